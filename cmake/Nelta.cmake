@@ -1,0 +1,87 @@
+# Shared build helpers.
+
+# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s])
+# One QtTest executable run by CTest offscreen, with its own temporary HOME.
+function(nelta_add_test name)
+  if(NOT NELTA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1"
+    LABELS "${T_LABELS}")
+endfunction()
+
+# nelta_add_fuzzer(NAME SOURCES src… LIBS lib… [SECONDS s])
+# A libFuzzer target, built only with NELTA_FUZZ (clang), run briefly by CTest under the label "fuzz".
+function(nelta_add_fuzzer name)
+  if(NOT NELTA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 15)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzzers ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=1)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
+
+# nelta_add_benchmark(NAME SOURCES src… LIBS lib…): built, never run as a test.
+function(nelta_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+endfunction()
+
+# nelta_stage(PROGRAM [FILES_FROM dir] [DEPENDS target…] [COMMANDS cmd…])
+# Target stage_<PROGRAM>: a runnable program folder build/stage/<PROGRAM> with the executable,
+# the crash handler, the compiled resource file, the style sheets, the language files, and
+# everything under FILES_FROM (default settings, never overwriting the staged copies). COMMANDS run last inside the folder (demo data);
+# use the placeholder @STAGE@ for the folder.
+function(nelta_stage program)
+  cmake_parse_arguments(S "" "FILES_FROM" "DEPENDS;COMMANDS" ${ARGN})
+  set(stage ${CMAKE_BINARY_DIR}/stage/${program})
+  set(cmds
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/neltacrashrpt/bin ${stage}/res/default/qss ${stage}/Languages
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${stage}/
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nelta_crash_handler> ${stage}/neltacrashrpt/bin/nelta_crash_handler_x64.exe
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${NELTA_RESOURCE_STAGE} ${stage})
+  if(S_FILES_FROM)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -DSRC=${S_FILES_FROM} -DDST=${stage}
+                          -P ${PROJECT_SOURCE_DIR}/cmake/CopyMissing.cmake)
+  endif()
+  if(S_COMMANDS)
+    string(REPLACE "@STAGE@" "${stage}" S_COMMANDS "${S_COMMANDS}")
+    list(APPEND cmds ${S_COMMANDS})
+  endif()
+  add_custom_target(stage_${program} ${cmds}
+    DEPENDS ${program} nelta_crash_handler nelta_resources ${S_DEPENDS}
+    COMMENT "Staging ${stage}"
+    VERBATIM)
+endfunction()
+
+# nelta_library(NAME [DEPS lib…]): a static library of every .cpp/.h under src/ and include/ of the
+# current folder; include/ is public. A platform layer or shared folder keeps its public headers there.
+function(nelta_library name)
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+endfunction()
