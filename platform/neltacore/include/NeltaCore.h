@@ -1,0 +1,8 @@
+#pragma once
+
+#include "INeltaData.h"
+#include "INeltaDataCHN.h"
+#include "INeltaDataDEV.h"
+#include "INeltaList.h"
+#include "INeltaText.h"
+#include "NeltaDebug.h"
