@@ -1,0 +1,52 @@
+#include "DalixSettings.h"
+
+#include <QSettings>
+
+namespace
+{
+constexpr char kPortKey[] = "port";
+constexpr char kHDDFullKey[] = "HDDFull";
+
+void OpenUtf8(QSettings& settings)
+{
+    settings.setIniCodec("UTF-8");
+}
+} // namespace
+
+DalixSettings::DalixSettings(const QString& path) : m_path(path) {}
+
+quint16 DalixSettings::ReadPort() const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    OpenUtf8(settings);
+    bool ok = false;
+    const qlonglong stored = settings.value(kPortKey).toLongLong(&ok);
+    if (ok && stored >= 1 && stored <= 65535)
+        return static_cast<quint16>(stored);
+    settings.setValue(kPortKey, int(kDefaultPort));
+    settings.sync();
+    return kDefaultPort;
+}
+
+void DalixSettings::WritePort(quint16 port) const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    OpenUtf8(settings);
+    settings.setValue(kPortKey, int(port));
+    settings.sync();
+}
+
+bool DalixSettings::ReadHDDFull() const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    OpenUtf8(settings);
+    return settings.value(kHDDFullKey, 0).toInt() != 0;
+}
+
+void DalixSettings::WriteHDDFull(bool overwrite) const
+{
+    QSettings settings(m_path, QSettings::IniFormat);
+    OpenUtf8(settings);
+    settings.setValue(kHDDFullKey, overwrite ? 1u : 0u);
+    settings.sync();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Cell texts shared by the record-server table models and delegates.
+namespace BraskCellText
+{
+
+// Video codec name, or `unknown` for a code outside the list.
+QString VideoCodec(quint8 code, const QString& unknown);
+// "/PCMA", "/PCMU" or nothing.
+QString AudioSuffix(quint8 code);
+// Codec column text: video name followed by the audio suffix.
+QString Codecs(quint8 video, quint8 audio, const QString& unknown);
+// "%d/%d" of used and total, each divided by 1024, used first.
+QString Space(quint32 used, quint32 total);
+// File size lined up in its column: "  1.024KB", " 15.000KB", "150.000KB", "1023.000B".
+QString FileSize(quint32 bytes);
+
+// Splits "a/b" at the first "/"; false when the text or either part is empty or not a number.
+bool SplitPair(const QString& text, qlonglong* first, qlonglong* second);
+
+// Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing).
+const char* DiskStateKey(quint32 state);
+
+} // namespace BraskCellText

@@ -1,0 +1,83 @@
+#include "BraskCellText.h"
+
+namespace BraskCellText
+{
+
+QString VideoCodec(quint8 code, const QString& unknown)
+{
+    if (code == 1)
+        return QStringLiteral("H264");
+    if (code == 2)
+        return QStringLiteral("H265");
+    if (code >= 16 && code <= 31)
+        return QStringLiteral("H264P");
+    if (code >= 32 && code <= 47)
+        return QStringLiteral("H265P");
+    return unknown;
+}
+
+QString AudioSuffix(quint8 code)
+{
+    if (code == 4)
+        return QStringLiteral("/PCMA");
+    if (code == 5)
+        return QStringLiteral("/PCMU");
+    return QString();
+}
+
+QString Codecs(quint8 video, quint8 audio, const QString& unknown)
+{
+    return VideoCodec(video, unknown) + AudioSuffix(audio);
+}
+
+QString Space(quint32 used, quint32 total)
+{
+    return QString::asprintf("%d/%d", int(used >> 10), int(total >> 10));
+}
+
+QString FileSize(quint32 bytes)
+{
+    float value = 0;
+    const char* unit = "B";
+    if (bytes < 1024u) {
+        value = float(bytes);
+    } else if (bytes < 1048576u) {
+        value = float(bytes) / 1000.0f;
+        unit = "KB";
+    } else if (bytes < 1073741824u) {
+        value = float(bytes) / 1000000.0f;
+        unit = "MB";
+    } else {
+        value = float(bytes) / 1000000000.0f;
+        unit = "GB";
+    }
+    const char* format = value < 10 ? "  %.3f%s" : (value < 100 ? " %.3f%s" : "%.3f%s");
+    return QString::asprintf(format, double(value), unit);
+}
+
+bool SplitPair(const QString& text, qlonglong* first, qlonglong* second)
+{
+    const int slash = text.indexOf(QLatin1Char('/'));
+    if (text.isEmpty() || slash <= 0 || slash == text.size() - 1)
+        return false;
+    bool okFirst = false;
+    bool okSecond = false;
+    *first = text.left(slash).toLongLong(&okFirst);
+    *second = text.mid(slash + 1).toLongLong(&okSecond);
+    return okFirst && okSecond;
+}
+
+const char* DiskStateKey(quint32 state)
+{
+    if (!(state & 0x2))
+        return "K3710_UnFormat";
+    if ((state & 0x8) && (state & 0x10))
+        return "K3717_OnRW";
+    if (state & 0x10)
+        return "K3781_OnWrite";
+    if (state & 0x8)
+        return "K3708_OnRead";
+    return "K3709_Idle";
+}
+
+} // namespace BraskCellText

@@ -1,0 +1,100 @@
+#include "BraskCellText.h"
+
+#include <QtTest>
+
+class TestBraskCellText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileSize_data()
+    {
+        QTest::addColumn<quint32>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bytes") << 1023u << "1023.000B";
+        QTest::newRow("one KB") << 1024u << "  1.024KB";
+        QTest::newRow("tens of KB") << 15000u << " 15.000KB";
+        QTest::newRow("hundreds of KB") << 150000u << "150.000KB";
+        QTest::newRow("MB") << 2000000u << "  2.000MB";
+        QTest::newRow("GB") << 2000000000u << "  2.000GB";
+        QTest::newRow("zero") << 0u << "  0.000B";
+    }
+    void fileSize()
+    {
+        QFETCH(quint32, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(BraskCellText::FileSize(bytes), text);
+    }
+
+    void codecs_data()
+    {
+        QTest::addColumn<int>("video");
+        QTest::addColumn<int>("audio");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("h264 pcma") << 1 << 4 << "H264/PCMA";
+        QTest::newRow("h265 pcmu") << 2 << 5 << "H265/PCMU";
+        QTest::newRow("h264 plus") << 16 << 0 << "H264P";
+        QTest::newRow("h264 plus top") << 31 << 0 << "H264P";
+        QTest::newRow("h265 plus") << 47 << 4 << "H265P/PCMA";
+        QTest::newRow("unknown") << 48 << 0 << "N/A";
+        QTest::newRow("zero") << 0 << 5 << "N/A/PCMU";
+    }
+    void codecs()
+    {
+        QFETCH(int, video);
+        QFETCH(int, audio);
+        QFETCH(QString, text);
+        QCOMPARE(BraskCellText::Codecs(quint8(video), quint8(audio), "N/A"), text);
+    }
+
+    void splitPair_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qlonglong>("first");
+        QTest::addColumn<qlonglong>("second");
+        QTest::newRow("pair") << "2001/3000" << true << 2001LL << 3000LL;
+        QTest::newRow("zeros") << "0/0" << true << 0LL << 0LL;
+        QTest::newRow("empty") << "" << false << 0LL << 0LL;
+        QTest::newRow("no total") << "12/" << false << 0LL << 0LL;
+        QTest::newRow("no used") << "/12" << false << 0LL << 0LL;
+        QTest::newRow("no slash") << "12" << false << 0LL << 0LL;
+        QTest::newRow("second slash") << "1/2/3" << false << 0LL << 0LL;
+    }
+    void splitPair()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qlonglong, first);
+        QFETCH(qlonglong, second);
+        qlonglong a = 0;
+        qlonglong b = 0;
+        QCOMPARE(BraskCellText::SplitPair(text, &a, &b), ok);
+        if (ok) {
+            QCOMPARE(a, first);
+            QCOMPARE(b, second);
+        }
+    }
+
+    void diskState_data()
+    {
+        QTest::addColumn<quint32>("state");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("formatted only") << 0x2u << "K3709_Idle";
+        QTest::newRow("read and write") << 0x1Au << "K3717_OnRW";
+        QTest::newRow("write") << 0x12u << "K3781_OnWrite";
+        QTest::newRow("read") << 0xAu << "K3708_OnRead";
+        QTest::newRow("active but unformatted") << 0x18u << "K3710_UnFormat";
+    }
+    void diskState()
+    {
+        QFETCH(quint32, state);
+        QFETCH(QString, key);
+        QCOMPARE(QString(BraskCellText::DiskStateKey(state)), key);
+    }
+
+    void space() { QCOMPARE(BraskCellText::Space(2001u << 10, 3000u << 10), QString("2001/3000")); }
+};
+
+QTEST_GUILESS_MAIN(TestBraskCellText)
+#include "tst_braskcelltext.moc"
