@@ -1,0 +1,129 @@
+#pragma once
+
+// The recorder disks of this machine, as one process sees them: the folders listed in the engine settings file
+// ("[disks]", see LxSRecord.h) and the mounted volumes with an index.bin at their root. Thread-safe.
+// A process that records (LxFSStore::Start) owns the indexes of the disks it writes; a process that only reads
+// (the player) reloads an index whenever the file changed.
+
+#include "LxFSIndex.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct LxFSDiskState {
+    unsigned id = 0;         // disk number: stable for the life of the process
+    std::string root;        // the disk's folder
+    std::string name;        // name kept in index.bin, else the folder's last component
+    uint32_t state = 0;      // LXFS_DISK_*
+    uint32_t type = 0;       // 1 folder listed in the settings, 2 mounted volume
+    uint64_t totalBytes = 0; // 0 while unformatted or damaged
+    uint64_t usedBytes = 0;
+    uint32_t blockCount = 0;
+    uint32_t recordCount = 0;
+};
+
+// A search over recorded files.
+struct LxFSQuery {
+    int64_t startMs = 0; // files that overlap [startMs, endMs]
+    int64_t endMs = INT64_MAX;
+    uint64_t channelMask[3] = {0, 0, 0};   // per stream; bit i = channel i (counted from 0)
+    int stream = -1;                       // -1 any stream whose mask is set
+    uint32_t recordTypeMask = 0xffffffffu; // bit n = record type n
+    int mediaType = 0;                     // 0 any
+    std::vector<std::string> cuids;        // empty: any
+};
+
+struct LxFSFound {
+    unsigned diskId = 0;
+    std::string diskName;
+    std::string root;
+    LxFSIndexRecord record;
+};
+
+// Description of a file about to be recorded.
+struct LxFSNewFile {
+    uint16_t channel = 0;
+    uint8_t stream = 0;
+    uint16_t recordType = 0;
+    std::string cuid;
+};
+
+// A file being written: where, and what was reserved for it.
+struct LxFSTicket {
+    unsigned diskId = 0;
+    uint32_t block = 0;
+    uint32_t serial = 0;
+    std::string path;
+    LxFSIndexRecord record;
+};
+
+class LxFSStore
+{
+public:
+    static LxFSStore& Instance();
+
+    // Settings file to read the disk list from (empty: "dalixengine.ini" beside the executable).
+    void SetConfigFile(const std::string& path);
+    std::string ConfigFile() const;
+    // True when a settings file exists or a mounted recorder disk is present.
+    bool HasFileSystem();
+
+    void SetClustersPerBlock(uint32_t clusters);
+    void SetOverwriteWhenFull(bool overwrite);
+    bool OverwriteWhenFull() const;
+
+    // Opens the disks for writing (the record server) and closes them again.
+    int Start();
+    int Stop();
+    bool IsStarted() const;
+
+    // Rescans the disk list and reloads changed indexes; returns the disks ordered by number.
+    std::vector<LxFSDiskState> Disks();
+    int GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out);
+    // disk: empty for every disk, else a disk's name or root folder. Results ordered by start time.
+    int Search(const LxFSQuery& query, const std::string& disk, std::vector<LxFSFound>* out);
+    // Formats a known recorder disk: removes the engine's recordings and writes a fresh index.bin.
+    int Format(unsigned diskId);
+
+    // Writing, for the recorder: Begin picks a disk and block and reserves a file; Grow reports its size as it grows
+    // (LXFS_EFULL: end the file, the disk is full and the policy is to stop); Commit enters it into index.bin.
+    int BeginFile(const LxFSNewFile& file, LxFSTicket* ticket);
+    int Grow(const LxFSTicket& ticket, uint64_t bytes);
+    int CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record);
+    void AbortFile(const LxFSTicket& ticket);
+
+    // Disk-record URL of a found file and the way back to its file.
+    static std::string BuildRecordUri(const LxFSFound& found);
+    int ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found);
+
+    // Drops every disk and setting (tests, and the engine's invalidate).
+    void Reset();
+
+    struct Disk;
+
+private:
+    LxFSStore();
+    ~LxFSStore();
+    LxFSStore(const LxFSStore&) = delete;
+    LxFSStore& operator=(const LxFSStore&) = delete;
+
+    void RescanLocked();
+    Disk* FindLocked(unsigned id);
+    void RefreshIndexLocked(Disk& disk);
+    int SaveLocked(Disk& disk);
+    int PickBlockLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
+    int ReclaimOldestLocked(Disk& disk, uint32_t* block);
+    void SetWritingLocked(Disk& disk);
+
+    mutable std::mutex m_lock;
+    std::string m_configFile;
+    std::vector<std::unique_ptr<Disk>> m_disks;
+    unsigned m_nextId = 1;
+    uint32_t m_clusters = 256;
+    bool m_overwrite = false;
+    bool m_started = false;
+    unsigned m_cursor = 0;
+};
