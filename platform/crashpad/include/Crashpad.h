@@ -1,0 +1,6 @@
+#pragma once
+
+#include "CrashReportDatabase.h"
+#include "CrashpadClient.h"
+#include "FilePath.h"
+#include "Settings.h"
