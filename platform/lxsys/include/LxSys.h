@@ -1,0 +1,5 @@
+#pragma once
+
+#include "LxSysAutostart.h"
+#include "LxSysNetwork.h"
+#include "LxSysShell.h"

@@ -1,0 +1,142 @@
+#include "LxSys.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TestLxSys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void autostartOnOff_data();
+    void autostartOnOff();
+    void routeInterface_data();
+    void routeInterface();
+    void bestAddressWithoutRoute();
+    void desktopHandOffs();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestLxSys::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("config")));
+}
+
+void TestLxSys::autostartOnOff_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("space") << "/opt/Nelta Suite/DalixServer";
+    QTest::newRow("quote, dollar, percent, backslash") << "/opt/a \"b\" $HOME 100%/c\\d";
+}
+
+void TestLxSys::autostartOnOff()
+{
+    QFETCH(QString, program);
+    const QString entry = m_dir.filePath("config/autostart/DalixServer.desktop");
+    QCOMPARE(LxSys::AutostartEntryPath("DalixServer"), entry);
+    QVERIFY(!LxSys::IsRunAtLogOn("DalixServer"));
+
+    QVERIFY(LxSys::SetRunAtLogOn("DalixServer", program, true));
+    QVERIFY(LxSys::IsRunAtLogOn("DalixServer"));
+    QCOMPARE(LxSys::RunAtLogOnProgram("DalixServer"), program);
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    QVERIFY(text.contains("\nExec=\""));
+    file.close();
+
+    QVERIFY(!LxSys::IsRunAtLogOn("TamsuServer"));
+    QVERIFY(LxSys::SetRunAtLogOn("DalixServer", program, false));
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!LxSys::IsRunAtLogOn("DalixServer"));
+    QVERIFY(LxSys::SetRunAtLogOn("DalixServer", program, false));
+}
+
+void TestLxSys::routeInterface_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("expected");
+    const QByteArray header = "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n";
+    const QByteArray lan = "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const QByteArray def = "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+    const QByteArray wifiDef = "wlan0\t00000000\t0100000A\t0003\t0\t0\t600\t00000000\t0\t0\t0\n";
+    const QByteArray downDef = "eth9\t00000000\t0100000A\t0002\t0\t0\t1\t00000000\t0\t0\t0\n";
+    QTest::newRow("default route") << header + lan + def << "1.1.1.1"
+                                   << "eth0";
+    QTest::newRow("lower metric wins") << header + wifiDef + def << "1.1.1.1"
+                                       << "eth0";
+    QTest::newRow("longer prefix wins") << header + wifiDef + lan << "192.168.1.20"
+                                        << "eth0";
+    QTest::newRow("route that is down") << header + downDef << "1.1.1.1"
+                                        << "";
+    QTest::newRow("no default route") << header + lan << "1.1.1.1"
+                                      << "";
+    QTest::newRow("empty table") << header << "1.1.1.1"
+                                 << "";
+    QTest::newRow("garbage") << header + "x y z\n"
+                             << "1.1.1.1"
+                             << "";
+}
+
+void TestLxSys::routeInterface()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, destination);
+    QFETCH(QString, expected);
+    QFile file(m_dir.filePath("route"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(table);
+    file.close();
+    QCOMPARE(LxSys::RouteInterface(QHostAddress(destination), file.fileName()), expected);
+}
+
+void TestLxSys::bestAddressWithoutRoute()
+{
+    QVERIFY(LxSys::BestLocalIPv4(m_dir.filePath("missing")).isNull());
+    QFile file(m_dir.filePath("route-unknown"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n"
+               "nosuchif0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n");
+    file.close();
+    QVERIFY(LxSys::BestLocalIPv4(file.fileName()).isNull());
+    const QHostAddress real = LxSys::BestLocalIPv4();
+    QVERIFY(real.isNull() || real.protocol() == QAbstractSocket::IPv4Protocol);
+}
+
+void TestLxSys::desktopHandOffs()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    const QString file = m_dir.filePath("folder with space/clip.mp4");
+    QVERIFY(QDir().mkpath(m_dir.filePath("folder with space")));
+    QVERIFY(LxSys::ShowInFileManager(file));
+    QVERIFY(LxSys::OpenWithDefaultApplication(file));
+    QVERIFY(!LxSys::OpenWithDefaultApplication(QString()));
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(catcher.urls.size(), 2);
+    QCOMPARE(catcher.urls[0].toLocalFile(), m_dir.filePath("folder with space"));
+    QCOMPARE(catcher.urls[1].toLocalFile(), file);
+}
+
+QTEST_MAIN(TestLxSys)
+#include "tst_lxsys.moc"
