@@ -1,0 +1,101 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+// Every K-numbered key in the consoles' sources must have a real English text, else the operator sees the key.
+class TestTranslationKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyKeyHasEnglishText_data();
+    void everyKeyHasEnglishText();
+
+private:
+    // context → keys with a finished, non-empty English text
+    QHash<QString, QSet<QString>> m_english;
+    QSet<QString> m_anyContext;
+};
+
+void TestTranslationKeys::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/resources/languages"), {"*_English.ts"}, QDir::Files);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        ++files;
+        QXmlStreamReader xml(&file);
+        QString context, source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const QString type = xml.attributes().value("type").toString();
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (type.isEmpty() && !text.trimmed().isEmpty() && text != source) {
+                    m_english[context].insert(source);
+                    m_anyContext.insert(source);
+                }
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
+    }
+    QVERIFY(files > 0);
+}
+
+void TestTranslationKeys::everyKeyHasEnglishText_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const char* folder : {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
+        QTest::newRow(folder) << QString::fromLatin1(folder);
+}
+
+void TestTranslationKeys::everyKeyHasEnglishText()
+{
+    QFETCH(QString, folder);
+    static const QRegularExpression codeKey(QStringLiteral("\"(K\\d{4}_\\w+)\""));
+    static const QRegularExpression formKey(QStringLiteral(">(K\\d{4}_\\w+)<"));
+    static const QRegularExpression formClass(QStringLiteral("<class>(\\w+)</class>"));
+    QStringList missing;
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString relative = file.fileName().mid(int(qstrlen(NELTA_SOURCE_DIR)) + 1);
+        if (file.fileName().endsWith(".ui")) {
+            // A form's texts are looked up in the context of its class.
+            const QString context = formClass.match(text).captured(1);
+            auto keys = formKey.globalMatch(text);
+            while (keys.hasNext()) {
+                const QString key = keys.next().captured(1);
+                if (!m_english.value(context).contains(key))
+                    missing << QStringLiteral("%1: %2 (context %3)").arg(relative, key, context);
+            }
+        } else {
+            auto keys = codeKey.globalMatch(text);
+            while (keys.hasNext()) {
+                const QString key = keys.next().captured(1);
+                if (!m_anyContext.contains(key))
+                    missing << QStringLiteral("%1: %2").arg(relative, key);
+            }
+        }
+    }
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestTranslationKeys)
+#include "tst_translation_keys.moc"
