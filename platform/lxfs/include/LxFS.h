@@ -3,6 +3,8 @@
 // The recording file system: recorder disks (folders or mounted volumes with an "index.bin" at their root),
 // their blocks and recorded ".orv" files. LxFSIndex.h documents index.bin; LxFSStore.h is the engine-side API.
 
+#include "LxFSConfig.h"
+#include "LxFSConvert.h"
 #include "LxFSIndex.h"
 #include "LxFSStore.h"
 

@@ -29,8 +29,9 @@ struct LxFSDiskState {
 struct LxFSQuery {
     int64_t startMs = 0; // files that overlap [startMs, endMs]
     int64_t endMs = INT64_MAX;
-    uint64_t channelMask[3] = {0, 0, 0};   // per stream; bit i = channel i (counted from 0)
-    int stream = -1;                       // -1 any stream whose mask is set
+    bool masksSet = false;                 // false: every channel
+    uint64_t channelMask[8] = {};          // per stream; bit i = channel i (counted from 0)
+    int stream = -1;                       // -1 any stream
     uint32_t recordTypeMask = 0xffffffffu; // bit n = record type n
     int mediaType = 0;                     // 0 any
     std::vector<std::string> cuids;        // empty: any
@@ -40,6 +41,7 @@ struct LxFSFound {
     unsigned diskId = 0;
     std::string diskName;
     std::string root;
+    std::string diskKey; // the disk's id in hex: names the disk in record URLs
     LxFSIndexRecord record;
 };
 
@@ -56,6 +58,7 @@ struct LxFSTicket {
     unsigned diskId = 0;
     uint32_t block = 0;
     uint32_t serial = 0;
+    unsigned generation = 0;
     std::string path;
     LxFSIndexRecord record;
 };

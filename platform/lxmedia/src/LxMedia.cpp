@@ -1,6 +1,6 @@
 #include "LxMedia.h"
 
-#include "LxMediaLog.h"
+#include "NeltaDebug.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +64,8 @@ int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNet
     *ctx = nullptr;
     const bool network = LxMediaIsNetworkUrl(pathOrUrl);
     if (network && !allowNetwork) {
-        LxMediaLog("LxMediaOpenInput", "refused a stream URL where a local file is expected");
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput",
+                          "refused a stream URL where a local file is expected");
         return LXMEDIA_EDENIED;
     }
     // A local path always goes through "file:" so that no part of it is taken for a protocol name.
@@ -87,12 +88,14 @@ int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNet
     int r = avformat_open_input(&c, url.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (r < 0) {
-        LxMediaLog("LxMediaOpenInput", "cannot open input: %s", LxMediaErrorText(r).c_str());
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "cannot open input: %s",
+                          LxMediaErrorText(r).c_str());
         return LXMEDIA_EOPEN;
     }
     r = avformat_find_stream_info(c, nullptr);
     if (r < 0) {
-        LxMediaLog("LxMediaOpenInput", "no stream information: %s", LxMediaErrorText(r).c_str());
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "no stream information: %s",
+                          LxMediaErrorText(r).c_str());
         avformat_close_input(&c);
         return LXMEDIA_EFORMAT;
     }
@@ -162,7 +165,8 @@ int LxOrvCreateOutput(AVFormatContext** ctx, const char* path, const LxOrvInfo& 
     AVFormatContext* c = nullptr;
     int r = avformat_alloc_output_context2(&c, nullptr, "matroska", path);
     if (r < 0 || !c) {
-        LxMediaLog("LxOrvCreateOutput", "no matroska muxer: %s", LxMediaErrorText(r).c_str());
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxOrvCreateOutput", "no matroska muxer: %s",
+                          LxMediaErrorText(r).c_str());
         return LXMEDIA_EFORMAT;
     }
     LxOrvSetTags(c, info);

@@ -1,0 +1,798 @@
+#include "LxFSStore.h"
+
+#include "CLxUrl.h"
+#include "LxFSConfig.h"
+#include "NeltaDebug.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr uint32_t kTypeFolder = 1;
+constexpr uint32_t kTypeVolume = 2;
+constexpr uint64_t kMB = 1024ull * 1024ull;
+constexpr uint64_t kMaxAutoCapacity = 1024ull * 1024ull * kMB;
+
+#define FS_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
+
+struct FileSignature {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileSignature& o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtimeNs == o.mtimeNs;
+    }
+};
+
+FileSignature Signature(const std::string& path)
+{
+    FileSignature s;
+    struct stat st {
+    };
+    if (stat(path.c_str(), &st) == 0) {
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    return s;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st {
+    };
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    char buf[PATH_MAX];
+    if (realpath(path.c_str(), buf))
+        return buf;
+    return path;
+}
+
+std::string LastComponent(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string HexId(const uint8_t* id)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < 16; ++i) {
+        s += digits[id[i] >> 4];
+        s += digits[id[i] & 15];
+    }
+    return s;
+}
+
+// Octal escapes of /proc/self/mounts ("\040" for a blank).
+std::string UnescapeMount(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() + 0 && isdigit(static_cast<unsigned char>(s[i + 1]))) {
+            out += static_cast<char>(((s[i + 1] - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> MountedVolumes()
+{
+    std::vector<std::string> roots;
+    FILE* f = fopen("/proc/self/mounts", "re");
+    if (!f)
+        return roots;
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        char dev[1024], dir[1024];
+        if (sscanf(line, "%1023s %1023s", dev, dir) != 2)
+            continue;
+        const std::string mount = UnescapeMount(dir);
+        if (mount.rfind("/media/", 0) == 0 || mount.rfind("/run/media/", 0) == 0 || mount.rfind("/mnt/", 0) == 0)
+            roots.push_back(mount);
+    }
+    fclose(f);
+    return roots;
+}
+
+// Our recording folders are "b" and four digits.
+bool IsBlockFolderName(const char* name)
+{
+    if (name[0] != 'b' || strlen(name) != 5)
+        return false;
+    for (int i = 1; i < 5; ++i)
+        if (!isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Removes the engine's recordings under root: .orv files in the block folders, then the emptied folders.
+void RemoveRecordings(const std::string& root)
+{
+    const std::string rec = root + "/" + LXFS_REC_FOLDER;
+    DIR* d = opendir(rec.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        if (!IsBlockFolderName(e->d_name))
+            continue;
+        const std::string blockDir = rec + "/" + e->d_name;
+        if (DIR* b = opendir(blockDir.c_str())) {
+            while (dirent* f = readdir(b)) {
+                if (LxFSIsValidFileName(f->d_name) && unlink((blockDir + "/" + f->d_name).c_str()) != 0)
+                    FS_LOG("RemoveRecordings", "cannot remove %s/%s: %s", blockDir.c_str(), f->d_name, strerror(errno));
+            }
+            closedir(b);
+        }
+        rmdir(blockDir.c_str());
+    }
+    closedir(d);
+    rmdir(rec.c_str());
+}
+
+uint16_t Clusters(uint64_t used, uint64_t blockBytes, uint32_t clusters)
+{
+    if (!blockBytes || !used)
+        return 0;
+    const uint64_t c = (used * clusters + blockBytes - 1) / blockBytes;
+    return static_cast<uint16_t>(std::min<uint64_t>(c, clusters));
+}
+
+std::string SanitizedName(const std::string& name)
+{
+    std::string s = name.substr(0, LXFS_MAX_NAME);
+    for (char& c : s)
+        if (c == '&' || c == '=' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    return s;
+}
+
+} // namespace
+
+struct LxFSStore::Disk {
+    unsigned id = 0;
+    std::string root;
+    uint32_t type = kTypeFolder;
+    bool present = false;
+    int loadResult = LXFS_ENOTFOUND;
+    LxFSIndex index;
+    FileSignature signature;
+    unsigned generation = 0;
+    int openFiles = 0;
+    bool full = false;
+
+    std::string IndexPath() const { return root + "/" + LXFS_INDEX_NAME; }
+    bool Usable() const { return loadResult == LXFS_OK; }
+    std::string Name() const { return Usable() && !index.name.empty() ? index.name : LastComponent(root); }
+};
+
+namespace
+{
+// Disk numbers live for the process: keyed by disk id once formatted, by folder before.
+std::map<std::string, unsigned>& IdMap()
+{
+    static std::map<std::string, unsigned> ids;
+    return ids;
+}
+} // namespace
+
+LxFSStore& LxFSStore::Instance()
+{
+    static LxFSStore* store = new LxFSStore();
+    return *store;
+}
+
+LxFSStore::LxFSStore() = default;
+LxFSStore::~LxFSStore() = default;
+
+void LxFSStore::SetConfigFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_configFile = path;
+}
+
+std::string LxFSStore::ConfigFile() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile;
+}
+
+bool LxFSStore::HasFileSystem()
+{
+    if (access(ConfigFile().c_str(), R_OK) == 0)
+        return true;
+    for (const std::string& v : MountedVolumes())
+        if (access((v + "/" + LXFS_INDEX_NAME).c_str(), F_OK) == 0)
+            return true;
+    return false;
+}
+
+void LxFSStore::SetClustersPerBlock(uint32_t clusters)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_clusters = clusters ? std::min<uint32_t>(clusters, 0xffff) : 256;
+}
+
+void LxFSStore::SetOverwriteWhenFull(bool overwrite)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_overwrite = overwrite;
+    if (overwrite)
+        for (auto& d : m_disks)
+            d->full = false;
+}
+
+bool LxFSStore::OverwriteWhenFull() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_overwrite;
+}
+
+int LxFSStore::Start()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    m_started = true;
+    // A block left active by a crash is closed: its files are whole in the index, the rest never was.
+    for (auto& d : m_disks) {
+        if (!d->Usable())
+            continue;
+        bool changed = false;
+        for (LxFSIndexBlock& b : d->index.blocks) {
+            if (b.state & LXFS_BLOCK_ACTIVE) {
+                b.state &= ~LXFS_BLOCK_ACTIVE;
+                changed = true;
+            }
+        }
+        if (changed)
+            SaveLocked(*d);
+    }
+    return LXFS_OK;
+}
+
+int LxFSStore::Stop()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_started)
+        return LXFS_OK;
+    m_started = false;
+    for (auto& d : m_disks) {
+        ++d->generation;
+        d->openFiles = 0;
+        if (!d->Usable())
+            continue;
+        bool changed = false;
+        for (LxFSIndexBlock& b : d->index.blocks) {
+            if (b.state & LXFS_BLOCK_ACTIVE) {
+                b.state &= ~LXFS_BLOCK_ACTIVE;
+                changed = true;
+            }
+        }
+        if (changed)
+            SaveLocked(*d);
+    }
+    return LXFS_OK;
+}
+
+bool LxFSStore::IsStarted() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_started;
+}
+
+void LxFSStore::Reset()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_disks.clear();
+    m_configFile.clear();
+    m_clusters = 256;
+    m_overwrite = false;
+    m_started = false;
+}
+
+void LxFSStore::RefreshIndexLocked(Disk& disk)
+{
+    const FileSignature sig = Signature(disk.IndexPath());
+    if (sig == disk.signature && disk.loadResult != LXFS_ENOTFOUND)
+        return;
+    if (!sig.exists) {
+        disk.loadResult = LXFS_ENOTFOUND;
+        disk.index = LxFSIndex();
+        disk.signature = sig;
+        return;
+    }
+    // The index a recording process holds is the truth; a change under its feet is checked, never trusted blindly.
+    LxFSIndex idx;
+    const int r = LxFSIndexLoad(disk.IndexPath(), &idx);
+    disk.signature = sig;
+    disk.loadResult = r;
+    if (r == LXFS_OK) {
+        disk.index = std::move(idx);
+    } else {
+        disk.index = LxFSIndex();
+        ++disk.generation;
+        FS_LOG("LxFSStore::RefreshIndex", "disk %u (%s) is in error: index code %d", disk.id, disk.root.c_str(), r);
+    }
+}
+
+void LxFSStore::RescanLocked()
+{
+    struct Candidate {
+        std::string root;
+        uint32_t type;
+    };
+    std::vector<Candidate> found;
+    const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
+    for (const std::string& p : cfg.disks)
+        if (IsDirectory(p))
+            found.push_back({CanonicalPath(p), kTypeFolder});
+    for (const std::string& v : MountedVolumes())
+        if (access((v + "/" + LXFS_INDEX_NAME).c_str(), F_OK) == 0)
+            found.push_back({CanonicalPath(v), kTypeVolume});
+
+    for (auto& d : m_disks)
+        d->present = false;
+    std::vector<std::unique_ptr<Disk>> next;
+    for (const Candidate& c : found) {
+        if (std::any_of(next.begin(), next.end(), [&](const auto& d) { return d->root == c.root; }))
+            continue;
+        auto it = std::find_if(m_disks.begin(), m_disks.end(), [&](const auto& d) { return d && d->root == c.root; });
+        std::unique_ptr<Disk> disk;
+        if (it != m_disks.end()) {
+            disk = std::move(*it);
+        } else {
+            disk = std::make_unique<Disk>();
+            disk->root = c.root;
+        }
+        disk->type = c.type;
+        disk->present = true;
+        RefreshIndexLocked(*disk);
+        // Another disk plugged in at the same folder is another disk, with a number of its own.
+        const std::string key = disk->Usable() ? "id:" + HexId(disk->index.diskId) : "root:" + disk->root;
+        auto id = IdMap().find(key);
+        if (id == IdMap().end()) {
+            const unsigned n = disk->id && !disk->Usable() ? disk->id : m_nextId++;
+            id = IdMap().emplace(key, n).first;
+        }
+        if (disk->id != id->second) {
+            disk->id = id->second;
+            ++disk->generation;
+            disk->openFiles = 0;
+        }
+        next.push_back(std::move(disk));
+    }
+    std::sort(next.begin(), next.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    m_disks = std::move(next);
+}
+
+LxFSStore::Disk* LxFSStore::FindLocked(unsigned id)
+{
+    for (auto& d : m_disks)
+        if (d->id == id)
+            return d.get();
+    return nullptr;
+}
+
+std::vector<LxFSDiskState> LxFSStore::Disks()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    std::vector<LxFSDiskState> out;
+    for (auto& d : m_disks) {
+        LxFSDiskState s;
+        s.id = d->id;
+        s.root = d->root;
+        s.name = d->Name();
+        s.type = d->type;
+        if (d->loadResult == LXFS_OK) {
+            s.state = LXFS_DISK_FORMATTED | (m_started ? LXFS_DISK_MOUNTED | LXFS_DISK_READY : LXFS_DISK_CLOSED);
+            if (m_started && d->openFiles > 0)
+                s.state |= LXFS_DISK_WRITING;
+            if (d->full)
+                s.state |= LXFS_DISK_FULL;
+            s.totalBytes = d->index.totalBytes;
+            s.usedBytes = d->index.UsedBytes();
+            s.blockCount = static_cast<uint32_t>(d->index.blocks.size());
+            s.recordCount = static_cast<uint32_t>(d->index.records.size());
+        } else if (d->loadResult == LXFS_ENOTFOUND) {
+            s.state = m_started ? LXFS_DISK_MOUNTED : LXFS_DISK_CLOSED;
+        } else {
+            s.state = LXFS_DISK_ERROR | (d->loadResult == LXFS_EVERSION ? LXFS_DISK_OBSOLETE : 0) |
+                      (m_started ? LXFS_DISK_MOUNTED : LXFS_DISK_CLOSED);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+int LxFSStore::GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out)
+{
+    if (!out)
+        return LXFS_EARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = FindLocked(diskId);
+    if (!d)
+        return LXFS_ENOTFOUND;
+    if (!m_started)
+        RefreshIndexLocked(*d);
+    if (!d->Usable())
+        return d->loadResult;
+    *out = d->index.blocks;
+    return LXFS_OK;
+}
+
+int LxFSStore::Search(const LxFSQuery& q, const std::string& disk, std::vector<LxFSFound>* out)
+{
+    if (!out)
+        return LXFS_EARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    bool diskFound = disk.empty();
+    const size_t first = out->size();
+    for (auto& d : m_disks) {
+        if (!disk.empty() && disk != d->root && disk != d->Name())
+            continue;
+        diskFound = true;
+        if (!d->Usable())
+            continue;
+        const std::string name = d->Name();
+        const std::string key = HexId(d->index.diskId);
+        for (const LxFSIndexRecord& r : d->index.records) {
+            if (r.endMs < q.startMs || r.startMs > q.endMs)
+                continue;
+            if (q.masksSet && (r.channel >= 64 || !(q.channelMask[r.stream] >> r.channel & 1)))
+                continue;
+            if (q.stream >= 0 && r.stream != q.stream)
+                continue;
+            if (r.recordType >= 32 ? q.recordTypeMask != 0xffffffffu : !(q.recordTypeMask >> r.recordType & 1))
+                continue;
+            if (q.mediaType && r.mediaType != q.mediaType)
+                continue;
+            if (!q.cuids.empty() && std::find(q.cuids.begin(), q.cuids.end(), r.cuid) == q.cuids.end())
+                continue;
+            LxFSFound f;
+            f.diskId = d->id;
+            f.diskName = name;
+            f.root = d->root;
+            f.diskKey = key;
+            f.record = r;
+            out->push_back(std::move(f));
+        }
+    }
+    std::stable_sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
+                     [](const LxFSFound& a, const LxFSFound& b) { return a.record.startMs < b.record.startMs; });
+    return diskFound ? LXFS_OK : LXFS_ENOTFOUND;
+}
+
+int LxFSStore::Format(unsigned diskId)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    Disk* d = FindLocked(diskId);
+    if (!d) {
+        FS_LOG("LxFSStore::Format", "no recorder disk with number %u", diskId);
+        return LXFS_ENOTFOUND;
+    }
+    const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
+    // Open files on this disk become stale: their writers drop them.
+    ++d->generation;
+    d->openFiles = 0;
+    d->full = false;
+    RemoveRecordings(d->root);
+
+    LxFSIndex idx;
+    idx.name = SanitizedName(d->Name());
+    idx.state = LXFS_DISK_FORMATTED;
+    idx.clustersPerBlock = m_clusters;
+    idx.formatTimeMs = static_cast<int64_t>(time(nullptr)) * 1000;
+    std::random_device rd;
+    for (uint8_t& b : idx.diskId)
+        b = static_cast<uint8_t>(rd());
+    uint64_t total = cfg.capacityMB * kMB;
+    if (!total || d->type == kTypeVolume) {
+        struct statvfs vfs {
+        };
+        if (statvfs(d->root.c_str(), &vfs) == 0)
+            total = std::min<uint64_t>(static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize, kMaxAutoCapacity);
+    }
+    idx.blockBytes = std::max<uint64_t>(cfg.blockMB, 1) * kMB;
+    if (total < idx.blockBytes)
+        idx.blockBytes = total;
+    const uint64_t count = idx.blockBytes ? total / idx.blockBytes : 0;
+    idx.totalBytes = total;
+    idx.blocks.resize(static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
+    for (size_t i = 0; i < idx.blocks.size(); ++i)
+        idx.blocks[i].index = static_cast<uint32_t>(i);
+
+    const int r = LxFSIndexSave(d->IndexPath(), idx);
+    if (r != LXFS_OK) {
+        FS_LOG("LxFSStore::Format", "cannot write the index of disk %u (%s)", d->id, d->root.c_str());
+        d->signature = FileSignature();
+        RefreshIndexLocked(*d);
+        return r;
+    }
+    IdMap()[std::string("id:") + HexId(idx.diskId)] = d->id;
+    d->index = std::move(idx);
+    d->loadResult = LXFS_OK;
+    d->signature = Signature(d->IndexPath());
+    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore::Format", "disk %u (%s) formatted", d->id, d->root.c_str());
+    return LXFS_OK;
+}
+
+int LxFSStore::SaveLocked(Disk& disk)
+{
+    const int r = LxFSIndexSave(disk.IndexPath(), disk.index);
+    if (r == LXFS_OK)
+        disk.signature = Signature(disk.IndexPath());
+    return r;
+}
+
+int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
+{
+    LxFSIndexBlock* oldest = nullptr;
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (b.state & LXFS_BLOCK_ACTIVE || (!b.files && !b.bytesUsed))
+            continue;
+        if (!oldest || b.endMs < oldest->endMs)
+            oldest = &b;
+    }
+    if (!oldest)
+        return LXFS_EFULL;
+    const uint32_t idb = oldest->index;
+    auto& recs = disk.index.records;
+    for (const LxFSIndexRecord& r : recs)
+        if (r.block == idb)
+            unlink(LxFSRecordPath(disk.root, r).c_str());
+    recs.erase(std::remove_if(recs.begin(), recs.end(), [idb](const LxFSIndexRecord& r) { return r.block == idb; }),
+               recs.end());
+    *oldest = LxFSIndexBlock();
+    oldest->index = idb;
+    *block = idb;
+    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore::ReclaimOldest", "disk %u: block %u overwritten", disk.id,
+                      idb);
+    return LXFS_OK;
+}
+
+int LxFSStore::PickBlockLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block)
+{
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (b.state & LXFS_BLOCK_ACTIVE && b.channel == file.channel && b.stream == file.stream &&
+            b.bytesUsed < disk.index.blockBytes) {
+            *block = b.index;
+            return LXFS_OK;
+        }
+    }
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (!(b.state & LXFS_BLOCK_ACTIVE) && !b.files && !b.bytesUsed) {
+            *block = b.index;
+            return LXFS_OK;
+        }
+    }
+    return LXFS_EFULL;
+}
+
+int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
+{
+    if (!ticket || file.stream >= 3 || file.cuid.size() > LXFS_MAX_CUID)
+        return LXFS_EARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!m_started)
+        return LXFS_EBUSY;
+    RescanLocked();
+    std::vector<Disk*> usable;
+    for (auto& d : m_disks)
+        if (d->Usable() && !d->index.blocks.empty())
+            usable.push_back(d.get());
+    if (usable.empty())
+        return LXFS_ENOTFOUND;
+    Disk* disk = nullptr;
+    uint32_t block = 0;
+    // The stream's own active block first, then a free block on any disk, then (if allowed) the oldest block.
+    for (Disk* d : usable) {
+        for (const LxFSIndexBlock& b : d->index.blocks) {
+            if (b.state & LXFS_BLOCK_ACTIVE && b.channel == file.channel && b.stream == file.stream &&
+                b.bytesUsed < d->index.blockBytes) {
+                disk = d;
+                block = b.index;
+                break;
+            }
+        }
+        if (disk)
+            break;
+    }
+    for (size_t i = 0; !disk && i < usable.size(); ++i) {
+        Disk* d = usable[(m_cursor + i) % usable.size()];
+        if (PickBlockLocked(*d, file, &block) == LXFS_OK) {
+            disk = d;
+            m_cursor = static_cast<unsigned>((m_cursor + i + 1) % usable.size());
+        }
+    }
+    if (!disk && m_overwrite) {
+        Disk* oldestDisk = nullptr;
+        int64_t oldestEnd = INT64_MAX;
+        for (Disk* d : usable) {
+            for (const LxFSIndexBlock& b : d->index.blocks) {
+                if (!(b.state & LXFS_BLOCK_ACTIVE) && (b.files || b.bytesUsed) && b.endMs < oldestEnd) {
+                    oldestEnd = b.endMs;
+                    oldestDisk = d;
+                }
+            }
+        }
+        if (oldestDisk && ReclaimOldestLocked(*oldestDisk, &block) == LXFS_OK)
+            disk = oldestDisk;
+    }
+    if (!disk) {
+        for (Disk* d : usable)
+            d->full = true;
+        FS_LOG("LxFSStore::BeginFile", "every disk is full; recording of channel %u stream %u stops", file.channel + 1,
+               file.stream);
+        return LXFS_EFULL;
+    }
+
+    LxFSIndexBlock& b = disk->index.blocks[block];
+    if (!(b.state & LXFS_BLOCK_ACTIVE)) {
+        b.state = LXFS_BLOCK_USED | LXFS_BLOCK_ACTIVE;
+        b.channel = file.channel;
+        b.stream = file.stream;
+        b.mediaType = 1;
+        b.recordType = file.recordType == 0 ? 1 : file.recordType;
+        b.cuid = file.cuid;
+    }
+    LxFSTicket t;
+    t.diskId = disk->id;
+    t.block = block;
+    const std::string folder = LxFSBlockFolder(disk->root, block);
+    std::string mk = disk->root + "/" + LXFS_REC_FOLDER;
+    mkdir(mk.c_str(), 0755);
+    mkdir(folder.c_str(), 0755);
+    for (;;) {
+        t.serial = disk->index.nextSerial++;
+        char name[64];
+        snprintf(name, sizeof name, "%08u_c%03u_s%u.orv", t.serial, file.channel, file.stream);
+        t.record = LxFSIndexRecord();
+        t.record.fileName = name;
+        t.path = folder + "/" + name;
+        if (access(t.path.c_str(), F_OK) != 0)
+            break;
+    }
+    t.record.serial = t.serial;
+    t.record.block = block;
+    t.record.channel = file.channel;
+    t.record.stream = file.stream;
+    t.record.recordType = file.recordType;
+    t.record.cuid = file.cuid;
+    // The serial is reserved on disk before the file exists, so that a crash never hands it out twice.
+    const int r = SaveLocked(*disk);
+    if (r != LXFS_OK)
+        return r;
+    t.record.mediaType = 1;
+    *ticket = t;
+    ticket->generation = disk->generation;
+    disk->openFiles++;
+    return LXFS_OK;
+}
+
+int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = FindLocked(ticket.diskId);
+    if (!d || !d->Usable() || d->generation != ticket.generation)
+        return LXFS_ENOTFOUND;
+    const LxFSIndexBlock& b = d->index.blocks[ticket.block];
+    return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;
+}
+
+int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = FindLocked(ticket.diskId);
+    if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size()) {
+        unlink(ticket.path.c_str());
+        return LXFS_ENOTFOUND;
+    }
+    d->openFiles = std::max(0, d->openFiles - 1);
+    LxFSIndexRecord r = record;
+    r.serial = ticket.serial;
+    r.block = ticket.block;
+    r.fileName = ticket.record.fileName;
+    r.cuid = ticket.record.cuid;
+    LxFSIndexBlock& b = d->index.blocks[ticket.block];
+    if (b.files == 0 || r.startMs < b.startMs)
+        b.startMs = r.startMs;
+    b.endMs = std::max(b.endMs, r.endMs);
+    b.files++;
+    b.frames += r.frames;
+    b.recordedSeconds += static_cast<uint32_t>((r.endMs - r.startMs) / 1000);
+    b.bytesUsed += r.size;
+    b.clustersUsed = Clusters(b.bytesUsed, d->index.blockBytes, d->index.clustersPerBlock);
+    if (b.bytesUsed >= d->index.blockBytes)
+        b.state &= ~LXFS_BLOCK_ACTIVE;
+    d->index.records.push_back(r);
+    const int rc = SaveLocked(*d);
+    if (rc != LXFS_OK) {
+        d->index.records.pop_back();
+        FS_LOG("LxFSStore::CommitFile", "index of disk %u not written (code %d); %s is left out", d->id, rc,
+               ticket.path.c_str());
+    }
+    return rc;
+}
+
+void LxFSStore::AbortFile(const LxFSTicket& ticket)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    unlink(ticket.path.c_str());
+    Disk* d = FindLocked(ticket.diskId);
+    if (d && d->generation == ticket.generation)
+        d->openFiles = std::max(0, d->openFiles - 1);
+}
+
+std::string LxFSStore::BuildRecordUri(const LxFSFound& found)
+{
+    char numbers[96];
+    snprintf(numbers, sizeof numbers, "%u_%u_%u_%u_%u_%u", found.record.block, found.record.serial,
+             found.record.recordType, found.record.channel, found.record.stream, found.record.mediaType);
+    std::string text;
+    CLxUrl::Compose("lxfs", "local",
+                    {{"disk", SanitizedName(found.diskName)}, {"path", found.diskKey}, {"filename", numbers}}, &text);
+    return text;
+}
+
+int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found)
+{
+    CLxUrl url;
+    if (!url.Parse(uri.c_str()) || strcmp(url.GetScheme(), "lxfs") != 0)
+        return LXFS_EARG;
+    const char* key = url.GetParam("path");
+    const char* numbers = url.GetParam("filename");
+    unsigned block = 0, serial = 0, type = 0, channel = 0, stream = 0, media = 0;
+    char tail = 0;
+    if (!key || !numbers ||
+        sscanf(numbers, "%u_%u_%u_%u_%u_%u%c", &block, &serial, &type, &channel, &stream, &media, &tail) != 6)
+        return LXFS_EARG;
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    for (auto& d : m_disks) {
+        if (!d->Usable() || HexId(d->index.diskId) != key)
+            continue;
+        for (const LxFSIndexRecord& r : d->index.records) {
+            if (r.serial != serial || r.block != block)
+                continue;
+            if (path)
+                *path = LxFSRecordPath(d->root, r);
+            if (found) {
+                found->diskId = d->id;
+                found->diskName = d->Name();
+                found->root = d->root;
+                found->diskKey = key;
+                found->record = r;
+            }
+            return LXFS_OK;
+        }
+        return LXFS_ENOTFOUND;
+    }
+    return LXFS_ENOTFOUND;
+}
