@@ -1,0 +1,35 @@
+#pragma once
+
+// The management server's log-on protocol.
+//
+// Transport: TLS 1.2 or later over TCP on the server's port. The server presents its own self-signed
+// certificate, generated on its first start; LxSExportCertification writes it (public part only) so
+// that a client can pin it. Clients send no certificate.
+//
+// Messages: one JSON object per line, UTF-8, ending in "\n", at most kLxSMaxLine bytes. A longer line
+// or text that is no JSON object ends the connection. Every message has a text member "op".
+//
+//   client                                                  server
+//   {"op":"logon","account":"admin","password":"..."}  ->   {"op":"logon","result":0,"session":"7"}
+//                                                           {"op":"logon","result":-1,"error":"refused"}
+//                                                           {"op":"logon","result":-2,"error":"already logged on"}
+//   {"op":"ping"}                                      ->   {"op":"pong"}
+//   {"op":"logoff"}                                    ->   {"op":"logoff","result":0}, then the server closes
+//   any other op                                       ->   {"op":<op>,"result":-3,"error":"unknown request"}
+//
+// A connection that has not logged on within kLxSLogonTimeoutMs is closed. A refused log-on leaves the
+// connection open for another try. A logged-on connection is one online client until it logs off or
+// drops; the server raises event kLxSEventUsers on every such change.
+
+constexpr int kLxSMaxLine = 4096;
+constexpr int kLxSLogonTimeoutMs = 30000;
+
+constexpr unsigned kLxSEventLog = 1;   // payload: CLxString* with one log line
+constexpr unsigned kLxSEventUsers = 2; // payload: null; the online clients changed
+
+#define LXS_DEFAULT_ACCOUNT "admin"
+
+constexpr const char kLxSErrRefused[] = "refused";
+constexpr const char kLxSErrAlreadyLoggedOn[] = "already logged on";
+constexpr const char kLxSErrUnknown[] = "unknown request";
+constexpr const char kLxSErrMalformed[] = "malformed message";

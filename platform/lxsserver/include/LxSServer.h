@@ -1,0 +1,50 @@
+#pragma once
+
+// The management-server engine: a TLS server on one port at which clients log on with an account and
+// a password (protocol: LxSProtocol.h). The console creates, starts, watches and stops it through the
+// functions below; every function returns 0 on success and a negative code on failure unless noted.
+//
+// Events reach an attached receiver (an ILxCallback) on the server's own thread, through its member, with
+// the server handle as sender: kLxSEventLog (1) with a CLxString* log line, valid during the call;
+// kLxSEventUsers (2) with no payload when a client logged on, logged off or dropped. No call reaches
+// a receiver once LxSDetachServer or LxSStopServer has returned.
+//
+// The server's certificate and private key are generated on the first start and kept in one file
+// readable by its owner only (LxSSetIdentityFile, default under the application's data folder). Only
+// the public certificate ever leaves the engine (LxSExportCertification).
+
+#include "LxBase.h"
+#include "LxSClient.h"
+#include "LxSDTOClient.h"
+#include "LxSProtocol.h"
+
+#include <list>
+
+int LxSInitialize();
+int LxSInvalidate();
+
+// The default account LXS_DEFAULT_ACCOUNT logs on with this password (local 8-bit text). Null or empty
+// disables the account: every log-on is then refused, and the result is -1.
+int LxSSetDefaultPassword(const char* password);
+
+// A new, stopped server for the port (0: any free port, see LxSServerPort). Never null.
+void* LxSCreateServer(unsigned short port);
+// 0 when the server listens; -2 when no certificate could be had, -3 when the port cannot be bound,
+// -1 for a null handle.
+int LxSStartServer(void* handle);
+// The receiver is usually an ILxCallback with static_cast<LxSignalProc>(&ILxCallback::OnSignal).
+int LxSAttachServer(void* handle, CLxObject* receiver, LxSignalProc member);
+int LxSDetachServer(void* handle, CLxObject* receiver, LxSignalProc member);
+int LxSStopServer(void* handle);
+int LxSReleaseServer(void* handle);
+
+// Replaces the list's contents with the clients logged on now, in log-on order.
+int LxSOnlineClients(void* handle, std::list<LxSDTOClient>& clients);
+// Writes the server's certificate (public part only) as XML to path, in the local 8-bit encoding.
+int LxSExportCertification(void* handle, const char* path);
+
+// The port the server listens on; 0 when it does not.
+unsigned short LxSServerPort(void* handle);
+// Where the certificate and its key are kept (local 8-bit path); null or empty: the default place.
+// Takes effect at the next start of a server that has no certificate yet.
+int LxSSetIdentityFile(const char* path);

@@ -1,0 +1,215 @@
+#include "ServerEngine.h"
+
+#include "LxSProtocol.h"
+#include "ServerWorker.h"
+
+#include <QSslConfiguration>
+#include <QThread>
+
+#include <future>
+
+namespace lxs
+{
+namespace
+{
+
+std::mutex& PathMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QString& PathValue()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+void SetIdentityPath(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    PathValue() = path;
+}
+
+QString IdentityPath()
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    return PathValue().isEmpty() ? DefaultIdentityPath() : PathValue();
+}
+
+// The worker is made, listens and dies on this thread; Start learns the listen result through a promise.
+class ServerEngine::Thread : public QThread
+{
+public:
+    Thread(ServerEngine* engine, quint16 port, const QSslConfiguration& tls)
+        : m_engine(engine), m_port(port), m_tls(tls)
+    {
+        setObjectName(QStringLiteral("LxSServer"));
+    }
+    std::future<int> Listening() { return m_result.get_future(); }
+
+protected:
+    void run() override
+    {
+        ServerWorker worker(m_engine, m_tls);
+        worker.setMaxPendingConnections(1024);
+        if (!worker.listen(QHostAddress::Any, m_port)) {
+            m_result.set_value(-1);
+            return;
+        }
+        m_result.set_value(int(worker.serverPort()));
+        exec();
+    }
+
+private:
+    ServerEngine* m_engine;
+    quint16 m_port;
+    QSslConfiguration m_tls;
+    std::promise<int> m_result;
+};
+
+ServerEngine::ServerEngine(quint16 port) : m_port(port) {}
+
+ServerEngine::~ServerEngine()
+{
+    Stop();
+}
+
+int ServerEngine::Start()
+{
+    if (m_running)
+        return 0;
+    QString error;
+    if (!m_identity.IsValid())
+        m_identity = LoadOrCreateIdentity(IdentityPath(), &error);
+    if (!m_identity.IsValid()) {
+        Log(QStringLiteral("no server certificate: %1").arg(error));
+        return -2;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(m_identity.certificate);
+    tls.setPrivateKey(m_identity.key);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    m_silenced = false;
+    m_thread = new Thread(this, m_port, tls);
+    std::future<int> listening = m_thread->Listening();
+    m_thread->start();
+    const int port = listening.get();
+    if (port <= 0) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+        m_silenced = true;
+        return -3;
+    }
+    m_boundPort = quint16(port);
+    m_running = true;
+    Log(QStringLiteral("management server listening on port %1").arg(m_boundPort));
+    return 0;
+}
+
+int ServerEngine::Stop()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_sinkMutex);
+        m_silenced = true;
+        m_sinks.clear();
+    }
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_clientMutex);
+        m_clients.clear();
+    }
+    m_running = false;
+    m_boundPort = 0;
+    return 0;
+}
+
+int ServerEngine::Attach(const void* key, Sink sink)
+{
+    if (!key || !sink)
+        return -1;
+    std::lock_guard<std::recursive_mutex> lock(m_sinkMutex);
+    if (m_silenced)
+        return -1;
+    for (auto& entry : m_sinks)
+        if (entry.first == key)
+            return -1;
+    m_sinks.emplace_back(key, std::move(sink));
+    return 0;
+}
+
+int ServerEngine::Detach(const void* key)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_sinkMutex);
+    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
+        if (it->first == key) {
+            m_sinks.erase(it);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+void ServerEngine::Raise(unsigned code, const QString* text)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_sinkMutex);
+    if (m_silenced)
+        return;
+    // A sink may detach itself while it runs: walk a copy and skip entries gone meanwhile.
+    const auto sinks = m_sinks;
+    for (const auto& entry : sinks) {
+        bool present = false;
+        for (const auto& now : m_sinks)
+            present = present || now.first == entry.first;
+        if (present && !m_silenced)
+            entry.second(code, text);
+    }
+}
+
+void ServerEngine::Log(const QString& text)
+{
+    Raise(kLxSEventLog, &text);
+}
+
+quint64 ServerEngine::AddClient(const std::string& address, const std::string& account, const std::string& time)
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    LxSDTOClient client;
+    client.address = address;
+    client.account = account;
+    client.logonTime = time;
+    client.session = ++m_nextSession;
+    m_clients.emplace(client.session, client);
+    return client.session;
+}
+
+bool ServerEngine::RemoveClient(quint64 session)
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    return m_clients.erase(session) > 0;
+}
+
+void ServerEngine::OnlineClients(std::list<LxSDTOClient>& out) const
+{
+    out.clear();
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    for (const auto& entry : m_clients)
+        out.push_back(entry.second);
+}
+
+int ServerEngine::ExportCertificate(const QString& path) const
+{
+    return ExportCertificateXml(m_identity.certificate, path);
+}
+
+} // namespace lxs

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ServerCertificate.h"
+
+#include <QHostAddress>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LxSDTOClient.h"
+
+namespace lxs
+{
+
+class ServerWorker;
+
+// One management server: a TLS listener on its own thread. Events go to the attached sinks on that
+// thread; a sink never runs after it was detached or the server was stopped.
+class ServerEngine
+{
+public:
+    using Sink = std::function<int(unsigned code, const QString* text)>;
+
+    explicit ServerEngine(quint16 port);
+    ~ServerEngine();
+    ServerEngine(const ServerEngine&) = delete;
+    ServerEngine& operator=(const ServerEngine&) = delete;
+
+    // 0 when listening; negative when the identity cannot be had (-2) or the port cannot be bound (-3).
+    int Start();
+    int Stop();
+    bool IsRunning() const { return m_running; }
+    quint16 Port() const { return m_boundPort; }
+
+    int Attach(const void* key, Sink sink);
+    int Detach(const void* key);
+
+    void OnlineClients(std::list<LxSDTOClient>& out) const;
+    int ExportCertificate(const QString& path) const;
+
+    // Called by the worker on the server thread.
+    void Raise(unsigned code, const QString* text);
+    void Log(const QString& text);
+    quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
+    bool RemoveClient(quint64 session);
+    const ServerIdentity& Identity() const { return m_identity; }
+
+private:
+    class Thread;
+
+    quint16 m_port;
+    quint16 m_boundPort = 0;
+    bool m_running = false;
+    ServerIdentity m_identity;
+    Thread* m_thread = nullptr;
+
+    std::recursive_mutex m_sinkMutex;
+    std::vector<std::pair<const void*, Sink>> m_sinks;
+    std::atomic<bool> m_silenced{true};
+
+    mutable std::mutex m_clientMutex;
+    std::map<quint64, LxSDTOClient> m_clients;
+    quint64 m_nextSession = 0;
+};
+
+// Library-wide settings of the engine.
+void SetIdentityPath(const QString& path);
+QString IdentityPath();
+
+} // namespace lxs

@@ -1,0 +1,169 @@
+#include "ServerWorker.h"
+
+#include "LxSProtocol.h"
+#include "ServerAccounts.h"
+#include "ServerEngine.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace lxs
+{
+namespace
+{
+
+QString PeerText(const QSslSocket* socket)
+{
+    QHostAddress host = socket->peerAddress();
+    bool mapped = false;
+    const quint32 v4 = host.toIPv4Address(&mapped);
+    if (mapped)
+        host = QHostAddress(v4);
+    const QString port = QString::number(socket->peerPort());
+    if (host.protocol() == QAbstractSocket::IPv6Protocol)
+        return QStringLiteral("[%1]:%2").arg(host.toString(), port);
+    return host.toString() + QLatin1Char(':') + port;
+}
+
+// Account names come from the network: keep log lines one line long and short.
+QString Printable(const QString& text)
+{
+    QString out;
+    for (QChar c : text.left(64))
+        out += c.isPrint() ? c : QChar(u'?');
+    return out;
+}
+
+} // namespace
+
+ServerWorker::ServerWorker(ServerEngine* engine, const QSslConfiguration& tls) : m_engine(engine), m_tls(tls) {}
+
+ServerWorker::~ServerWorker()
+{
+    close();
+    const QList<QSslSocket*> sockets = m_connections.keys();
+    for (QSslSocket* socket : sockets) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
+    }
+    m_connections.clear();
+}
+
+void ServerWorker::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setSslConfiguration(m_tls);
+    socket->setReadBufferSize(kLxSMaxLine + 2);
+    m_connections.insert(socket, Connection{PeerText(socket), 0});
+    connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+    connect(socket, &QSslSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
+    QTimer::singleShot(kLxSLogonTimeoutMs, socket, [this, socket] {
+        auto it = m_connections.constFind(socket);
+        if (it != m_connections.constEnd() && it->session == 0)
+            Drop(socket, "no log-on in time");
+    });
+    socket->startServerEncryption();
+}
+
+void ServerWorker::OnReadyRead(QSslSocket* socket)
+{
+    while (m_connections.contains(socket)) {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kLxSMaxLine)
+                Drop(socket, "line too long");
+            return;
+        }
+        const QByteArray line = socket->readLine(kLxSMaxLine + 2);
+        if (line.size() > kLxSMaxLine + 1) {
+            Drop(socket, "line too long");
+            return;
+        }
+        Handle(socket, line);
+    }
+}
+
+void ServerWorker::Handle(QSslSocket* socket, const QByteArray& line)
+{
+    Connection& conn = m_connections[socket];
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    const QJsonObject msg = doc.object();
+    const QString op = msg.value(QLatin1String("op")).toString();
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || op.isEmpty()) {
+        Reply(socket, {{QStringLiteral("op"), QStringLiteral("error")}, {QStringLiteral("error"), kLxSErrMalformed}});
+        Drop(socket, "malformed message");
+        return;
+    }
+    if (op == QLatin1String("logon")) {
+        if (conn.session != 0) {
+            Reply(socket, {{QStringLiteral("op"), op},
+                           {QStringLiteral("result"), -2},
+                           {QStringLiteral("error"), kLxSErrAlreadyLoggedOn}});
+            return;
+        }
+        const QString account = msg.value(QLatin1String("account")).toString();
+        const QByteArray password = msg.value(QLatin1String("password")).toString().toUtf8();
+        if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, password)) {
+            Reply(socket, {{QStringLiteral("op"), op},
+                           {QStringLiteral("result"), -1},
+                           {QStringLiteral("error"), kLxSErrRefused}});
+            m_engine->Log(
+                QStringLiteral("log-on refused for account \"%1\" from %2").arg(Printable(account), conn.address));
+            return;
+        }
+        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        conn.session = m_engine->AddClient(conn.address.toStdString(), account.toStdString(), time.toStdString());
+        Reply(socket, {{QStringLiteral("op"), op},
+                       {QStringLiteral("result"), 0},
+                       {QStringLiteral("session"), QString::number(conn.session)}});
+        m_engine->Log(QStringLiteral("%1 logged on as %2").arg(conn.address, Printable(account)));
+        m_engine->Raise(kLxSEventUsers, nullptr);
+    } else if (op == QLatin1String("logoff")) {
+        Reply(socket, {{QStringLiteral("op"), op}, {QStringLiteral("result"), 0}});
+        socket->disconnectFromHost();
+    } else if (op == QLatin1String("ping")) {
+        Reply(socket, {{QStringLiteral("op"), QStringLiteral("pong")}});
+    } else {
+        Reply(socket,
+              {{QStringLiteral("op"), op}, {QStringLiteral("result"), -3}, {QStringLiteral("error"), kLxSErrUnknown}});
+    }
+}
+
+void ServerWorker::Reply(QSslSocket* socket, const QJsonObject& reply)
+{
+    socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void ServerWorker::Drop(QSslSocket* socket, const char* reason)
+{
+    auto it = m_connections.constFind(socket);
+    if (it != m_connections.constEnd())
+        m_engine->Log(QStringLiteral("%1 dropped: %2").arg(it->address, QLatin1String(reason)));
+    socket->abort();
+    OnDisconnected(socket);
+}
+
+void ServerWorker::OnDisconnected(QSslSocket* socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    const Connection conn = *it;
+    m_connections.erase(it);
+    socket->disconnect(this);
+    socket->deleteLater();
+    if (conn.session != 0 && m_engine->RemoveClient(conn.session)) {
+        m_engine->Log(QStringLiteral("%1 logged off").arg(conn.address));
+        m_engine->Raise(kLxSEventUsers, nullptr);
+    }
+}
+
+} // namespace lxs
