@@ -15,7 +15,6 @@ public:
 
 private:
     Applicatioin() = default;
-    void* m_client = nullptr;
 };
 
 } // namespace INFRA

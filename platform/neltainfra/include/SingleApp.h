@@ -10,9 +10,10 @@ class QLockFile;
 // Nothing is read from other processes, so no other program can hold this one up.
 //
 // Not part of NeltaInfraAPI.h (a console may have its own guard of this name): include "SingleApp.h".
+// Deliberately without its own meta-object, so that a program's own guard of this name can link
+// beside the library.
 class SingleApp : public QObject
 {
-    Q_OBJECT
 public:
     // name: the guard's name; empty takes the program's file name.
     explicit SingleApp(const QString& name = QString(), QObject* parent = nullptr);

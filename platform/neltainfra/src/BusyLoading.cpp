@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QTimerEvent>
 
-namespace INFRA {
+namespace INFRA
+{
 
-namespace {
+namespace
+{
 QAtomicInt g_active;
 } // namespace
 
@@ -53,19 +55,19 @@ BusyLoading* BusyLoading::animate(QWidget* parent, QObject* receiver, const char
     if (paren >= 0)
         name.truncate(paren);
     QPointer<QObject> target(receiver);
-    return animateFunction(parent, receiver,
-                           [target, name](void* a) {
-                               int result = -1;
-                               if (!target ||
-                                   !QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection,
-                                                              Q_RETURN_ARG(int, result), Q_ARG(void*, a))) {
-                                   NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "BusyLoading::animate",
-                                                     "no invokable int %s(void*)", name.constData());
-                                   return -1;
-                               }
-                               return result;
-                           },
-                           arg);
+    return animateFunction(
+        parent, receiver,
+        [target, name](void* a) {
+            int result = -1;
+            if (!target || !QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection,
+                                                      Q_RETURN_ARG(int, result), Q_ARG(void*, a))) {
+                NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "BusyLoading::animate", "no invokable int %s(void*)",
+                                  name.constData());
+                return -1;
+            }
+            return result;
+        },
+        arg);
 }
 
 BusyLoading* BusyLoading::animateFunction(QWidget* parent, QObject* receiver, Operation operation, void* arg)
@@ -107,8 +109,7 @@ void BusyLoading::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 90));
     const int edge = qMin(48, qMin(width(), height()) / 2);
-    PaintBusySpinner(painter, QRect(width() / 2 - edge / 2, height() / 2 - edge / 2, edge, edge), m_angle,
-                     Qt::white);
+    PaintBusySpinner(painter, QRect(width() / 2 - edge / 2, height() / 2 - edge / 2, edge, edge), m_angle, Qt::white);
 }
 
 void BusyLoading::timerEvent(QTimerEvent* event)

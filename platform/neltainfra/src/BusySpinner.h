@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QRect>
 
-namespace INFRA {
+namespace INFRA
+{
 
 // The turning busy mark shared by the overlay and the exiting notice: twelve spokes, the one at
 // angle brightest.

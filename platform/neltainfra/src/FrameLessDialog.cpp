@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace INFRA {
+namespace INFRA
+{
 
 FrameLessDialog::FrameLessDialog(QWidget* parent, Qt::WindowFlags flags) : FramelessForm(parent, flags | Qt::Dialog)
 {

@@ -11,9 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace INFRA {
+namespace INFRA
+{
 
-namespace {
+namespace
+{
 constexpr int kTitleHeight = 30;
 constexpr int kResizeMargin = 5;
 } // namespace

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-namespace INFRA {
+namespace INFRA
+{
 
 // Texts of the library's own widgets, looked up like the consoles' code texts.
 inline QString InfraTr(const char* key)

@@ -11,9 +11,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace INFRA {
+namespace INFRA
+{
 
-namespace {
+namespace
+{
 
 struct TestSeam {
     QMutex lock;

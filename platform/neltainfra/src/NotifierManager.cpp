@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace INFRA {
+namespace INFRA
+{
 
-namespace {
+namespace
+{
 
 constexpr int kNoticeWidth = 320;
 constexpr int kNoticeGap = 8;
@@ -22,8 +24,7 @@ class Notice : public QWidget
 {
 public:
     Notice(const QString& title, const QString& text, int type, const QString& link, NotifierManager* manager)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName(type == NotifierManager::Failure ? QStringLiteral("NotifierFailure")
                                                        : QStringLiteral("NotifierSuccess"));
@@ -46,8 +47,7 @@ public:
             auto* linkLabel = new QLabel(this);
             linkLabel->setObjectName(QStringLiteral("NotifierLink"));
             linkLabel->setTextFormat(Qt::RichText);
-            linkLabel->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                   .arg(link.toHtmlEscaped(), link.toHtmlEscaped()));
+            linkLabel->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(link.toHtmlEscaped(), link.toHtmlEscaped()));
             QObject::connect(linkLabel, &QLabel::linkActivated, manager, &NotifierManager::linkActivated);
             layout->addWidget(linkLabel);
         }
@@ -74,8 +74,8 @@ NotifierManager* NotifierManager::instance()
 void NotifierManager::notify(const QString& title, const QString& text, int type, const QString& link)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, "ShowNotice", Qt::QueuedConnection, Q_ARG(QString, title),
-                                  Q_ARG(QString, text), Q_ARG(int, type), Q_ARG(QString, link));
+        QMetaObject::invokeMethod(this, "ShowNotice", Qt::QueuedConnection, Q_ARG(QString, title), Q_ARG(QString, text),
+                                  Q_ARG(int, type), Q_ARG(QString, link));
         return;
     }
     ShowNotice(title, text, type, link);

@@ -10,7 +10,8 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
-namespace INFRA {
+namespace INFRA
+{
 
 ServerExiting::ServerExiting(const QString& title, const QString& text, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)

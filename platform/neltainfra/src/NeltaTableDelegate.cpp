@@ -1,0 +1,7 @@
+#include "NeltaTableDelegate.h"
+
+#include <QTableView>
+
+NeltaTableDelegate::NeltaTableDelegate(QTableView* view, QObject* parent) : NeltaDelegate(view, parent) {}
+
+NeltaTableDelegate::~NeltaTableDelegate() = default;
