@@ -1,0 +1,69 @@
+#pragma once
+
+// The event server: devices connect to its TCP port, register and send events, optionally with a
+// picture (protocol: "LxSEProtocol.h"). Events go into the SQLite database "TamsuEvents.db" under
+// PathDbs, table events(id, time, received, device, address, type, code, text, picture), kept to
+// MaxEventRows rows, oldest first; pictures go under PathPic/<yyyyMMdd>/<event id>.<jpg|png|bin> and are
+// removed once older than MaxPicDays days (0: pictures are not kept) or when their event row goes. Only
+// files the server wrote are ever deleted. Relative folders are taken from the working directory.
+//
+// Devices are known by name from their first registration until the server stops; the device table
+// lists them in that order, online or not. A device name not yet known is refused once MaxDevNum
+// devices are known.
+//
+// Device credentials are the accounts of the imported security file ("LxSecurity.h"): a device
+// registers with an account name as user and that account's secret (the decoded bytes) as password,
+// while the file is within its validity dates. Without an imported file every registration is refused.
+// The imported copy is kept in "<program folder>/security" (the environment variable
+// LXSEVENT_SECURITY_DIR names another folder).
+//
+// Callback codes (ILxCallback::OnSignal(sender, code, param1, param2), on the server's thread):
+//   1  the device table changed (a device registered or went offline); no payload
+//   2  a server bound itself to this event server; param1 = CLxString* "name address"
+//   3  a client logged on; param1 = CLxString* "name address"
+// A payload lives only for the call. No callback runs once LxSDetachEventServer or LxSEStop has returned.
+
+#include "CLxString.h"
+#include "ILxCallback.h"
+#include "LxSEProtocol.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef uint64_t LxSEHandle;
+typedef int (ILxCallback::*LxSECallbackProc)(void* sender, unsigned code, void* param1, void* param2);
+
+struct LxSEDeviceRecord {
+    std::string name;
+    std::string address;
+    int32_t type = 0;
+    bool online = false;
+};
+
+enum LxSEError {
+    LXSE_OK = 0,
+    LXSE_EARG = -1,
+    LXSE_ENOTFOUND = -2,
+    LXSE_ESTORE = -3,
+    LXSE_EPORT = -4,
+    LXSE_EINUSE = -5,
+};
+
+int LxSEInitialize(void* reserved);
+// A handle (never 0) or 0 when the database cannot be opened or the port cannot be bound. Folders are UTF-8.
+LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uint32_t maxEventRows, const char* pathPic,
+                     const char* pathDbs);
+// Stops the server started on port; its handle is no longer valid.
+int LxSEStop(uint16_t port);
+// Stops every server.
+int LxSEInvalidate();
+int LxSAttachEventServer(LxSEHandle server, ILxCallback* callback, LxSECallbackProc member);
+int LxSDetachEventServer(LxSEHandle server, ILxCallback* callback, LxSECallbackProc member);
+// Fills devices (emptied first) with the known devices; 0 or LXSE_ENOTFOUND for a handle not running.
+int LxSGetDeviceTable(LxSEHandle server, std::vector<LxSEDeviceRecord>* devices);
+// Validates the security file (path in UTF-8) and keeps an owner-only copy; 0 or a negative code, and
+// nothing changes on failure.
+int LxSEImportSecurityFile(const char* path);
+// The folder of the imported copy.
+std::string LxSESecurityFolder();

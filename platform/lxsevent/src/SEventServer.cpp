@@ -1,0 +1,175 @@
+#include "SEventServer.h"
+
+#include "NeltaCore.h"
+#include "SEventListener.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace
+{
+constexpr unsigned LogMask = 0x7fff;
+}
+
+SEventServer::SEventServer(const SEventServerConfig& config, Authoriser authoriser)
+    : m_config(config), m_authoriser(std::move(authoriser))
+{
+}
+
+SEventServer::~SEventServer()
+{
+    Stop();
+}
+
+int SEventServer::Start()
+{
+    m_store =
+        std::make_unique<SEventStore>(m_config.pathDbs, m_config.pathPic, m_config.maxEventRows, m_config.maxPicDays);
+    int result = m_store->Open();
+    if (result != 0) {
+        m_store.reset();
+        return result;
+    }
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("LxSEvent:%1").arg(m_config.port));
+    m_listener = new SEventListener(this);
+    m_listener->moveToThread(m_thread);
+    m_thread->start();
+    bool listening = false;
+    QMetaObject::invokeMethod(m_listener, "Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, listening),
+                              Q_ARG(quint16, m_config.port));
+    if (!listening) {
+        Stop();
+        return -4;
+    }
+    SEventListener* listener = m_listener;
+    m_store->Start([listener](std::vector<SEventAck>&& acks) { listener->AddAcks(std::move(acks)); });
+    NeltaDBG_Printf_f(LogMask, 4, "SEventServer::Start", "listening on port %u", unsigned(m_config.port));
+    return 0;
+}
+
+void SEventServer::Stop()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_receiverLock);
+        m_silenced = true;
+        m_receivers.clear();
+    }
+    if (m_thread) {
+        if (m_thread->isRunning()) {
+            QMetaObject::invokeMethod(m_listener, "Shutdown", Qt::BlockingQueuedConnection);
+            m_thread->quit();
+            m_thread->wait();
+        }
+    }
+    // The store may still hand acks to the listener until it has stopped; only then can it go.
+    if (m_store)
+        m_store->Stop();
+    delete m_listener;
+    m_listener = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+    m_store.reset();
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    for (SEventDevice& d : m_devices) {
+        d.online = false;
+        d.connection = 0;
+    }
+}
+
+std::vector<SEventDevice> SEventServer::Devices() const
+{
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    return m_devices;
+}
+
+int SEventServer::Attach(const void* key, Receiver receiver)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_receiverLock);
+    if (m_silenced || !key || !receiver)
+        return -1;
+    for (const auto& entry : m_receivers) {
+        if (entry.first == key)
+            return -1;
+    }
+    m_receivers.emplace_back(key, std::move(receiver));
+    return 0;
+}
+
+int SEventServer::Detach(const void* key)
+{
+    // Taking the lock waits for a receiver that is running right now.
+    std::lock_guard<std::recursive_mutex> guard(m_receiverLock);
+    const auto it = std::find_if(m_receivers.begin(), m_receivers.end(),
+                                 [key](const std::pair<const void*, Receiver>& e) { return e.first == key; });
+    if (it == m_receivers.end())
+        return -1;
+    m_receivers.erase(it);
+    return 0;
+}
+
+void SEventServer::Notify(unsigned code, const QByteArray& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_receiverLock);
+    if (m_silenced)
+        return;
+    std::vector<const void*> keys;
+    for (const auto& entry : m_receivers)
+        keys.push_back(entry.first);
+    for (const void* key : keys) {
+        // A receiver may detach itself or another one while it runs.
+        const auto it = std::find_if(m_receivers.begin(), m_receivers.end(),
+                                     [key](const std::pair<const void*, Receiver>& e) { return e.first == key; });
+        if (it == m_receivers.end() || m_silenced)
+            continue;
+        const Receiver receiver = it->second;
+        receiver(code, text.isNull() ? nullptr : &text);
+    }
+}
+
+SEventServer::Admission SEventServer::AdmitDevice(const std::string& name, const std::string& address, int32_t type,
+                                                  uint64_t connection, uint64_t* replaced)
+{
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    *replaced = 0;
+    for (SEventDevice& d : m_devices) {
+        if (d.name == name) {
+            if (d.online)
+                *replaced = d.connection;
+            d.address = address;
+            d.type = type;
+            d.online = true;
+            d.connection = connection;
+            return Admission::Accepted;
+        }
+    }
+    if (m_devices.size() >= m_config.maxDevNum)
+        return Admission::Limit;
+    m_devices.push_back({name, address, type, true, connection});
+    return Admission::Accepted;
+}
+
+void SEventServer::DeviceGone(uint64_t connection)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_deviceLock);
+        auto it = std::find_if(m_devices.begin(), m_devices.end(),
+                               [connection](const SEventDevice& d) { return d.connection == connection; });
+        if (it == m_devices.end())
+            return;
+        it->online = false;
+        it->connection = 0;
+    }
+    Notify(1, QByteArray());
+}
+
+bool SEventServer::Authorise(const QByteArray& user, const QByteArray& password) const
+{
+    return m_authoriser && m_authoriser(user, password);
+}
+
+bool SEventServer::Queue(SEventRecord&& record)
+{
+    return m_store && m_store->Push(std::move(record));
+}

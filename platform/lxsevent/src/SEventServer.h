@@ -1,0 +1,80 @@
+#pragma once
+
+#include "LxSEProtocol.h"
+#include "SEventStore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QThread;
+class SEventListener;
+
+struct SEventServerConfig {
+    uint16_t port = 0;
+    uint16_t maxDevNum = 0;
+    uint16_t maxPicDays = 0;
+    uint32_t maxEventRows = 0;
+    QString pathPic;
+    QString pathDbs;
+};
+
+struct SEventDevice {
+    std::string name;
+    std::string address;
+    int32_t type = 0;
+    bool online = false;
+    uint64_t connection = 0;
+};
+
+// One running event server: a listening socket on its own thread, the device list and the store.
+class SEventServer
+{
+public:
+    // Event code and its text (null for none); called on the listener's thread.
+    using Receiver = std::function<int(unsigned code, const QByteArray* text)>;
+    using Authoriser = std::function<bool(const QByteArray& user, const QByteArray& password)>;
+
+    SEventServer(const SEventServerConfig& config, Authoriser authoriser);
+    ~SEventServer();
+
+    // Opens the store and binds the port on loopback and every other address; 0 or a negative code.
+    int Start();
+    // Closes every connection and the store; no receiver is called once it returns.
+    void Stop();
+
+    uint16_t Port() const { return m_config.port; }
+    std::vector<SEventDevice> Devices() const;
+
+    int Attach(const void* key, Receiver receiver);
+    int Detach(const void* key);
+
+    // Called on the listener's thread.
+    enum class Admission { Accepted, Limit };
+    Admission AdmitDevice(const std::string& name, const std::string& address, int32_t type, uint64_t connection,
+                          uint64_t* replaced);
+    void DeviceGone(uint64_t connection);
+    bool Authorise(const QByteArray& user, const QByteArray& password) const;
+    bool Queue(SEventRecord&& record);
+    void Notify(unsigned code, const QByteArray& text);
+
+private:
+    SEventServerConfig m_config;
+    Authoriser m_authoriser;
+    std::unique_ptr<SEventStore> m_store;
+    QThread* m_thread = nullptr;
+    SEventListener* m_listener = nullptr;
+
+    mutable std::mutex m_deviceLock;
+    std::vector<SEventDevice> m_devices;
+
+    std::recursive_mutex m_receiverLock;
+    std::vector<std::pair<const void*, Receiver>> m_receivers;
+    bool m_silenced = false;
+};

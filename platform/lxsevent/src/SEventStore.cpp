@@ -1,0 +1,318 @@
+#include "SEventStore.h"
+
+#include "LxSEProtocol.h"
+#include "NeltaCore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace
+{
+constexpr unsigned LogMask = 0x7fff;
+constexpr size_t MaxBatch = 4096;
+constexpr int64_t DayMs = 24LL * 3600 * 1000;
+
+const char* PictureSuffix(const QByteArray& picture)
+{
+    if (picture.startsWith("\xFF\xD8"))
+        return "jpg";
+    if (picture.startsWith("\x89PNG"))
+        return "png";
+    return "bin";
+}
+} // namespace
+
+SEventStore::SEventStore(const QString& pathDbs, const QString& pathPic, uint32_t maxRows, uint16_t maxPicDays)
+    : m_pathDbs(pathDbs), m_pathPic(pathPic), m_maxRows(maxRows), m_maxPicDays(maxPicDays)
+{
+}
+
+SEventStore::~SEventStore()
+{
+    Stop();
+    if (m_insert)
+        sqlite3_finalize(m_insert);
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+QString SEventStore::DatabasePath() const
+{
+    return QDir(m_pathDbs).filePath(QLatin1String(DatabaseName));
+}
+
+bool SEventStore::Exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Exec", "%s", error ? error : "?");
+    sqlite3_free(error);
+    return false;
+}
+
+int SEventStore::Open()
+{
+    if (!QDir().mkpath(m_pathDbs) || !QDir().mkpath(m_pathPic)) {
+        NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Open", "cannot create the folders %s, %s",
+                          qUtf8Printable(m_pathDbs), qUtf8Printable(m_pathPic));
+        return -2;
+    }
+    const QByteArray path = DatabasePath().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Open", "cannot open %s: %s", path.constData(),
+                          m_db ? sqlite3_errmsg(m_db) : "?");
+        return -3;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, "
+              "received INTEGER NOT NULL, device TEXT NOT NULL, address TEXT, type INTEGER, code INTEGER, "
+              "text TEXT, picture TEXT)") ||
+        !Exec("CREATE INDEX IF NOT EXISTS events_picture ON events(received) WHERE picture IS NOT NULL"))
+        return -3;
+    if (sqlite3_prepare_v2(m_db,
+                           "INSERT INTO events(id, time, received, device, address, type, code, text, picture) "
+                           "VALUES(?,?,?,?,?,?,?,?,?)",
+                           -1, &m_insert, nullptr) != SQLITE_OK)
+        return -3;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT COALESCE(MAX(id), 0), COUNT(*) FROM events", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        m_nextId = sqlite3_column_int64(stmt, 0) + 1;
+        m_rowCount = sqlite3_column_int64(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    return 0;
+}
+
+void SEventStore::Start(AckSink sink)
+{
+    m_sink = std::move(sink);
+    m_thread = std::thread(&SEventStore::Run, this);
+}
+
+bool SEventStore::Push(SEventRecord&& record)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const size_t bytes = size_t(record.picture.size() + record.text.size()) + 128;
+        if (m_stopping || m_queuedBytes + bytes > MaxQueuedBytes)
+            return false;
+        m_queuedBytes += bytes;
+        m_queue.push_back(std::move(record));
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+void SEventStore::Stop()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SEventStore::Run()
+{
+    SweepPictures();
+    TrimRows();
+    auto nextSweep = std::chrono::steady_clock::now() + std::chrono::milliseconds(PictureSweepMs);
+    std::vector<SEventRecord> batch;
+    std::vector<SEventAck> acks;
+    for (;;) {
+        bool stopping;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait_until(guard, nextSweep, [this] { return m_stopping || !m_queue.empty(); });
+            stopping = m_stopping;
+            while (!m_queue.empty() && batch.size() < MaxBatch) {
+                SEventRecord& r = m_queue.front();
+                m_queuedBytes -= size_t(r.picture.size() + r.text.size()) + 128;
+                batch.push_back(std::move(r));
+                m_queue.pop_front();
+            }
+        }
+        if (!batch.empty()) {
+            acks.clear();
+            WriteBatch(batch, &acks);
+            batch.clear();
+            if (m_sink && !acks.empty())
+                m_sink(std::move(acks));
+            acks = {};
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= nextSweep) {
+            SweepPictures();
+            nextSweep = std::chrono::steady_clock::now() + std::chrono::milliseconds(PictureSweepMs);
+        }
+        if (stopping)
+            break;
+    }
+}
+
+QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
+{
+    const QString day = QDateTime::fromMSecsSinceEpoch(record.received).toString(QStringLiteral("yyyyMMdd"));
+    QDir dir(m_pathPic);
+    if (!dir.mkpath(day))
+        return QString();
+    const QString base = dir.filePath(day + QLatin1Char('/') + QString::number(id));
+    const QString suffix = QLatin1String(PictureSuffix(record.picture));
+    // NewOnly: a file already there is never ours to overwrite (nor, later, to delete).
+    for (int n = 0; n < 8; ++n) {
+        const QString path = n == 0 ? base + QLatin1Char('.') + suffix
+                                    : base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + suffix;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            break;
+        }
+        if (file.write(record.picture) == record.picture.size() && file.flush())
+            return QFileInfo(path).absoluteFilePath();
+        file.remove();
+        break;
+    }
+    NeltaDBG_Printf_f(LogMask, 1, "SEventStore::WritePicture", "cannot write the picture of event %lld",
+                      static_cast<long long>(id));
+    return QString();
+}
+
+void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks)
+{
+    const bool keepPictures = m_maxPicDays > 0;
+    std::vector<QString> written;
+    if (!Exec("BEGIN")) {
+        for (const SEventRecord& r : batch)
+            acks->push_back({r.connection, r.seq, LxSE::ResultStoreFailed});
+        return;
+    }
+    int64_t inserted = 0;
+    std::vector<SEventAck> pending;
+    pending.reserve(batch.size());
+    for (const SEventRecord& r : batch) {
+        const int64_t id = m_nextId;
+        QString picture;
+        if (keepPictures && !r.picture.isEmpty()) {
+            picture = WritePicture(id, r);
+            if (!picture.isEmpty())
+                written.push_back(picture);
+        }
+        const QByteArray pictureUtf8 = picture.toUtf8();
+        sqlite3_reset(m_insert);
+        sqlite3_bind_int64(m_insert, 1, id);
+        sqlite3_bind_int64(m_insert, 2, r.time ? r.time : r.received);
+        sqlite3_bind_int64(m_insert, 3, r.received);
+        sqlite3_bind_text(m_insert, 4, r.device.constData(), r.device.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_insert, 5, r.address.constData(), r.address.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(m_insert, 6, r.deviceType);
+        sqlite3_bind_int(m_insert, 7, r.code);
+        sqlite3_bind_text(m_insert, 8, r.text.constData(), r.text.size(), SQLITE_TRANSIENT);
+        if (picture.isEmpty())
+            sqlite3_bind_null(m_insert, 9);
+        else
+            sqlite3_bind_text(m_insert, 9, pictureUtf8.constData(), pictureUtf8.size(), SQLITE_TRANSIENT);
+        const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
+        if (ok) {
+            ++m_nextId;
+            ++inserted;
+        } else if (!picture.isEmpty()) {
+            QFile::remove(picture);
+            written.pop_back();
+        }
+        pending.push_back({r.connection, r.seq, ok ? LxSE::ResultOk : LxSE::ResultStoreFailed});
+    }
+    if (!Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        for (const QString& path : written)
+            QFile::remove(path);
+        m_nextId -= inserted;
+        for (SEventAck& a : pending)
+            a.result = LxSE::ResultStoreFailed;
+        acks->insert(acks->end(), pending.begin(), pending.end());
+        return;
+    }
+    m_rowCount += inserted;
+    acks->insert(acks->end(), pending.begin(), pending.end());
+    TrimRows();
+}
+
+void SEventStore::TrimRows()
+{
+    if (m_rowCount <= int64_t(m_maxRows))
+        return;
+    const int64_t excess = m_rowCount - int64_t(m_maxRows);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, picture FROM events ORDER BY id LIMIT ?", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_bind_int64(stmt, 1, excess);
+    int64_t lastId = 0;
+    std::vector<QString> pictures;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        lastId = sqlite3_column_int64(stmt, 0);
+        if (sqlite3_column_type(stmt, 1) == SQLITE_TEXT)
+            pictures.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+    }
+    sqlite3_finalize(stmt);
+    if (lastId == 0)
+        return;
+    if (sqlite3_prepare_v2(m_db, "DELETE FROM events WHERE id <= ?", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_bind_int64(stmt, 1, lastId);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    const int64_t removed = sqlite3_changes(m_db);
+    sqlite3_finalize(stmt);
+    if (!ok)
+        return;
+    m_rowCount -= removed;
+    for (const QString& path : pictures)
+        QFile::remove(path);
+}
+
+void SEventStore::SweepPictures()
+{
+    if (!m_db)
+        return;
+    const int64_t cutoff = QDateTime::currentMSecsSinceEpoch() - int64_t(m_maxPicDays) * DayMs;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, picture FROM events WHERE picture IS NOT NULL AND received < ?", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return;
+    sqlite3_bind_int64(stmt, 1, cutoff);
+    std::vector<std::pair<int64_t, QString>> old;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        old.emplace_back(sqlite3_column_int64(stmt, 0),
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+    sqlite3_finalize(stmt);
+    if (old.empty())
+        return;
+    if (sqlite3_prepare_v2(m_db, "UPDATE events SET picture = NULL WHERE id = ?", -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    Exec("BEGIN");
+    for (const auto& entry : old) {
+        sqlite3_reset(stmt);
+        sqlite3_bind_int64(stmt, 1, entry.first);
+        sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (!Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        return;
+    }
+    for (const auto& entry : old)
+        QFile::remove(entry.second);
+}

@@ -1,0 +1,442 @@
+#include "DeviceClient.h"
+#include "LxSEvent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <sqlite3.h>
+
+namespace
+{
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+struct Recorder : ILxCallback {
+    Recorder() : ILxCallback(this, &Recorder::Fn) {}
+    static int Fn(void* context, unsigned code, void*, void* param1, void*)
+    {
+        auto* self = static_cast<Recorder*>(context);
+        if (code == 1)
+            ++self->tableChanges;
+        else if (code == 2 || code == 3) {
+            std::lock_guard<std::mutex> guard(self->lock);
+            self->texts << QString::number(code) + ':' + static_cast<CLxString*>(param1)->GetBuffer();
+        } else
+            return -1;
+        return 0;
+    }
+    std::atomic<int> tableChanges{0};
+    std::mutex lock;
+    QStringList texts;
+};
+
+qint64 Scalar(const QString& db, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(db.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return value;
+}
+
+} // namespace
+
+class TestLxSEventEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startAndPortInUse();
+    void registerAndGoOffline();
+    void deviceLimit();
+    void refusedCredentials_data();
+    void refusedCredentials();
+    void securityImport();
+    void eventsStoredAndCapped();
+    void busyDeviceIsNeverSilentlyDropped();
+    void pictureRetention();
+    void callbackCodesAndDetach();
+    void malformedFrameClosesConnection();
+
+private:
+    LxSEHandle Start(quint16 maxDev = 10, quint32 maxRows = 1000, quint16 picDays = 7);
+    int RegisterDevice(DeviceClient& client, const QByteArray& name, int type = 0, uint8_t role = LxSE::RoleDevice,
+                       const QByteArray& password = QByteArray());
+    bool SendAndAck(DeviceClient& client, int count, int pictureSize, int* okAcks);
+
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+    QByteArray m_secret;
+};
+
+void TestLxSEventEngine::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    qputenv("LXSEVENT_SECURITY_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("security"))));
+    LxSEInitialize(nullptr);
+    const QString file = m_dir.filePath(QStringLiteral("site.xml"));
+    QVERIFY(WriteDemoSecurityFile(file, QStringLiteral("device"), &m_secret));
+    QCOMPARE(LxSEImportSecurityFile(file.toUtf8().constData()), 0);
+}
+
+void TestLxSEventEngine::init()
+{
+    m_port = FreePort();
+    QDir(m_dir.filePath(QStringLiteral("dbs"))).removeRecursively();
+    QDir(m_dir.filePath(QStringLiteral("pic"))).removeRecursively();
+}
+
+void TestLxSEventEngine::cleanup()
+{
+    LxSEInvalidate();
+}
+
+LxSEHandle TestLxSEventEngine::Start(quint16 maxDev, quint32 maxRows, quint16 picDays)
+{
+    return LxSEStart(m_port, maxDev, picDays, maxRows, m_dir.filePath(QStringLiteral("pic")).toUtf8().constData(),
+                     m_dir.filePath(QStringLiteral("dbs")).toUtf8().constData());
+}
+
+int TestLxSEventEngine::RegisterDevice(DeviceClient& client, const QByteArray& name, int type, uint8_t role,
+                                       const QByteArray& password)
+{
+    if (!client.Connect(QStringLiteral("127.0.0.1"), m_port))
+        return -1;
+    LxSE::RegisterMsg msg;
+    msg.role = role;
+    msg.type = type;
+    msg.name = name;
+    msg.user = "device";
+    msg.password = password.isNull() ? m_secret : password;
+    return client.Register(msg);
+}
+
+bool TestLxSEventEngine::SendAndAck(DeviceClient& client, int count, int pictureSize, int* okAcks)
+{
+    for (int i = 1; i <= count; ++i) {
+        LxSE::EventMsg event;
+        event.seq = quint32(i);
+        event.code = 1;
+        event.text = "line crossed";
+        if (pictureSize > 0) {
+            event.picture = QByteArray(pictureSize, 'x');
+            event.picture[0] = char(0xff);
+            event.picture[1] = char(0xd8);
+        }
+        client.Send(event);
+    }
+    std::vector<std::pair<quint32, qint32>> acks;
+    QElapsedTimer clock;
+    clock.start();
+    while (int(acks.size()) < count && clock.elapsed() < 30000)
+        if (!client.Poll(500, &acks))
+            return false;
+    *okAcks = int(std::count_if(acks.begin(), acks.end(), [](const auto& a) { return a.second == 0; }));
+    return int(acks.size()) == count;
+}
+
+void TestLxSEventEngine::startAndPortInUse()
+{
+    QTcpServer blocker;
+    QVERIFY(blocker.listen(QHostAddress::Any, 0));
+    m_port = blocker.serverPort();
+    QCOMPARE(Start(), LxSEHandle(0));
+    blocker.close();
+    const LxSEHandle handle = Start();
+    QVERIFY(handle != 0);
+    QCOMPARE(Start(), LxSEHandle(0)); // the same port twice
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"))));
+    std::vector<LxSEDeviceRecord> devices;
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QVERIFY(devices.empty());
+    QCOMPARE(LxSEStop(m_port), 0);
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), int(LXSE_ENOTFOUND));
+    QCOMPARE(LxSEStop(m_port), int(LXSE_ENOTFOUND));
+    QCOMPARE(LxSEStart(m_port, 1, 1, 1, "", ""), LxSEHandle(0));
+}
+
+void TestLxSEventEngine::registerAndGoOffline()
+{
+    const LxSEHandle handle = Start();
+    QVERIFY(handle);
+    DeviceClient a, b;
+    QCOMPARE(RegisterDevice(a, "gate", 1), 0);
+    QCOMPARE(RegisterDevice(b, "lobby", 51), 0);
+    std::vector<LxSEDeviceRecord> devices;
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QCOMPARE(devices.size(), size_t(2));
+    QCOMPARE(devices[0].name, std::string("gate"));
+    QCOMPARE(devices[0].address, std::string("127.0.0.1"));
+    QCOMPARE(devices[0].type, 1);
+    QVERIFY(devices[0].online);
+    QCOMPARE(devices[1].type, 51);
+
+    a.Close();
+    QTRY_VERIFY((LxSGetDeviceTable(handle, &devices), !devices[0].online));
+    QVERIFY(devices[1].online);
+    // The order stays that of first registration when a device comes back.
+    QCOMPARE(RegisterDevice(a, "gate", 2), 0);
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QCOMPARE(devices[0].name, std::string("gate"));
+    QCOMPARE(devices[0].type, 2);
+    QVERIFY(devices[0].online);
+
+    // A second connection under the same name takes the place of the first.
+    DeviceClient c;
+    QCOMPARE(RegisterDevice(c, "gate", 2), 0);
+    QVERIFY(a.WaitClosed(5000));
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QCOMPARE(devices.size(), size_t(2));
+    QVERIFY(devices[0].online);
+
+    LxSEStop(m_port);
+    QVERIFY(b.WaitClosed(5000));
+}
+
+void TestLxSEventEngine::deviceLimit()
+{
+    const LxSEHandle handle = Start(2);
+    QVERIFY(handle);
+    DeviceClient a, b, c;
+    QCOMPARE(RegisterDevice(a, "d1"), 0);
+    QCOMPARE(RegisterDevice(b, "d2"), 0);
+    QCOMPARE(RegisterDevice(c, "d3"), int(LxSE::ResultDeviceLimit));
+    QVERIFY(c.WaitClosed(5000));
+    // Offline devices still count; a known one may come back.
+    a.Close();
+    QCOMPARE(RegisterDevice(c, "d3"), int(LxSE::ResultDeviceLimit));
+    QCOMPARE(RegisterDevice(a, "d1"), 0);
+    std::vector<LxSEDeviceRecord> devices;
+    LxSGetDeviceTable(handle, &devices);
+    QCOMPARE(devices.size(), size_t(2));
+}
+
+void TestLxSEventEngine::refusedCredentials_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("wrong secret") << QByteArray("device") << QByteArray("guess");
+    QTest::newRow("unknown account") << QByteArray("nobody") << QByteArray();
+    QTest::newRow("empty secret") << QByteArray("device") << QByteArray("");
+}
+
+void TestLxSEventEngine::refusedCredentials()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, password);
+    const LxSEHandle handle = Start();
+    QVERIFY(handle);
+    DeviceClient client;
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), m_port));
+    LxSE::RegisterMsg msg;
+    msg.name = "intruder";
+    msg.user = user;
+    msg.password = password.isNull() ? m_secret : password;
+    QCOMPARE(client.Register(msg), int(LxSE::ResultNotAuthorised));
+    QVERIFY(client.WaitClosed(5000));
+    std::vector<LxSEDeviceRecord> devices;
+    LxSGetDeviceTable(handle, &devices);
+    QVERIFY(devices.empty());
+}
+
+void TestLxSEventEngine::securityImport()
+{
+    const QString folder = QString::fromStdString(LxSESecurityFolder());
+    const QString stored = QDir(folder).filePath(QStringLiteral("security.xml"));
+    const QByteArray before = [&] {
+        QFile f(stored);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(QFile(stored).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+
+    const QString bad = m_dir.filePath(QStringLiteral("bad.xml"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><NeltaSecurity "
+            "version=\"1\">&e;</NeltaSecurity>");
+    f.close();
+    QVERIFY(LxSEImportSecurityFile(bad.toUtf8().constData()) != 0);
+    QVERIFY(LxSEImportSecurityFile(m_dir.filePath(QStringLiteral("missing.xml")).toUtf8().constData()) != 0);
+    QVERIFY(LxSEImportSecurityFile(nullptr) != 0);
+    QFile check(stored);
+    QVERIFY(check.open(QIODevice::ReadOnly));
+    QCOMPARE(check.readAll(), before);
+
+    // The old secret still opens the door after a refused file; a new file replaces it.
+    QVERIFY(Start());
+    DeviceClient client;
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+    client.Close();
+    const QString next = m_dir.filePath(QStringLiteral("next.xml"));
+    QByteArray nextSecret;
+    QVERIFY(WriteDemoSecurityFile(next, QStringLiteral("device"), &nextSecret));
+    QCOMPARE(LxSEImportSecurityFile(next.toUtf8().constData()), 0);
+    QCOMPARE(RegisterDevice(client, "cam"), int(LxSE::ResultNotAuthorised));
+    QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, nextSecret), 0);
+    m_secret = nextSecret;
+}
+
+void TestLxSEventEngine::eventsStoredAndCapped()
+{
+    const LxSEHandle handle = Start(10, 50, 7);
+    QVERIFY(handle);
+    DeviceClient client;
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+    int ok = 0;
+    QVERIFY(SendAndAck(client, 120, 2000, &ok));
+    QCOMPARE(ok, 120);
+    const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
+    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(50));
+    QCOMPARE(Scalar(db, "SELECT MIN(id) FROM events"), qint64(71));
+    QCOMPARE(Scalar(db, "SELECT MAX(id) FROM events"), qint64(120));
+    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NOT NULL AND device = 'cam'"), qint64(50));
+    // Pictures of removed rows go with them; a stranger's file in the folder stays.
+    QDir pic(m_dir.filePath(QStringLiteral("pic")));
+    const QStringList days = pic.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(days.size(), 1);
+    QFile stranger(pic.filePath(days[0] + QStringLiteral("/1.jpg")));
+    QVERIFY(stranger.open(QIODevice::WriteOnly));
+    stranger.write("not ours");
+    stranger.close();
+    QCOMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 51);
+    QVERIFY(SendAndAck(client, 10, 2000, &ok));
+    QCOMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 51);
+    QVERIFY(stranger.exists());
+
+    // The cap holds across a restart with a lower limit.
+    LxSEStop(m_port);
+    QVERIFY(Start(10, 20, 7));
+    QTRY_COMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(20));
+    QCOMPARE(Scalar(db, "SELECT MAX(id) FROM events"), qint64(130));
+}
+
+void TestLxSEventEngine::busyDeviceIsNeverSilentlyDropped()
+{
+    // Every event gets an answer, stored or not; nothing is lost without the device knowing.
+    QVERIFY(Start(10, 100000, 1));
+    DeviceClient client;
+    QCOMPARE(RegisterDevice(client, "burst"), 0);
+    int ok = 0;
+    QVERIFY(SendAndAck(client, 400, 60000, &ok));
+    const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
+    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(ok));
+}
+
+void TestLxSEventEngine::pictureRetention()
+{
+    QVERIFY(Start(10, 1000, 0));
+    DeviceClient client;
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+    int ok = 0;
+    QVERIFY(SendAndAck(client, 3, 1000, &ok));
+    const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
+    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NULL"), qint64(3));
+    LxSEStop(m_port);
+
+    // An old row's picture goes at the next start; a recent one stays.
+    QVERIFY(Start(10, 1000, 2));
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+    QVERIFY(SendAndAck(client, 2, 1000, &ok));
+    LxSEStop(m_port);
+    sqlite3* handle = nullptr;
+    QCOMPARE(sqlite3_open(db.toUtf8().constData(), &handle), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, "UPDATE events SET received = received - 3*86400000 WHERE id = 4", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT picture FROM events WHERE id IN (4, 5) ORDER BY id", -1, &stmt, nullptr);
+    QStringList paths;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        paths << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    QCOMPARE(paths.size(), 2);
+    QVERIFY(QFile::exists(paths[0]) && QFile::exists(paths[1]));
+    QVERIFY(Start(10, 1000, 2));
+    QTRY_VERIFY(!QFile::exists(paths[0]));
+    QVERIFY(QFile::exists(paths[1]));
+    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(5));
+}
+
+void TestLxSEventEngine::callbackCodesAndDetach()
+{
+    const LxSEHandle handle = Start();
+    QVERIFY(handle);
+    Recorder recorder;
+    QCOMPARE(LxSAttachEventServer(handle, &recorder, &ILxCallback::OnSignal), 0);
+    QVERIFY(LxSAttachEventServer(handle, &recorder, &ILxCallback::OnSignal) != 0);
+    DeviceClient device, server, viewer;
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    QTRY_COMPARE(recorder.tableChanges.load(), 1);
+    QCOMPARE(RegisterDevice(server, "record-1", 50, LxSE::RoleServer), 0);
+    QCOMPARE(RegisterDevice(viewer, "desk", 0, LxSE::RoleClient), 0);
+    QTRY_COMPARE(recorder.texts.size(), 2);
+    QCOMPARE(recorder.texts, (QStringList{"2:record-1 127.0.0.1", "3:desk 127.0.0.1"}));
+    // Servers and clients are not devices.
+    std::vector<LxSEDeviceRecord> devices;
+    LxSGetDeviceTable(handle, &devices);
+    QCOMPARE(devices.size(), size_t(1));
+    device.Close();
+    QTRY_COMPARE(recorder.tableChanges.load(), 2);
+
+    QCOMPARE(LxSDetachEventServer(handle, &recorder, &ILxCallback::OnSignal), 0);
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    device.Close();
+    QTest::qWait(200);
+    QCOMPARE(recorder.tableChanges.load(), 2);
+
+    // Stop silences the callback before the connections close.
+    QCOMPARE(LxSAttachEventServer(handle, &recorder, &ILxCallback::OnSignal), 0);
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    QTRY_COMPARE(recorder.tableChanges.load(), 3);
+    LxSEStop(m_port);
+    QCOMPARE(recorder.tableChanges.load(), 3);
+}
+
+void TestLxSEventEngine::malformedFrameClosesConnection()
+{
+    QVERIFY(Start());
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(raw.waitForConnected(5000));
+    raw.write(QByteArray("\xff\xff\xff\xff garbage", 12));
+    QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+
+    // An event before registering is answered and the connection closed.
+    DeviceClient client;
+    QVERIFY(client.Connect(QStringLiteral("127.0.0.1"), m_port));
+    LxSE::EventMsg event;
+    event.seq = 9;
+    client.Send(event);
+    std::vector<std::pair<quint32, qint32>> acks;
+    QElapsedTimer clock;
+    clock.start();
+    while (acks.empty() && clock.elapsed() < 5000)
+        client.Poll(200, &acks);
+    QCOMPARE(acks.size(), size_t(1));
+    QCOMPARE(acks[0].second, qint32(LxSE::ResultNotRegistered));
+    QVERIFY(client.WaitClosed(5000));
+}
+
+QTEST_GUILESS_MAIN(TestLxSEventEngine)
+#include "tst_lxsevent_engine.moc"
