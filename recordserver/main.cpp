@@ -1,12 +1,16 @@
+#include "DalixStartup.h"
+#include "SingleApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
+    const QString programPath = QString::fromLocal8Bit(argv[0]);
+    DalixStartup::StartCrashHandler(programPath);
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("DalixServer"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    DalixStartup::PrepareApplication();
+    SingleApp guard;
+    if (guard.IsRunning())
+        return DalixStartup::RefuseSecondInstance(guard.GetAppName());
+    return DalixStartup::Run(app, programPath);
 }

@@ -25,3 +25,13 @@ bool SplitPair(const QString& text, qlonglong* first, qlonglong* second);
 const char* DiskStateKey(quint32 state);
 
 } // namespace BraskCellText
+
+#include <QMap>
+#include <initializer_list>
+#include <utility>
+
+namespace BraskCellText
+{
+// Header texts: each key translated in the context "QObject"; column 0 always empty.
+QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> keys);
+} // namespace BraskCellText

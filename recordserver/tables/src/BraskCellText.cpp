@@ -1,5 +1,7 @@
 #include "BraskCellText.h"
 
+#include <QtGlobal>
+
 namespace BraskCellText
 {
 
@@ -70,14 +72,28 @@ bool SplitPair(const QString& text, qlonglong* first, qlonglong* second)
 const char* DiskStateKey(quint32 state)
 {
     if (!(state & 0x2))
-        return "K3710_UnFormat";
+        return QT_TRANSLATE_NOOP("QObject", "K3710_UnFormat");
     if ((state & 0x8) && (state & 0x10))
-        return "K3717_OnRW";
+        return QT_TRANSLATE_NOOP("QObject", "K3717_OnRW");
     if (state & 0x10)
-        return "K3781_OnWrite";
+        return QT_TRANSLATE_NOOP("QObject", "K3781_OnWrite");
     if (state & 0x8)
-        return "K3708_OnRead";
-    return "K3709_Idle";
+        return QT_TRANSLATE_NOOP("QObject", "K3708_OnRead");
+    return QT_TRANSLATE_NOOP("QObject", "K3709_Idle");
 }
 
+} // namespace BraskCellText
+
+#include <QObject>
+
+namespace BraskCellText
+{
+QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> keys)
+{
+    QMap<int, QString> labels;
+    labels.insert(0, QString());
+    for (const auto& key : keys)
+        labels.insert(key.first, QObject::tr(key.second));
+    return labels;
+}
 } // namespace BraskCellText

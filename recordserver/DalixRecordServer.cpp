@@ -1,0 +1,502 @@
+#include "DalixRecordServer.h"
+#include "ui_DalixRecordServer.h"
+
+#include "BraskBlockDelegate.h"
+#include "BraskChnDelegate.h"
+#include "BraskDiskDelegate.h"
+#include "BraskDiskStatusDelegate.h"
+#include "BraskRecordFileDelegate.h"
+#include "BraskStreamDelegate.h"
+#include "ConsoleShell.h"
+#include "DalixSettings.h"
+#include "LxFS.h"
+#include "LxSRecord.h"
+#include "NeltaCore.h"
+#include "NeltaInfraAPI.h"
+#include "TableHeaderView.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace
+{
+constexpr int kRefreshTicks = 15;
+constexpr int kInfoMessageMs = 10000;
+constexpr int kErrorMessageMs = 20000;
+
+// Global cursor position minus window position at the press that began a drag.
+QPoint g_pressOffset;
+} // namespace
+
+DalixRecordServer::DalixRecordServer(QWidget* parent)
+    : QWidget(parent, Qt::WindowMinMaxButtonsHint), ui(new Ui::DalixRecordServer)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("DalixRecordServer"));
+    setMinimumSize(1024, 600);
+    ui->m_button_edit->hide();
+    ui->m_edit_port->setEnabled(false);
+    ui->m_listWidget->setFixedWidth(200);
+
+    InitWindow();
+
+    m_chnTimerId = startTimer(1000, Qt::CoarseTimer);
+    m_diskTimerId = startTimer(1000, Qt::CoarseTimer);
+    m_chnCountdown = kRefreshTicks;
+    m_diskCountdown = kRefreshTicks;
+    m_fileRows = INeltaList::CreateObject();
+    m_blockRows = INeltaList::CreateObject();
+    setWindowIcon(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")));
+}
+
+DalixRecordServer::~DalixRecordServer()
+{
+    StopRefreshTimers();
+    // Views first, so no view keeps a pointer to a model or delegate about to go.
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(ui->m_table_brask_disk), static_cast<QAbstractItemView*>(ui->m_table_channel),
+          static_cast<QAbstractItemView*>(ui->m_table_stream), static_cast<QAbstractItemView*>(ui->m_table_disk_status),
+          static_cast<QAbstractItemView*>(ui->m_table_block_status),
+          static_cast<QAbstractItemView*>(ui->m_table_record_files)}) {
+        view->setModel(nullptr);
+        view->setItemDelegate(nullptr);
+    }
+    delete m_diskHeader;
+    delete m_diskModel;
+    delete m_diskDelegate;
+    delete m_chnHeader;
+    delete m_chnModel;
+    delete m_chnDelegate;
+    delete m_streamHeader;
+    delete m_streamModel;
+    delete m_streamDelegate;
+    delete m_diskStatusHeader;
+    delete m_diskStatusModel;
+    delete m_diskStatusDelegate;
+    delete m_blockHeader;
+    delete m_blockModel;
+    delete m_blockDelegate;
+    delete m_fileHeader;
+    delete m_fileModel;
+    delete m_fileDelegate;
+    if (m_fileRows)
+        m_fileRows->Release();
+    if (m_blockRows)
+        m_blockRows->Release();
+    delete ui;
+}
+
+void DalixRecordServer::InitWindow()
+{
+    ui->LbLogo->setPixmap(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.png")).pixmap(15, 15));
+    NeltaUtility::InitLanguageByFile(QStringLiteral("dalixconfig.ini"));
+    CreateTrayIcon();
+    InitLanguageList(ui->CbLanguage, ConsoleLanguageSetting::RecordServer(), this);
+    ui->CbLanguage->setView(new QListView(ui->CbLanguage));
+    m_port = DalixSettings().ReadPort();
+    InitHDDFullList();
+
+    ILxFileSystem* fs = nullptr;
+    LxFSGetFileSystem(&fs);
+    if (!fs) {
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3746_DalixFail"),
+                        QSystemTrayIcon::Critical, kErrorMessageMs);
+        m_trayIcon->show();
+        ShowOrHideToTray();
+        return;
+    }
+    fs->SetupFirst(256);
+    fs->SetupSecond(0);
+    // The stored policy holds from the start, not only after the operator touches the list.
+    bool overwrite = DalixSettings().ReadHDDFull();
+    fs->SetDiskFullPolicy(&overwrite);
+    fs->Start();
+    fs->Release();
+
+    m_startResult = LxSRStart(m_port);
+    if (m_startResult == 0) {
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3744_DalixStart"),
+                        QSystemTrayIcon::Information, kInfoMessageMs);
+    } else {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRStart(%u) failed: %d", unsigned(m_port), m_startResult);
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3748_DalixStartFail").arg(m_port),
+                        QSystemTrayIcon::Critical, kErrorMessageMs);
+    }
+    m_trayIcon->show();
+
+    RetranslateTexts();
+    InitPageList();
+    InitDiskTable();
+    InitChannelTable();
+    InitStreamTable();
+    InitDiskStatusTable();
+    InitBlockTable();
+    InitRecordFileTable();
+    InitConnections();
+    RefreshDiskInfo();
+    RefreshChnInfo();
+    RefreshCUIDInfo();
+    InitStreamList();
+
+    const QString ip = GetLocalIP();
+    ui->m_lbl_ipvalue->setText(ip);
+    ui->m_lab_ipvalue1->setText(ip);
+    ShowPort();
+
+    connect(ui->m_cbHDDFull, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCbHDDFullChanged(int)));
+    connect(ui->m_button_import, SIGNAL(clicked()), this, SLOT(OnSecurityFileImport()));
+
+    m_runTimer = new QTimer(this);
+    connect(m_runTimer, SIGNAL(timeout()), this, SLOT(OnTimer()));
+    m_runTimer->start(1000);
+    m_runTicks = 0;
+
+    ui->titleWidget->installEventFilter(this);
+    ui->BtnMinimize->setFixedSize(16, 16);
+    ui->BtnMaximize->setFixedSize(16, 16);
+    connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
+    connect(ui->BtnMaximize, SIGNAL(clicked()), this, SLOT(OnMaximize()));
+    connect(ui->m_button_edit, SIGNAL(clicked()), this, SLOT(OnChangeDalixPort()));
+    connect(ui->m_check_autoboot, SIGNAL(clicked()), this, SLOT(OnAutoBoot()));
+    ui->m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
+
+    ShowOrHideToTray();
+}
+
+void DalixRecordServer::ShowOrHideToTray()
+{
+    StartInTray(this);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    // Without a tray the window stays on screen; its title bar offers the tray's menu.
+    ui->titleWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->titleWidget->addAction(m_actConfig);
+    ui->titleWidget->addAction(m_actExit);
+}
+
+void DalixRecordServer::CreateTrayIcon()
+{
+    m_actConfig = new QAction(QObject::tr("K3740_Config"), this);
+    connect(m_actConfig, SIGNAL(triggered()), this, SLOT(showNormal()));
+    m_actExit = new QAction(QObject::tr("K3740_Exit"), this);
+    connect(m_actExit, SIGNAL(triggered()), this, SLOT(OnExitApp()));
+    QMenu* menu = new QMenu(this);
+    menu->addAction(m_actConfig);
+    menu->addAction(m_actExit);
+    m_trayIcon = new QSystemTrayIcon(this);
+    m_trayIcon->setIcon(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")));
+    m_trayIcon->setToolTip(NeltaUtility::GetTrayName(QStringLiteral("RecorderServer")));
+    m_trayIcon->setContextMenu(menu);
+    m_trayIcon->show();
+    connect(m_trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
+            SLOT(OnSystemTrayActivate(QSystemTrayIcon::ActivationReason)));
+}
+
+void DalixRecordServer::ShowTrayMessage(const char* titleKey, const QString& text, QSystemTrayIcon::MessageIcon icon,
+                                        int ms)
+{
+    const QString title = QObject::tr(titleKey);
+    if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_trayIcon->showMessage(title, text, icon, ms);
+        return;
+    }
+    // No tray to show it: the message still has to reach the operator.
+    INFRA::NotifierManager::instance()->notify(title, text, icon == QSystemTrayIcon::Critical ? 1 : 0, QString());
+}
+
+void DalixRecordServer::InitPageList()
+{
+    static const char* const icons[] = {"diskcfg.png", "chnmng.png", "diskstatus.png", "filesearch.png",
+                                        "basiccfg.png"};
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("QObject", "K3719_DiskInit"), QT_TRANSLATE_NOOP("QObject", "K3720_ChnManage"),
+        QT_TRANSLATE_NOOP("QObject", "K3713_DiskStatus"), QT_TRANSLATE_NOOP("QObject", "K3721_RecordSearch")};
+    for (int row = 0; row < 5 && row < ui->m_listWidget->count(); ++row) {
+        QListWidgetItem* item = ui->m_listWidget->item(row);
+        item->setIcon(NeltaUtility::getIcon(QStringLiteral("remotecfg"), QString::fromLatin1(icons[row]), 30, 30));
+        if (row < 4)
+            item->setText(QObject::tr(texts[row]));
+    }
+    ui->m_listWidget->setCurrentRow(0);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime earliest =
+        QDateTime::fromString(QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (QDateTimeEdit* edit : {ui->m_dateTimeEdit_stime, ui->m_dateTimeEdit_etime}) {
+        edit->setLocale(QLocale(QLocale::English));
+        QCalendarWidget* calendar = new QCalendarWidget(edit);
+        for (QToolButton* button : calendar->findChildren<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+            button->setArrowType(Qt::NoArrow);
+            button->setStyleSheet(QStringLiteral("::menu-indicator{ image: none;}"));
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+        edit->setCalendarWidget(calendar);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        edit->setMinimumDateTime(earliest);
+    }
+    ui->m_dateTimeEdit_stime->setDateTime(now.addDays(-10));
+    ui->m_dateTimeEdit_etime->setDateTime(now.addDays(10));
+}
+
+void DalixRecordServer::InitConnections()
+{
+    connect(ui->m_button_format, SIGNAL(clicked()), this, SLOT(OnDiskFormat()));
+    connect(ui->m_button_refresh, SIGNAL(clicked()), this, SLOT(OnDiskRefresh()));
+    connect(ui->m_button_search, SIGNAL(clicked()), this, SLOT(OnRecordFileSearch()));
+    connect(ui->m_button_chn_refresh, SIGNAL(clicked()), this, SLOT(OnChnRefresh()));
+    connect(ui->m_btn_diskstatus_refresh, SIGNAL(clicked()), this, SLOT(OnDiskStatusRefresh()));
+    connect(ui->m_btn_block_refresh, SIGNAL(clicked()), this, SLOT(OnBlockRefresh()));
+
+    struct Wiring {
+        QObject* delegate;
+        QObject* header;
+        const char* headerSlot;
+        bool actions;
+    };
+    const Wiring tables[] = {
+        {m_diskDelegate, m_diskHeader, SLOT(OnDiskHeaderCheckChange(bool)), true},
+        {m_diskStatusDelegate, m_diskStatusHeader, SLOT(OnDiskStatusHeaderCheckChange(bool)), true},
+        {m_chnDelegate, m_chnHeader, SLOT(OnChnHeaderCheckChange(bool)), true},
+        {m_streamDelegate, m_streamHeader, SLOT(OnStreamHeaderCheckChange(bool)), false},
+        {m_blockDelegate, m_blockHeader, SLOT(OnBlockHeaderCheckChange(bool)), true},
+        {m_fileDelegate, m_fileHeader, SLOT(OnFileHeaderCheckChange(bool)), true},
+    };
+    for (const Wiring& t : tables) {
+        if (t.actions)
+            connect(t.delegate, SIGNAL(SignalActionTriggered(QAbstractItemView*, const QModelIndex&, int)), this,
+                    SLOT(OnActionTriggered(QAbstractItemView*, QModelIndex, int)));
+        connect(t.header, SIGNAL(checkStausChange(bool)), this, t.headerSlot);
+        connect(t.delegate, SIGNAL(SignalItemCheckStateChange(QAbstractItemView*, const QModelIndex&)), this,
+                SLOT(OnItemCheckStateChange(QAbstractItemView*, QModelIndex)));
+    }
+}
+
+void DalixRecordServer::RetranslateTexts()
+{
+    const QString colon = QStringLiteral(" : ");
+    m_actConfig->setText(QObject::tr("K3740_Config"));
+    m_actExit->setText(QObject::tr("K3740_Exit"));
+    ui->m_button_format->setText(QObject::tr("K3718_Format"));
+    ui->m_button_refresh->setText(QObject::tr("K0414_Refresh"));
+    ui->m_lbl_chn_status->setText(QObject::tr("K3722_RecordChnList"));
+    ui->m_button_chn_refresh->setText(QObject::tr("K0414_Refresh"));
+    ui->m_lbl_diskstatus->setText(QObject::tr("K3713_DiskStatus"));
+    ui->m_btn_diskstatus_refresh->setText(QObject::tr("K0414_Refresh"));
+    ui->m_lbl_block_status->setText(QObject::tr("K3724_BlockStatus"));
+    ui->m_btn_block_refresh->setText(QObject::tr("K0414_Refresh"));
+    ui->m_lbl_starttime->setText(QObject::tr("K3703_StartTime") + colon);
+    ui->m_lbl_endtime->setText(QObject::tr("K3704_EndTime") + colon);
+    ui->m_lbl_streamtype->setText(QObject::tr("K0637_StreamType") + colon);
+    ui->m_button_search->setText(QObject::tr("K0020_Search"));
+    ui->m_lbl_tip->setText(QObject::tr("K3739_CUIDTip"));
+    ui->m_lbl_ip->setText(QObject::tr("K0403_IPAddress") + colon);
+    ui->m_lbl_port->setText(QObject::tr("K0405_PortNum") + colon);
+    ui->m_lbl_runtime->setText(QObject::tr("K3747_RunTime") + colon);
+    ui->m_lbl_ip1->setText(QObject::tr("K3776_LbIP") + colon);
+    ui->m_lbl_edit_port->setText(QObject::tr("K3772_LbPortNum") + colon);
+    ui->m_lbl_security->setText(QObject::tr("K3770_LbSecurity") + colon);
+    ui->m_labelHDD->setText(QObject::tr("K6090_HDDFull") + colon);
+    ui->BtnMaximize->setToolTip(QObject::tr("K0071_strMaximize"));
+    ui->BtnMaximize->setToolTipDuration(10000);
+    ui->BtnMinimize->setToolTip(QObject::tr("K0072_Str_MinWindow"));
+    ui->BtnMinimize->setToolTipDuration(10000);
+
+    InitHDDFullList();
+    InitStreamList();
+    m_port = DalixSettings().ReadPort();
+    const QString ip = GetLocalIP();
+    ui->m_lbl_ipvalue->setText(ip);
+    ui->m_lab_ipvalue1->setText(ip);
+    ShowPort();
+    SetAllHeaderLabels();
+}
+
+void DalixRecordServer::ShowPort()
+{
+    ui->m_edit_port->setText(QString::number(m_port));
+    if (m_startResult == 0)
+        ui->m_lbl_portvalue->setText(QString::number(m_port));
+    else
+        ui->m_lbl_portvalue->setText(QObject::tr("K3748_DalixStartFail").arg(m_port));
+}
+
+void DalixRecordServer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        RetranslateTexts();
+    }
+}
+
+void DalixRecordServer::InitHDDFullList()
+{
+    const bool overwrite = DalixSettings().ReadHDDFull();
+    // Refilling is not a choice of the operator: the file system keeps its policy.
+    const QSignalBlocker blocker(ui->m_cbHDDFull);
+    ui->m_cbHDDFull->clear();
+    ui->m_cbHDDFull->addItem(QObject::tr("K3534_Stop"));
+    ui->m_cbHDDFull->addItem(QObject::tr("K6107_Overwrite"));
+    ui->m_cbHDDFull->setCurrentIndex(overwrite ? 1 : 0);
+}
+
+void DalixRecordServer::OnCbHDDFullChanged(int nType)
+{
+    if (nType < 0)
+        return;
+    ILxFileSystem* fs = nullptr;
+    LxFSGetFileSystem(&fs);
+    if (!fs)
+        return;
+    bool overwrite = nType != 0;
+    fs->SetDiskFullPolicy(&overwrite);
+    DalixSettings().WriteHDDFull(overwrite);
+    fs->Release();
+}
+
+void DalixRecordServer::InitStreamList()
+{
+    const int row = ui->m_cmb_stream->currentIndex();
+    ui->m_cmb_stream->clear();
+    ui->m_cmb_stream->addItem(QObject::tr("K0435_MainStream"), 0);
+    ui->m_cmb_stream->addItem(QObject::tr("K0436_SubStream"), 1);
+    ui->m_cmb_stream->setCurrentIndex(row >= 0 ? row : 0);
+}
+
+void DalixRecordServer::OnChangeDalixPort()
+{
+    bool ok = false;
+    const uint value = ui->m_edit_port->text().toUInt(&ok);
+    if (!ok || value < 1 || value > 65535)
+        return;
+    const quint16 port = quint16(value);
+    if (port == m_port)
+        return;
+    m_port = port;
+    LxSRStop();
+    DalixSettings().WritePort(port);
+    m_startResult = LxSRStart(m_port);
+    ShowPort();
+}
+
+void DalixRecordServer::OnAutoBoot()
+{
+    NeltaUtility::AutoRunWithSystem(ui->m_check_autoboot->isChecked());
+}
+
+void DalixRecordServer::OnMinimize()
+{
+    HideToTray(this);
+}
+
+void DalixRecordServer::OnMaximize()
+{
+    if (m_maximized) {
+        showNormal();
+        ui->BtnMaximize->setProperty("MaximizeState", false);
+    } else {
+        showMaximized();
+        ui->BtnMaximize->setProperty("MaximizeState", true);
+    }
+    ui->BtnMaximize->style()->unpolish(ui->BtnMaximize);
+    ui->BtnMaximize->style()->polish(ui->BtnMaximize);
+    ui->BtnMaximize->update();
+    m_maximized = !m_maximized;
+}
+
+void DalixRecordServer::OnTimer()
+{
+    ++m_runTicks;
+    ui->m_lbl_runtimevalue->setText(FormatDuration(quint64(m_runTicks) * 1000));
+}
+
+void DalixRecordServer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_diskTimerId) {
+        if (--m_diskCountdown <= 0) {
+            RefreshDiskInfo();
+            m_diskCountdown = kRefreshTicks;
+        }
+    } else if (event->timerId() == m_chnTimerId) {
+        if (--m_chnCountdown <= 0) {
+            RefreshChnInfo();
+            RefreshCUIDInfo();
+            if (m_chnRow >= 0)
+                ShowChnStreams(m_chnRow);
+            m_chnCountdown = kRefreshTicks;
+        }
+    }
+    QWidget::timerEvent(event);
+}
+
+void DalixRecordServer::StopRefreshTimers()
+{
+    if (m_chnTimerId) {
+        killTimer(m_chnTimerId);
+        m_chnTimerId = 0;
+    }
+    if (m_diskTimerId) {
+        killTimer(m_diskTimerId);
+        m_diskTimerId = 0;
+    }
+}
+
+bool DalixRecordServer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->titleWidget && event->type() == QEvent::MouseButtonDblClick) {
+        OnMaximize();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DalixRecordServer::mousePressEvent(QMouseEvent* event)
+{
+    g_pressOffset = event->globalPos() - pos();
+    m_dragging = true;
+}
+
+void DalixRecordServer::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton && m_dragging)
+        move(event->globalPos() - g_pressOffset);
+}
+
+void DalixRecordServer::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+}
+
+int DalixRecordServer::StartRecordServer()
+{
+    ILxFileSystem* fs = nullptr;
+    LxFSGetFileSystem(&fs);
+    if (!fs)
+        return -1;
+    fs->SetupFirst(256);
+    fs->SetupSecond(0);
+    fs->Start();
+    fs->Release();
+    m_startResult = LxSRStart(m_port);
+    return m_startResult;
+}
+
+int DalixRecordServer::StopRecordServer()
+{
+    LxSRStop();
+    ILxFileSystem* fs = nullptr;
+    LxFSGetFileSystem(&fs);
+    if (!fs)
+        return -1;
+    fs->Stop();
+    fs->Release();
+    return 0;
+}

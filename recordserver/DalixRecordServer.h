@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Tovani.h"
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+class QAbstractItemView;
+class QAction;
+class QTimer;
+class INeltaList;
+class INeltaData;
+
+namespace INFRA
+{
+class TableHeaderView;
+}
+class BraskDiskModel;
+class BraskDiskDelegate;
+class BraskChnModel;
+class BraskChnDelegate;
+class BraskStreamModel;
+class BraskStreamDelegate;
+class BraskDiskStatusModel;
+class BraskDiskStatusDelegate;
+class BraskBlockModel;
+class BraskBlockDelegate;
+class BraskRecordFileModel;
+class BraskRecordFileDelegate;
+
+namespace Ui
+{
+class DalixRecordServer;
+}
+
+// DalixServer's only window: starts the record server and its file system and shows disks, channels,
+// streams, disk status, blocks and recorded files on five pages; lives in the tray.
+class DalixRecordServer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DalixRecordServer(QWidget* parent = nullptr);
+    ~DalixRecordServer() override;
+
+    int StartRecordServer();
+    int StopRecordServer();
+
+    Tovani& Watcher() { return m_watcher; }
+    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    // The result of the last start of the record server (0 when it listens).
+    int StartResult() const { return m_startResult; }
+    quint16 Port() const { return m_port; }
+
+public slots:
+    void OnGetBlockInfoReturn(int code);
+    void OnSearchReturn(int code);
+    void OnExitApp();
+    void OnMinimize();
+    void OnChangeDalixPort();
+    void OnAutoBoot();
+    void OnMaximize();
+    void OnTimer();
+    void OnDiskFormat();
+    void OnDiskRefresh();
+    void OnRecordFileSearch();
+    void OnChnRefresh();
+    void OnChnExport();
+    void OnDiskStatusRefresh();
+    void OnDiskStatusExport();
+    void OnBlockRefresh();
+    void OnBlockExport();
+    void OnPlayback(int row);
+    void OnSecurityFileImport();
+    void OnSystemTrayActivate(QSystemTrayIcon::ActivationReason reason);
+    void OnActionTriggered(QAbstractItemView* view, QModelIndex index, int action);
+    void OnItemCheckStateChange(QAbstractItemView* table, QModelIndex index);
+    void OnCbLanguageChanged(QString curLanguage);
+    void OnDiskHeaderCheckChange(bool check);
+    void OnChnHeaderCheckChange(bool check);
+    void OnStreamHeaderCheckChange(bool check);
+    void OnDiskStatusHeaderCheckChange(bool check);
+    void OnBlockHeaderCheckChange(bool check);
+    void OnFileHeaderCheckChange(bool check);
+    void OnCbHDDFullChanged(int nType);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void InitWindow();
+    void CreateTrayIcon();
+    void InitPageList();
+    void InitConnections();
+    void RetranslateTexts();
+    void InitHDDFullList();
+    void InitStreamList();
+    void ShowPort();
+    void ShowTrayMessage(const char* titleKey, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
+    void ShowOrHideToTray();
+
+    void InitDiskTable();
+    void InitChannelTable();
+    void InitStreamTable();
+    void InitDiskStatusTable();
+    void InitBlockTable();
+    void InitRecordFileTable();
+    void SetAllHeaderLabels();
+
+    void RefreshDiskInfo();
+    void RefreshChnInfo();
+    void RefreshCUIDInfo();
+    void ShowChnStreams(int row);
+    void ShowDiskStatus(QAbstractItemView* view, int row);
+    void RunBusy(int (DalixRecordServer::*operation)(void*), void* argument, void (DalixRecordServer::*done)(int));
+    void OnFormatReturn(int code);
+    int QueryBlockInfo(void* argument);
+    int SearchRecordFiles(void* argument);
+    int FormatCheckedDisks(void* argument);
+    int FormatDiskAtRow(void* argument);
+    int FormatDisk(INeltaData* row);
+    bool ConfirmFormat();
+    void StopRefreshTimers();
+    // Body of the exit thread: stops the record server and its file system.
+    void ExitWorker();
+
+    Ui::DalixRecordServer* ui;
+
+    INFRA::TableHeaderView* m_diskHeader = nullptr;
+    BraskDiskModel* m_diskModel = nullptr;
+    BraskDiskDelegate* m_diskDelegate = nullptr;
+    INFRA::TableHeaderView* m_chnHeader = nullptr;
+    BraskChnModel* m_chnModel = nullptr;
+    BraskChnDelegate* m_chnDelegate = nullptr;
+    INFRA::TableHeaderView* m_streamHeader = nullptr;
+    BraskStreamModel* m_streamModel = nullptr;
+    BraskStreamDelegate* m_streamDelegate = nullptr;
+    INFRA::TableHeaderView* m_diskStatusHeader = nullptr;
+    BraskDiskStatusModel* m_diskStatusModel = nullptr;
+    BraskDiskStatusDelegate* m_diskStatusDelegate = nullptr;
+    INFRA::TableHeaderView* m_blockHeader = nullptr;
+    BraskBlockModel* m_blockModel = nullptr;
+    BraskBlockDelegate* m_blockDelegate = nullptr;
+    INFRA::TableHeaderView* m_fileHeader = nullptr;
+    BraskRecordFileModel* m_fileModel = nullptr;
+    BraskRecordFileDelegate* m_fileDelegate = nullptr;
+
+    int m_blockRow = -1;
+    int m_chnRow = -1;
+    QTimer* m_runTimer = nullptr;
+    qint64 m_runTicks = 0;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    INeltaList* m_fileRows = nullptr;
+    INeltaList* m_blockRows = nullptr;
+    quint16 m_port = 0;
+    int m_chnTimerId = 0;
+    int m_diskTimerId = 0;
+    int m_chnCountdown = 15;
+    int m_diskCountdown = 15;
+    QAction* m_actConfig = nullptr;
+    QAction* m_actExit = nullptr;
+    bool m_dragging = false;
+    bool m_maximized = false;
+    Tovani m_watcher;
+    bool m_exiting = false;
+
+    int m_startResult = 0;
+    // The engine's error of the last search or block query, 0 when it had none.
+    int m_searchError = 0;
+    int m_blockError = 0;
+};

@@ -1,0 +1,486 @@
+#include "DalixRecordServer.h"
+#include "ui_DalixRecordServer.h"
+
+#include "BraskBlockModel.h"
+#include "BraskChnModel.h"
+#include "BraskDiskModel.h"
+#include "BraskDiskStatusModel.h"
+#include "BraskRecordFileModel.h"
+#include "BraskStreamModel.h"
+#include "ConsoleShell.h"
+#include "DalixPlayback.h"
+#include "LxBase.h"
+#include "LxCore.h"
+#include "LxFS.h"
+#include "LxFSBase.h"
+#include "LxSRecord.h"
+#include "NeltaCore.h"
+#include "NeltaInfraAPI.h"
+#include "PageRecordServerDiskStatus.h"
+
+#include <QCoreApplication>
+
+namespace
+{
+constexpr unsigned kWaitMs = 5000;
+constexpr int kSearchBatch = 256;
+constexpr int kCheckRole = Qt::UserRole + 1000;
+constexpr int kButtonsYesNo = 0x14000;
+constexpr int kButtonOk = 0x400;
+constexpr int kAnswerYes = 0x4000;
+constexpr char kMediaRoot[] = "lxfs://localhost/media";
+
+bool RowChecked(QAbstractItemModel* model, int row)
+{
+    return model->data(model->index(row, 0), kCheckRole).toBool();
+}
+
+void Notify(const char* titleKey, const char* textKey, int code)
+{
+    INFRA::NotifierManager::instance()->notify(QObject::tr(titleKey), QObject::tr(textKey).arg(code), 1, QString());
+}
+} // namespace
+
+void DalixRecordServer::OnDiskRefresh()
+{
+    RefreshDiskInfo();
+}
+
+void DalixRecordServer::OnDiskStatusRefresh()
+{
+    RefreshDiskInfo();
+}
+
+void DalixRecordServer::OnChnRefresh()
+{
+    RefreshChnInfo();
+    RefreshCUIDInfo();
+    if (m_chnRow >= 0)
+        ShowChnStreams(m_chnRow);
+}
+
+void DalixRecordServer::OnBlockRefresh()
+{
+    if (m_blockRow < 0)
+        return;
+    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(m_blockRow), &DalixRecordServer::OnGetBlockInfoReturn);
+}
+
+void DalixRecordServer::OnChnExport() {}
+void DalixRecordServer::OnDiskStatusExport() {}
+void DalixRecordServer::OnBlockExport() {}
+
+void DalixRecordServer::RefreshDiskInfo()
+{
+    INeltaList* list = nullptr;
+    LxSRGetDiskInfo(nullptr, 0, &list, kWaitMs);
+    if (!list)
+        return;
+    if (m_diskModel && m_diskStatusModel) {
+        m_diskModel->Clear(true);
+        m_diskStatusModel->Clear(true);
+        m_diskModel->SetupModelData(list);
+        m_diskStatusModel->SetupModelData(list);
+    }
+    list->Release();
+}
+
+void DalixRecordServer::RefreshChnInfo()
+{
+    if (!m_chnModel)
+        return;
+    INeltaList* list = nullptr;
+    LxSRGetChanInfo(nullptr, 0, &list, kWaitMs);
+    if (!list)
+        return;
+    m_chnModel->Clear(true);
+    m_chnModel->SetupModelData(list);
+    list->Release();
+}
+
+void DalixRecordServer::RefreshCUIDInfo()
+{
+    const QString kept = ui->m_cmb_cuid->currentText();
+    ui->m_cmb_cuid->clear();
+    INeltaList* list = nullptr;
+    LxSRGetCUIDInfo(nullptr, 0, &list, kWaitMs);
+    if (!list)
+        return;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (INeltaText* text = dynamic_cast<INeltaText*>(list->GetAt(i)))
+            ui->m_cmb_cuid->addItem(QString::fromUtf8(text->GetText()));
+    }
+    list->Release();
+    const int found = ui->m_cmb_cuid->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ui->m_cmb_cuid->setCurrentIndex(found >= 0 ? found : 0);
+}
+
+void DalixRecordServer::ShowChnStreams(int row)
+{
+    if (!m_chnModel || !m_streamModel)
+        return;
+    IDalixChanInfo* channel = dynamic_cast<IDalixChanInfo*>(m_chnModel->GetRowData(row));
+    if (!channel) {
+        // The row is gone after a refresh: its streams must not stay on screen as if current.
+        if (row == m_chnRow) {
+            m_streamModel->Clear(true);
+            ui->m_lbl_stream_status->clear();
+            m_chnRow = -1;
+        }
+        return;
+    }
+    if (channel->GetStreamNum() == 0)
+        return;
+    INeltaList* list = INeltaList::CreateObject();
+    for (unsigned i = 0; i < 2; ++i) {
+        if (IDalixStreamInfo* info = channel->GetStreamInfo(i))
+            list->Add(info, false, false);
+    }
+    ui->m_lbl_stream_status->setText(QStringLiteral("CUID : %1").arg(QString::fromUtf8(channel->GetCUID())));
+    m_chnRow = row;
+    m_streamModel->Clear(true);
+    m_streamModel->SetupModelData(list);
+    list->Release();
+}
+
+void DalixRecordServer::ShowDiskStatus(QAbstractItemView* view, int row)
+{
+    NeltaTableDataModel* model = view == ui->m_table_brask_disk ? static_cast<NeltaTableDataModel*>(m_diskModel)
+                                                                : static_cast<NeltaTableDataModel*>(m_diskStatusModel);
+    IDalixDiskInfo* disk = model ? dynamic_cast<IDalixDiskInfo*>(model->GetRowData(row)) : nullptr;
+    if (!disk)
+        return;
+    PageRecordServerDiskStatus dialog(this);
+    dialog.m_diskState = disk->GetInfo().GetState();
+    dialog.ShowDiskState();
+    dialog.exec(INFRA::ShowModal(2));
+}
+
+void DalixRecordServer::RunBusy(int (DalixRecordServer::*operation)(void*), void* argument,
+                                void (DalixRecordServer::*done)(int))
+{
+    INFRA::BusyLoading* busy = INFRA::BusyLoading::animate(this, this, operation, argument);
+    connect(busy, &INFRA::BusyLoading::returned, this, done);
+}
+
+int DalixRecordServer::QueryBlockInfo(void* argument)
+{
+    if (!argument)
+        return -1;
+    int* rowHolder = static_cast<int*>(argument);
+    const int row = *rowHolder;
+    delete rowHolder;
+
+    m_blockError = 0;
+    if (!m_blockModel || !m_diskStatusModel)
+        return -1;
+    IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(m_diskStatusModel->GetRowData(row));
+    if (!disk)
+        return -1;
+    // A fresh list: the block table keeps showing its rows until the new ones are in.
+    INeltaList* blocks = nullptr;
+    const int result = LxSRGetBlockInfo(nullptr, disk->GetID(), 0, &blocks, kWaitMs);
+    if (result != 0 || !blocks) {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRGetBlockInfo(disk %u) failed: %d", disk->GetID(), result);
+        if (blocks)
+            blocks->Release();
+        m_blockError = result != 0 ? result : -1;
+        return m_blockError;
+    }
+    m_blockRows->Release();
+    m_blockRows = blocks;
+    ui->m_lbl_block_status->setText(QObject::tr("K3711_DiskNo") + QStringLiteral(" : %1").arg(disk->GetID()));
+    m_blockRow = row;
+    return 0;
+}
+
+void DalixRecordServer::OnGetBlockInfoReturn(int code)
+{
+    if (code != 0) {
+        if (m_blockError != 0)
+            Notify(QT_TRANSLATE_NOOP("QObject", "K3724_BlockStatus"),
+                   QT_TRANSLATE_NOOP("QObject", "K3750_BlockQueryFail"), m_blockError);
+        return;
+    }
+    m_blockModel->Clear(true);
+    m_blockModel->SetupModelData(m_blockRows);
+}
+
+void DalixRecordServer::OnRecordFileSearch()
+{
+    RunBusy(&DalixRecordServer::SearchRecordFiles, nullptr, &DalixRecordServer::OnSearchReturn);
+}
+
+int DalixRecordServer::SearchRecordFiles(void* argument)
+{
+    m_searchError = 0;
+    if (!m_fileModel)
+        return -1;
+    m_fileModel->Clear(true);
+
+    CLxTime time;
+    ILxFSSearchParam param(1);
+    time.FromQDateTime(ui->m_dateTimeEdit_stime->dateTime());
+    time.SetMS(0);
+    param.SetTimeS(time);
+    time.FromQDateTime(ui->m_dateTimeEdit_etime->dateTime());
+    time.SetMS(0);
+    param.SetTimeE(time);
+    const int stream = ui->m_cmb_stream->currentData().toInt();
+    param.SetChannelMask(stream, ~quint64(0));
+    param.SetMediaType(1);
+    param.SetRecordType(223);
+    param.SetStreamType(stream);
+    const QByteArray cuid = ui->m_cmb_cuid->currentText().toUtf8();
+    if (!cuid.isEmpty())
+        param.AddCUID(cuid.constData());
+
+    void* handle = nullptr;
+    const int created = LxMediaSearchCreate(&handle, kMediaRoot, &param, 0, 0);
+    if (created != 0 || !handle) {
+        LxPrintf("LxMediaSearchCreate Fail[ret = %d]!\n", created);
+        m_searchError = created != 0 ? created : -1;
+        return -1;
+    }
+    CLxFileDescList found(1);
+    int next = 0;
+    do {
+        next = LxMediaSearchNext(handle, &found, kSearchBatch);
+    } while (next >= 0);
+    LxMediaSearchDelete(handle);
+    if (next != LXSEARCH_END) {
+        LxPrintf("LxMediaSearchNext Fail[ret = %d]!\n", next);
+        m_searchError = next;
+        return -1;
+    }
+    if (found.IsEmpty())
+        return -1;
+    // A new list: the rows of the last search stay valid for whoever still holds them.
+    INeltaList* rows = INeltaList::CreateObject();
+    LxSRFileDesc2DalixFileInfo(&found, rows);
+    m_fileRows->Release();
+    m_fileRows = rows;
+    return m_fileRows->GetCount() > 0 ? 0 : -1;
+}
+
+void DalixRecordServer::OnSearchReturn(int code)
+{
+    if (code != 0) {
+        if (m_searchError != 0)
+            Notify(QT_TRANSLATE_NOOP("QObject", "K0020_Search"), QT_TRANSLATE_NOOP("QObject", "K3751_SearchFail"),
+                   m_searchError);
+        return;
+    }
+    m_fileModel->Clear(true);
+    m_fileModel->SetupModelData(m_fileRows);
+}
+
+bool DalixRecordServer::ConfirmFormat()
+{
+    return INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
+                                      kButtonsYesNo) == kAnswerYes;
+}
+
+void DalixRecordServer::OnDiskFormat()
+{
+    if (!m_diskModel)
+        return;
+    int checked = 0;
+    for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
+        if (RowChecked(m_diskModel, row))
+            ++checked;
+    }
+    if (checked == 0) {
+        INFRA::MessageBox::Information(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K6948_SelectDisk"),
+                                       kButtonOk);
+        return;
+    }
+    if (!ConfirmFormat())
+        return;
+    RunBusy(&DalixRecordServer::FormatCheckedDisks, nullptr, &DalixRecordServer::OnFormatReturn);
+}
+
+int DalixRecordServer::FormatDisk(INeltaData* row)
+{
+    IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(row);
+    if (!disk)
+        return -1;
+    IDalixDiskFormat* request = IDalixDiskFormat::CreateObject();
+    // The disk's own number, not its place in a list that may have changed since it was shown.
+    request->SetID(disk->GetID());
+    request->SetAccess(0);
+    INeltaData* answer = nullptr;
+    const int result = LxSRFormatDisk(nullptr, request, &answer, kWaitMs);
+    request->Release();
+    if (answer)
+        answer->Release();
+    if (result != 0)
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRFormatDisk(disk %u) failed: %d", disk->GetID(), result);
+    return result;
+}
+
+int DalixRecordServer::FormatCheckedDisks(void* argument)
+{
+    if (!m_diskModel)
+        return -1;
+    int result = 0;
+    for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
+        if (!RowChecked(m_diskModel, row))
+            continue;
+        const int one = FormatDisk(m_diskModel->GetRowData(row));
+        if (one != 0 && result == 0)
+            result = one;
+    }
+    return result;
+}
+
+int DalixRecordServer::FormatDiskAtRow(void* argument)
+{
+    if (!m_diskModel)
+        return -1;
+    return FormatDisk(m_diskModel->GetRowData(int(reinterpret_cast<intptr_t>(argument))));
+}
+
+void DalixRecordServer::OnFormatReturn(int code)
+{
+    if (code != 0)
+        Notify(QT_TRANSLATE_NOOP("QObject", "K4777_DiskFormat"), QT_TRANSLATE_NOOP("QObject", "K3749_DiskFormatFail"),
+               code);
+    RefreshDiskInfo();
+    RefreshCUIDInfo();
+}
+
+void DalixRecordServer::OnActionTriggered(QAbstractItemView* view, QModelIndex index, int action)
+{
+    const int row = index.row();
+    if (view == ui->m_table_brask_disk) {
+        if (action == 0) {
+            if (ConfirmFormat())
+                RunBusy(&DalixRecordServer::FormatDiskAtRow, reinterpret_cast<void*>(intptr_t(row)),
+                        &DalixRecordServer::OnFormatReturn);
+        } else if (action == 1) {
+            ShowDiskStatus(view, row);
+        }
+    } else if (view == ui->m_table_disk_status) {
+        if (action == 0)
+            RunBusy(&DalixRecordServer::QueryBlockInfo, new int(row), &DalixRecordServer::OnGetBlockInfoReturn);
+        else if (action == 1)
+            ShowDiskStatus(view, row);
+    } else if (view == ui->m_table_channel) {
+        if (action == 0)
+            ShowChnStreams(row);
+    } else if (view == ui->m_table_record_files) {
+        if (action == 0)
+            OnPlayback(row);
+    }
+}
+
+void DalixRecordServer::OnPlayback(int row)
+{
+    if (!m_fileModel)
+        return;
+    INeltaData* file = m_fileModel->GetRowData(row);
+    if (!file)
+        return;
+    // Held for the whole play: a search that ends meanwhile must not free the row.
+    file->AddRef();
+    PlayRecordFile(this, file);
+    file->Release();
+}
+
+void DalixRecordServer::OnItemCheckStateChange(QAbstractItemView* table, QModelIndex index)
+{
+    if (table != ui->m_table_brask_disk || !m_diskModel || !m_diskHeader)
+        return;
+    const int checked = m_diskModel->GetDetailCheckedCount();
+    const int rows = m_diskModel->GetRowCount();
+    if (rows > 0 && checked == rows)
+        m_diskHeader->setChecked(Qt::Checked);
+    else if (checked > 0 && checked < rows)
+        m_diskHeader->setChecked(Qt::PartiallyChecked);
+    else if (checked == 0)
+        m_diskHeader->setChecked(Qt::Unchecked);
+}
+
+void DalixRecordServer::OnDiskHeaderCheckChange(bool check)
+{
+    if (m_diskModel)
+        m_diskModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnChnHeaderCheckChange(bool check)
+{
+    if (m_chnModel)
+        m_chnModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnStreamHeaderCheckChange(bool check)
+{
+    if (m_streamModel)
+        m_streamModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnDiskStatusHeaderCheckChange(bool check)
+{
+    if (m_diskStatusModel)
+        m_diskStatusModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnBlockHeaderCheckChange(bool check)
+{
+    if (m_blockModel)
+        m_blockModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnFileHeaderCheckChange(bool check)
+{
+    if (m_fileModel)
+        m_fileModel->SetAllItemCheckState(check);
+}
+
+void DalixRecordServer::OnSecurityFileImport()
+{
+    const QString path = GetOpenFileName(QStringLiteral("*.xml"));
+    if (path.isEmpty())
+        return;
+    const int result = LxSRImportSecurityFile(path.toUtf8().constData());
+    if (result != 0)
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3765_ImportSecurityFail"),
+                        QSystemTrayIcon::Critical, 20000);
+    else
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3766_ImportSecurityOK"),
+                        QSystemTrayIcon::Information, 20000);
+    m_trayIcon->show();
+}
+
+void DalixRecordServer::OnSystemTrayActivate(QSystemTrayIcon::ActivationReason reason)
+{
+    ActivateFromTray(this, reason);
+}
+
+void DalixRecordServer::OnCbLanguageChanged(QString curLanguage)
+{
+    SwitchLanguage(curLanguage, ConsoleLanguageSetting::RecordServer());
+}
+
+void DalixRecordServer::OnExitApp()
+{
+    // Escape or the box's close button is a No, not a go-ahead to stop the recorder.
+    if (!AskExit(this, m_exiting, QObject::tr("K3741_Msg"), QObject::tr("K3742_MsgContent"), ExitConfirm::OnlyYes))
+        return;
+    m_watcher.TearDown(QCoreApplication::applicationPid());
+    // No refresh may query the library while it stops.
+    StopRefreshTimers();
+    ExitServer(this, m_trayIcon, m_runTimer, [this] { ExitWorker(); });
+}
+
+void DalixRecordServer::ExitWorker()
+{
+    LxSRStop();
+    ILxFileSystem* fs = nullptr;
+    LxFSGetFileSystem(&fs);
+    if (fs) {
+        fs->Stop();
+        fs->Release();
+    }
+}

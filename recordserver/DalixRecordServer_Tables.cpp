@@ -1,0 +1,171 @@
+#include "DalixRecordServer.h"
+#include "ui_DalixRecordServer.h"
+
+#include "BraskActionButtons.h"
+#include "BraskBlockDelegate.h"
+#include "BraskBlockModel.h"
+#include "BraskChnDelegate.h"
+#include "BraskChnModel.h"
+#include "BraskDiskDelegate.h"
+#include "BraskDiskModel.h"
+#include "BraskDiskStatusDelegate.h"
+#include "BraskDiskStatusModel.h"
+#include "BraskRecordFileDelegate.h"
+#include "BraskRecordFileModel.h"
+#include "BraskStreamDelegate.h"
+#include "BraskStreamModel.h"
+#include "TableHeaderView.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace
+{
+
+// The button list of one column; every other column has none.
+NeltaDelegate::ActionButtonRepo ButtonsAt(int column, std::vector<ActionInfo>* buttons)
+{
+    return [column, buttons](QAbstractItemView*, const QStyleOptionViewItem&,
+                             const QModelIndex& index) -> std::vector<ActionInfo>* {
+        return index.column() == column ? buttons : nullptr;
+    };
+}
+
+INFRA::TableHeaderView* SetUpHeader(QTableView* view, const QSet<int>& unsortable, int columns)
+{
+    INFRA::TableHeaderView* header = new INFRA::TableHeaderView(0, Qt::Horizontal, view);
+    header->setDefaultAlignment(Qt::AlignLeft);
+    header->setSortableColumns(unsortable, columns, true);
+    view->setHorizontalHeader(header);
+    return header;
+}
+
+void SetUpView(QTableView* view)
+{
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(20);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setShowGrid(false);
+    view->setSortingEnabled(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->show();
+}
+
+void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemModel* model,
+             std::initializer_list<std::pair<int, int>> widths)
+{
+    view->setItemDelegate(delegate);
+    view->setAlternatingRowColors(true);
+    view->setModel(model);
+    view->show();
+    for (const auto& width : widths)
+        view->setColumnWidth(width.first, width.second);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+}
+
+} // namespace
+
+void DalixRecordServer::InitDiskTable()
+{
+    QTableView* view = ui->m_table_brask_disk;
+    m_diskHeader = SetUpHeader(view, {0, 4}, BraskDiskModel::kColumnCount);
+    m_diskModel = new BraskDiskModel(nullptr, this);
+    SetUpView(view);
+    m_diskDelegate = new BraskDiskDelegate(view, this);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
+    m_diskDelegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
+    Install(view, m_diskDelegate, m_diskModel, {{0, 40}, {1, 120}, {2, 120}, {3, 200}});
+}
+
+void DalixRecordServer::InitChannelTable()
+{
+    QTableView* view = ui->m_table_channel;
+    m_chnHeader = SetUpHeader(view, {4}, BraskChnModel::kColumnCount);
+    m_chnModel = new BraskChnModel(nullptr, this);
+    SetUpView(view);
+    m_chnDelegate = new BraskChnDelegate(view, this);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"information.png"});
+    m_chnDelegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
+    Install(view, m_chnDelegate, m_chnModel, {{0, 50}, {2, 150}, {3, 150}, {6, 120}});
+}
+
+void DalixRecordServer::InitStreamTable()
+{
+    QTableView* view = ui->m_table_stream;
+    m_streamHeader = SetUpHeader(view, {9}, BraskStreamModel::kColumnCount);
+    m_streamModel = new BraskStreamModel(nullptr, this);
+    SetUpView(view);
+    m_streamDelegate = new BraskStreamDelegate(view, this);
+    Install(view, m_streamDelegate, m_streamModel,
+            {{0, 40}, {1, 50}, {2, 100}, {3, 100}, {4, 120}, {5, 100}, {6, 120}, {7, 100}, {8, 100}, {9, 100}});
+}
+
+void DalixRecordServer::InitDiskStatusTable()
+{
+    QTableView* view = ui->m_table_disk_status;
+    m_diskStatusHeader = SetUpHeader(view, {5}, BraskDiskStatusModel::kColumnCount);
+    m_diskStatusModel = new BraskDiskStatusModel(nullptr, this);
+    SetUpView(view);
+    m_diskStatusDelegate = new BraskDiskStatusDelegate(view, this);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
+    m_diskStatusDelegate->SetActionButtonRepo(ButtonsAt(5, &buttons));
+    Install(view, m_diskStatusDelegate, m_diskStatusModel, {{0, 40}, {1, 80}, {2, 100}, {6, 120}, {7, 150}});
+}
+
+void DalixRecordServer::InitBlockTable()
+{
+    QTableView* view = ui->m_table_block_status;
+    m_blockHeader = SetUpHeader(view, {7}, BraskBlockModel::kColumnCount);
+    m_blockModel = new BraskBlockModel(nullptr, this);
+    SetUpView(view);
+    m_blockDelegate = new BraskBlockDelegate(view, this);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"play.png"});
+    m_blockDelegate->SetActionButtonRepo(ButtonsAt(7, &buttons));
+    Install(view, m_blockDelegate, m_blockModel,
+            {{0, 40},
+             {1, 50},
+             {2, 50},
+             {3, 100},
+             {4, 120},
+             {5, 100},
+             {6, 100},
+             {7, 100},
+             {8, 150},
+             {9, 150},
+             {10, 100},
+             {11, 100},
+             {12, 100},
+             {13, 100}});
+    view->hideColumn(7);
+}
+
+void DalixRecordServer::InitRecordFileTable()
+{
+    QTableView* view = ui->m_table_record_files;
+    m_fileHeader = SetUpHeader(view, {8}, BraskRecordFileModel::kColumnCount);
+    m_fileModel = new BraskRecordFileModel(nullptr, this);
+    SetUpView(view);
+    m_fileDelegate = new BraskRecordFileDelegate(view, this);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"play.png"});
+    m_fileDelegate->SetActionButtonRepo(ButtonsAt(8, &buttons));
+    Install(view, m_fileDelegate, m_fileModel,
+            {{0, 40}, {1, 50}, {2, 160}, {3, 160}, {4, 130}, {5, 100}, {6, 100}, {7, 120}, {8, 100}, {10, 300}});
+}
+
+void DalixRecordServer::SetAllHeaderLabels()
+{
+    if (m_diskModel)
+        m_diskModel->SetHeaderLabels(BraskDiskModel::HeaderLabels());
+    if (m_chnModel)
+        m_chnModel->SetHeaderLabels(BraskChnModel::HeaderLabels());
+    if (m_streamModel)
+        m_streamModel->SetHeaderLabels(BraskStreamModel::HeaderLabels());
+    if (m_diskStatusModel)
+        m_diskStatusModel->SetHeaderLabels(BraskDiskStatusModel::HeaderLabels());
+    if (m_blockModel)
+        m_blockModel->SetHeaderLabels(BraskBlockModel::HeaderLabels());
+    if (m_fileModel)
+        m_fileModel->SetHeaderLabels(BraskRecordFileModel::HeaderLabels());
+}

@@ -1,0 +1,54 @@
+#include "DalixStartup.h"
+
+#include "ConsoleShell.h"
+#include "DalixRecordServer.h"
+#include "LxSRecord.h"
+#include "NeltaCore.h"
+#include "NeltaInfraAPI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QResource>
+
+namespace DalixStartup
+{
+
+void StartCrashHandler(const QString& programPath)
+{
+    const QString dir = QFileInfo(programPath).absolutePath();
+    if (!StartCrashpad(dir, CrashReportFolder::RecordServer)) {
+        NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+        CrashCoreDump();
+    }
+}
+
+void PrepareApplication()
+{
+    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"), QString());
+    LxSRInitialize();
+    NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaUtility::initLanguage();
+    QDir::setCurrent(NeltaUtility::GetModuleFileInformations());
+    LoadStyleSheet();
+}
+
+int RefuseSecondInstance(const QString& appName)
+{
+    INFRA::MessageBox::Information(nullptr, QString(), RunningMessage(appName), INFRA::MessageBox::Ok);
+    LxSRInvalidate();
+    return -1;
+}
+
+int Run(QApplication& app, const QString& programPath)
+{
+    DalixRecordServer* window = new DalixRecordServer(nullptr);
+    window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
+    app.setQuitOnLastWindowClosed(false);
+    const int code = app.exec();
+    delete window;
+    LxSRInvalidate();
+    return code;
+}
+
+} // namespace DalixStartup

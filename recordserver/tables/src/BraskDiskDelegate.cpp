@@ -1,0 +1,29 @@
+#include "BraskDiskDelegate.h"
+
+#include "BraskCellText.h"
+#include "BraskPainter.h"
+
+#include <QPainter>
+
+BraskDiskDelegate::BraskDiskDelegate(QTableView* view, QObject* parent) : NeltaTableDelegate(view, parent) {}
+
+void BraskDiskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    qlonglong used = 0;
+    qlonglong total = 0;
+    const QString text = index.data().toString();
+    if (index.column() != 3 || !BraskCellText::SplitPair(text, &used, &total)) {
+        NeltaTableDelegate::paint(painter, option, index);
+        return;
+    }
+    BraskPainter::PaintBackground(painter, option);
+    const QRect bar = BraskPainter::BarRect(option.rect);
+    BraskPainter::FillBar(painter, bar, Qt::gray);
+    if (total < 1) {
+        BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
+        BraskPainter::PaintLabel(painter, option, QObject::tr("K3710_UnFormat"));
+        return;
+    }
+    BraskPainter::PaintSpaceUsed(painter, bar, used, total);
+    BraskPainter::PaintLabel(painter, option, text);
+}
