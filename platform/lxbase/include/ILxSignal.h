@@ -40,6 +40,7 @@ public:
     int Commit(void* sender, unsigned code, void* param1, void* param2);
 
     int GetCount() const;
+    unsigned GetFlags() const { return m_flags; }
 
 private:
     struct Entry;

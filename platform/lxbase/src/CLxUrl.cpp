@@ -85,6 +85,9 @@ bool CLxUrl::Split(const char* text, std::string* scheme, std::string* head, Par
         std::string p;
         if (slash == std::string::npos) {
             p = rest;
+        } else if (slash == 0) {
+            // an empty head is written without the slash; "x:///k=v" has no reading of its own
+            return false;
         } else {
             h = rest.substr(0, slash);
             p = rest.substr(slash + 1);
