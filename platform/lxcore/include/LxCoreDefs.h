@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// Opaque engine handles (player task, player, download, panel) and native window ids travel as void*.
+typedef void* LXHANDLE;
+
+// Event codes the engine sends to attached stream receivers: OnSignal(sender, code, param1, param2).
+// The sender is always the player handle (for a panel view, the view's player).
+constexpr unsigned LXEVENT_FILE_CHANGED = 2116; // param1: CLxPlayFileEvent* of the file now playing
+constexpr unsigned LXEVENT_PLAY_END = 2118;     // play has reached its end
+constexpr unsigned LXEVENT_FRAME_DRAWN = 2119;  // draw receivers, on the GUI thread, after each painted picture
+constexpr unsigned LXEVENT_LOGIN_RESULT = 4101; // param1: CLxStreamLogin* of a stream source
+
+// State word of a player or a panel view.
+constexpr uint32_t LXSTATE_IDLE = 0x01;   // nothing is being played (not started, or stopped)
+constexpr uint32_t LXSTATE_OPEN = 0x10;   // a source is open
+constexpr uint32_t LXSTATE_END = 0x20;    // its end is reached
+constexpr uint32_t LXSTATE_PAUSED = 0x40; // paused
+constexpr uint32_t LXSTATE_ERROR = 0x80;  // the source failed (unreadable, deleted, refused)
+
+// Download progress state bits.
+constexpr uint32_t LXDOWNLOAD_RUNNING = 0x01;
+constexpr uint32_t LXDOWNLOAD_FINISHED = 0x20;
+
+// File play modes of a list.
+constexpr int LXPLAYMODE_SINGLE = 0;
+constexpr int LXPLAYMODE_SINGLE_LOOP = 1;
+constexpr int LXPLAYMODE_LIST = 2;
+constexpr int LXPLAYMODE_LIST_LOOP = 3;
+
+// Picture format numbers of a snapshot.
+constexpr int LXPICTURE_JPG = 3;
+constexpr int LXPICTURE_BMP = 35;
+
+// Display scale modes: fill the window, keep the given ratio, keep the picture's own ratio.
+constexpr int LXSCALE_FILL = 0;
+constexpr int LXSCALE_RATIO = 1;
+constexpr int LXSCALE_ORIGINAL = 2;
+
+// Result codes.
+constexpr int LXERR_OK = 0;
+constexpr int LXERR_FAIL = -1;
+constexpr int LXERR_ARG = -4;       // null or closed handle, bad argument, view out of range
+constexpr int LXERR_OPEN = -5;      // the source cannot be opened
+constexpr int LXERR_FORMAT = -6;    // not a playable recording
+constexpr int LXERR_BUSY = -7;      // already running, or at the end
+constexpr int LXERR_NOSOURCE = -9;  // nothing to take (no picture, no source)
+constexpr int LXERR_DENIED = -13;   // protocol or scheme not allowed
+constexpr int LXERR_DISKFULL = -22; // the target disk is full

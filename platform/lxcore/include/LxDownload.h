@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CLxObject.h"
+#include "LxCoreDefs.h"
+
+#include <cstdint>
+
+class CLxFileDescList;
+
+// Clip export and record download. OpenFile takes the target, a
+// "filew://local/type=rec&format=mp4|avi|orv&pathname=<folder>[&filename=<name>]" URL, and copies of the
+// descriptors to cut from (each URI may end in "&from=<ISO 8601>&len=<seconds>"; otherwise the
+// descriptor's start and end time give the range). The file is named by "filename", else by the first
+// descriptor's save-file name, else after the source and its range. Start runs the cut on a worker
+// thread; progress counters are safe to read from any thread.
+int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* files);
+int LxDownloadAttachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
+int LxDownloadDetachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
+template <class T>
+int LxDownloadAttachStream(LXHANDLE download, T* receiver, int (T::*member)(void*, unsigned, void*, void*))
+{
+    return LxDownloadAttachStream(download, static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
+}
+template <class T>
+int LxDownloadDetachStream(LXHANDLE download, T* receiver, int (T::*member)(void*, unsigned, void*, void*))
+{
+    return LxDownloadDetachStream(download, static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
+}
+// Recordings are not encrypted here: a key is accepted and not used.
+int LxDownloadSetKey(LXHANDLE download, const char* key1, const char* key2, const char* key3);
+int LxDownloadStart(LXHANDLE download);
+// state: LXDOWNLOAD_RUNNING while cutting, LXDOWNLOAD_FINISHED once done (with error 0, LXERR_DISKFULL
+// or another negative code); progress in percent.
+int LxDownloadGetProgress(LXHANDLE download, unsigned* state, int* error, unsigned* progress);
+// As above, with the bytes written so far.
+int LxDownloadGetProgressEx(LXHANDLE download, unsigned* state, int* error, unsigned* progress, uint64_t* bytes);
+int LxDownloadGetProgressEx(LXHANDLE download, unsigned* state, int* error, unsigned* progress,
+                            unsigned long long* bytes);
+// Average bit rate of the data written, bits per second.
+int LxDownloadGetBitrate(LXHANDLE download, uint64_t* bitrate);
+int LxDownloadGetBitrate(LXHANDLE download, unsigned long long* bitrate);
+// Asks the cut to end and waits for it; an unfinished file is removed.
+int LxDownloadStop(LXHANDLE download);
+int LxDownloadClose(LXHANDLE download);
+// Full path of the file written (or being written); "" before Start.
+const char* LxDownloadGetFileName(LXHANDLE download);

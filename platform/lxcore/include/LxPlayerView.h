@@ -1,0 +1,41 @@
+#pragma once
+
+#include "LxCoreDefs.h"
+
+#include <cstdint>
+
+class CLxFileDesc;
+class CLxFileDescList;
+class QColor;
+class QWidget;
+
+// Per-player controls beyond the file player's, used by the multi-view panel.
+
+// A player drawing into a widget directly (no native window needed). GUI thread.
+int LxPlayerCreateOnWidget(LXHANDLE* player, QWidget* widget, LXHANDLE task);
+// Opens a stream URL ("rtsp://user:pw@host:port/...", "http(s)://..."); connects on Start and reports
+// LXEVENT_LOGIN_RESULT. Other schemes are refused with LXERR_DENIED.
+int LxPlayerOpenUrl(LXHANDLE player, const char* url);
+int LxPlayerSetFilePlayMode(LXHANDLE player, int mode);
+int LxPlayerAddFile(LXHANDLE player, CLxFileDescList* files);
+// Removes the files with these URIs from the list (the one playing goes on to its end).
+int LxPlayerDeleteFile(LXHANDLE player, CLxFileDescList* files);
+// Plays the file of the list with this descriptor's URI from its start.
+int LxPlayerSeekFile(LXHANDLE player, const CLxFileDesc* file);
+// Pauses and shows the next picture.
+int LxPlayerStep(LXHANDLE player);
+// Speed of this player alone (its task's speed is not changed).
+int LxPlayerSetSpeed(LXHANDLE player, int speed);
+int LxPlayerGetSpeed(LXHANDLE player, int* speed);
+int LxPlayerSetVolume(LXHANDLE player, int volume);
+int LxPlayerSetBackground(LXHANDLE player, const QColor& color);
+
+// Counters for measurements.
+struct LxPlayerStats {
+    uint64_t decoded = 0;  // video pictures decoded
+    uint64_t shown = 0;    // pictures handed to the painter
+    uint64_t late = 0;     // pictures skipped because they were late
+    uint64_t replaced = 0; // pictures replaced before the painter took them
+    uint64_t painted = 0;  // pictures painted
+};
+int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats);

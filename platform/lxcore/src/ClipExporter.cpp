@@ -1,0 +1,300 @@
+#include "ClipExporter.h"
+
+#include "LxCoreDefs.h"
+#include "LxMedia.h"
+#include "MediaInput.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace lxcore
+{
+
+namespace
+{
+
+bool IsFullError(int averror)
+{
+    return averror == AVERROR(ENOSPC) || averror == AVERROR(EDQUOT) || averror == AVERROR(EFBIG);
+}
+
+int ToEngineError(int averror)
+{
+    return IsFullError(averror) ? LXERR_DISKFULL : LXERR_FAIL;
+}
+
+} // namespace
+
+ClipExporter::ClipExporter(std::vector<Piece> pieces, std::string target, std::string container)
+    : m_pieces(std::move(pieces)), m_target(std::move(target)), m_container(std::move(container))
+{
+}
+
+ClipExporter::~ClipExporter()
+{
+    Stop();
+}
+
+int ClipExporter::Start()
+{
+    if (m_running || m_done)
+        return LXERR_BUSY;
+    if (m_pieces.empty())
+        return LXERR_NOSOURCE;
+    m_running = true;
+    m_thread = std::thread([this] {
+        int r = Run();
+        m_error = r;
+        if (r == LXERR_OK)
+            m_progress = 100;
+        m_done = true;
+        m_running = false;
+        if (m_finished)
+            m_finished(r);
+    });
+    return LXERR_OK;
+}
+
+void ClipExporter::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+int ClipExporter::Run()
+{
+    const auto started = std::chrono::steady_clock::now();
+    const QString targetName = QString::fromLocal8Bit(m_target.c_str());
+    QDir folder = QFileInfo(targetName).absoluteDir();
+    if (!folder.exists() && !folder.mkpath(".")) {
+        fprintf(stderr, "ClipExporter::Run: cannot create the target folder\n");
+        return LXERR_FAIL;
+    }
+    struct stat st {
+    };
+    if (stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return LXERR_ARG;
+    // The cut is written beside the target and renamed at the end, so a failure never leaves half a file
+    // and never spoils a file that was there before.
+    const std::string work = m_target + ".part";
+
+    int64_t totalMs = 0;
+    for (const Piece& p : m_pieces)
+        totalMs += p.toMs > p.fromMs ? p.toMs - p.fromMs : 0;
+
+    AVFormatContext* out = nullptr;
+    std::vector<int> outIndex;
+    bool headerWritten = false;
+    int result = LXERR_OK;
+    int64_t offsetUs = 0;
+    int64_t doneMs = 0;
+    int videoOut = -1, audioOut = -1;
+    AVPacket* pkt = av_packet_alloc();
+
+    for (size_t n = 0; n < m_pieces.size() && result == LXERR_OK && !m_stop; ++n) {
+        const Piece& piece = m_pieces[n];
+        AVFormatContext* in = nullptr;
+        if (LxMediaOpenInput(&in, piece.path.c_str(), false) != 0) {
+            fprintf(stderr, "ClipExporter::Run: cannot open a source\n");
+            result = LXERR_OPEN;
+            break;
+        }
+        const int64_t wallStart = piece.wallStartMs > 0 ? piece.wallStartMs : SourceWallStartMs(in, piece.path);
+        const int64_t startUs = in->start_time != AV_NOPTS_VALUE ? in->start_time : 0;
+        const int64_t durationMs = in->duration != AV_NOPTS_VALUE ? in->duration / 1000 : 0;
+        int64_t relFrom = piece.fromMs > 0 ? piece.fromMs - wallStart : 0;
+        int64_t relTo = piece.toMs > 0 ? piece.toMs - wallStart : durationMs;
+        relFrom = qBound<int64_t>(0, relFrom, durationMs);
+        relTo = qBound<int64_t>(0, relTo, durationMs);
+        if (relTo <= relFrom) {
+            LxMediaCloseInput(&in);
+            continue;
+        }
+
+        const int inVideo = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int inAudio = av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, inVideo, nullptr, 0);
+        if (!out) {
+            int r;
+            if (m_container == "orv") {
+                LxOrvInfo info;
+                info.startMs = wallStart + relFrom;
+                info.channel = piece.channel;
+                info.stream = piece.stream;
+                info.recordType = 4;
+                info.cuid = piece.cuid;
+                r = LxOrvCreateOutput(&out, m_target.c_str(), info);
+            } else {
+                r = avformat_alloc_output_context2(&out, nullptr, m_container.c_str(), m_target.c_str());
+            }
+            if (r < 0 || !out) {
+                LxMediaCloseInput(&in);
+                result = LXERR_FORMAT;
+                break;
+            }
+            for (int idx : {inVideo, inAudio}) {
+                if (idx < 0)
+                    continue;
+                AVStream* os = avformat_new_stream(out, nullptr);
+                if (!os || avcodec_parameters_copy(os->codecpar, in->streams[idx]->codecpar) < 0) {
+                    result = LXERR_FAIL;
+                    break;
+                }
+                os->codecpar->codec_tag = 0;
+                os->time_base = in->streams[idx]->time_base;
+                (idx == inVideo ? videoOut : audioOut) = os->index;
+            }
+            if (result != LXERR_OK || out->nb_streams == 0) {
+                LxMediaCloseInput(&in);
+                result = result == LXERR_OK ? LXERR_FORMAT : result;
+                break;
+            }
+            AVDictionary* opts = nullptr;
+            av_dict_set(&opts, "protocol_whitelist", "file", 0);
+            r = avio_open2(&out->pb, ("file:" + work).c_str(), AVIO_FLAG_WRITE, nullptr, &opts);
+            av_dict_free(&opts);
+            if (r < 0) {
+                LxMediaCloseInput(&in);
+                result = ToEngineError(r);
+                break;
+            }
+            r = avformat_write_header(out, nullptr);
+            if (r < 0) {
+                LxMediaCloseInput(&in);
+                result = IsFullError(r) ? LXERR_DISKFULL : LXERR_FORMAT;
+                break;
+            }
+            headerWritten = true;
+        }
+        outIndex.assign(in->nb_streams, -1);
+        if (inVideo >= 0 && videoOut >= 0)
+            outIndex[inVideo] = videoOut;
+        if (inAudio >= 0 && audioOut >= 0)
+            outIndex[inAudio] = audioOut;
+
+        const int seekStream = inVideo >= 0 ? inVideo : inAudio;
+        const AVRational seekTb = in->streams[seekStream]->time_base;
+        const int64_t seekTs = av_rescale_q(startUs + relFrom * 1000, AVRational{1, 1000000}, seekTb);
+        av_seek_frame(in, seekStream, seekTs, AVSEEK_FLAG_BACKWARD);
+
+        int64_t baseUs = AV_NOPTS_VALUE;
+        int64_t pieceEndUs = offsetUs;
+        while (!m_stop) {
+            int r = av_read_frame(in, pkt);
+            if (r < 0)
+                break;
+            const int si = pkt->stream_index;
+            const int oi = si < static_cast<int>(outIndex.size()) ? outIndex[si] : -1;
+            if (oi < 0) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            const AVRational inTb = in->streams[si]->time_base;
+            const int64_t ts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+            if (ts == AV_NOPTS_VALUE) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            const int64_t tsUs = av_rescale_q(ts, inTb, AVRational{1, 1000000});
+            const int64_t ptsUs =
+                pkt->pts != AV_NOPTS_VALUE ? av_rescale_q(pkt->pts, inTb, AVRational{1, 1000000}) : tsUs;
+            if (baseUs == AV_NOPTS_VALUE) {
+                // The clip starts on the key frame at or before its start, so that it decodes from its first packet.
+                if (si != inVideo && inVideo >= 0) {
+                    av_packet_unref(pkt);
+                    continue;
+                }
+                if (si == inVideo && !(pkt->flags & AV_PKT_FLAG_KEY)) {
+                    av_packet_unref(pkt);
+                    continue;
+                }
+                baseUs = tsUs;
+            }
+            if (ptsUs - startUs >= relTo * 1000) {
+                av_packet_unref(pkt);
+                if (si == seekStream)
+                    break;
+                continue;
+            }
+            if (tsUs < baseUs) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            const AVRational outTb = out->streams[oi]->time_base;
+            const int64_t shift = offsetUs - baseUs;
+            if (pkt->pts != AV_NOPTS_VALUE)
+                pkt->pts = av_rescale_q(ptsUs + shift, AVRational{1, 1000000}, outTb);
+            if (pkt->dts != AV_NOPTS_VALUE)
+                pkt->dts = av_rescale_q(tsUs + shift, AVRational{1, 1000000}, outTb);
+            const int64_t durUs = av_rescale_q(pkt->duration, inTb, AVRational{1, 1000000});
+            pkt->duration = av_rescale_q(pkt->duration, inTb, outTb);
+            pkt->stream_index = oi;
+            pkt->pos = -1;
+            pieceEndUs = std::max(pieceEndUs, ptsUs + shift + durUs);
+            r = av_interleaved_write_frame(out, pkt);
+            if (r < 0 || (out->pb && out->pb->error < 0)) {
+                result = ToEngineError(r < 0 ? r : out->pb->error);
+                break;
+            }
+            m_bytes = static_cast<uint64_t>(std::max<int64_t>(0, avio_tell(out->pb)));
+            const int64_t elapsedMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                    .count();
+            if (elapsedMs > 0)
+                m_bitrate = m_bytes * 8 * 1000 / static_cast<uint64_t>(elapsedMs);
+            if (totalMs > 0) {
+                int64_t pos = doneMs + (ptsUs - startUs) / 1000 - relFrom;
+                m_progress = static_cast<unsigned>(qBound<int64_t>(0, pos * 100 / totalMs, 99));
+            }
+        }
+        av_packet_unref(pkt);
+        offsetUs = pieceEndUs;
+        doneMs += relTo - relFrom;
+        LxMediaCloseInput(&in);
+    }
+    av_packet_free(&pkt);
+
+    if (m_stop && result == LXERR_OK)
+        result = LXERR_FAIL;
+    if (!out && result == LXERR_OK)
+        result = LXERR_NOSOURCE;
+    if (out) {
+        if (headerWritten) {
+            int r = av_write_trailer(out);
+            if (result == LXERR_OK && (r < 0 || (out->pb && out->pb->error < 0)))
+                result = ToEngineError(r < 0 ? r : out->pb->error);
+        }
+        if (out->pb) {
+            avio_flush(out->pb);
+            if (result == LXERR_OK && out->pb->error < 0)
+                result = ToEngineError(out->pb->error);
+            int r = avio_closep(&out->pb);
+            if (result == LXERR_OK && r < 0)
+                result = ToEngineError(r);
+        }
+        avformat_free_context(out);
+    }
+    if (result == LXERR_OK && rename(work.c_str(), m_target.c_str()) != 0)
+        result = errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+    if (result == LXERR_OK) {
+        struct stat done {
+        };
+        if (stat(m_target.c_str(), &done) == 0)
+            m_bytes = static_cast<uint64_t>(done.st_size);
+    } else {
+        unlink(work.c_str());
+    }
+    return result;
+}
+
+} // namespace lxcore

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lxcore
+{
+
+// Cuts wall-clock ranges out of local recordings and remuxes them, without re-encoding, into one file
+// (mp4, avi or .orv), on its own thread. The counters are safe to read from any thread.
+class ClipExporter
+{
+public:
+    struct Piece {
+        std::string path;
+        int64_t fromMs = 0; // wall-clock range; 0 and 0 take the whole file
+        int64_t toMs = 0;
+        int64_t wallStartMs = 0; // wall-clock start of the file, 0 to read it from the file
+        int channel = 0;
+        int stream = 0;
+        std::string cuid;
+    };
+
+    ClipExporter(std::vector<Piece> pieces, std::string target, std::string container);
+    ~ClipExporter();
+
+    // Called on the worker thread once the cut has ended, with 0 or the error.
+    void SetFinished(std::function<void(int error)> fn) { m_finished = std::move(fn); }
+    int Start();
+    // Ends the cut and waits; an unfinished file is removed.
+    void Stop();
+
+    const std::string& Target() const { return m_target; }
+    bool Running() const { return m_running; }
+    bool Finished() const { return m_done; }
+    int Error() const { return m_error; }
+    unsigned Progress() const { return m_progress; }
+    uint64_t Bytes() const { return m_bytes; }
+    uint64_t Bitrate() const { return m_bitrate; }
+
+private:
+    int Run();
+
+    std::vector<Piece> m_pieces;
+    std::string m_target;
+    std::string m_container;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_error{0};
+    std::atomic<unsigned> m_progress{0};
+    std::atomic<uint64_t> m_bytes{0};
+    std::atomic<uint64_t> m_bitrate{0};
+    std::function<void(int)> m_finished;
+};
+
+} // namespace lxcore

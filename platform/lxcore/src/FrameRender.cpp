@@ -1,0 +1,53 @@
+#include "FrameRender.h"
+
+#include "LxCoreDefs.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace lxcore
+{
+
+QSize FitPicture(const AVFrame* frame, QSize target, int mode, float ratio)
+{
+    if (target.width() <= 0 || target.height() <= 0 || frame->width <= 0 || frame->height <= 0)
+        return QSize();
+    double aspect = 0;
+    if (mode == LXSCALE_RATIO && ratio > 0.01f) {
+        aspect = ratio;
+    } else if (mode == LXSCALE_ORIGINAL) {
+        double sar = frame->sample_aspect_ratio.num > 0 && frame->sample_aspect_ratio.den > 0
+                         ? av_q2d(frame->sample_aspect_ratio)
+                         : 1.0;
+        aspect = frame->width * sar / frame->height;
+    }
+    if (aspect <= 0)
+        return target;
+    int w = target.width();
+    int h = static_cast<int>(w / aspect + 0.5);
+    if (h > target.height()) {
+        h = target.height();
+        w = static_cast<int>(h * aspect + 0.5);
+    }
+    return QSize(qMax(w, 1), qMax(h, 1));
+}
+
+QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags)
+{
+    if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
+        return QImage();
+    *sws = sws_getCachedContext(*sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                size.width(), size.height(), AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+    if (!*sws)
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int lines[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(*sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
+    return image;
+}
+
+} // namespace lxcore

@@ -1,0 +1,232 @@
+#include "LxDownload.h"
+
+#include "CLxFileDescList.h"
+#include "CLxUrl.h"
+#include "ClipExporter.h"
+#include "EngineSource.h"
+#include "ILxSignal.h"
+#include "PathText.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+
+struct DownloadObject {
+    std::unique_ptr<lxcore::ClipExporter> exporter;
+    ILxSignal stream;
+};
+
+std::mutex g_lock;
+std::map<LXHANDLE, std::shared_ptr<DownloadObject>> g_downloads;
+
+std::shared_ptr<DownloadObject> Find(LXHANDLE handle)
+{
+    std::lock_guard<std::mutex> lk(g_lock);
+    auto it = g_downloads.find(handle);
+    return it == g_downloads.end() ? nullptr : it->second;
+}
+
+std::string ContainerFor(const std::string& word)
+{
+    if (word == "mp4" || word == "avi")
+        return word;
+    if (word == "orv")
+        return "orv";
+    return "";
+}
+
+// A name made from the source's file name and the range: "<name>-<yyyyMMdd-hhmmss>-<seconds>s.<ext>".
+QString DefaultName(const lxcore::ClipExporter::Piece& first, int64_t seconds, const QString& ext)
+{
+    QString base = QFileInfo(QString::fromLocal8Bit(first.path.c_str())).completeBaseName();
+    if (base.isEmpty())
+        base = "clip";
+    QString when = first.fromMs > 0 ? QDateTime::fromMSecsSinceEpoch(first.fromMs).toString("yyyyMMdd-hhmmss")
+                                    : QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
+    return QString("%1-%2-%3s.%4").arg(base, when).arg(seconds).arg(ext);
+}
+
+} // namespace
+
+int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* files)
+{
+    if (!download || !target || !files || files->IsEmpty())
+        return LXERR_ARG;
+    *download = nullptr;
+    CLxUrl url;
+    if (!url.Parse(target) || std::string(url.GetScheme()) != "filew")
+        return LXERR_ARG;
+    const char* type = url.GetParam("type");
+    const char* folder = url.GetParam("pathname");
+    if (!type || std::string(type) != "rec" || !folder || !*folder)
+        return LXERR_ARG;
+    const char* nameParam = url.GetParam("filename");
+    const char* formatParam = url.GetParam("format");
+    QString suffixOfName = nameParam ? QFileInfo(QString::fromLocal8Bit(nameParam)).suffix().toLower() : QString();
+    std::string word = formatParam ? QString::fromLatin1(formatParam).toLower().toStdString()
+                                   : (suffixOfName.isEmpty() ? "mp4" : suffixOfName.toStdString());
+    const std::string container = ContainerFor(word);
+    if (container.empty()) {
+        fprintf(stderr, "LxDownloadOpenFile: no such recording format\n");
+        return LXERR_FORMAT;
+    }
+
+    std::vector<lxcore::ClipExporter::Piece> pieces;
+    int64_t totalSeconds = 0;
+    for (CLxFileDesc* d = files->GetHead(); d; d = files->GetNext(d)) {
+        lxcore::EngineSource src;
+        int r = lxcore::ResolveEngineSource(d->GetURI(), &src);
+        if (r != LXERR_OK)
+            return r;
+        if (src.network)
+            return LXERR_DENIED;
+        lxcore::ClipExporter::Piece piece;
+        piece.path = src.source;
+        if (src.lenMs > 0) {
+            piece.fromMs = src.fromMs;
+            piece.toMs = src.fromMs + src.lenMs;
+        } else if (!d->GetTimeS().IsEmpty() && !d->GetTimeE().IsEmpty()) {
+            piece.fromMs = d->GetTimeS().ToEpochMS();
+            piece.toMs = d->GetTimeE().ToEpochMS();
+        }
+        piece.channel = static_cast<int>(d->GetChannel());
+        piece.stream = static_cast<int>(d->GetStreamType());
+        piece.cuid = d->GetCUID();
+        totalSeconds += piece.toMs > piece.fromMs ? (piece.toMs - piece.fromMs) / 1000 : 0;
+        pieces.push_back(std::move(piece));
+    }
+
+    QString name;
+    if (nameParam && *nameParam)
+        name = QString::fromLocal8Bit(nameParam);
+    else if (*files->GetHead()->GetSaveFileName())
+        name = QString::fromLocal8Bit(files->GetHead()->GetSaveFileName());
+    else
+        name = DefaultName(pieces.front(), totalSeconds, QString::fromStdString(word));
+    // Only a file name is taken from the descriptor; a folder part in it could point anywhere.
+    name = QFileInfo(QString(name).replace('\\', '/')).fileName();
+    if (name.isEmpty() || name == "." || name == "..")
+        return LXERR_ARG;
+    QString dir = QString::fromLocal8Bit(lxcore::NativePath(folder).c_str());
+    std::string path = QDir(dir).absoluteFilePath(name).toLocal8Bit().toStdString();
+
+    auto obj = std::make_shared<DownloadObject>();
+    obj->exporter = std::make_unique<lxcore::ClipExporter>(std::move(pieces), path, container);
+    std::lock_guard<std::mutex> lk(g_lock);
+    g_downloads[obj.get()] = obj;
+    *download = obj.get();
+    return LXERR_OK;
+}
+
+int LxDownloadAttachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member)
+{
+    auto d = Find(download);
+    return d ? d->stream.Attach(receiver, member) : LXERR_ARG;
+}
+
+int LxDownloadDetachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member)
+{
+    auto d = Find(download);
+    return d ? d->stream.Detach(receiver, member) : LXERR_ARG;
+}
+
+int LxDownloadSetKey(LXHANDLE download, const char*, const char*, const char*)
+{
+    return Find(download) ? LXERR_OK : LXERR_ARG;
+}
+
+int LxDownloadStart(LXHANDLE download)
+{
+    auto d = Find(download);
+    return d ? d->exporter->Start() : LXERR_ARG;
+}
+
+int LxDownloadGetProgressEx(LXHANDLE download, unsigned* state, int* error, unsigned* progress, uint64_t* bytes)
+{
+    auto d = Find(download);
+    if (!d)
+        return LXERR_ARG;
+    const lxcore::ClipExporter& e = *d->exporter;
+    const bool done = e.Finished();
+    if (state)
+        *state = (e.Running() ? LXDOWNLOAD_RUNNING : 0) | (done ? LXDOWNLOAD_FINISHED : 0);
+    if (error)
+        *error = done ? e.Error() : 0;
+    if (progress)
+        *progress = e.Progress();
+    if (bytes)
+        *bytes = e.Bytes();
+    return LXERR_OK;
+}
+
+int LxDownloadGetProgressEx(LXHANDLE download, unsigned* state, int* error, unsigned* progress,
+                            unsigned long long* bytes)
+{
+    uint64_t b = 0;
+    int r = LxDownloadGetProgressEx(download, state, error, progress, &b);
+    if (r == LXERR_OK && bytes)
+        *bytes = b;
+    return r;
+}
+
+int LxDownloadGetProgress(LXHANDLE download, unsigned* state, int* error, unsigned* progress)
+{
+    return LxDownloadGetProgressEx(download, state, error, progress, static_cast<uint64_t*>(nullptr));
+}
+
+int LxDownloadGetBitrate(LXHANDLE download, uint64_t* bitrate)
+{
+    auto d = Find(download);
+    if (!d || !bitrate)
+        return LXERR_ARG;
+    *bitrate = d->exporter->Bitrate();
+    return LXERR_OK;
+}
+
+int LxDownloadGetBitrate(LXHANDLE download, unsigned long long* bitrate)
+{
+    uint64_t b = 0;
+    int r = LxDownloadGetBitrate(download, &b);
+    if (r == LXERR_OK && bitrate)
+        *bitrate = b;
+    return r;
+}
+
+int LxDownloadStop(LXHANDLE download)
+{
+    auto d = Find(download);
+    if (!d)
+        return LXERR_ARG;
+    d->exporter->Stop();
+    return LXERR_OK;
+}
+
+int LxDownloadClose(LXHANDLE download)
+{
+    std::shared_ptr<DownloadObject> d;
+    {
+        std::lock_guard<std::mutex> lk(g_lock);
+        auto it = g_downloads.find(download);
+        if (it == g_downloads.end())
+            return LXERR_ARG;
+        d = it->second;
+        g_downloads.erase(it);
+    }
+    d->exporter->Stop();
+    d->stream.DetachAll();
+    return LXERR_OK;
+}
+
+const char* LxDownloadGetFileName(LXHANDLE download)
+{
+    auto d = Find(download);
+    return d ? d->exporter->Target().c_str() : "";
+}

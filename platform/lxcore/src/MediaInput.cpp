@@ -1,0 +1,184 @@
+#include "MediaInput.h"
+
+#include "LxMedia.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
+namespace lxcore
+{
+
+int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
+{
+    LxOrvInfo orv;
+    if (LxOrvReadInfo(fmt, &orv) == 0 && orv.startMs > 0)
+        return orv.startMs;
+    if (const AVDictionaryEntry* e = av_dict_get(fmt->metadata, "creation_time", nullptr, 0)) {
+        int64_t us = 0;
+        if (av_parse_time(&us, e->value, 0) == 0 && us > 0)
+            return us / 1000;
+    }
+    int64_t durationMs = fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0 ? fmt->duration / 1000 : 0;
+    QFileInfo info(QString::fromLocal8Bit(path.c_str()));
+    if (!info.exists())
+        return 0;
+    return info.lastModified().toMSecsSinceEpoch() - durationMs;
+}
+
+MediaInput::~MediaInput()
+{
+    Close();
+}
+
+void MediaInput::Close()
+{
+    avcodec_free_context(&m_videoCtx);
+    avcodec_free_context(&m_audioCtx);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_frame);
+    LxMediaCloseInput(&m_fmt);
+    m_videoIndex = m_audioIndex = -1;
+    m_draining = false;
+    m_durationMs = m_embeddedStartMs = 0;
+    m_frameRate = 0;
+}
+
+int MediaInput::OpenDecoder(int index, AVCodecContext** ctx, int threads)
+{
+    AVStream* st = m_fmt->streams[index];
+    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    if (!codec)
+        return -1;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    if (!c)
+        return -1;
+    if (avcodec_parameters_to_context(c, st->codecpar) < 0) {
+        avcodec_free_context(&c);
+        return -1;
+    }
+    c->pkt_timebase = st->time_base;
+    c->thread_count = threads;
+    if (avcodec_open2(c, codec, nullptr) < 0) {
+        avcodec_free_context(&c);
+        return -1;
+    }
+    *ctx = c;
+    return 0;
+}
+
+int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
+{
+    Close();
+    int r = LxMediaOpenInput(&m_fmt, source.c_str(), network);
+    if (r != 0)
+        return r;
+    m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (m_videoIndex < 0 || OpenDecoder(m_videoIndex, &m_videoCtx, decodeThreads) != 0) {
+        Close();
+        return -6;
+    }
+    m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
+    if (m_audioIndex >= 0 && OpenDecoder(m_audioIndex, &m_audioCtx, 1) != 0)
+        m_audioIndex = -1;
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    if (!m_packet || !m_frame) {
+        Close();
+        return -1;
+    }
+    AVStream* vs = m_fmt->streams[m_videoIndex];
+    m_startTs = m_fmt->start_time != AV_NOPTS_VALUE ? m_fmt->start_time : 0;
+    if (m_fmt->duration != AV_NOPTS_VALUE && m_fmt->duration > 0)
+        m_durationMs = m_fmt->duration / 1000;
+    else if (vs->duration != AV_NOPTS_VALUE && vs->duration > 0)
+        m_durationMs = av_rescale_q(vs->duration, vs->time_base, AVRational{1, 1000});
+    AVRational fr = av_guess_frame_rate(m_fmt, vs, nullptr);
+    m_frameRate = fr.num > 0 && fr.den > 0 ? av_q2d(fr) : 0;
+
+    if (!network)
+        m_embeddedStartMs = SourceWallStartMs(m_fmt, source);
+    return 0;
+}
+
+int64_t MediaInput::ToMs(int64_t ts, int streamIndex) const
+{
+    if (ts == AV_NOPTS_VALUE)
+        return m_frameMs;
+    int64_t us = av_rescale_q(ts, m_fmt->streams[streamIndex]->time_base, AVRational{1, 1000000});
+    return (us - m_startTs) / 1000;
+}
+
+void MediaInput::SkipNonReference(bool on)
+{
+    if (m_videoCtx)
+        m_videoCtx->skip_frame = on ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+MediaInput::Result MediaInput::Next()
+{
+    if (!m_fmt)
+        return Error;
+    for (;;) {
+        int r = avcodec_receive_frame(m_videoCtx, m_frame);
+        if (r == 0) {
+            m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
+            return Video;
+        }
+        if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
+            return Error;
+        bool videoDone = r == AVERROR_EOF;
+        if (m_audioOn && m_audioCtx) {
+            r = avcodec_receive_frame(m_audioCtx, m_frame);
+            if (r == 0) {
+                m_frameMs = ToMs(m_frame->best_effort_timestamp, m_audioIndex);
+                return Audio;
+            }
+        }
+        if (m_draining) {
+            if (videoDone)
+                return End;
+            continue;
+        }
+        r = av_read_frame(m_fmt, m_packet);
+        if (r == AVERROR_EOF || (r < 0 && avio_feof(m_fmt->pb))) {
+            m_draining = true;
+            avcodec_send_packet(m_videoCtx, nullptr);
+            if (m_audioCtx && m_audioOn)
+                avcodec_send_packet(m_audioCtx, nullptr);
+            continue;
+        }
+        if (r < 0)
+            return Error;
+        if (m_packet->stream_index == m_videoIndex) {
+            r = avcodec_send_packet(m_videoCtx, m_packet);
+            // A damaged packet is skipped; the decoder resynchronises on the next key frame.
+            (void)r;
+        } else if (m_audioOn && m_packet->stream_index == m_audioIndex) {
+            avcodec_send_packet(m_audioCtx, m_packet);
+        }
+        av_packet_unref(m_packet);
+    }
+}
+
+int MediaInput::SeekMs(int64_t relMs)
+{
+    if (!m_fmt)
+        return -1;
+    if (relMs < 0)
+        relMs = 0;
+    int64_t ts = m_startTs + relMs * 1000;
+    int r = avformat_seek_file(m_fmt, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
+    if (r < 0)
+        r = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(m_videoCtx);
+    if (m_audioCtx)
+        avcodec_flush_buffers(m_audioCtx);
+    m_draining = false;
+    return r < 0 ? -1 : 0;
+}
+
+} // namespace lxcore

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace lxcore
+{
+
+// Wall-clock start of an opened local recording: its .orv tag, else its creation time, else the file's
+// modification time less its duration. The player and the clip export agree through this one rule.
+int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path);
+
+// One opened source: demuxes and decodes its first video stream and, when asked, its first audio stream.
+// Timestamps are milliseconds relative to the start of the source.
+class MediaInput
+{
+public:
+    enum Result { Error = -1, End = 0, Video = 1, Audio = 2 };
+
+    MediaInput() = default;
+    ~MediaInput();
+    MediaInput(const MediaInput&) = delete;
+    MediaInput& operator=(const MediaInput&) = delete;
+
+    // Opens a local path (network false) or a stream URL; 0 or a negative code.
+    int Open(const std::string& source, bool network, int decodeThreads = 1);
+    void Close();
+    bool IsOpen() const { return m_fmt != nullptr; }
+
+    // Decodes until a frame is ready. The frame stays valid until the next call.
+    Result Next();
+    AVFrame* Frame() const { return m_frame; }
+    int64_t FrameMs() const { return m_frameMs; }
+
+    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs.
+    int SeekMs(int64_t relMs);
+
+    void EnableAudio(bool on) { m_audioOn = on; }
+    bool HasAudio() const { return m_audioIndex >= 0; }
+    AVCodecContext* AudioCodec() const { return m_audioCtx; }
+    AVCodecContext* VideoCodec() const { return m_videoCtx; }
+    // Decodes only key frames and frames others refer to; for fast play.
+    void SkipNonReference(bool on);
+
+    int64_t DurationMs() const { return m_durationMs; }
+    // Wall-clock start written in the source itself (.orv tags or creation time), 0 when unknown.
+    int64_t EmbeddedStartMs() const { return m_embeddedStartMs; }
+    double FrameRate() const { return m_frameRate; }
+    int Width() const { return m_videoCtx ? m_videoCtx->width : 0; }
+    int Height() const { return m_videoCtx ? m_videoCtx->height : 0; }
+
+private:
+    int OpenDecoder(int index, AVCodecContext** ctx, int threads);
+    int64_t ToMs(int64_t ts, int streamIndex) const;
+
+    AVFormatContext* m_fmt = nullptr;
+    AVCodecContext* m_videoCtx = nullptr;
+    AVCodecContext* m_audioCtx = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    int m_videoIndex = -1;
+    int m_audioIndex = -1;
+    bool m_audioOn = false;
+    bool m_draining = false;
+    int64_t m_startTs = 0;
+    int64_t m_frameMs = 0;
+    int64_t m_durationMs = 0;
+    int64_t m_embeddedStartMs = 0;
+    double m_frameRate = 0;
+};
+
+} // namespace lxcore

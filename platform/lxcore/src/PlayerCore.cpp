@@ -1,0 +1,889 @@
+#include "PlayerCore.h"
+
+#include "AudioSink.h"
+#include "FrameRender.h"
+#include "LxCoreDefs.h"
+#include "MediaInput.h"
+#include "VideoSurface.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImage>
+#include <QMetaObject>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace lxcore
+{
+
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+// A picture later than this is skipped; far later than the second limit, the clock starts again from it.
+constexpr int64_t kLateMs = 120;
+constexpr int64_t kResyncMs = 1000;
+// How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
+constexpr int kStopWaitMs = 3000;
+
+int64_t NowEpochMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+double SpeedFactor(int code)
+{
+    if (code >= 2)
+        return code;
+    if (code <= -2)
+        return 1.0 / -code;
+    return 1.0;
+}
+
+} // namespace
+
+struct RunToken {
+    std::atomic<bool> stop{false};
+    bool done = false;
+};
+
+struct PlayerShared {
+    mutable std::mutex m;
+    std::condition_variable cv;
+
+    std::shared_ptr<RunToken> token;
+    std::thread thread;
+    bool running = false;
+
+    bool paused = false;
+    bool step = false;
+    bool anchorReset = false;
+    int64_t seekWall = -1;
+    bool seekUriPending = false;
+    std::string seekUri;
+
+    int speed = 1;
+    int mode = LXPLAYMODE_LIST;
+    int scaleMode = LXSCALE_FILL;
+    float ratio = 0;
+
+    std::vector<PlayItem> items;
+    int current = -1;
+    bool ended = false;
+    bool error = false;
+    bool hasPos = false;
+    int64_t posWall = 0;
+    AVFrame* last = nullptr;
+
+    std::shared_ptr<FrameMailbox> mailbox;
+    bool listen = false;
+    int volume = 50;
+    std::shared_ptr<AudioSink> audio;
+
+    PlayerCounters counters;
+
+    std::recursive_mutex evMutex;
+    PlayerEvents events;
+
+    ~PlayerShared() { av_frame_free(&last); }
+
+    bool CommandPending() const { return seekWall >= 0 || seekUriPending || paused || anchorReset; }
+};
+
+namespace
+{
+
+template <class F> void Emit(PlayerShared& s, const RunToken& tok, F&& f)
+{
+    std::lock_guard<std::recursive_mutex> guard(s.evMutex);
+    if (!tok.stop)
+        f(s.events);
+}
+
+class Worker
+{
+public:
+    Worker(std::shared_ptr<PlayerShared> shared, std::shared_ptr<RunToken> token)
+        : m_sp(std::move(shared)), s(*m_sp), m_tok(std::move(token))
+    {
+    }
+    ~Worker()
+    {
+        sws_freeContext(m_sws);
+        swr_free(&m_swr);
+    }
+
+    void Run();
+
+private:
+    bool OpenItem(int index, bool announce);
+    bool OpenFrom(int first, bool wrap);
+    void OnEnd(bool failed);
+    void OnVideo();
+    void OnAudio(const std::shared_ptr<AudioSink>& audio);
+    void Deliver(const AVFrame* frame);
+    void MarkEnded(bool failed);
+
+    std::shared_ptr<PlayerShared> m_sp;
+    PlayerShared& s;
+    std::shared_ptr<RunToken> m_tok;
+
+    MediaInput m_in;
+    int m_open = -1;
+    bool m_live = false;
+    int64_t m_wallStart = 0;
+    Clock::time_point m_anchor;
+    int64_t m_anchorMs = 0;
+    bool m_needAnchor = true;
+    int64_t m_skipUntil = -1;
+    bool m_forceShow = false;
+    int m_lastSpeed = 1;
+    SwsContext* m_sws = nullptr;
+    SwrContext* m_swr = nullptr;
+    int m_swrRate = 0;
+    int m_swrFormat = -1;
+    int m_swrChannels = 0;
+};
+
+bool Worker::OpenItem(int index, bool announce)
+{
+    PlayItem item;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        if (index < 0 || index >= static_cast<int>(s.items.size()))
+            return false;
+        item = s.items[index];
+    }
+    int r = m_in.Open(item.source, item.network, 1);
+    if (item.network)
+        Emit(s, *m_tok, [&](PlayerEvents& ev) {
+            if (ev.login)
+                ev.login(item.uri, r);
+        });
+    if (r != 0) {
+        fprintf(stderr, "PlayerCore::OpenItem: cannot open item %d (%d)\n", index, r);
+        return false;
+    }
+    int64_t start = item.wallStartMs;
+    if (!item.network && start <= 0) {
+        start = m_in.EmbeddedStartMs();
+    }
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        if (index < static_cast<int>(s.items.size()) && s.items[index].uri == item.uri) {
+            s.items[index].wallStartMs = start;
+            if (s.items[index].wallEndMs <= start)
+                s.items[index].wallEndMs = start + m_in.DurationMs();
+        }
+        s.current = index;
+        s.ended = false;
+        s.error = false;
+    }
+    m_open = index;
+    m_live = item.network;
+    m_wallStart = start;
+    m_needAnchor = true;
+    m_forceShow = true;
+    m_skipUntil = -1;
+    if (announce)
+        Emit(s, *m_tok, [&](PlayerEvents& ev) {
+            if (ev.fileStarted)
+                ev.fileStarted(index, item);
+        });
+    return true;
+}
+
+bool Worker::OpenFrom(int first, bool wrap)
+{
+    int count;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        count = static_cast<int>(s.items.size());
+    }
+    for (int n = 0; n < count; ++n) {
+        int idx = first + n;
+        if (idx >= count) {
+            if (!wrap)
+                break;
+            idx -= count;
+        }
+        if (m_tok->stop)
+            return false;
+        if (OpenItem(idx, true))
+            return true;
+    }
+    return false;
+}
+
+void Worker::MarkEnded(bool failed)
+{
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        s.ended = true;
+        s.error = s.error || failed;
+    }
+    if (s.audio)
+        s.audio->Flush();
+    Emit(s, *m_tok, [&](PlayerEvents& ev) {
+        if (ev.ended)
+            ev.ended();
+    });
+}
+
+void Worker::OnEnd(bool failed)
+{
+    if (m_live) {
+        m_in.Close();
+        MarkEnded(failed);
+        return;
+    }
+    int mode;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        mode = s.mode;
+    }
+    if (mode == LXPLAYMODE_SINGLE_LOOP && !failed) {
+        m_in.SeekMs(0);
+        m_needAnchor = true;
+        return;
+    }
+    if (mode == LXPLAYMODE_LIST || mode == LXPLAYMODE_LIST_LOOP) {
+        m_in.Close();
+        if (OpenFrom(m_open + 1, mode == LXPLAYMODE_LIST_LOOP))
+            return;
+    }
+    MarkEnded(failed);
+}
+
+void Worker::Deliver(const AVFrame* frame)
+{
+    std::shared_ptr<FrameMailbox> mailbox;
+    int mode;
+    float ratio;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        mailbox = s.mailbox;
+        mode = s.scaleMode;
+        ratio = s.ratio;
+    }
+    if (!mailbox)
+        return;
+    QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
+    QImage image = RenderFrame(frame, size, &m_sws, SWS_FAST_BILINEAR);
+    if (image.isNull())
+        return;
+    s.counters.shown++;
+    if (!mailbox->Post(std::move(image)))
+        s.counters.replaced++;
+}
+
+void Worker::OnVideo()
+{
+    AVFrame* frame = m_in.Frame();
+    s.counters.decoded++;
+    const int64_t ms = m_in.FrameMs();
+    if (m_skipUntil >= 0 && !m_live) {
+        double fps = m_in.FrameRate() > 0 ? m_in.FrameRate() : 25;
+        if (ms + 500 / fps < m_skipUntil)
+            return;
+    }
+    m_skipUntil = -1;
+    const int64_t wall = m_live ? NowEpochMs() : m_wallStart + ms;
+
+    bool stepping;
+    int speed;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        stepping = s.step;
+        speed = s.speed;
+    }
+    bool show = true;
+    if (!m_live && !m_forceShow && !stepping) {
+        const auto now = Clock::now();
+        if (m_needAnchor) {
+            m_anchor = now;
+            m_anchorMs = ms;
+            m_needAnchor = false;
+        }
+        const auto due =
+            m_anchor + std::chrono::microseconds(static_cast<int64_t>((ms - m_anchorMs) * 1000.0 / SpeedFactor(speed)));
+        std::unique_lock<std::mutex> lk(s.m);
+        bool interrupted = s.cv.wait_until(lk, due, [&] { return m_tok->stop.load() || s.CommandPending(); });
+        if (interrupted)
+            return;
+        lk.unlock();
+        const int64_t lateMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count();
+        if (lateMs > kResyncMs) {
+            m_needAnchor = true;
+        } else if (lateMs > kLateMs) {
+            s.counters.late++;
+            show = false;
+        }
+    } else {
+        m_needAnchor = true;
+    }
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        s.posWall = wall;
+        s.hasPos = true;
+        if (!s.last)
+            s.last = av_frame_alloc();
+        if (s.last) {
+            av_frame_unref(s.last);
+            av_frame_ref(s.last, frame);
+        }
+        if (s.step) {
+            s.step = false;
+            s.paused = true;
+        }
+    }
+    m_forceShow = false;
+    if (show)
+        Deliver(frame);
+}
+
+void Worker::OnAudio(const std::shared_ptr<AudioSink>& audio)
+{
+    AVFrame* f = m_in.Frame();
+    if (!audio || f->nb_samples <= 0)
+        return;
+    const QAudioFormat& fmt = audio->Format();
+    if (!m_swr || m_swrRate != f->sample_rate || m_swrFormat != f->format ||
+        m_swrChannels != f->ch_layout.nb_channels) {
+        swr_free(&m_swr);
+        AVChannelLayout out;
+        av_channel_layout_default(&out, fmt.channelCount());
+        if (swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_S16, fmt.sampleRate(), &f->ch_layout,
+                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr) < 0 ||
+            swr_init(m_swr) < 0) {
+            swr_free(&m_swr);
+            return;
+        }
+        m_swrRate = f->sample_rate;
+        m_swrFormat = f->format;
+        m_swrChannels = f->ch_layout.nb_channels;
+    }
+    int outSamples = swr_get_out_samples(m_swr, f->nb_samples);
+    if (outSamples <= 0)
+        return;
+    QByteArray buffer(outSamples * fmt.channelCount() * 2, Qt::Uninitialized);
+    uint8_t* out = reinterpret_cast<uint8_t*>(buffer.data());
+    int got = swr_convert(m_swr, &out, outSamples, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    if (got > 0)
+        audio->Push(buffer.constData(), got * fmt.channelCount() * 2);
+}
+
+void Worker::Run()
+{
+    for (;;) {
+        std::unique_lock<std::mutex> lk(s.m);
+        if (m_tok->stop)
+            break;
+        if (s.seekUriPending) {
+            std::string uri = s.seekUri;
+            s.seekUriPending = false;
+            int idx = -1;
+            for (size_t i = 0; i < s.items.size(); ++i)
+                if (s.items[i].uri == uri) {
+                    idx = static_cast<int>(i);
+                    break;
+                }
+            lk.unlock();
+            if (idx >= 0 && !OpenItem(idx, true))
+                MarkEnded(true);
+            continue;
+        }
+        if (s.seekWall >= 0 && !m_live) {
+            const int64_t target = s.seekWall;
+            s.seekWall = -1;
+            int idx = -1;
+            for (size_t i = 0; i < s.items.size(); ++i) {
+                const PlayItem& it = s.items[i];
+                if (it.wallStartMs > 0 && target >= it.wallStartMs && target <= it.wallEndMs) {
+                    idx = static_cast<int>(i);
+                    break;
+                }
+            }
+            if (idx < 0)
+                idx = m_open >= 0 ? m_open : 0;
+            lk.unlock();
+            if (idx != m_open && !OpenItem(idx, true)) {
+                MarkEnded(true);
+                continue;
+            }
+            int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in.DurationMs()));
+            m_in.SeekMs(rel);
+            m_skipUntil = rel;
+            m_forceShow = true;
+            lk.lock();
+            s.ended = false;
+            continue;
+        }
+        s.seekWall = -1;
+        if (m_open < 0 && !s.ended) {
+            int first = s.current >= 0 ? s.current : 0;
+            lk.unlock();
+            if (!OpenFrom(first, false))
+                MarkEnded(true);
+            continue;
+        }
+        if (s.anchorReset) {
+            s.anchorReset = false;
+            m_needAnchor = true;
+        }
+        if (s.ended || (s.paused && !s.step && !m_forceShow)) {
+            s.cv.wait(lk);
+            continue;
+        }
+        const int speed = s.speed;
+        std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
+        lk.unlock();
+
+        if (speed != m_lastSpeed) {
+            m_in.SkipNonReference(speed >= 8);
+            m_lastSpeed = speed;
+        }
+        m_in.EnableAudio(audio != nullptr);
+        MediaInput::Result r = m_in.Next();
+        if (r == MediaInput::Video)
+            OnVideo();
+        else if (r == MediaInput::Audio)
+            OnAudio(audio);
+        else
+            OnEnd(r == MediaInput::Error);
+    }
+    m_in.Close();
+}
+
+} // namespace
+
+PlayerCore::PlayerCore(QWidget* host) : m_shared(std::make_shared<PlayerShared>())
+{
+    SetHost(host);
+}
+
+PlayerCore::~PlayerCore()
+{
+    ClearEvents();
+    Stop();
+    SetListen(false);
+    if (m_surface) {
+        if (QThread::currentThread() == m_surface->thread())
+            delete m_surface.data();
+        else
+            m_surface->deleteLater();
+    }
+}
+
+void PlayerCore::SetEvents(PlayerEvents events)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_shared->evMutex);
+    m_shared->events = std::move(events);
+}
+
+void PlayerCore::ClearEvents()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_shared->evMutex);
+    m_shared->events = PlayerEvents();
+}
+
+void PlayerCore::SetItems(std::vector<PlayItem> items)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->items = std::move(items);
+    m_shared->current = -1;
+}
+
+void PlayerCore::AddItems(std::vector<PlayItem> items)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    for (PlayItem& it : items)
+        m_shared->items.push_back(std::move(it));
+}
+
+void PlayerCore::RemoveItems(const std::vector<std::string>& uris)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    auto& items = m_shared->items;
+    for (const std::string& uri : uris) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].uri != uri)
+                continue;
+            items.erase(items.begin() + static_cast<long>(i));
+            if (m_shared->current > static_cast<int>(i))
+                --m_shared->current;
+            break;
+        }
+    }
+}
+
+bool PlayerCore::HasItems() const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    return !m_shared->items.empty();
+}
+
+void PlayerCore::ClearItems()
+{
+    Stop();
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->items.clear();
+    m_shared->current = -1;
+    m_shared->ended = m_shared->error = false;
+}
+
+int PlayerCore::Start()
+{
+    PlayerShared& s = *m_shared;
+    std::unique_lock<std::mutex> lk(s.m);
+    if (s.items.empty())
+        return LXERR_NOSOURCE;
+    if (s.running)
+        return LXERR_OK;
+    if (s.thread.joinable())
+        s.thread.join();
+    s.token = std::make_shared<RunToken>();
+    s.running = true;
+    s.paused = s.step = s.anchorReset = s.seekUriPending = false;
+    s.seekWall = -1;
+    s.ended = s.error = s.hasPos = false;
+    s.current = -1;
+    auto shared = m_shared;
+    auto token = s.token;
+    s.thread = std::thread([shared, token] {
+        {
+            Worker w(shared, token);
+            w.Run();
+        }
+        std::lock_guard<std::mutex> g(shared->m);
+        token->done = true;
+        shared->cv.notify_all();
+    });
+    return LXERR_OK;
+}
+
+void PlayerCore::Stop()
+{
+    PlayerShared& s = *m_shared;
+    std::unique_lock<std::mutex> lk(s.m);
+    if (!s.running)
+        return;
+    std::shared_ptr<RunToken> token = s.token;
+    token->stop = true;
+    s.cv.notify_all();
+    const bool self = s.thread.get_id() == std::this_thread::get_id();
+    if (!self)
+        s.cv.wait_for(lk, std::chrono::milliseconds(kStopWaitMs), [&] { return token->done; });
+    if (token->done && !self)
+        s.thread.join();
+    else
+        s.thread.detach();
+    s.running = false;
+    s.paused = s.step = false;
+    s.hasPos = false;
+    s.ended = false;
+    av_frame_free(&s.last);
+    if (s.audio)
+        s.audio->Flush();
+    lk.unlock();
+    if (m_surface)
+        QMetaObject::invokeMethod(
+            m_surface.data(),
+            [surface = m_surface] {
+                if (surface)
+                    surface->Clear();
+            },
+            Qt::QueuedConnection);
+}
+
+int PlayerCore::Pause()
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (!m_shared->running)
+        return LXERR_BUSY;
+    m_shared->paused = true;
+    m_shared->cv.notify_all();
+    if (m_shared->audio)
+        m_shared->audio->Flush();
+    return LXERR_OK;
+}
+
+int PlayerCore::Resume()
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (!m_shared->running)
+        return LXERR_BUSY;
+    m_shared->paused = false;
+    m_shared->step = false;
+    m_shared->anchorReset = true;
+    m_shared->cv.notify_all();
+    return LXERR_OK;
+}
+
+int PlayerCore::Step()
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (!m_shared->running || m_shared->ended)
+        return LXERR_BUSY;
+    m_shared->paused = true;
+    m_shared->step = true;
+    m_shared->cv.notify_all();
+    return LXERR_OK;
+}
+
+int PlayerCore::SeekWall(int64_t wallMs)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (!m_shared->running)
+        return LXERR_BUSY;
+    int cur = m_shared->current;
+    if (cur >= 0 && cur < static_cast<int>(m_shared->items.size()) && m_shared->items[cur].network)
+        return LXERR_FAIL;
+    if (wallMs <= 0)
+        return LXERR_ARG;
+    m_shared->seekWall = wallMs;
+    m_shared->cv.notify_all();
+    if (m_shared->audio)
+        m_shared->audio->Flush();
+    return LXERR_OK;
+}
+
+int PlayerCore::SeekItem(const std::string& uri)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    bool found = false;
+    for (const PlayItem& it : m_shared->items)
+        found = found || it.uri == uri;
+    if (!found)
+        return LXERR_NOSOURCE;
+    if (!m_shared->running)
+        return LXERR_BUSY;
+    m_shared->seekUri = uri;
+    m_shared->seekUriPending = true;
+    m_shared->cv.notify_all();
+    return LXERR_OK;
+}
+
+uint32_t PlayerCore::State() const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    const PlayerShared& s = *m_shared;
+    uint32_t st = 0;
+    if (!s.items.empty())
+        st |= LXSTATE_OPEN;
+    if (!s.running)
+        st |= LXSTATE_IDLE;
+    if (s.ended)
+        st |= LXSTATE_END;
+    if (s.paused)
+        st |= LXSTATE_PAUSED;
+    if (s.error)
+        st |= LXSTATE_ERROR;
+    return st;
+}
+
+bool PlayerCore::WallTime(int64_t* wallMs) const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (!m_shared->running || !m_shared->hasPos)
+        return false;
+    *wallMs = m_shared->posWall;
+    return true;
+}
+
+bool PlayerCore::ValidSpeed(int code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case -2:
+    case -4:
+    case -8:
+    case -16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlayerCore::SetSpeed(int code)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->speed = ValidSpeed(code) ? code : 1;
+    m_shared->anchorReset = true;
+    m_shared->cv.notify_all();
+    if (m_shared->audio)
+        m_shared->audio->Flush();
+}
+
+int PlayerCore::Speed() const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    return m_shared->speed;
+}
+
+void PlayerCore::SetMode(int mode)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->mode = mode;
+}
+
+void PlayerCore::SetListen(bool on)
+{
+    std::shared_ptr<AudioSink> drop;
+    bool create;
+    {
+        std::lock_guard<std::mutex> lk(m_shared->m);
+        m_shared->listen = on;
+        create = on && !m_shared->audio;
+        if (!on)
+            drop.swap(m_shared->audio);
+    }
+    if (!create)
+        return;
+    std::shared_ptr<AudioSink> sink = AudioSink::Create();
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    if (sink && m_shared->listen && !m_shared->audio) {
+        sink->SetVolume(m_shared->volume);
+        m_shared->audio = sink;
+    }
+}
+
+void PlayerCore::SetVolume(int volume)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->volume = qBound(0, volume, 100);
+    if (m_shared->audio)
+        m_shared->audio->SetVolume(m_shared->volume);
+}
+
+void PlayerCore::SetDisplayScale(int mode, float ratio)
+{
+    {
+        std::lock_guard<std::mutex> lk(m_shared->m);
+        m_shared->scaleMode = mode;
+        m_shared->ratio = ratio;
+    }
+    Refresh();
+}
+
+int PlayerCore::Snapshot(const std::string& path, bool bmp)
+{
+    AVFrame* frame = nullptr;
+    {
+        std::lock_guard<std::mutex> lk(m_shared->m);
+        if (!m_shared->last || !m_shared->hasPos)
+            return LXERR_NOSOURCE;
+        frame = av_frame_clone(m_shared->last);
+    }
+    if (!frame)
+        return LXERR_FAIL;
+    SwsContext* sws = nullptr;
+    QImage image = RenderFrame(frame, QSize(frame->width, frame->height), &sws, SWS_BICUBIC);
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    if (image.isNull())
+        return LXERR_FAIL;
+    if (!image.save(QString::fromLocal8Bit(path.c_str()), bmp ? "BMP" : "JPG", 90))
+        return LXERR_FAIL;
+    return LXERR_OK;
+}
+
+void PlayerCore::SetHost(QWidget* host)
+{
+    if (m_surface && m_surface->parentWidget() == host)
+        return;
+    if (!host) {
+        delete m_surface.data();
+        std::lock_guard<std::mutex> lk(m_shared->m);
+        m_shared->mailbox.reset();
+        return;
+    }
+    if (m_surface) {
+        m_surface->SetHost(host);
+        return;
+    }
+    m_surface = new VideoSurface(host);
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->mailbox = m_surface->Mailbox();
+}
+
+QWidget* PlayerCore::Host() const
+{
+    return m_surface ? m_surface->parentWidget() : nullptr;
+}
+
+void PlayerCore::Refresh()
+{
+    if (!m_surface)
+        return;
+    AVFrame* frame = nullptr;
+    int mode;
+    float ratio;
+    std::shared_ptr<FrameMailbox> mailbox;
+    {
+        std::lock_guard<std::mutex> lk(m_shared->m);
+        // A running player repaints with its next picture; a paused one draws its last picture again.
+        if (m_shared->last && m_shared->hasPos && (m_shared->paused || m_shared->ended))
+            frame = av_frame_clone(m_shared->last);
+        mode = m_shared->scaleMode;
+        ratio = m_shared->ratio;
+        mailbox = m_shared->mailbox;
+    }
+    if (frame && mailbox) {
+        SwsContext* sws = nullptr;
+        QImage image =
+            RenderFrame(frame, FitPicture(frame, mailbox->TargetSize(), mode, ratio), &sws, SWS_FAST_BILINEAR);
+        sws_freeContext(sws);
+        if (!image.isNull())
+            mailbox->Post(std::move(image));
+    }
+    av_frame_free(&frame);
+    QMetaObject::invokeMethod(
+        m_surface.data(),
+        [surface = m_surface] {
+            if (surface)
+                surface->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerCore::SetBackground(const QColor& color)
+{
+    if (m_surface)
+        m_surface->SetBackground(color);
+}
+
+void PlayerCore::SetDrawnHook(std::function<void()> hook)
+{
+    if (m_surface)
+        m_surface->SetDrawnHook(std::move(hook));
+}
+
+const PlayerCounters& PlayerCore::Counters() const
+{
+    return m_shared->counters;
+}
+
+uint64_t PlayerCore::Painted() const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    return m_shared->mailbox ? m_shared->mailbox->painted.load() : 0;
+}
+
+} // namespace lxcore

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace lxcore
+{
+
+class VideoSurface;
+struct PlayerShared;
+
+// One entry of a player's list.
+struct PlayItem {
+    std::string uri;    // as the caller named it
+    std::string source; // what FFmpeg opens
+    bool network = false;
+    int64_t wallStartMs = 0; // wall-clock start, 0 until known
+    int64_t wallEndMs = 0;
+    std::shared_ptr<void> tag; // the caller's copy of its descriptor
+};
+
+// Called on the player's thread.
+struct PlayerEvents {
+    std::function<void(int index, const PlayItem& item)> fileStarted;
+    std::function<void()> ended;
+    std::function<void(const std::string& url, int error)> login;
+};
+
+struct PlayerCounters {
+    std::atomic<uint64_t> decoded{0};
+    std::atomic<uint64_t> shown{0};
+    std::atomic<uint64_t> late{0};
+    std::atomic<uint64_t> replaced{0};
+};
+
+// Decodes a list of sources on its own thread, paced by the clock and the speed, and hands pictures to a
+// VideoSurface in the host widget. Construct, delete and re-host on the GUI thread; the rest is thread-safe.
+class PlayerCore
+{
+public:
+    explicit PlayerCore(QWidget* host);
+    ~PlayerCore();
+    PlayerCore(const PlayerCore&) = delete;
+    PlayerCore& operator=(const PlayerCore&) = delete;
+
+    void SetEvents(PlayerEvents events);
+    // Stops any play; nothing is called back after it returns.
+    void ClearEvents();
+
+    void SetItems(std::vector<PlayItem> items);
+    void AddItems(std::vector<PlayItem> items);
+    void RemoveItems(const std::vector<std::string>& uris);
+    bool HasItems() const;
+    void ClearItems();
+
+    int Start();
+    void Stop();
+    int Pause();
+    int Resume();
+    int Step();
+    int SeekWall(int64_t wallMs);
+    int SeekItem(const std::string& uri);
+    uint32_t State() const;
+    bool WallTime(int64_t* wallMs) const;
+    void SetSpeed(int code);
+    int Speed() const;
+    void SetMode(int mode);
+    void SetListen(bool on);
+    void SetVolume(int volume);
+    void SetDisplayScale(int mode, float ratio);
+    // Writes the picture shown last; bmp or jpg.
+    int Snapshot(const std::string& path, bool bmp);
+
+    void SetHost(QWidget* host);
+    QWidget* Host() const;
+    void Refresh();
+    void SetBackground(const QColor& color);
+    void SetDrawnHook(std::function<void()> hook);
+    const PlayerCounters& Counters() const;
+    uint64_t Painted() const;
+
+    static bool ValidSpeed(int code);
+
+private:
+    std::shared_ptr<PlayerShared> m_shared;
+    QPointer<VideoSurface> m_surface;
+};
+
+} // namespace lxcore
