@@ -120,6 +120,8 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out);
 int LxFSIndexSave(const std::string& path, const LxFSIndex& index);
 // A file name the index accepts: a plain name ending in ".orv".
 bool LxFSIsValidFileName(const std::string& name);
+// The trailer checksum (CRC-32, IEEE).
+uint32_t LxFSIndexCrc(const uint8_t* data, size_t size);
 // Path of a record's file under a disk root.
 std::string LxFSRecordPath(const std::string& root, const LxFSIndexRecord& record);
 std::string LxFSBlockFolder(const std::string& root, uint32_t block);

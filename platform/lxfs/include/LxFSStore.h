@@ -45,6 +45,18 @@ struct LxFSFound {
     LxFSIndexRecord record;
 };
 
+// What a disk-record URL names.
+struct LxFSRecordRef {
+    std::string diskName;
+    std::string diskKey;
+    uint32_t block = 0;
+    uint32_t serial = 0;
+    uint32_t recordType = 0;
+    uint32_t channel = 0;
+    uint32_t stream = 0;
+    uint32_t mediaType = 0;
+};
+
 // Description of a file about to be recorded.
 struct LxFSNewFile {
     uint16_t channel = 0;
@@ -100,6 +112,8 @@ public:
 
     // Disk-record URL of a found file and the way back to its file.
     static std::string BuildRecordUri(const LxFSFound& found);
+    // Reads a disk-record URL without touching any disk; LXFS_EARG when it is not one.
+    static int ParseRecordUri(const std::string& uri, LxFSRecordRef* ref);
     int ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found);
 
     // Drops every disk and setting (tests, and the engine's invalidate).
@@ -117,9 +131,10 @@ private:
     Disk* FindLocked(unsigned id);
     void RefreshIndexLocked(Disk& disk);
     int SaveLocked(Disk& disk);
-    int PickBlockLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
+    bool FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
+    bool FindFreeLocked(Disk& disk, uint32_t* block);
+    void CloseActiveBlocksLocked();
     int ReclaimOldestLocked(Disk& disk, uint32_t* block);
-    void SetWritingLocked(Disk& disk);
 
     mutable std::mutex m_lock;
     std::string m_configFile;

@@ -19,7 +19,9 @@ constexpr size_t kRecordFixed = 4 + 4 + 2 + 1 + 1 + 2 + 1 + 1 + 2 + 2 + 2 + 4 + 
 // index.bin of a full 16 TiB disk stays far below this; anything larger is not ours.
 constexpr size_t kMaxIndexSize = 512u * 1024u * 1024u;
 
-uint32_t Crc32(const uint8_t* data, size_t size)
+} // namespace
+
+uint32_t LxFSIndexCrc(const uint8_t* data, size_t size)
 {
     static uint32_t table[256];
     static const bool ready = [] {
@@ -37,6 +39,9 @@ uint32_t Crc32(const uint8_t* data, size_t size)
         crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
+
+namespace
+{
 
 class Reader
 {
@@ -178,7 +183,7 @@ int LxFSIndexParse(const uint8_t* data, size_t size, LxFSIndex* out)
     if (version != LXFS_INDEX_VERSION)
         return LXFS_EVERSION;
     Reader tail(data + size - 4, 4);
-    if (tail.U32() != Crc32(data, size - 4))
+    if (tail.U32() != LxFSIndexCrc(data, size - 4))
         return LXFS_EFORMAT;
 
     Reader in(data + 10, size - 14);
@@ -322,7 +327,7 @@ int LxFSIndexSerialize(const LxFSIndex& idx, std::vector<uint8_t>* out)
         w.U8(static_cast<uint8_t>(r.fileName.size()));
         w.Bytes(r.fileName.data(), r.fileName.size());
     }
-    w.U32(Crc32(buf.data(), buf.size()));
+    w.U32(LxFSIndexCrc(buf.data(), buf.size()));
     out->swap(buf);
     return LXFS_OK;
 }

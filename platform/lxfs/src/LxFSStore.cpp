@@ -252,12 +252,9 @@ bool LxFSStore::OverwriteWhenFull() const
     return m_overwrite;
 }
 
-int LxFSStore::Start()
+// A block left active (by a crash, or by a stop) is closed: its files are whole in the index, the rest never was.
+void LxFSStore::CloseActiveBlocksLocked()
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    RescanLocked();
-    m_started = true;
-    // A block left active by a crash is closed: its files are whole in the index, the rest never was.
     for (auto& d : m_disks) {
         if (!d->Usable())
             continue;
@@ -271,6 +268,14 @@ int LxFSStore::Start()
         if (changed)
             SaveLocked(*d);
     }
+}
+
+int LxFSStore::Start()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    RescanLocked();
+    m_started = true;
+    CloseActiveBlocksLocked();
     return LXFS_OK;
 }
 
@@ -283,18 +288,8 @@ int LxFSStore::Stop()
     for (auto& d : m_disks) {
         ++d->generation;
         d->openFiles = 0;
-        if (!d->Usable())
-            continue;
-        bool changed = false;
-        for (LxFSIndexBlock& b : d->index.blocks) {
-            if (b.state & LXFS_BLOCK_ACTIVE) {
-                b.state &= ~LXFS_BLOCK_ACTIVE;
-                changed = true;
-            }
-        }
-        if (changed)
-            SaveLocked(*d);
     }
+    CloseActiveBlocksLocked();
     return LXFS_OK;
 }
 
@@ -335,7 +330,7 @@ void LxFSStore::RefreshIndexLocked(Disk& disk)
     } else {
         disk.index = LxFSIndex();
         ++disk.generation;
-        FS_LOG("LxFSStore::RefreshIndex", "disk %u (%s) is in error: index code %d", disk.id, disk.root.c_str(), r);
+        FS_LOG("LxFSStore::RefreshIndex", "disk %s is in error: index code %d", disk.root.c_str(), r);
     }
 }
 
@@ -577,22 +572,27 @@ int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
     return LXFS_OK;
 }
 
-int LxFSStore::PickBlockLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block)
+bool LxFSStore::FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block)
 {
-    for (LxFSIndexBlock& b : disk.index.blocks) {
+    for (const LxFSIndexBlock& b : disk.index.blocks) {
         if (b.state & LXFS_BLOCK_ACTIVE && b.channel == file.channel && b.stream == file.stream &&
             b.bytesUsed < disk.index.blockBytes) {
             *block = b.index;
-            return LXFS_OK;
+            return true;
         }
     }
-    for (LxFSIndexBlock& b : disk.index.blocks) {
+    return false;
+}
+
+bool LxFSStore::FindFreeLocked(Disk& disk, uint32_t* block)
+{
+    for (const LxFSIndexBlock& b : disk.index.blocks) {
         if (!(b.state & LXFS_BLOCK_ACTIVE) && !b.files && !b.bytesUsed) {
             *block = b.index;
-            return LXFS_OK;
+            return true;
         }
     }
-    return LXFS_EFULL;
+    return false;
 }
 
 int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
@@ -612,21 +612,12 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     Disk* disk = nullptr;
     uint32_t block = 0;
     // The stream's own active block first, then a free block on any disk, then (if allowed) the oldest block.
-    for (Disk* d : usable) {
-        for (const LxFSIndexBlock& b : d->index.blocks) {
-            if (b.state & LXFS_BLOCK_ACTIVE && b.channel == file.channel && b.stream == file.stream &&
-                b.bytesUsed < d->index.blockBytes) {
-                disk = d;
-                block = b.index;
-                break;
-            }
-        }
-        if (disk)
-            break;
-    }
+    for (size_t i = 0; !disk && i < usable.size(); ++i)
+        if (FindActiveLocked(*usable[i], file, &block))
+            disk = usable[i];
     for (size_t i = 0; !disk && i < usable.size(); ++i) {
         Disk* d = usable[(m_cursor + i) % usable.size()];
-        if (PickBlockLocked(*d, file, &block) == LXFS_OK) {
+        if (FindFreeLocked(*d, &block)) {
             disk = d;
             m_cursor = static_cast<unsigned>((m_cursor + i + 1) % usable.size());
         }
@@ -720,6 +711,9 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     r.block = ticket.block;
     r.fileName = ticket.record.fileName;
     r.cuid = ticket.record.cuid;
+    r.channel = ticket.record.channel;
+    r.stream = ticket.record.stream;
+    r.recordType = ticket.record.recordType;
     LxFSIndexBlock& b = d->index.blocks[ticket.block];
     if (b.files == 0 || r.startMs < b.startMs)
         b.startMs = r.startMs;
@@ -761,25 +755,38 @@ std::string LxFSStore::BuildRecordUri(const LxFSFound& found)
     return text;
 }
 
-int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found)
+int LxFSStore::ParseRecordUri(const std::string& uri, LxFSRecordRef* ref)
 {
     CLxUrl url;
-    if (!url.Parse(uri.c_str()) || strcmp(url.GetScheme(), "lxfs") != 0)
+    if (!ref || !url.Parse(uri.c_str()) || strcmp(url.GetScheme(), "lxfs") != 0 || strcmp(url.GetHead(), "local") != 0)
         return LXFS_EARG;
+    const char* disk = url.GetParam("disk");
     const char* key = url.GetParam("path");
     const char* numbers = url.GetParam("filename");
-    unsigned block = 0, serial = 0, type = 0, channel = 0, stream = 0, media = 0;
+    LxFSRecordRef r;
     char tail = 0;
-    if (!key || !numbers ||
-        sscanf(numbers, "%u_%u_%u_%u_%u_%u%c", &block, &serial, &type, &channel, &stream, &media, &tail) != 6)
+    if (!key || !numbers || strlen(key) != 32 ||
+        sscanf(numbers, "%u_%u_%u_%u_%u_%u%c", &r.block, &r.serial, &r.recordType, &r.channel, &r.stream, &r.mediaType,
+               &tail) != 6)
+        return LXFS_EARG;
+    r.diskName = disk ? disk : "";
+    r.diskKey = key;
+    *ref = r;
+    return LXFS_OK;
+}
+
+int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found)
+{
+    LxFSRecordRef ref;
+    if (ParseRecordUri(uri, &ref) != LXFS_OK)
         return LXFS_EARG;
     std::lock_guard<std::mutex> g(m_lock);
     RescanLocked();
     for (auto& d : m_disks) {
-        if (!d->Usable() || HexId(d->index.diskId) != key)
+        if (!d->Usable() || HexId(d->index.diskId) != ref.diskKey)
             continue;
         for (const LxFSIndexRecord& r : d->index.records) {
-            if (r.serial != serial || r.block != block)
+            if (r.serial != ref.serial || r.block != ref.block)
                 continue;
             if (path)
                 *path = LxFSRecordPath(d->root, r);
@@ -787,7 +794,7 @@ int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSF
                 found->diskId = d->id;
                 found->diskName = d->Name();
                 found->root = d->root;
-                found->diskKey = key;
+                found->diskKey = ref.diskKey;
                 found->record = r;
             }
             return LXFS_OK;

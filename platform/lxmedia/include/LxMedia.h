@@ -35,6 +35,9 @@ constexpr const char* LXMEDIA_NETWORK_PROTOCOLS = "rtsp,rtp,srtp,udp,tcp,http,ht
 // Opens a local file (path or "file:" URL; only the file protocol) or, with allowNetwork, a stream URL,
 // and reads the stream information. On failure *ctx stays null and a negative code is returned.
 int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork);
+// The same with an interrupt callback that ends blocking reads (a recorder being stopped).
+int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork,
+                       const AVIOInterruptCB* interrupt);
 // Closes what LxMediaOpenInput opened and nulls the pointer.
 void LxMediaCloseInput(AVFormatContext** ctx);
 

@@ -59,6 +59,12 @@ bool LxMediaIsNetworkUrl(const char* pathOrUrl)
 
 int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork)
 {
+    return LxMediaOpenInputEx(ctx, pathOrUrl, allowNetwork, nullptr);
+}
+
+int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork,
+                       const AVIOInterruptCB* interrupt)
+{
     if (!ctx || !pathOrUrl || !*pathOrUrl)
         return LXMEDIA_EARG;
     *ctx = nullptr;
@@ -82,9 +88,10 @@ int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNet
         av_dict_free(&opts);
         return LXMEDIA_EOPEN;
     }
-    if (!network) {
+    if (!network)
         c->format_whitelist = av_strdup(kLocalFormats);
-    }
+    if (interrupt)
+        c->interrupt_callback = *interrupt;
     int r = avformat_open_input(&c, url.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (r < 0) {

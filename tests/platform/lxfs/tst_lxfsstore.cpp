@@ -1,0 +1,261 @@
+#include "DemoDisks.h"
+#include "LxFS.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace
+{
+
+void WriteConfig(const QString& file, const QStringList& disks, int capacityMB = 4096, int blockMB = 64)
+{
+    QFile::remove(file);
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue("disks/capacity_mb", capacityMB);
+    s.setValue("disks/block_mb", blockMB);
+    s.beginWriteArray("disks");
+    for (int i = 0; i < disks.size(); ++i) {
+        s.setArrayIndex(i);
+        s.setValue("path", disks[i]);
+    }
+    s.endArray();
+}
+
+const LxFSDiskState* Find(const std::vector<LxFSDiskState>& disks, const QString& root)
+{
+    const std::string r = QDir(root).canonicalPath().toStdString();
+    for (const LxFSDiskState& d : disks)
+        if (d.root == r)
+            return &d;
+    return nullptr;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstLxFSStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    qint64 m_start = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        av_log_set_level(AV_LOG_ERROR);
+        m_ini = m_dir.filePath("dalixengine.ini");
+        m_start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
+        QString error;
+        QCOMPARE(DemoWriteDisk(m_dir.filePath("a"), "alpha", 0, 2, m_start, m_start + 3600000, 30, &error), 0);
+        QVERIFY(QDir().mkpath(m_dir.filePath("blank")));
+        QVERIFY(QDir().mkpath(m_dir.filePath("broken")));
+        QFile bad(m_dir.filePath("broken/index.bin"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("NLXFSIDX\x01\x00 truncated");
+        bad.close();
+        LxFSStore::Instance().SetConfigFile(m_ini.toStdString());
+    }
+    void cleanup() { LxFSStore::Instance().Stop(); }
+
+    void listsDisksWithTheirStates()
+    {
+        WriteConfig(m_ini, {"a", "blank", "broken", "missing"});
+        const auto disks = LxFSStore::Instance().Disks();
+        QCOMPARE(disks.size(), size_t(3));
+        const LxFSDiskState* a = Find(disks, m_dir.filePath("a"));
+        const LxFSDiskState* blank = Find(disks, m_dir.filePath("blank"));
+        const LxFSDiskState* broken = Find(disks, m_dir.filePath("broken"));
+        QVERIFY(a && blank && broken);
+        QVERIFY(a->state & LXFS_DISK_FORMATTED);
+        QCOMPARE(a->name, std::string("alpha"));
+        QVERIFY(a->totalBytes > 0);
+        QCOMPARE(a->recordCount, 8u);
+        QVERIFY(!(blank->state & LXFS_DISK_FORMATTED));
+        QCOMPARE(blank->totalBytes, uint64_t(0));
+        QVERIFY(broken->state & LXFS_DISK_ERROR);
+        QVERIFY(!(broken->state & LXFS_DISK_FORMATTED));
+        std::vector<LxFSIndexBlock> blocks;
+        QCOMPARE(LxFSStore::Instance().GetBlocks(broken->id, &blocks), LXFS_EFORMAT);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<int>("stream");
+        QTest::addColumn<qulonglong>("mask0");
+        QTest::addColumn<QString>("cuid");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<uint>("typeMask");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("everything") << -1 << 0ull << "" << 120 << 0xffffffffu << 8;
+        QTest::newRow("main stream") << 0 << 0ull << "" << 120 << 0xffffffffu << 4;
+        QTest::newRow("channel 2 of the main stream") << -1 << 2ull << "" << 120 << 0xffffffffu << 2;
+        QTest::newRow("one CUID") << -1 << 0ull << "CAM-0001" << 120 << 0xffffffffu << 4;
+        QTest::newRow("first ten minutes") << -1 << 0ull << "" << 10 << 0xffffffffu << 4;
+        QTest::newRow("event records only") << -1 << 0ull << "" << 120 << 2u << 0;
+    }
+    void search()
+    {
+        QFETCH(int, stream);
+        QFETCH(qulonglong, mask0);
+        QFETCH(QString, cuid);
+        QFETCH(int, minutes);
+        QFETCH(uint, typeMask);
+        QFETCH(int, expected);
+        WriteConfig(m_ini, {"a"});
+        LxFSQuery q;
+        q.startMs = m_start;
+        q.endMs = m_start + minutes * 60000ll;
+        q.stream = stream;
+        if (mask0) {
+            q.masksSet = true;
+            q.channelMask[0] = mask0;
+        }
+        q.recordTypeMask = typeMask;
+        if (!cuid.isEmpty())
+            q.cuids.push_back(cuid.toStdString());
+        std::vector<LxFSFound> found;
+        QCOMPARE(LxFSStore::Instance().Search(q, std::string(), &found), LXFS_OK);
+        QCOMPARE(static_cast<int>(found.size()), expected);
+        for (size_t i = 1; i < found.size(); ++i)
+            QVERIFY(found[i - 1].record.startMs <= found[i].record.startMs);
+        QCOMPARE(LxFSStore::Instance().Search(q, "nosuchdisk", &found), LXFS_ENOTFOUND);
+    }
+
+    void recordUrlLeadsToItsFile()
+    {
+        WriteConfig(m_ini, {"a"});
+        std::vector<LxFSFound> found;
+        QCOMPARE(LxFSStore::Instance().Search(LxFSQuery(), "alpha", &found), LXFS_OK);
+        QVERIFY(!found.empty());
+        const std::string uri = LxFSStore::BuildRecordUri(found.back());
+        QVERIFY(QString::fromStdString(uri).startsWith("lxfs://local/disk=alpha&path="));
+        std::string path;
+        QCOMPARE(LxFSStore::Instance().ResolveRecordUri(uri, &path, nullptr), LXFS_OK);
+        QVERIFY(QFile::exists(QString::fromStdString(path)));
+        LxFSRecordRef ref;
+        QCOMPARE(LxFSStore::ParseRecordUri(uri, &ref), LXFS_OK);
+        QCOMPARE(ref.channel, uint32_t(found.back().record.channel));
+        QCOMPARE(ref.stream, uint32_t(found.back().record.stream));
+        QCOMPARE(LxFSStore::ParseRecordUri("lxfs://local/disk=a&path=x&filename=1_2_3", &ref), LXFS_EARG);
+        QCOMPARE(LxFSStore::ParseRecordUri("filer://local/type=rec&format=orv&filename=/etc/passwd", &ref), LXFS_EARG);
+    }
+
+    // Format touches the disk asked for, and there only the engine's own files.
+    void formatTouchesOnlyItsDisk()
+    {
+        QString error;
+        QCOMPARE(DemoWriteDisk(m_dir.filePath("f"), "foxtrot", 0, 1, m_start, m_start + 600000, 30, &error), 0);
+        WriteConfig(m_ini, {"a", "f"});
+        const QByteArray indexA = ReadAll(m_dir.filePath("a/index.bin"));
+        QVERIFY(QDir().mkpath(m_dir.filePath("f/nelta_rec/b0000")));
+        for (const char* keep : {"f/keep.txt", "f/nelta_rec/notes.txt", "f/nelta_rec/b0000/other.txt"}) {
+            QFile k(m_dir.filePath(keep));
+            QVERIFY(k.open(QIODevice::WriteOnly));
+            k.write("mine");
+        }
+        const auto disks = LxFSStore::Instance().Disks();
+        const LxFSDiskState* f = Find(disks, m_dir.filePath("f"));
+        QVERIFY(f && f->recordCount > 0);
+        QCOMPARE(LxFSStore::Instance().Format(f->id), LXFS_OK);
+
+        const auto after = LxFSStore::Instance().Disks();
+        QCOMPARE(Find(after, m_dir.filePath("f"))->id, f->id);
+        QCOMPARE(Find(after, m_dir.filePath("f"))->recordCount, 0u);
+        QCOMPARE(Find(after, m_dir.filePath("f"))->name, std::string("foxtrot"));
+        QCOMPARE(ReadAll(m_dir.filePath("a/index.bin")), indexA);
+        for (const char* keep : {"f/keep.txt", "f/nelta_rec/notes.txt", "f/nelta_rec/b0000/other.txt"})
+            QVERIFY2(QFile::exists(m_dir.filePath(keep)), keep);
+        QCOMPARE(QDir(m_dir.filePath("f/nelta_rec/b0000")).entryList({"*.orv"}, QDir::Files).size(), 0);
+        QCOMPARE(LxFSStore::Instance().Format(999999), LXFS_ENOTFOUND);
+    }
+
+    void formatRepairsDamagedIndex()
+    {
+        WriteConfig(m_ini, {"broken"});
+        const auto disks = LxFSStore::Instance().Disks();
+        QCOMPARE(disks.size(), size_t(1));
+        QVERIFY(disks[0].state & LXFS_DISK_ERROR);
+        QCOMPARE(LxFSStore::Instance().Format(disks[0].id), LXFS_OK);
+        QVERIFY(LxFSStore::Instance().Disks()[0].state & LXFS_DISK_FORMATTED);
+    }
+
+    // Format must not hit another disk after a re-plug: numbers are never handed to another disk.
+    void numbersSurviveReplug()
+    {
+        QString error;
+        QCOMPARE(DemoWriteDisk(m_dir.filePath("g"), "golf", 0, 1, m_start, m_start + 600000, 30, &error), 0);
+        WriteConfig(m_ini, {"a", "blank"});
+        auto disks = LxFSStore::Instance().Disks();
+        const unsigned idA = Find(disks, m_dir.filePath("a"))->id;
+        WriteConfig(m_ini, {"g", "blank"});
+        disks = LxFSStore::Instance().Disks();
+        const unsigned idG = Find(disks, m_dir.filePath("g"))->id;
+        QVERIFY(idG != idA);
+        QCOMPARE(LxFSStore::Instance().Format(idA), LXFS_ENOTFOUND);
+        QVERIFY(Find(LxFSStore::Instance().Disks(), m_dir.filePath("g"))->recordCount > 0);
+        WriteConfig(m_ini, {"blank", "a"});
+        QCOMPARE(Find(LxFSStore::Instance().Disks(), m_dir.filePath("a"))->id, idA);
+    }
+
+    void fullDiskFollowsPolicy()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("small")));
+        WriteConfig(m_ini, {"small"}, 2, 1);
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Disks()[0].blockCount, 2u);
+        QCOMPARE(store.Start(), LXFS_OK);
+        auto fill = [&](uint16_t channel) {
+            LxFSNewFile nf;
+            nf.channel = channel;
+            nf.cuid = "CAM-9";
+            LxFSTicket t;
+            int r = store.BeginFile(nf, &t);
+            if (r != LXFS_OK)
+                return r;
+            QFile f(QString::fromStdString(t.path));
+            f.open(QIODevice::WriteOnly);
+            f.write("x");
+            f.close();
+            LxFSIndexRecord rec;
+            rec.startMs = m_start + channel * 1000;
+            rec.endMs = rec.startMs + 500;
+            rec.size = 1 << 20;
+            return store.CommitFile(t, rec);
+        };
+        QCOMPARE(fill(0), LXFS_OK);
+        QCOMPARE(fill(1), LXFS_OK);
+        store.SetOverwriteWhenFull(false);
+        QCOMPARE(fill(2), LXFS_EFULL);
+        QVERIFY(store.Disks()[0].state & LXFS_DISK_FULL);
+        store.SetOverwriteWhenFull(true);
+        QCOMPARE(fill(2), LXFS_OK);
+        std::vector<LxFSFound> found;
+        store.Search(LxFSQuery(), std::string(), &found);
+        QCOMPARE(found.size(), size_t(2));
+        QCOMPARE(found[0].record.channel, uint16_t(1));
+        QCOMPARE(found[1].record.channel, uint16_t(2));
+        QCOMPARE(QDir(m_dir.filePath("small/nelta_rec/b0000")).entryList({"*.orv"}, QDir::Files).size(), 1);
+        store.SetOverwriteWhenFull(false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLxFSStore)
+#include "tst_lxfsstore.moc"
