@@ -1,7 +1,7 @@
 // Renders an SVG picture to a PNG or ICO file: svg2png <input.svg> <output.png|.ico> [width height]
 // Without a size the picture's own size is used.
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -15,8 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: svg2png <input.svg> <output.png|.ico> [width height]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     if (!renderer.isValid()) {
         std::fprintf(stderr, "svg2png: %s is not a valid SVG picture\n", argv[1]);
