@@ -59,16 +59,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
-    struct Row {
+    struct RowEntry {
         INeltaData* data = nullptr;
         bool checked = false;
     };
-    std::vector<Row>& Rows() { return m_rows; }
-    const std::vector<Row>& Rows() const { return m_rows; }
+    std::vector<RowEntry>& Rows() { return m_rows; }
+    const std::vector<RowEntry>& Rows() const { return m_rows; }
 
 private:
-    void ReleaseRows(std::vector<Row>& rows);
+    void ReleaseRows(std::vector<RowEntry>& rows);
 
-    std::vector<Row> m_rows;
+    std::vector<RowEntry> m_rows;
     QMap<int, QString> m_labels;
 };

@@ -13,11 +13,11 @@ NeltaDataModel::~NeltaDataModel()
     ReleaseRows(m_rows);
 }
 
-void NeltaDataModel::ReleaseRows(std::vector<Row>& rows)
+void NeltaDataModel::ReleaseRows(std::vector<RowEntry>& rows)
 {
-    std::vector<Row> dropped;
+    std::vector<RowEntry> dropped;
     dropped.swap(rows);
-    for (const Row& row : dropped)
+    for (const RowEntry& row : dropped)
         row.data->Release();
 }
 
@@ -38,7 +38,7 @@ void NeltaDataModel::SetupModelData(INeltaList* rows)
 {
     if (!rows)
         return;
-    std::vector<Row> added;
+    std::vector<RowEntry> added;
     const int count = rows->GetCount();
     added.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -47,7 +47,7 @@ void NeltaDataModel::SetupModelData(INeltaList* rows)
             continue;
         // Our own reference: the caller may release the list and its records right after.
         data->AddRef();
-        added.push_back(Row{data, false});
+        added.push_back(RowEntry{data, false});
     }
     if (added.empty())
         return;
@@ -89,7 +89,7 @@ void NeltaDataModel::SetItemCheckState(int row, bool checked)
 {
     if (row < 0 || row >= GetRowCount())
         return;
-    Row& entry = m_rows[static_cast<size_t>(row)];
+    RowEntry& entry = m_rows[static_cast<size_t>(row)];
     if (entry.checked == checked)
         return;
     entry.checked = checked;
@@ -100,7 +100,7 @@ void NeltaDataModel::SetAllItemCheckState(bool checked)
 {
     if (m_rows.empty())
         return;
-    for (Row& row : m_rows)
+    for (RowEntry& row : m_rows)
         row.checked = checked;
     emit dataChanged(index(0, 0), index(GetRowCount() - 1, qMax(0, columnCount() - 1)), {RowCheckRole});
 }
@@ -108,7 +108,7 @@ void NeltaDataModel::SetAllItemCheckState(bool checked)
 int NeltaDataModel::GetDetailCheckedCount() const
 {
     int checked = 0;
-    for (const Row& row : m_rows)
+    for (const RowEntry& row : m_rows)
         checked += row.checked ? 1 : 0;
     return checked;
 }
@@ -158,7 +158,7 @@ QVariant NeltaDataModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= GetRowCount())
         return QVariant();
-    const Row& row = m_rows[static_cast<size_t>(index.row())];
+    const RowEntry& row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case RowCheckRole:
         return row.checked;

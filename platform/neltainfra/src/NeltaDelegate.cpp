@@ -54,6 +54,8 @@ QPixmap PictureFor(const ActionInfo& info, int state)
 
 NeltaDelegate::NeltaDelegate(QAbstractItemView* view, QObject* parent) : QStyledItemDelegate(parent), m_view(view)
 {
+    // Lets the signals travel over queued connections and into signal spies.
+    qRegisterMetaType<QAbstractItemView*>("QAbstractItemView*");
     if (view) {
         view->setMouseTracking(true);
         view->viewport()->setMouseTracking(true);

@@ -63,14 +63,14 @@ bool NeltaTableDataModel::LessThan(const QVariant& left, const QVariant& right)
 
 void NeltaTableDataModel::sort(int column, Qt::SortOrder order)
 {
-    std::vector<Row>& rows = Rows();
+    std::vector<RowEntry>& rows = Rows();
     if (rows.size() < 2 || column < 0 || column >= columnCount())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
 
     struct Keyed {
-        Row row;
+        RowEntry row;
         QVariant key;
         int oldRow;
     };

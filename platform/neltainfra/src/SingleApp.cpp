@@ -6,18 +6,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include <unistd.h>
 
 SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
 {
     m_name = name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : name;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
     QString safeName = m_name;
     safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    m_lockPath = folder + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
+    // The user's runtime folder, else the shared temporary folder with the user id in the name.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        m_lockPath = runtime + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
+    else
+        m_lockPath = QDir::tempPath() + QStringLiteral("/nelta-%1-").arg(getuid()) + safeName + QStringLiteral(".lock");
     m_lock = new QLockFile(m_lockPath);
     // A lock left by a process that has ended is taken over at once.
     m_lock->setStaleLockTime(0);

@@ -1,0 +1,104 @@
+#include <SingleApp.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QtTest>
+
+#include <cstdio>
+
+class TestSingleApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void secondInstanceInProcess();
+    void lockGoesWithItsProcess_data();
+    void lockGoesWithItsProcess();
+    void appNameDropsLastExtension();
+};
+
+void TestSingleApp::secondInstanceInProcess()
+{
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    SingleApp first(name);
+    QVERIFY(!first.IsRunning());
+    QVERIFY(first.IsHolding());
+    {
+        SingleApp second(name);
+        QVERIFY(second.IsRunning());
+        QVERIFY(!second.IsHolding());
+    }
+    // The refused guard did not take the lock away from the first.
+    SingleApp third(name);
+    QVERIFY(third.IsRunning());
+    first.Release();
+    QVERIFY(!first.IsRunning());
+    SingleApp fourth(name);
+    QVERIFY(!fourth.IsRunning());
+}
+
+void TestSingleApp::lockGoesWithItsProcess_data()
+{
+    QTest::addColumn<bool>("kill");
+    QTest::newRow("holder quits") << false;
+    QTest::newRow("holder killed") << true;
+}
+
+void TestSingleApp::lockGoesWithItsProcess()
+{
+    QFETCH(bool, kill);
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), name});
+    QVERIFY(holder.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY((said += holder.readAllStandardOutput()).contains("held"));
+    {
+        SingleApp second(name);
+        QVERIFY(second.IsRunning());
+    }
+    if (kill) {
+        holder.kill();
+    } else {
+        holder.write("quit\n");
+        holder.closeWriteChannel();
+    }
+    QVERIFY(holder.waitForFinished(10000));
+    SingleApp next(name);
+    QVERIFY(!next.IsRunning());
+}
+
+void TestSingleApp::appNameDropsLastExtension()
+{
+    SingleApp guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QCOMPARE(guard.GetAppName(), QStringLiteral("tst_infra_singleapp"));
+}
+
+// "--hold <name>": take the guard, say so, and keep it until stdin closes.
+static int HoldGuard(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SingleApp guard(QString::fromLocal8Bit(argv[2]));
+    if (guard.IsRunning())
+        return 2;
+    std::printf("held\n");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof(line), stdin)) {
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0)
+        return HoldGuard(argc, argv);
+    QApplication app(argc, argv);
+    TestSingleApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_infra_singleapp.moc"
