@@ -1,12 +1,51 @@
+#include "ConsoleShell.h"
+#include "CrashCoreDump.h"
+#include "LxSEvent.h"
+#include "MessageBox.h"
+#include "NeltaCore.h"
+#include "NeltaUtility.h"
+#include "SingleApp.h"
+#include "TamsuApplication.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QResource>
 
 int main(int argc, char** argv)
 {
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    if (!StartCrashpad(QFileInfo(program).absolutePath(), CrashReportFolder::EventServer)) {
+        NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+        CrashCoreDump();
+    }
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("TamsuServer"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"));
+    LxSEInitialize(nullptr);
+    NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaUtility::initLanguage();
+    QDir::setCurrent(NeltaUtility::GetModuleFileInformations());
+    LoadStyleSheet();
+
+    SingleApp guard;
+    if (guard.IsRunning()) {
+        INFRA::MessageBox::Information(nullptr, QString(), RunningMessage(guard.GetAppName()));
+        LxSEInvalidate();
+        return -1;
+    }
+    auto* window = new TamsuApplication;
+    window->Watcher().Init(program, long(QCoreApplication::applicationPid()));
+    app.setQuitOnLastWindowClosed(false);
+    const int code = app.exec();
+    if (code == TamsuApplication::RestartCode)
+        window->Watcher().TearDown(long(QCoreApplication::applicationPid()));
+    delete window;
+    LxSEInvalidate();
+    if (code == TamsuApplication::RestartCode) {
+        // The port and the single-instance guard are free again before the new process starts.
+        guard.Release();
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+    }
+    return code;
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "CLxObject.h"
+#include "ILxCallback.h"
+#include "LxSEvent.h"
+#include "Tovani.h"
+#include "ui_TamsuApplication.h"
+
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+
+class QAction;
+class QStandardItemModel;
+class QTimer;
+
+// The event-server console: settings page, device table, tray, run-time clock.
+class TamsuApplication : public QWidget, public CLxObject
+{
+    Q_OBJECT
+public:
+    explicit TamsuApplication(QWidget* parent = nullptr);
+    ~TamsuApplication() override;
+
+    static constexpr const char* SettingsFile = "TamsuServer.ini";
+    static constexpr int RestartCode = 773;
+    static constexpr uint16_t DefaultPort = 8432;
+
+    Tovani& Watcher() { return m_watcher; }
+    LxSEHandle Server() const { return m_server; }
+    uint16_t Port() const { return m_port; }
+    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    QStandardItemModel* DeviceModel() const { return m_model; }
+    Ui::TamsuApplication& Form() { return form; }
+
+    static int OnServerEvent(void* context, unsigned code, void* sender, void* param1, void* param2);
+    static void ExitWorker(TamsuApplication* window);
+
+signals:
+    void SigServerLogin(QString server);
+    void SigClientLogin(QString client);
+    void SigDeviceLogin();
+
+public slots:
+    void OnServerLogin(QString server);
+    void OnClientLogin(QString client);
+    void OnDeviceLogin();
+    void OnCbLanguageChanged(QString curLanguage);
+    void OnAutoBoot();
+    void OnExitApp();
+    void OnMinimize();
+    void OnMaximize();
+    void OnTimer();
+    void OnSecurityFileImport();
+    void OnSystemTrayActivate(QSystemTrayIcon::ActivationReason reason);
+    void OnEditPort();
+
+    void StartServer();
+    void LoadConfig();
+    void SaveConfig();
+    void ClampMaxEventRows();
+    void SelectPathDbs();
+    void SelectPathPic();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void SetupWindow();
+    void InitServer();
+    void InitDeviceTable();
+    void CreateTrayIcon();
+    void RetranslateTexts();
+    QString SelectFolder();
+    QString SettingsPath() const;
+    void ShowTrayMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
+
+    Ui::TamsuApplication form;
+    QStandardItemModel* m_model = nullptr;
+    std::atomic<LxSEHandle> m_server{0};
+    ILxCallback* m_callback = nullptr;
+    QTimer* m_runTimer = nullptr;
+    qint64 m_runTicks = 0;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    bool m_dragging = false;
+    bool m_maximized = false;
+    uint16_t m_port = DefaultPort;
+    QAction* m_actConfig = nullptr;
+    QAction* m_actExit = nullptr;
+    Tovani m_watcher;
+    bool m_exiting = false;
+    bool m_attached = false;
+};

@@ -1,0 +1,67 @@
+#include "TamsuApplication.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <vector>
+
+namespace
+{
+const char* DeviceTypeKey(int type)
+{
+    switch (type) {
+    case 0:
+        return "K0503_DevTypeIPC";
+    case 1:
+        return "K0504_DevTypeNVR";
+    case 2:
+        return "K0505_DevTypeMirel";
+    case 50:
+        return "K0506_DevTypeDalix";
+    case 51:
+        return "K0506_DevTypeTamsu";
+    default:
+        return "K0508_DevTypeUNK";
+    }
+}
+} // namespace
+
+void TamsuApplication::InitDeviceTable()
+{
+    m_model = new QStandardItemModel(0, 3, this);
+    form.m_twclient->setModel(m_model);
+    form.m_twclient->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model->setHorizontalHeaderLabels({QObject::tr("K0400_DeviceName"), QObject::tr("K4552_HvIP"),
+                                        QObject::tr("K0402_DeviceType"), QObject::tr("K0407_OnlineStat")});
+    const int widths[] = {200, 200, 100, 100};
+    for (int column = 0; column < 4; ++column)
+        form.m_twclient->setColumnWidth(column, widths[column]);
+    QHeaderView* header = form.m_twclient->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setVisible(true);
+    form.m_twclient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    form.m_twclient->setSelectionBehavior(QAbstractItemView::SelectRows);
+    form.m_twclient->setSelectionMode(QAbstractItemView::SingleSelection);
+    form.m_twclient->setFocusPolicy(Qt::NoFocus);
+    form.m_twclient->setAlternatingRowColors(true);
+}
+
+void TamsuApplication::OnDeviceLogin()
+{
+    if (!m_server || !m_model)
+        return;
+    for (int row = m_model->rowCount() - 1; row >= 0; --row)
+        m_model->removeRow(row);
+    std::vector<LxSEDeviceRecord> devices;
+    if (LxSGetDeviceTable(m_server, &devices) != 0)
+        return;
+    m_model->setRowCount(int(devices.size()));
+    for (int i = 0; i < int(devices.size()); ++i) {
+        const LxSEDeviceRecord& d = devices[size_t(i)];
+        m_model->setItem(i, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
+        m_model->setItem(i, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
+        m_model->setItem(i, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
+        m_model->setItem(i, 3, new QStandardItem(QObject::tr(d.online ? "K0475_Online" : "K0429_Offline")));
+    }
+}

@@ -1,0 +1,179 @@
+#include "TamsuApplication.h"
+
+#include "ConsoleShell.h"
+#include "FileDialog.h"
+#include "MessageBox.h"
+#include "NeltaCore.h"
+#include "NeltaUtility.h"
+#include "NotifierManager.h"
+#include "TamsuSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace
+{
+constexpr int ErrorMs = 20000;
+
+void NotifyFailure(const QString& text)
+{
+    INFRA::NotifierManager::instance()->notify(QObject::tr("K2356_Fail"), text, INFRA::NotifierManager::Failure,
+                                               QStringLiteral("#"));
+}
+
+// Numbers that would wrap when narrowed to 16 bits are refused, naming the field.
+bool CheckUInt16(const QString& text, const char* labelKey)
+{
+    uint16_t value = 0;
+    if (TamsuSettings::ParseUInt16(text, &value))
+        return true;
+    NotifyFailure(QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr(labelKey)));
+    return false;
+}
+} // namespace
+
+void TamsuApplication::StartServer()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    const TamsuLimits limits = TamsuSettings::ReadLimits(settings);
+    if (!limits.valid) {
+        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::StartServer",
+                          "MaxDevNum or MaxPicDays in %s lies outside 0..65535", SettingsFile);
+        m_server = 0;
+        return;
+    }
+    const QByteArray pathPic = limits.pathPic.toUtf8();
+    const QByteArray pathDbs = limits.pathDbs.toUtf8();
+    m_server = LxSEStart(m_port, limits.maxDevNum, limits.maxPicDays, limits.maxEventRows, pathPic.constData(),
+                         pathDbs.constData());
+}
+
+void TamsuApplication::LoadConfig()
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    const TamsuEventHost t = TamsuSettings::ReadTexts(settings);
+    form.m_editmaxdevnum->setText(t.maxDevNum);
+    form.m_editmaxevtrows->setText(t.maxEventRows);
+    form.m_editmaxpicday->setText(t.maxPicDays);
+    form.m_editpathdbs->setText(t.pathDbs);
+    form.m_editpathpic->setText(t.pathPic);
+}
+
+void TamsuApplication::ClampMaxEventRows()
+{
+    const QString text = form.m_editmaxevtrows->text();
+    const QString clamped = TamsuSettings::ClampEventRows(text);
+    if (clamped != text)
+        form.m_editmaxevtrows->setText(clamped);
+}
+
+void TamsuApplication::SaveConfig()
+{
+    ClampMaxEventRows();
+    TamsuEventHost t;
+    t.maxDevNum = form.m_editmaxdevnum->text();
+    t.maxEventRows = form.m_editmaxevtrows->text();
+    t.maxPicDays = form.m_editmaxpicday->text();
+    t.pathDbs = form.m_editpathdbs->text();
+    t.pathPic = form.m_editpathpic->text();
+    if (!CheckUInt16(t.maxDevNum, "K5031_MaxDevNum") || !CheckUInt16(t.maxPicDays, "K5032_MaxPicDay"))
+        return;
+    uint16_t maxDevNum = 0;
+    TamsuSettings::ParseUInt16(t.maxDevNum, &maxDevNum);
+
+    // Without a running server there are no devices to check against, but the operator must still
+    // be able to store settings that let it start.
+    if (m_server) {
+        std::vector<LxSEDeviceRecord> devices;
+        LxSGetDeviceTable(m_server, &devices);
+        if (maxDevNum < devices.size()) {
+            NotifyFailure(QObject::tr("K5344_MaxDevsLessthanConnect"));
+            return;
+        }
+    }
+    const int answer =
+        INFRA::MessageBox::Warning(this, QObject::tr("K4602_LbTitle"), QObject::tr("K5341_EventServerReset"),
+                                   INFRA::MessageBox::Yes | INFRA::MessageBox::No);
+    if (answer != INFRA::MessageBox::Yes) {
+        LoadConfig();
+        return;
+    }
+    {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        TamsuSettings::WriteTexts(settings, t);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::SaveConfig", "cannot write %s", SettingsFile);
+            ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K2356_Fail"), QSystemTrayIcon::Critical, ErrorMs);
+            return;
+        }
+    }
+    // main starts the console again for this code, so the new settings take effect.
+    QCoreApplication::exit(RestartCode);
+}
+
+QString TamsuApplication::SelectFolder()
+{
+    const QString path =
+        INFRA::FileDialog::getExistingDirectory(this, QObject::tr("K2056_SelectFilePath"), QDir::currentPath());
+    if (path.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void TamsuApplication::SelectPathDbs()
+{
+    const QString path = SelectFolder();
+    if (!path.isEmpty())
+        form.m_editpathdbs->setText(path);
+}
+
+void TamsuApplication::SelectPathPic()
+{
+    const QString path = SelectFolder();
+    if (!path.isEmpty())
+        form.m_editpathpic->setText(path);
+}
+
+void TamsuApplication::OnEditPort()
+{
+    bool ok = false;
+    const uint value = form.m_edit_port->text().trimmed().toUInt(&ok);
+    if (!ok || value < 1 || value > 65535) {
+        NotifyFailure(QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr("K3772_LbPortNum")));
+        return;
+    }
+    if (value == m_port)
+        return;
+    if (m_server && m_callback && m_attached)
+        LxSDetachEventServer(m_server, m_callback, &ILxCallback::OnSignal);
+    m_attached = false;
+    LxSEStop(m_port);
+    m_port = uint16_t(value);
+    {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        TamsuSettings::WritePort(settings, m_port);
+        settings.sync();
+    }
+    form.m_lbl_portvalue->setText(QString::number(m_port));
+    StartServer();
+    // The new server needs the callback too, or the device table would never refresh again.
+    if (m_server && m_callback)
+        m_attached = LxSAttachEventServer(m_server, m_callback, &ILxCallback::OnSignal) == LXSE_OK;
+    OnDeviceLogin();
+}
+
+void TamsuApplication::OnSecurityFileImport()
+{
+    const QString path = GetOpenFileName(QStringLiteral("*.xml"));
+    if (path.isEmpty())
+        return;
+    if (LxSEImportSecurityFile(path.toUtf8().constData()) != 0)
+        ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K3765_ImportSecurityFail"), QSystemTrayIcon::Critical,
+                        ErrorMs);
+    else
+        ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K3766_ImportSecurityOK"), QSystemTrayIcon::Information,
+                        ErrorMs);
+}

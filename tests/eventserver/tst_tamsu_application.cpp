@@ -1,0 +1,390 @@
+#include "DeviceClient.h"
+#include "FileDialog.h"
+#include "LxSEvent.h"
+#include "MessageBox.h"
+#include "NeltaUtility.h"
+#include "NotifierManager.h"
+#include "TamsuApplication.h"
+
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Runs the event loop until the window ends it, as main does.
+int RunLoop(const std::function<void()>& action)
+{
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-99); });
+    guard.start(20000);
+    return QCoreApplication::exec();
+}
+} // namespace
+
+class TestTamsuApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsAndListsDevices();
+    void deviceOverLimitAndUnknownAccountAreRefused();
+    void portInUseStillAllowsSaving();
+    void maxDevNumCheckedAgainstDevices_data();
+    void maxDevNumCheckedAgainstDevices();
+    void maxEventRowsClamped_data();
+    void maxEventRowsClamped();
+    void saveRestarts();
+    void declineRestoresStoredTexts();
+    void securityImport();
+    void folderPicker();
+    void callbackCodes();
+    void runTimeCountsTicks();
+    void titleBarMaximiseToggle();
+    void exitSequence();
+
+private:
+    void WriteSettings(const QString& maxDev = QStringLiteral("3"));
+    int Register(DeviceClient& client, const QByteArray& name, int type, const QByteArray& user = "device");
+    QSettings* Settings();
+
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+    QByteArray m_secret;
+    std::unique_ptr<TamsuApplication> m_window;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+void TestTamsuApplication::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    qputenv("LXSEVENT_SECURITY_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("security"))));
+    qputenv("NELTA_TOVANI_STATE_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("watchdog"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    NeltaUtility::SetModuleFolder(m_dir.path());
+    QDir::setCurrent(m_dir.path());
+    const QString file = m_dir.filePath(QStringLiteral("site.xml"));
+    QVERIFY(WriteDemoSecurityFile(file, QStringLiteral("device"), &m_secret));
+    QCOMPARE(LxSEImportSecurityFile(file.toUtf8().constData()), 0);
+}
+
+void TestTamsuApplication::init()
+{
+    m_port = FreePort();
+    WriteSettings();
+    INFRA::MessageBox::ClearTestAnswers();
+    INFRA::MessageBox::ClearTestHistory();
+    INFRA::NotifierManager::instance()->ClearHistory();
+    INFRA::FileDialog::ClearTestAnswers();
+}
+
+void TestTamsuApplication::cleanup()
+{
+    m_window.reset();
+    m_settings.reset();
+    LxSEInvalidate();
+}
+
+void TestTamsuApplication::WriteSettings(const QString& maxDev)
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("TamsuServer.ini")));
+    QSettings s(m_dir.filePath(QStringLiteral("TamsuServer.ini")), QSettings::IniFormat);
+    s.setValue(QStringLiteral("port"), m_port);
+    s.setValue(QStringLiteral("EventHost/MaxDevNum"), maxDev);
+    s.setValue(QStringLiteral("EventHost/MaxEventRows"), QStringLiteral("100000"));
+    s.setValue(QStringLiteral("EventHost/MaxPicDays"), QStringLiteral("7"));
+    s.setValue(QStringLiteral("EventHost/PathDbs"), QStringLiteral("data/dbs"));
+    s.setValue(QStringLiteral("EventHost/PathPic"), QStringLiteral("data/pic"));
+}
+
+QSettings* TestTamsuApplication::Settings()
+{
+    m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("TamsuServer.ini")), QSettings::IniFormat);
+    return m_settings.get();
+}
+
+int TestTamsuApplication::Register(DeviceClient& client, const QByteArray& name, int type, const QByteArray& user)
+{
+    if (!client.Connect(QStringLiteral("127.0.0.1"), m_port))
+        return -1;
+    LxSE::RegisterMsg msg;
+    msg.type = type;
+    msg.name = name;
+    msg.user = user;
+    msg.password = m_secret;
+    return client.Register(msg);
+}
+
+void TestTamsuApplication::startsAndListsDevices()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    QVERIFY(m_window->Server() != 0);
+    QCOMPARE(m_window->Port(), m_port);
+    // Without a system tray the console stays on screen, on the settings page.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 0);
+    QCOMPARE(m_window->Form().m_edit_port->text(), QString::number(m_port));
+    QVERIFY(!m_window->Form().m_edit_port->isEnabled());
+    QStandardItemModel* model = m_window->DeviceModel();
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(model->columnCount(), 4);
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("K0407_OnlineStat"));
+
+    DeviceClient nvr, other;
+    QCOMPARE(Register(nvr, "hall", 1), 0);
+    QCOMPARE(Register(other, "yard", 3), 0);
+    QTRY_COMPARE(model->rowCount(), 2);
+    QCOMPARE(model->item(0, 0)->text(), QStringLiteral("hall"));
+    QCOMPARE(model->item(0, 1)->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(model->item(0, 2)->text(), QStringLiteral("K0504_DevTypeNVR"));
+    QCOMPARE(model->item(1, 2)->text(), QStringLiteral("K0508_DevTypeUNK"));
+    QCOMPARE(model->item(1, 3)->text(), QStringLiteral("K0475_Online"));
+    other.Close();
+    QTRY_VERIFY(model->rowCount() == 2 && model->item(1, 3)->text() == QStringLiteral("K0429_Offline"));
+    QCOMPARE(model->item(0, 3)->text(), QStringLiteral("K0475_Online"));
+}
+
+void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    DeviceClient a, b, c, d, stranger;
+    QCOMPARE(Register(a, "d1", 0), 0);
+    QCOMPARE(Register(b, "d2", 0), 0);
+    QCOMPARE(Register(c, "d3", 0), 0);
+    QCOMPARE(Register(d, "d4", 0), int(LxSE::ResultDeviceLimit));
+    QCOMPARE(Register(stranger, "d5", 0, "nobody"), int(LxSE::ResultNotAuthorised));
+    QTRY_COMPARE(m_window->DeviceModel()->rowCount(), 3);
+    QTest::qWait(100);
+    QCOMPARE(m_window->DeviceModel()->rowCount(), 3);
+}
+
+void TestTamsuApplication::portInUseStillAllowsSaving()
+{
+    QTcpServer blocker;
+    QVERIFY(blocker.listen(QHostAddress::Any, m_port));
+    m_window = std::make_unique<TamsuApplication>();
+    QCOMPARE(m_window->Server(), LxSEHandle(0));
+    QCOMPARE(m_window->DeviceModel()->rowCount(), 0);
+    // The failed start must not keep the operator from fixing the settings.
+    m_window->Form().m_editmaxdevnum->setText(QStringLiteral("9"));
+    m_window->Form().m_editpathdbs->setText(QStringLiteral("elsewhere/dbs"));
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+    const int code = RunLoop([this] { QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton); });
+    QCOMPARE(code, TamsuApplication::RestartCode);
+    QCOMPARE(Settings()->value(QStringLiteral("EventHost/MaxDevNum")).toString(), QStringLiteral("9"));
+    QCOMPARE(Settings()->value(QStringLiteral("EventHost/PathDbs")).toString(), QStringLiteral("elsewhere/dbs"));
+}
+
+void TestTamsuApplication::maxDevNumCheckedAgainstDevices_data()
+{
+    QTest::addColumn<QString>("maxDev");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("equal to the records passes") << "2" << QString();
+    QTest::newRow("one less fails") << "1"
+                                    << "K5344_MaxDevsLessthanConnect";
+    QTest::newRow("beyond 16 bits is refused") << "65538"
+                                               << "K5345_NumberOutOfRange";
+    QTest::newRow("negative is refused") << "-1"
+                                         << "K5345_NumberOutOfRange";
+}
+
+void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
+{
+    QFETCH(QString, maxDev);
+    QFETCH(QString, failure);
+    m_window = std::make_unique<TamsuApplication>();
+    DeviceClient a, b;
+    QCOMPARE(Register(a, "d1", 0), 0);
+    QCOMPARE(Register(b, "d2", 0), 0);
+    b.Close(); // an offline device still counts
+    QStandardItemModel* model = m_window->DeviceModel();
+    QTRY_VERIFY(model->rowCount() == 2 && model->item(1, 3)->text() == QStringLiteral("K0429_Offline"));
+    m_window->Form().m_editmaxdevnum->setText(maxDev);
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+    QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
+    const auto notes = INFRA::NotifierManager::instance()->History();
+    if (failure.isEmpty()) {
+        QVERIFY(notes.isEmpty());
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory()[0].text, QStringLiteral("K5341_EventServerReset"));
+        QCOMPARE(m_window->Form().m_editmaxdevnum->text(), QStringLiteral("3")); // declined: stored text back
+    } else {
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0].title, QStringLiteral("K2356_Fail"));
+        QVERIFY2(notes[0].text.startsWith(failure), qPrintable(notes[0].text));
+        QVERIFY(INFRA::MessageBox::TestHistory().isEmpty());
+        QCOMPARE(m_window->Form().m_editmaxdevnum->text(), maxDev);
+        QCOMPARE(Settings()->value(QStringLiteral("EventHost/MaxDevNum")).toString(), QStringLiteral("3"));
+    }
+}
+
+void TestTamsuApplication::maxEventRowsClamped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("50") << "50"
+                        << "100000";
+    QTest::newRow("-5") << "-5"
+                        << "100000";
+    QTest::newRow("2000000000") << "2000000000"
+                                << "2000000000";
+    QTest::newRow("letters cannot be typed") << "abc" << QString();
+}
+
+void TestTamsuApplication::maxEventRowsClamped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    m_window = std::make_unique<TamsuApplication>();
+    QLineEdit* edit = m_window->Form().m_editmaxevtrows;
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), shown);
+}
+
+void TestTamsuApplication::saveRestarts()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    m_window->Form().m_editmaxdevnum->setText(QStringLiteral("40"));
+    m_window->Form().m_editmaxpicday->setText(QStringLiteral("30"));
+    m_window->Form().m_editmaxevtrows->setText(QStringLiteral("12"));
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+    const int code = RunLoop([this] { QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton); });
+    QCOMPARE(code, TamsuApplication::RestartCode);
+    QSettings* s = Settings();
+    QCOMPARE(s->value(QStringLiteral("EventHost/MaxDevNum")).toString(), QStringLiteral("40"));
+    QCOMPARE(s->value(QStringLiteral("EventHost/MaxPicDays")).toString(), QStringLiteral("30"));
+    QCOMPARE(s->value(QStringLiteral("EventHost/MaxEventRows")).toString(), QStringLiteral("100000"));
+    QCOMPARE(s->value(QStringLiteral("port")).toInt(), int(m_port));
+}
+
+void TestTamsuApplication::declineRestoresStoredTexts()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    m_window->Form().m_editpathpic->setText(QStringLiteral("changed"));
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+    QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
+    QCOMPARE(m_window->Form().m_editpathpic->text(), QStringLiteral("data/pic"));
+    m_window->Form().m_editpathpic->setText(QStringLiteral("again"));
+    QTest::mouseClick(m_window->Form().m_btnrefresh, Qt::LeftButton);
+    QCOMPARE(m_window->Form().m_editpathpic->text(), QStringLiteral("data/pic"));
+}
+
+void TestTamsuApplication::securityImport()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    const QString bad = m_dir.filePath(QStringLiteral("broken.xml"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<NeltaSecurity version=\"1\"><Account");
+    f.close();
+    INFRA::FileDialog::PushTestAnswer(bad);
+    QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    DeviceClient device;
+    QCOMPARE(Register(device, "cam", 0), 0); // the earlier file still holds
+
+    const QString next = m_dir.filePath(QStringLiteral("next.xml"));
+    QByteArray secret;
+    QFile::remove(next);
+    QVERIFY(WriteDemoSecurityFile(next, QStringLiteral("device"), &secret));
+    INFRA::FileDialog::PushTestAnswer(next);
+    QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    QCOMPARE(Register(device, "cam", 0), int(LxSE::ResultNotAuthorised));
+    m_secret = secret;
+    QCOMPARE(Register(device, "cam", 0), 0);
+    INFRA::FileDialog::PushTestAnswer(QString()); // cancelled: nothing happens
+    QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    QCOMPARE(Register(device, "cam", 0), 0);
+}
+
+void TestTamsuApplication::folderPicker()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    INFRA::FileDialog::PushTestAnswer(QStringLiteral("C:\\data\\pic"));
+    QTest::mouseClick(m_window->Form().m_btnpathpic, Qt::LeftButton);
+    QCOMPARE(m_window->Form().m_editpathpic->text(), QStringLiteral("C:/data/pic"));
+    INFRA::FileDialog::PushTestAnswer(QString());
+    QTest::mouseClick(m_window->Form().m_btnpathdbs, Qt::LeftButton);
+    QCOMPARE(m_window->Form().m_editpathdbs->text(), QStringLiteral("data/dbs"));
+}
+
+void TestTamsuApplication::callbackCodes()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    TamsuApplication* w = m_window.get();
+    QCOMPARE(TamsuApplication::OnServerEvent(w, 2, nullptr, nullptr, nullptr), 0);
+    QCOMPARE(TamsuApplication::OnServerEvent(w, 3, nullptr, nullptr, nullptr), 0);
+    QCOMPARE(TamsuApplication::OnServerEvent(w, 4, nullptr, nullptr, nullptr), -1);
+    DeviceClient server;
+    QVERIFY(server.Connect(QStringLiteral("127.0.0.1"), m_port));
+    LxSE::RegisterMsg msg;
+    msg.role = LxSE::RoleServer;
+    msg.name = "record-7";
+    msg.user = "device";
+    msg.password = m_secret;
+    QCOMPARE(server.Register(msg), 0);
+    QTRY_COMPARE(w->Form().m_labbindservalvalue->text(), QStringLiteral("record-7 127.0.0.1"));
+}
+
+void TestTamsuApplication::runTimeCountsTicks()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    for (int i = 0; i < 61; ++i)
+        m_window->OnTimer();
+    QCOMPARE(m_window->Form().m_lbl_runtimevalue->text(), QStringLiteral("00:01:01"));
+    QCOMPARE(m_window->Form().m_lbl_portvalue->text(), QString::number(m_port));
+}
+
+void TestTamsuApplication::titleBarMaximiseToggle()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    QWidget* title = m_window->Form().titleWidget;
+    QTest::mouseDClick(title, Qt::LeftButton);
+    QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), true);
+    QTest::mouseDClick(title, Qt::LeftButton);
+    QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), false);
+}
+
+void TestTamsuApplication::exitSequence()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    const LxSEHandle handle = m_window->Server();
+    QVERIFY(handle);
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+    m_window->OnExitApp();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->TrayIcon());
+    QCOMPARE(m_window->Server(), handle);
+
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+    const int code = RunLoop([this] { m_window->OnExitApp(); });
+    QCOMPARE(code, 0);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!m_window->TrayIcon());
+    QCOMPARE(m_window->Server(), LxSEHandle(0));
+    std::vector<LxSEDeviceRecord> devices;
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), int(LXSE_ENOTFOUND));
+    DeviceClient late;
+    QVERIFY(!late.Connect(QStringLiteral("127.0.0.1"), m_port, 1000) || late.WaitClosed(2000));
+}
+
+QTEST_MAIN(TestTamsuApplication)
+#include "tst_tamsu_application.moc"
