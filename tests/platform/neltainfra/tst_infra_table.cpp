@@ -117,7 +117,7 @@ private slots:
 void TestTable::rowsStayValidWhileShown()
 {
     RowModel model;
-    Fill(model, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    INeltaList* list = MakeRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
     model.SetupModelData(list);
     // The caller drops its list at once; the model keeps its rows.
     list->Release();
@@ -146,7 +146,7 @@ void TestTable::rowsStayValidWhileShown()
 void TestTable::checkRoleAndCounts()
 {
     RowModel model;
-    INeltaList* list = MakeRows({{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
+    Fill(model, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(model.setData(model.index(1, 0), true, Qt::UserRole + 1000));
     QCOMPARE(model.data(model.index(1, 0), 1256).toBool(), true);
@@ -181,10 +181,7 @@ void TestTable::sortingMovesChecksAlong()
     QFETCH(int, order);
     QFETCH(QList<unsigned>, ids);
     RowModel model;
-    INeltaList* list =
-        MakeRows({{10, QStringLiteral("beta")}, {2, QStringLiteral("gamma")}, {9, QStringLiteral("alpha")}});
-    model.SetupModelData(list);
-    list->Release();
+    Fill(model, {{10, QStringLiteral("beta")}, {2, QStringLiteral("gamma")}, {9, QStringLiteral("alpha")}});
     model.SetItemCheckState(1, true);
     QPersistentModelIndex tracked = model.index(1, 2);
     model.sort(column, Qt::SortOrder(order));
