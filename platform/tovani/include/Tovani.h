@@ -4,7 +4,7 @@
 
 // Watchdog client: registers a running console with the watchdog and withdraws it before a wanted exit.
 // A registration is one small file per process id in the watchdog's state folder: $NELTA_TOVANI_STATE_DIR,
-// else "nelta-watchdog" in the user's runtime folder.
+// else "nelta-watchdog" in the user's runtime folder (the configuration folder in test mode).
 class Tovani
 {
 public:

@@ -19,7 +19,10 @@ QString Tovani::StateFolder()
     const QString overridden = qEnvironmentVariable(kStateEnv);
     if (!overridden.isEmpty())
         return overridden;
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Test mode moves the configuration folders but not the runtime one.
+    QString base = QStandardPaths::isTestModeEnabled()
+                       ? QString()
+                       : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QDir(base).filePath(QStringLiteral("nelta-watchdog"));

@@ -14,6 +14,7 @@ private slots:
     void registersAndWithdraws();
     void refusesBadArguments_data();
     void refusesBadArguments();
+    void testModeStaysOutOfRealFolders();
 
 private:
     QTemporaryDir m_dir;
@@ -61,6 +62,15 @@ void TestTovani::refusesBadArguments()
     Tovani watcher;
     QVERIFY(!watcher.Init(exe, pid));
     QVERIFY(!QFile::exists(Tovani::RegistrationFile(pid)));
+}
+
+void TestTovani::testModeStaysOutOfRealFolders()
+{
+    const QByteArray saved = qgetenv("NELTA_TOVANI_STATE_DIR");
+    qunsetenv("NELTA_TOVANI_STATE_DIR");
+    const QString folder = Tovani::StateFolder();
+    qputenv("NELTA_TOVANI_STATE_DIR", saved);
+    QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
 }
 
 QTEST_GUILESS_MAIN(TestTovani)
