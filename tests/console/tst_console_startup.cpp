@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void crashLeavesReport();
     void styleSheetColours();
     void styleSheetsMissing();
+    void shippedStyleSheets();
     void runningMessage();
 
 private:
@@ -105,6 +107,38 @@ void TestConsoleStartup::styleSheetsMissing()
     QCOMPARE(ReadStyleSheets(dir.path()), QString());
     WriteFile(dir.filePath("res/default/qss/picture.qss"), "x{}");
     QCOMPARE(ReadStyleSheets(dir.path()), QString("x{}"));
+}
+
+namespace
+{
+QStringList g_warnings;
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+}
+} // namespace
+
+void TestConsoleStartup::shippedStyleSheets()
+{
+    const QString sheets = ReadStyleSheets(NELTA_RESOURCE_STAGE);
+    QVERIFY(!sheets.isEmpty());
+    // Every placeholder must name a colour of the skin; comments aside, none may stay.
+    QString code = sheets;
+    code.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    const QRegularExpression left(QStringLiteral("#[A-Za-z]+#"));
+    QVERIFY2(!left.match(code).hasMatch(), qPrintable(left.match(code).captured()));
+
+    g_warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(CollectWarnings);
+    qApp->setStyleSheet(sheets);
+    QWidget window;
+    window.setObjectName("TamsuApplication");
+    window.show();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(old);
+    qApp->setStyleSheet(QString());
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(g_warnings.join('\n')));
 }
 
 void TestConsoleStartup::runningMessage()
