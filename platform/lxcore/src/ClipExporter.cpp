@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 extern "C" {
+#include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
 }
 
@@ -31,6 +32,26 @@ bool IsFullError(int averror)
 int ToEngineError(int averror)
 {
     return IsFullError(averror) ? LXERR_DISKFULL : LXERR_FAIL;
+}
+
+// AVI carries H.264 and H.265 as start-code streams; MP4 and Matroska sources keep them length-prefixed.
+AVBSFContext* AnnexBFilter(const std::string& container, const AVStream* in)
+{
+    if (container != "avi")
+        return nullptr;
+    const AVCodecParameters* par = in->codecpar;
+    const char* name = par->codec_id == AV_CODEC_ID_H264   ? "h264_mp4toannexb"
+                       : par->codec_id == AV_CODEC_ID_HEVC ? "hevc_mp4toannexb"
+                                                           : nullptr;
+    if (!name || par->extradata_size < 1 || par->extradata[0] != 1)
+        return nullptr;
+    const AVBitStreamFilter* filter = av_bsf_get_by_name(name);
+    AVBSFContext* bsf = nullptr;
+    if (!filter || av_bsf_alloc(filter, &bsf) < 0)
+        return nullptr;
+    if (avcodec_parameters_copy(bsf->par_in, par) < 0 || (bsf->time_base_in = in->time_base, av_bsf_init(bsf)) < 0)
+        av_bsf_free(&bsf);
+    return bsf;
 }
 
 } // namespace
@@ -100,6 +121,7 @@ int ClipExporter::Run()
     int64_t offsetUs = 0;
     int64_t doneMs = 0;
     int videoOut = -1, audioOut = -1;
+    std::vector<AVBSFContext*> filters;
     AVPacket* pkt = av_packet_alloc();
 
     for (size_t n = 0; n < m_pieces.size() && result == LXERR_OK && !m_stop; ++n) {
@@ -150,6 +172,10 @@ int ClipExporter::Run()
                     result = LXERR_FAIL;
                     break;
                 }
+                AVBSFContext* bsf = AnnexBFilter(m_container, in->streams[idx]);
+                if (bsf)
+                    avcodec_parameters_copy(os->codecpar, bsf->par_out);
+                filters.push_back(bsf);
                 os->codecpar->codec_tag = 0;
                 os->time_base = in->streams[idx]->time_base;
                 (idx == inVideo ? videoOut : audioOut) = os->index;
@@ -241,7 +267,18 @@ int ClipExporter::Run()
             pkt->stream_index = oi;
             pkt->pos = -1;
             pieceEndUs = std::max(pieceEndUs, ptsUs + shift + durUs);
-            r = av_interleaved_write_frame(out, pkt);
+            AVBSFContext* bsf = oi < static_cast<int>(filters.size()) ? filters[oi] : nullptr;
+            if (bsf) {
+                r = av_bsf_send_packet(bsf, pkt);
+                while (r >= 0 && (r = av_bsf_receive_packet(bsf, pkt)) >= 0) {
+                    pkt->stream_index = oi;
+                    r = av_interleaved_write_frame(out, pkt);
+                }
+                if (r == AVERROR(EAGAIN))
+                    r = 0;
+            } else {
+                r = av_interleaved_write_frame(out, pkt);
+            }
             if (r < 0 || (out->pb && out->pb->error < 0)) {
                 result = ToEngineError(r < 0 ? r : out->pb->error);
                 break;
@@ -263,6 +300,8 @@ int ClipExporter::Run()
         LxMediaCloseInput(&in);
     }
     av_packet_free(&pkt);
+    for (AVBSFContext*& bsf : filters)
+        av_bsf_free(&bsf);
 
     if (m_stop && result == LXERR_OK)
         result = LXERR_FAIL;

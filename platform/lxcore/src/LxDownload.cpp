@@ -69,6 +69,17 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     if (!type || std::string(type) != "rec" || !folder || !*folder)
         return LXERR_ARG;
     const char* nameParam = url.GetParam("filename");
+    // "pathname" takes the rest of the text, so a "&filename=" appended after it is split off here.
+    std::string folderText = folder;
+    std::string nameText = nameParam ? nameParam : "";
+    size_t cut = folderText.rfind("&filename=");
+    if (cut != std::string::npos) {
+        nameText = folderText.substr(cut + 10);
+        folderText.erase(cut);
+        nameParam = nameText.c_str();
+    }
+    if (folderText.empty())
+        return LXERR_ARG;
     const char* formatParam = url.GetParam("format");
     QString suffixOfName = nameParam ? QFileInfo(QString::fromLocal8Bit(nameParam)).suffix().toLower() : QString();
     std::string word = formatParam ? QString::fromLatin1(formatParam).toLower().toStdString()
@@ -115,7 +126,7 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     name = QFileInfo(QString(name).replace('\\', '/')).fileName();
     if (name.isEmpty() || name == "." || name == "..")
         return LXERR_ARG;
-    QString dir = QString::fromLocal8Bit(lxcore::NativePath(folder).c_str());
+    QString dir = QString::fromLocal8Bit(lxcore::NativePath(folderText).c_str());
     std::string path = QDir(dir).absoluteFilePath(name).toLocal8Bit().toStdString();
 
     auto obj = std::make_shared<DownloadObject>();

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "CLxFileDesc.h"
+#include "CLxObject.h"
+#include "CLxPlayFileEvent.h"
+#include "CLxStreamLogin.h"
+#include "CLxTime.h"
+
+#include <QDateTime>
+#include <QThread>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Records what the engine reports to a stream receiver, from whichever thread it calls.
+class EventLog : public CLxObject
+{
+public:
+    int OnSignal(void* sender, unsigned code, void* param1, void*)
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_codes.push_back(code);
+        m_senders.push_back(sender);
+        m_offGui.push_back(QThread::currentThread() != m_gui);
+        if (code == 2116 && param1) {
+            auto* e = static_cast<CLxPlayFileEvent*>(param1);
+            m_files.push_back(e->fileDesc ? e->fileDesc->GetURI() : "");
+        }
+        if (code == 4101 && param1) {
+            auto* login = static_cast<CLxStreamLogin*>(param1);
+            m_logins.push_back(login->GetLoginError());
+            m_loginUrls.push_back(login->GetUrl().GetText());
+        }
+        return 0;
+    }
+    int Count(unsigned code) const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        int n = 0;
+        for (unsigned c : m_codes)
+            n += c == code;
+        return n;
+    }
+    int Total() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return static_cast<int>(m_codes.size());
+    }
+    bool AllOffGui() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        for (bool b : m_offGui)
+            if (!b)
+                return false;
+        return true;
+    }
+    std::vector<std::string> Files() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_files;
+    }
+    std::vector<int> Logins() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_logins;
+    }
+    std::vector<std::string> LoginUrls() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_loginUrls;
+    }
+    std::vector<void*> Senders() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_senders;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QThread* m_gui = QThread::currentThread();
+    std::vector<unsigned> m_codes;
+    std::vector<void*> m_senders;
+    std::vector<bool> m_offGui;
+    std::vector<std::string> m_files;
+    std::vector<int> m_logins;
+    std::vector<std::string> m_loginUrls;
+};
+
+inline std::string LocalRecordingUri(const QString& path, const char* format)
+{
+    return std::string("filer://local/type=rec&format=") + format + "&filename=" + path.toLocal8Bit().toStdString();
+}
+
+inline CLxTime TimeOf(int64_t epochMs)
+{
+    CLxTime t;
+    t.FromEpochMS(epochMs);
+    return t;
+}
+
+// A fixed local wall-clock start for generated clips.
+inline int64_t ClipStartMs(int hour)
+{
+    return QDateTime(QDate(2024, 5, 1), QTime(hour, 0, 0)).toMSecsSinceEpoch();
+}

@@ -1,0 +1,114 @@
+#include "TestClip.h"
+
+#include "LxMedia.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+int TestClip::SecondOfGrey(int grey, int seconds)
+{
+    // Video range: luma 16..235 stands for 0..255.
+    grey = grey * 219 / 255 + 16;
+    for (int s = 0; s < seconds; ++s)
+        if (std::abs(GreyOfSecond(s) - grey) <= 6)
+            return s;
+    return -1;
+}
+
+int TestClip::Write(const std::string& path) const
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec)
+        codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (!codec)
+        return -1;
+    AVFormatContext* out = nullptr;
+    if (container == "orv") {
+        LxOrvInfo info;
+        info.startMs = startMs;
+        if (LxOrvCreateOutput(&out, path.c_str(), info) != 0)
+            return -2;
+    } else if (avformat_alloc_output_context2(&out, nullptr, container.c_str(), path.c_str()) < 0) {
+        return -2;
+    }
+    AVCodecContext* enc = avcodec_alloc_context3(codec);
+    enc->width = width;
+    enc->height = height;
+    enc->pix_fmt = AV_PIX_FMT_YUV420P;
+    enc->time_base = AVRational{1, fps};
+    enc->framerate = AVRational{fps, 1};
+    enc->gop_size = fps;
+    enc->max_b_frames = 0;
+    enc->bit_rate = 400000;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER)
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (std::string(codec->name) == "libx264") {
+        av_opt_set(enc->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(enc->priv_data, "x264-params", "keyint=25:min-keyint=25:scenecut=0", 0);
+    }
+    if (avcodec_open2(enc, codec, nullptr) < 0) {
+        avcodec_free_context(&enc);
+        avformat_free_context(out);
+        return -3;
+    }
+    AVStream* st = avformat_new_stream(out, nullptr);
+    avcodec_parameters_from_context(st->codecpar, enc);
+    st->time_base = enc->time_base;
+    if (startMs > 0 && container != "orv") {
+        char when[64];
+        time_t t = static_cast<time_t>(startMs / 1000);
+        struct tm tmv;
+        gmtime_r(&t, &tmv);
+        strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &tmv);
+        av_dict_set(&out->metadata, "creation_time", (std::string(when) + ".000000Z").c_str(), 0);
+    }
+    int r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (r >= 0)
+        r = avformat_write_header(out, nullptr);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = enc->pix_fmt;
+    frame->width = width;
+    frame->height = height;
+    av_frame_get_buffer(frame, 0);
+    AVPacket* pkt = av_packet_alloc();
+    auto drain = [&](AVFrame* f) {
+        avcodec_send_frame(enc, f);
+        while (avcodec_receive_packet(enc, pkt) == 0) {
+            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+            pkt->stream_index = st->index;
+            av_interleaved_write_frame(out, pkt);
+        }
+    };
+    for (int i = 0; r >= 0 && i < fps * seconds; ++i) {
+        av_frame_make_writable(frame);
+        const int grey = GreyOfSecond(i / fps);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool block = x < width / 2 && y < height / 2;
+                frame->data[0][y * frame->linesize[0] + x] =
+                    static_cast<uint8_t>(block ? grey : (x + y + i * 4) & 0xff);
+            }
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x) {
+                frame->data[1][y * frame->linesize[1] + x] = 128;
+                frame->data[2][y * frame->linesize[2] + x] = 128;
+            }
+        frame->pts = i;
+        drain(frame);
+    }
+    if (r >= 0) {
+        drain(nullptr);
+        r = av_write_trailer(out);
+    }
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&enc);
+    avio_closep(&out->pb);
+    avformat_free_context(out);
+    return r < 0 ? -4 : 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Writes a synthetic H.264 clip (MPEG-4 part 2 where libx264 is missing) for the player tests: one key
+// frame per second, and a grey block whose level tells the second the picture belongs to (GreyOfSecond).
+struct TestClip {
+    int width = 320;
+    int height = 240;
+    int fps = 25;
+    int seconds = 3;
+    // Container: "mp4", "avi" or "orv" (then tagged with startMs).
+    std::string container = "mp4";
+    int64_t startMs = 0;
+
+    // 0 or a negative code.
+    int Write(const std::string& path) const;
+
+    static int GreyOfSecond(int second) { return 40 + (second * 17) % 180; }
+    // The second an RGB grey level (as decoded into a picture) stands for, -1 when none is near.
+    static int SecondOfGrey(int grey, int seconds);
+};

@@ -1,0 +1,401 @@
+#include "CLxFileDescList.h"
+#include "CLxString.h"
+#include "LxCore.h"
+#include "LxMedia.h"
+#include "PlayerTestSupport.h"
+#include "TestClip.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+class LxPlayerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playsToTheEnd();
+    void pausesAndResumes();
+    void seeksToWallClockTime();
+    void changesSpeed_data();
+    void changesSpeed();
+    void walksItsList();
+    void takesSnapshots_data();
+    void takesSnapshots();
+    void refusesBadSources_data();
+    void refusesBadSources();
+    void nullAndClosedHandles();
+    void noCallbackAfterClose();
+    void exportsClips_data();
+    void exportsClips();
+    void exportOnFullDiskRemovesThePartialFile();
+
+private:
+    LXHANDLE OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs);
+    int64_t PlaybackMs();
+
+    QTemporaryDir m_dir;
+    QString m_short; // 3 s mp4, starts at 08:00
+    QString m_long;  // 10 s orv, starts at 09:00
+    QWidget* m_window = nullptr;
+    LXHANDLE m_task = nullptr;
+    LXHANDLE m_player = nullptr;
+    std::unique_ptr<EventLog> m_events;
+};
+
+void LxPlayerTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_short = m_dir.filePath("short.mp4");
+    m_long = m_dir.filePath("long.orv");
+    TestClip clip;
+    clip.startMs = ClipStartMs(8);
+    QCOMPARE(clip.Write(m_short.toStdString()), 0);
+    clip.seconds = 10;
+    clip.container = "orv";
+    clip.startMs = ClipStartMs(9);
+    QCOMPARE(clip.Write(m_long.toStdString()), 0);
+}
+
+void LxPlayerTest::init()
+{
+    m_window = new QWidget;
+    m_window->resize(320, 240);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCOMPARE(LxPlayerTaskCreate(&m_task, 1), 0);
+    m_events = std::make_unique<EventLog>();
+}
+
+void LxPlayerTest::cleanup()
+{
+    if (m_player) {
+        LxPlayerStop(m_player);
+        LxPlayerClose(m_player);
+    }
+    LxPlayerTaskDelete(m_task);
+    m_player = m_task = nullptr;
+    delete m_window;
+    m_window = nullptr;
+}
+
+LXHANDLE LxPlayerTest::OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs)
+{
+    LXHANDLE player = nullptr;
+    if (LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task) != 0)
+        return nullptr;
+    LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
+    CLxFileDescList files;
+    auto* desc = new CLxFileDesc(uri.c_str());
+    if (startMs > 0) {
+        desc->SetTimeS(TimeOf(startMs));
+        desc->SetTimeE(TimeOf(endMs));
+    }
+    files.Add(desc);
+    if (LxPlayerOpenFile(player, &files) != 0 || LxPlayerStart(player) != 0)
+        return nullptr;
+    m_player = player;
+    return player;
+}
+
+int64_t LxPlayerTest::PlaybackMs()
+{
+    CLxTime t;
+    return LxPlayerGetPlaybackTime(m_player, t) == 0 ? t.ToEpochMS() : -1;
+}
+
+void LxPlayerTest::playsToTheEnd()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_short, "mp4"), 0, 0));
+    LxPlayerListen(m_player, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 1, 10000);
+    QVERIFY(m_events->AllOffGui());
+    unsigned state = 0;
+    QCOMPARE(LxPlayerGetState(m_player, &state), 0);
+    QVERIFY(state & LXSTATE_END);
+    LxPlayerStats stats;
+    QCOMPARE(LxPlayerGetStats(m_player, &stats), 0);
+    QVERIFY2(stats.decoded >= 74, QByteArray::number(qulonglong(stats.decoded)));
+    QTRY_VERIFY(LxPlayerGetStats(m_player, &stats) == 0 && stats.painted > 50);
+    // Without a descriptor time the clip's own creation time is its wall-clock start.
+    const int64_t last = PlaybackMs();
+    QVERIFY2(qAbs(last - (ClipStartMs(8) + 2960)) < 100, QByteArray::number(qint64(last)));
+}
+
+void LxPlayerTest::pausesAndResumes()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    QTRY_VERIFY(PlaybackMs() > ClipStartMs(9) + 400);
+    QCOMPARE(LxPlayerPause(m_player), 0);
+    unsigned state = 0;
+    LxPlayerGetState(m_player, &state);
+    QCOMPARE(state & (LXSTATE_OPEN | LXSTATE_PAUSED), LXSTATE_OPEN | LXSTATE_PAUSED);
+    QTest::qWait(100);
+    const int64_t held = PlaybackMs();
+    QTest::qWait(400);
+    QCOMPARE(PlaybackMs(), held);
+    QCOMPARE(LxPlayerResume(m_player), 0);
+    QTRY_VERIFY(PlaybackMs() > held + 200);
+    LxPlayerGetState(m_player, &state);
+    QCOMPARE(state & LXSTATE_PAUSED, 0u);
+}
+
+void LxPlayerTest::seeksToWallClockTime()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), ClipStartMs(9), ClipStartMs(9) + 10000));
+    QTRY_VERIFY(PlaybackMs() > 0);
+    LxPlayerPause(m_player);
+    const int64_t target = ClipStartMs(9) + 6500;
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(LxPlayerSeekTime(m_player, TimeOf(target)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(PlaybackMs() - target) <= 40, 2000);
+    QVERIFY2(took.elapsed() < 300, QByteArray::number(took.elapsed()));
+
+    const QString shot = m_dir.filePath("seek.bmp");
+    std::string url = "filew://local/type=pic&format=bmp&pathname=" + shot.toStdString();
+    CLxString written;
+    QCOMPARE(LxPlayerSnapshot(m_player, 0, url.c_str(), &written, LXPICTURE_BMP), 0);
+    QImage image(QString::fromLocal8Bit(written.GetBuffer()));
+    QVERIFY(!image.isNull());
+    QCOMPARE(TestClip::SecondOfGrey(qGray(image.pixel(40, 40)), 10), 6);
+}
+
+void LxPlayerTest::changesSpeed_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("4x") << 4 << 4.0;
+    QTest::newRow("half") << -2 << 0.5;
+}
+
+void LxPlayerTest::changesSpeed()
+{
+    QFETCH(int, speed);
+    QFETCH(double, factor);
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    QTRY_VERIFY(PlaybackMs() > 0);
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, speed), 0);
+    QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
+    QTest::qWait(100);
+    const int64_t from = PlaybackMs();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(800);
+    const double rate = double(PlaybackMs() - from) / double(clock.elapsed());
+    QVERIFY2(rate > factor * 0.7 && rate < factor * 1.3, QByteArray::number(rate));
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 3), LXERR_ARG);
+    QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
+}
+
+void LxPlayerTest::walksItsList()
+{
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    m_player = player;
+    LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(LocalRecordingUri(m_short, "mp4").c_str()));
+    const QString second = m_dir.filePath("second.mp4");
+    QFile::remove(second);
+    QVERIFY(QFile::copy(m_short, second));
+    files.Add(new CLxFileDesc(LocalRecordingUri(second, "mp4").c_str()));
+    QCOMPARE(LxPlayerOpenFile(player, &files), 0);
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 8), 0);
+    QCOMPARE(LxPlayerStart(player), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 1, 10000);
+    QCOMPARE(m_events->Count(LXEVENT_FILE_CHANGED), 2);
+    QCOMPARE(m_events->Files().at(1), LocalRecordingUri(second, "mp4"));
+    for (void* sender : m_events->Senders())
+        QCOMPARE(sender, player);
+}
+
+void LxPlayerTest::takesSnapshots_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("jpg into a folder") << "pics/" << LXPICTURE_JPG << "jpg";
+    QTest::newRow("bmp file without suffix") << "pics/one" << LXPICTURE_BMP << "bmp";
+    QTest::newRow("backslash path") << "pics\\two.jpg" << LXPICTURE_JPG << "jpg";
+}
+
+void LxPlayerTest::takesSnapshots()
+{
+    QFETCH(QString, target);
+    QFETCH(int, format);
+    QFETCH(QString, suffix);
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    const char* word = format == LXPICTURE_BMP ? "bmp" : "jpg";
+    QString path = m_dir.path() + "/" + target;
+    if (target.contains('\\'))
+        path = QString(path).replace('/', '\\');
+    std::string url = std::string("filew://local/type=pic&format=") + word + "&pathname=" + path.toStdString();
+    CLxString written;
+    QTRY_COMPARE(LxPlayerSnapshot(m_player, 0, url.c_str(), &written, format), 0);
+    const QString file = QString::fromLocal8Bit(written.GetBuffer());
+    QVERIFY(file.startsWith(m_dir.path() + "/pics/"));
+    QVERIFY(file.endsWith("." + suffix));
+    QImageReader reader(file);
+    QCOMPARE(reader.size(), QSize(320, 240));
+    QVERIFY(!reader.read().isNull());
+}
+
+void LxPlayerTest::refusesBadSources_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<int>("expected");
+    const QString missing = QDir::temp().filePath("no-such-recording-here.mp4");
+    QTest::newRow("missing file") << QString::fromStdString(LocalRecordingUri(missing, "mp4")) << int(LXERR_OPEN);
+    QTest::newRow("concat") << "concat:/etc/hostname|/etc/hostname" << int(LXERR_DENIED);
+    QTest::newRow("data") << "data:video/mp4;base64,AAAA" << int(LXERR_DENIED);
+    // Without a scheme the text is a local path name, never FFmpeg's subfile protocol.
+    QTest::newRow("subfile") << "subfile,,start,0,end,0,,:/etc/hostname" << int(LXERR_OPEN);
+    QTest::newRow("subfile scheme") << "subfile:/etc/hostname" << int(LXERR_DENIED);
+    QTest::newRow("pipe") << "pipe:0" << int(LXERR_DENIED);
+    QTest::newRow("device protocol") << "vorn://u:p@127.0.0.1:1/mode=real&idc=1&ids=1" << int(LXERR_DENIED);
+    QTest::newRow("bad engine url") << "filer://local/type=pic&filename=" << int(LXERR_ARG);
+}
+
+void LxPlayerTest::refusesBadSources()
+{
+    QFETCH(QString, uri);
+    QFETCH(int, expected);
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    m_player = player;
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(uri.toUtf8().constData()));
+    QCOMPARE(LxPlayerOpenFile(player, &files), expected);
+    unsigned state = 0;
+    QCOMPARE(LxPlayerGetState(player, &state), 0);
+    QCOMPARE(state & LXSTATE_OPEN, 0u);
+}
+
+void LxPlayerTest::nullAndClosedHandles()
+{
+    CLxTime t;
+    unsigned state = 0;
+    CLxString written;
+    QCOMPARE(LxPlayerStart(nullptr), LXERR_ARG);
+    QCOMPARE(LxPlayerGetState(nullptr, &state), LXERR_ARG);
+    QCOMPARE(LxPlayerSeekTime(nullptr, t), LXERR_ARG);
+    QCOMPARE(LxPlayerSnapshot(nullptr, 0, "filew://local/type=pic&format=jpg&pathname=/tmp", &written, 3), LXERR_ARG);
+    QCOMPARE(LxPlayerTaskSetSpeed(nullptr, 2), LXERR_ARG);
+    QCOMPARE(LxPlayerCreate(nullptr, nullptr, m_task), LXERR_ARG);
+
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    QCOMPARE(LxPlayerStart(player), LXERR_NOSOURCE);
+    QCOMPARE(LxPlayerGetPlaybackTime(player, t), LXERR_NOSOURCE);
+    QCOMPARE(LxPlayerSnapshot(player, 0, "filew://local/type=pic&format=jpg&pathname=/tmp/x", &written, 3),
+             LXERR_NOSOURCE);
+    QCOMPARE(LxPlayerDelete(player), 0);
+    // A deleted handle is refused, not followed.
+    QCOMPARE(LxPlayerStart(player), LXERR_ARG);
+    QCOMPARE(LxPlayerClose(player), LXERR_ARG);
+}
+
+void LxPlayerTest::noCallbackAfterClose()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_short, "mp4"), 0, 0));
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 16), 0);
+    QTRY_VERIFY(m_events->Count(LXEVENT_FILE_CHANGED) == 1);
+    QCOMPARE(LxPlayerClose(m_player), 0);
+    const int heard = m_events->Total();
+    QTest::qWait(500);
+    QCOMPARE(m_events->Total(), heard);
+    QCOMPARE(m_events->Count(LXEVENT_PLAY_END), 0);
+    unsigned state = 0;
+    QCOMPARE(LxPlayerGetState(m_player, &state), 0);
+    QCOMPARE(state & LXSTATE_OPEN, 0u);
+}
+
+void LxPlayerTest::exportsClips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("mp4") << "mp4";
+    QTest::newRow("avi") << "avi";
+    QTest::newRow("orv") << "orv";
+}
+
+void LxPlayerTest::exportsClips()
+{
+    QFETCH(QString, format);
+    CLxString from;
+    TimeOf(ClipStartMs(9) + 2000).BuildISO8601(&from);
+    std::string uri = LocalRecordingUri(m_long, "orv") + "&from=" + from.GetBuffer() + "&len=4";
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(uri.c_str()));
+    const QString folder = m_dir.filePath("clips");
+    std::string target = "filew://local/type=rec&format=" + format.toStdString() + "&pathname=" + folder.toStdString() +
+                         "&filename=cut." + format.toStdString();
+    LXHANDLE dl = nullptr;
+    QCOMPARE(LxDownloadOpenFile(&dl, target.c_str(), &files), 0);
+    QCOMPARE(LxDownloadStart(dl), 0);
+    unsigned state = 0, progress = 0;
+    int error = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(LxDownloadGetProgress(dl, &state, &error, &progress) == 0 && (state & 0x20), 10000);
+    QCOMPARE(error, 0);
+    QCOMPARE(progress, 100u);
+    uint64_t bitrate = 0;
+    QCOMPARE(LxDownloadGetBitrate(dl, &bitrate), 0);
+    QVERIFY(bitrate > 0);
+    const QString file = QString::fromLocal8Bit(LxDownloadGetFileName(dl));
+    QCOMPARE(file, folder + "/cut." + format);
+    QCOMPARE(LxDownloadClose(dl), 0);
+    QVERIFY(!QFile::exists(file + ".part"));
+
+    AVFormatContext* ctx = nullptr;
+    QCOMPARE(LxMediaOpenInput(&ctx, file.toLocal8Bit().constData(), false), 0);
+    const double seconds = ctx->duration / double(AV_TIME_BASE);
+    QVERIFY2(qAbs(seconds - 4.0) < 0.2, QByteArray::number(seconds));
+    if (format == "orv") {
+        LxOrvInfo info;
+        QCOMPARE(LxOrvReadInfo(ctx, &info), 0);
+        QCOMPARE(info.startMs, ClipStartMs(9) + 2000);
+    }
+    LxMediaCloseInput(&ctx);
+}
+
+void LxPlayerTest::exportOnFullDiskRemovesThePartialFile()
+{
+    // A file size limit makes writes fail as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old {
+    };
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 20000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(LocalRecordingUri(m_long, "orv").c_str()));
+    const QString folder = m_dir.filePath("full");
+    std::string target = "filew://local/type=rec&format=mp4&pathname=" + folder.toStdString() + "&filename=big.mp4";
+    LXHANDLE dl = nullptr;
+    QCOMPARE(LxDownloadOpenFile(&dl, target.c_str(), &files), 0);
+    QCOMPARE(LxDownloadStart(dl), 0);
+    unsigned state = 0, progress = 0;
+    int error = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(LxDownloadGetProgress(dl, &state, &error, &progress) == 0 && (state & 0x20), 10000);
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(error, LXERR_DISKFULL);
+    QCOMPARE(LxDownloadClose(dl), 0);
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(LxPlayerTest)
+#include "tst_LxPlayer.moc"
