@@ -2,6 +2,11 @@
 
 #include "Crashpad.h"
 
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +23,21 @@ extern "C" __attribute__((noinline)) void CrashOnPurpose(const char* how)
     *static_cast<volatile int*>(p) = 1;
 }
 
+// The crash handler is this process's only child.
+static long HandlerPid()
+{
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLong() == getpid())
+            return entry.toLong();
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 4)
@@ -32,6 +52,19 @@ int main(int argc, char** argv)
                              true, true) ||
         !client.WaitForHandlerStart(5000))
         return 4;
+    if (std::strcmp(argv[3], "restart") == 0) {
+        // A handler that dies after its start is started again.
+        const long first = HandlerPid();
+        if (first <= 0 || kill(pid_t(first), SIGKILL) != 0)
+            return 5;
+        long next = 0;
+        for (int i = 0; i < 500 && (next == 0 || next == first); ++i) {
+            QThread::msleep(10);
+            next = HandlerPid();
+        }
+        if (next == 0 || next == first || !client.WaitForHandlerStart(5000))
+            return 6;
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     CrashOnPurpose(argv[3]);
