@@ -1,0 +1,13 @@
+#include "NeltaServerPages.h"
+
+#include "NeltaServer.h"
+#include "PgConfig.h"
+#include "ui_NeltaServer.h"
+
+NeltaServerPages::NeltaServerPages(int index, NeltaServer* owner) : QWidget(nullptr), m_owner(owner), m_index(index) {}
+
+void PgLog::Refresh()
+{
+    m_owner->Form()->BtnRefreshLog->setEnabled(g_serverRunning);
+    m_owner->Form()->BtnExportLog->setEnabled(g_serverRunning);
+}

@@ -1,0 +1,257 @@
+#include "PgConfig.h"
+
+#include "LxBase.h"
+#include "LxSServer.h"
+#include "NeltaCore.h"
+#include "NeltaInfraAPI.h"
+#include "NeltaServer.h"
+#include "ServerUtility.h"
+#include "ui_NeltaServer.h"
+
+#include <QFile>
+#include <QIntValidator>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+std::atomic<void*> g_serverHandle{nullptr};
+std::atomic<bool> g_serverRunning{false};
+std::mutex g_serverHandleMutex;
+
+namespace
+{
+
+const char kRunningStyle[] = "QPushButton{background:#DD5044;}QPushButton:hover{background:#EC6153;}";
+const char kStoppedStyle[] = "QPushButton{background:#1B6DC3;}QPushButton:hover{background:#298CF4;}";
+const char kDisabledStyle[] = "QPushButton:disabled{background:#484D58;color:#757575;}";
+const char kSaveStyle[] = "QPushButton{background:#1B6DC3;width:50px;}QPushButton:hover{background:#298CF4;}";
+const char kEditStyle[] = "QPushButton{background:#484D58;}QPushButton:hover{background:#6A6F7A;}";
+
+constexpr int kInfoMs = 10000;
+constexpr int kErrorMs = 20000;
+
+LxSignalProc CallbackMember()
+{
+    return static_cast<LxSignalProc>(&ILxCallback::OnSignal);
+}
+
+} // namespace
+
+PgConfig::PgConfig(int index, NeltaServer* owner) : NeltaServerPages(index, owner)
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    m_config = *ServerDataSet::Instance()->GetConfigData();
+    ui->EdtPort->setValidator(new QIntValidator(1, 65535, this));
+    ui->CbAutostart->setChecked(m_config.runstartup);
+    ui->BtnCanclePort->hide();
+    ui->EdtPort->setEnabled(false);
+    m_editing = false;
+    connect(ui->BtnStopStartServer, &QPushButton::clicked, this, &PgConfig::OnBtnStopStartServerClicked);
+    connect(ui->BtnEditPort, &QPushButton::clicked, this, &PgConfig::OnBtnEditPortClicked);
+    connect(ui->BtnCanclePort, &QPushButton::clicked, this, &PgConfig::OnBtnCanclePortClicked);
+    connect(ui->BtnExportCetification, &QPushButton::clicked, this, &PgConfig::OnBtnExportCetificationClicked);
+    connect(ui->CbAutostart, &QCheckBox::stateChanged, this, &PgConfig::OnCbAutostartClicked);
+    if (m_config.port == 0)
+        m_config.port = kDefaultServerPort;
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &PgConfig::OnTimerTimeout);
+    StartServer();
+    ui->EdtPort->setText(QString::number(m_config.port));
+    if (!g_serverRunning)
+        SetPortViewMode();
+    ui->CbAutostart->setChecked(ServerUtility::Instance()->IsRunAtStartup());
+    ui->BtnExportClient->setVisible(false);
+}
+
+PgConfig::~PgConfig()
+{
+    void* handle = g_serverHandle.load();
+    if (m_callback && handle)
+        LxSDetachServer(handle, m_callback, CallbackMember());
+    delete m_callback;
+}
+
+void PgConfig::StartServer()
+{
+    // A handle left from an earlier failed start is not reused.
+    if (void* stale = g_serverHandle.exchange(nullptr))
+        LxSReleaseServer(stale);
+    void* handle = LxSCreateServer(m_config.port);
+    g_serverHandle = handle;
+    if (LxSStartServer(handle) < 0) {
+        g_serverHandle = nullptr;
+        LxSReleaseServer(handle);
+        m_owner->ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K4506_NeltaServerFail"),
+                                 QSystemTrayIcon::Critical, kErrorMs);
+        SetServerStoppedUi();
+        return;
+    }
+    m_owner->ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K4504_NeltaServerSuccess"),
+                             QSystemTrayIcon::Information, kInfoMs);
+    SetServerRunningUi();
+    if (!m_callback)
+        m_callback = new ILxCallback(this, &PgConfig::OnServerSignal);
+    LxSAttachServer(handle, m_callback, CallbackMember());
+    m_owner->OnServerStarted();
+}
+
+void PgConfig::SetServerRunningUi()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    g_serverRunning = true;
+    ui->BtnStopStartServer->setStyleSheet(QLatin1String(kRunningStyle));
+    ui->BtnStopStartServer->setText(QObject::tr("K4522_BtnStopServer"));
+    ui->BtnEditPort->setEnabled(false);
+    ui->LbPortInfo->setText(QString::number(m_config.port));
+    ui->LbIPInfo->setText(ServerUtility::Instance()->GetLocalIP());
+    m_timer->start();
+    m_uptimeSeconds = 0;
+}
+
+void PgConfig::SetServerStoppedUi()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    g_serverRunning = false;
+    ui->BtnStopStartServer->setStyleSheet(QLatin1String(kStoppedStyle));
+    ui->BtnStopStartServer->setText(QObject::tr("K4523_BtnStartServer"));
+    ui->BtnEditPort->setEnabled(true);
+    ui->LbPortInfo->setText(QStringLiteral("----"));
+    ui->LbIPInfo->setText(QStringLiteral("0.0.0.0"));
+    m_timer->stop();
+}
+
+void PgConfig::StopServer()
+{
+    void* handle = g_serverHandle.load();
+    if (m_callback) {
+        if (handle)
+            LxSDetachServer(handle, m_callback, CallbackMember());
+        delete m_callback;
+        m_callback = nullptr;
+    }
+    if (handle) {
+        LxSStopServer(handle);
+        LxSReleaseServer(handle);
+        g_serverHandle = nullptr;
+    }
+    m_owner->ShowTrayMessage(QObject::tr("K4507_Close"), QObject::tr("K4508_NeltaServerStop"),
+                             QSystemTrayIcon::Information, kInfoMs);
+    SetServerStoppedUi();
+}
+
+void PgConfig::OnBtnStopStartServerClicked()
+{
+    if (!g_serverRunning) {
+        StartServer();
+        return;
+    }
+    const int answer =
+        INFRA::MessageBox::Warning(this, QObject::tr("K4604_LbWarning"), QObject::tr("K4524_LbWhetherStopServer"),
+                                   INFRA::MessageBox::Yes | INFRA::MessageBox::No);
+    if (answer == INFRA::MessageBox::Yes)
+        StopServer();
+}
+
+void PgConfig::SetPortEditMode()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    m_editing = true;
+    ui->BtnCanclePort->show();
+    ui->EdtPort->setEnabled(true);
+    ui->BtnStopStartServer->setEnabled(false);
+    ui->BtnStopStartServer->setStyleSheet(QLatin1String(kDisabledStyle));
+    ui->BtnEditPort->setText(QObject::tr("K4529_BtnSavePort"));
+    ui->BtnEditPort->setStyleSheet(QLatin1String(kSaveStyle));
+}
+
+void PgConfig::SetPortViewMode()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    m_editing = false;
+    ui->BtnCanclePort->hide();
+    ui->EdtPort->setEnabled(false);
+    ui->BtnStopStartServer->setEnabled(true);
+    ui->BtnStopStartServer->setStyleSheet(QLatin1String(kStoppedStyle));
+    ui->BtnEditPort->setText(QObject::tr("K4528_BtnEditPort"));
+    ui->BtnEditPort->setStyleSheet(QLatin1String(kEditStyle));
+}
+
+void PgConfig::OnBtnEditPortClicked()
+{
+    if (!m_editing) {
+        SetPortEditMode();
+        return;
+    }
+    OnBtnSavePortClicked();
+}
+
+void PgConfig::OnBtnSavePortClicked()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    m_config.port = SanitizePort(ui->EdtPort->text());
+    ui->EdtPort->setText(QString::number(m_config.port));
+    SetPortViewMode();
+    m_config.Save();
+}
+
+void PgConfig::OnBtnCanclePortClicked()
+{
+    m_owner->Form()->EdtPort->setText(QString::number(m_config.port));
+    SetPortViewMode();
+}
+
+void PgConfig::OnCbAutostartClicked()
+{
+    ServerUtility::Instance()->SetRunAtStartup(m_owner->Form()->CbAutostart->isChecked());
+}
+
+void PgConfig::OnBtnExportCetificationClicked()
+{
+    const QString path =
+        ServerUtility::Instance()->GetSaveFileName(QStringLiteral("*.xml"), QObject::tr("K4525_LbCetification"));
+    void* handle = g_serverHandle.load();
+    if (path.isEmpty() || !handle)
+        return;
+    // The whole path goes over: a path cut to a fixed buffer would name another file.
+    const QByteArray local = QFile::encodeName(path);
+    if (LxSExportCertification(handle, local.constData()) != 0)
+        NeltaDBG_Printf_f(0x7fff, 1, "OnBtnExportCetificationClicked", "certificate not written: %s",
+                          local.constData());
+}
+
+void PgConfig::OnTimerTimeout()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    ++m_uptimeSeconds;
+    ui->LbUptime->setText(ServerUtility::Instance()->FormatDuration(m_uptimeSeconds * 1000));
+    ui->LbIPInfo->setText(ServerUtility::Instance()->GetLocalIP());
+    ui->LbPortInfo->setText(QString::number(m_config.port));
+}
+
+void PgConfig::RestoreStateTexts()
+{
+    Ui::NeltaServer* ui = m_owner->Form();
+    const bool running = g_serverRunning;
+    ui->BtnStopStartServer->setText(running ? QObject::tr("K4522_BtnStopServer") : QObject::tr("K4523_BtnStartServer"));
+    ui->BtnEditPort->setText(m_editing ? QObject::tr("K4529_BtnSavePort") : QObject::tr("K4528_BtnEditPort"));
+    if (!m_editing)
+        ui->EdtPort->setText(QString::number(m_config.port));
+    ui->LbUptime->setText(ServerUtility::Instance()->FormatDuration(m_uptimeSeconds * 1000));
+    ui->LbPortInfo->setText(running ? QString::number(m_config.port) : QStringLiteral("----"));
+    ui->LbIPInfo->setText(running ? ServerUtility::Instance()->GetLocalIP() : QStringLiteral("0.0.0.0"));
+}
+
+void PgConfig::Refresh()
+{
+    m_owner->Form()->EdtPort->setText(QString::number(m_config.port));
+    if (!g_serverRunning)
+        SetPortViewMode();
+}
+
+int PgConfig::OnServerSignal(void* context, unsigned code, void* sender, void* param1, void* param2)
+{
+    auto* page = static_cast<PgConfig*>(context);
+    if (!page || !page->m_owner)
+        return 0;
+    return NeltaServer::OnServerEvent(page->m_owner, code, param1);
+}

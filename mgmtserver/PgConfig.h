@@ -1,0 +1,56 @@
+#pragma once
+
+#include "NeltaServerPages.h"
+#include "ServerData.h"
+
+#include <atomic>
+#include <mutex>
+
+class ILxCallback;
+class QTimer;
+
+// The management server's handle while one exists, and whether it serves. The exit thread reads them.
+extern std::atomic<void*> g_serverHandle;
+extern std::atomic<bool> g_serverRunning;
+// Held while a thread other than the GUI thread may release the handle, and by GUI code reading it then.
+extern std::mutex g_serverHandleMutex;
+
+// The configuration page: owns the server's life (start, stop, port), the status bar's uptime,
+// address and port, the run-at-log-on box and the certificate export.
+class PgConfig : public NeltaServerPages
+{
+    Q_OBJECT
+public:
+    PgConfig(int index, NeltaServer* owner);
+    ~PgConfig() override;
+
+    void Refresh() override;
+    // The form's retranslation puts back its initial texts; this restores those that show state.
+    void RestoreStateTexts();
+    uint16_t Port() const { return m_config.port; }
+    quint64 UptimeSeconds() const { return m_uptimeSeconds; }
+
+public slots:
+    void OnBtnStopStartServerClicked();
+    void OnBtnEditPortClicked();
+    void OnBtnCanclePortClicked();
+    void OnBtnSavePortClicked();
+    void OnCbAutostartClicked();
+    void OnBtnExportCetificationClicked();
+    void OnTimerTimeout();
+
+private:
+    void StartServer();
+    void StopServer();
+    void SetServerRunningUi();
+    void SetServerStoppedUi();
+    void SetPortViewMode();
+    void SetPortEditMode();
+    static int OnServerSignal(void* context, unsigned code, void* sender, void* param1, void* param2);
+
+    PgConfigData m_config;
+    bool m_editing = false;
+    QTimer* m_timer = nullptr;
+    quint64 m_uptimeSeconds = 0;
+    ILxCallback* m_callback = nullptr;
+};

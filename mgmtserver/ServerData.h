@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSettings>
+
+#include <cstdint>
+
+// NeltaServer.ini, relative to the working directory, which NeltaServer never changes.
+extern QSettings g_settings;
+
+constexpr uint16_t kDefaultServerPort = 8088;
+
+// Settings record of one page of the main window.
+struct ServerData {
+    virtual ~ServerData() = default;
+    virtual bool Save() { return true; }
+};
+
+struct PgConfigData : ServerData {
+    uint16_t port = kDefaultServerPort;
+    bool runstartup = false;
+
+    bool Save() override;
+    virtual bool Load(bool defaults);
+    PgConfigData& operator=(const PgConfigData& other);
+};
+
+struct PgMaintainData : ServerData {
+    bool Save() override { return true; }
+    virtual bool Load(bool) { return true; }
+};
+
+struct PgLogData : ServerData {
+    bool Save() override { return true; }
+    virtual bool Load(bool) { return true; }
+};
+
+// The records of all pages, made and loaded on first use and kept to the end of the process.
+struct ServerDataSet {
+    PgConfigData config;
+    PgMaintainData maintain;
+    PgLogData log;
+
+    static ServerDataSet* Instance();
+    PgConfigData* GetConfigData() { return &config; }
+    PgMaintainData* GetMaintainData() { return &maintain; }
+    PgLogData* GetLogData() { return &log; }
+    bool SaveAll();
+    bool LoadAll();
+    static void Release();
+};
+
+// Ports use the whole range 1 to 65535; anything else (0, above 65535, no number) is the default.
+uint16_t SanitizePort(const QVariant& value);

@@ -1,0 +1,450 @@
+#include "DefaultPassword.h"
+#include "LxSServer.h"
+#include "MgmtTestEnv.h"
+#include "NeltaInfraAPI.h"
+#include "NeltaServer.h"
+#include "PgConfig.h"
+#include "PgMaintain.h"
+#include "ServerData.h"
+#include "ServerUtility.h"
+#include "Tovani.h"
+#include "ui_NeltaServer.h"
+
+#include "LxSysAutostart.h"
+
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+const char kPassword[] = "test-Passw0rd";
+
+QString Tr(const char* key)
+{
+    return QObject::tr(key);
+}
+
+} // namespace
+
+class TestNeltaServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<NeltaServer> m_window;
+    quint16 m_port = 0;
+
+    Ui::NeltaServer* ui() const { return m_window->Form(); }
+
+    void Configure(quint16 port)
+    {
+        g_settings.clear();
+        g_settings.setValue(QStringLiteral("PgConfigData/port"), port);
+        g_settings.sync();
+        ServerDataSet::Release();
+    }
+
+    void OpenWindow(quint16 port)
+    {
+        m_port = port;
+        Configure(port);
+        m_window = std::make_unique<NeltaServer>();
+    }
+
+    void CloseWindow()
+    {
+        m_window.reset();
+        if (void* handle = g_serverHandle.exchange(nullptr)) {
+            LxSStopServer(handle);
+            LxSReleaseServer(handle);
+        }
+        g_serverRunning = false;
+        g_clientTablesReady = false;
+        INFRA::MessageBox::ClearTestAnswers();
+        INFRA::FileDialog::ClearTestAnswers();
+    }
+
+    QSslCertificate ServerCertificate()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("probe.xml"));
+        LxSExportCertification(g_serverHandle.load(), QFile::encodeName(path).constData());
+        return LxSClient::ReadExportedCertificate(path);
+    }
+
+    int LogOn(LxSClient& client, const QString& password = QString::fromLatin1(kPassword))
+    {
+        client.PinCertificate(ServerCertificate());
+        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port);
+        return rc == LxSClient::Ok ? client.Logon(QStringLiteral("admin"), password) : rc;
+    }
+
+    int Rows() const
+    {
+        auto* model = qobject_cast<QStandardItemModel*>(ui()->TbvClient->model());
+        return model ? model->rowCount() : -1;
+    }
+
+    QString Cell(int row, int column) const { return ui()->TbvClient->model()->index(row, column).data().toString(); }
+
+    QString LastNotice() const
+    {
+        const auto history = INFRA::NotifierManager::instance()->History();
+        return history.isEmpty() ? QString() : history.last().text;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        UseTemporaryEnvironment(m_dir);
+        LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
+        // The language files as staged beside the program and in the working directory.
+        for (const QString& target : {ServerUtility::AppDir(), QDir::currentPath()}) {
+            QDir(target).mkpath(QStringLiteral("Languages"));
+            for (const QString& name : QDir(QStringLiteral(NELTA_LANGUAGES)).entryList(QDir::Files)) {
+                QFile::remove(target + QStringLiteral("/Languages/") + name);
+                QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES "/") + name,
+                                    target + QStringLiteral("/Languages/") + name));
+            }
+        }
+        QSettings lang(QStringLiteral("NeltaServer.ini"), QSettings::IniFormat);
+        lang.remove(QStringLiteral("skin"));
+    }
+
+    void init()
+    {
+        QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
+        INFRA::NotifierManager::instance()->ClearHistory();
+    }
+
+    void cleanup() { CloseWindow(); }
+
+    void startsOnConfiguredPort()
+    {
+        OpenWindow(FreePort());
+        QVERIFY(g_serverRunning);
+        QVERIFY(g_serverHandle.load());
+        QCOMPARE(LxSServerPort(g_serverHandle.load()), m_port);
+        // Offscreen there is no tray: the window shows itself, and the tray message becomes a notice.
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(LastNotice(), Tr("K4504_NeltaServerSuccess"));
+        QCOMPARE(ui()->LbPortInfo->text(), QString::number(m_port));
+        QCOMPARE(ui()->EdtPort->text(), QString::number(m_port));
+        QCOMPARE(ui()->BtnStopStartServer->text(), Tr("K4522_BtnStopServer"));
+        QVERIFY(!ui()->BtnEditPort->isEnabled());
+        QVERIFY(!ui()->EdtPort->isEnabled());
+        QVERIFY(!ui()->BtnExportClient->isVisible());
+        QCOMPARE(ui()->tabWidget->count(), 1);
+        QVERIFY(ui()->m_list_menu->item(2)->isHidden());
+        QCOMPARE(ui()->stackedWidget->currentIndex(), 0);
+        QVERIFY(ui()->LbIPInfo->text() != QLatin1String("0.0.0.0"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:02"), 5000);
+        ui()->m_list_menu->setCurrentRow(1);
+        QCOMPARE(ui()->stackedWidget->currentIndex(), 1);
+    }
+
+    void portZeroBecomesDefault()
+    {
+        Configure(0);
+        ServerDataSet* set = ServerDataSet::Instance();
+        QCOMPARE(int(set->GetConfigData()->port), 8088);
+    }
+
+    // A start that fails frees its handle and leaves the stopped look; a later start shows the clients.
+    void portInUseThenLaterStart()
+    {
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::Any, 0));
+        OpenWindow(blocker.serverPort());
+        QVERIFY(!g_serverRunning);
+        QVERIFY(!g_serverHandle.load());
+        QCOMPARE(INFRA::NotifierManager::instance()->History().last().type, int(INFRA::NotifierManager::Failure));
+        QCOMPARE(LastNotice(), Tr("K4506_NeltaServerFail"));
+        QCOMPARE(ui()->LbPortInfo->text(), QStringLiteral("----"));
+        QCOMPARE(ui()->LbIPInfo->text(), QStringLiteral("0.0.0.0"));
+        QVERIFY(ui()->BtnEditPort->isEnabled());
+        QVERIFY(ui()->BtnStopStartServer->styleSheet().contains(QLatin1String("#1B6DC3")));
+        QCOMPARE(ui()->BtnStopStartServer->text(), Tr("K4523_BtnStartServer"));
+        QCOMPARE(Rows(), -1);
+
+        blocker.close();
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(g_serverRunning);
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        QTRY_COMPARE(Rows(), 1);
+        QCOMPARE(Cell(0, 1), QStringLiteral("admin"));
+    }
+
+    void clientsInOrderAndOneDrops()
+    {
+        OpenWindow(FreePort());
+        QCOMPARE(Rows(), 0);
+        LxSClient a, b, c;
+        QCOMPARE(LogOn(a), 0);
+        QTRY_COMPARE(Rows(), 1);
+        QCOMPARE(LogOn(b), 0);
+        QTRY_COMPARE(Rows(), 2);
+        QCOMPARE(LogOn(c), 0);
+        QTRY_COMPARE(Rows(), 3);
+        std::list<LxSDTOClient> online;
+        LxSOnlineClients(g_serverHandle.load(), online);
+        int row = 0;
+        for (const LxSDTOClient& client : online) {
+            QCOMPARE(Cell(row, 0), QString::fromStdString(client.address));
+            QCOMPARE(Cell(row, 1), QStringLiteral("admin"));
+            QVERIFY(QDateTime::fromString(Cell(row, 2), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+            ++row;
+        }
+        const QString third = Cell(2, 0);
+        b.Abort();
+        QTRY_COMPARE(Rows(), 2);
+        QCOMPARE(Cell(1, 0), third);
+
+        LxSClient wrong;
+        QCOMPARE(LogOn(wrong, QStringLiteral("guess")), int(LxSClient::Refused));
+        QCOMPARE(Rows(), 2);
+    }
+
+    void stopAndStartAgain()
+    {
+        OpenWindow(FreePort());
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:01"), 5000);
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(g_serverRunning);
+
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(!g_serverRunning);
+        QVERIFY(!g_serverHandle.load());
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4524_LbWhetherStopServer"));
+        QCOMPARE(LastNotice(), Tr("K4508_NeltaServerStop"));
+        QCOMPARE(ui()->LbUptime->text(), QStringLiteral("00:00:01"));
+        QCOMPARE(ui()->LbPortInfo->text(), QStringLiteral("----"));
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        QVERIFY(!probe.waitForConnected(2000));
+
+        // The export needs a running server.
+        INFRA::FileDialog::PushTestAnswer(m_dir.filePath(QStringLiteral("stopped.xml")));
+        QTest::mouseClick(ui()->BtnExportCetification, Qt::LeftButton);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("stopped.xml"))));
+
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(g_serverRunning);
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        QTRY_COMPARE(Rows(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:01"), 5000);
+    }
+
+    void portEdit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("short port") << QStringLiteral("8") << 8;
+        QTest::newRow("highest") << QStringLiteral("65535") << 65535;
+        QTest::newRow("empty") << QString() << 8088;
+        QTest::newRow("too high") << QStringLiteral("70000") << 8088;
+        QTest::newRow("zero") << QStringLiteral("0") << 8088;
+    }
+    void portEdit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, saved);
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::Any, 0));
+        OpenWindow(blocker.serverPort());
+        QVERIFY(!g_serverRunning);
+
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        QVERIFY(ui()->EdtPort->isEnabled());
+        QVERIFY(ui()->BtnCanclePort->isVisible());
+        QVERIFY(!ui()->BtnStopStartServer->isEnabled());
+        QCOMPARE(ui()->BtnEditPort->text(), Tr("K4529_BtnSavePort"));
+        ui()->EdtPort->setText(QStringLiteral("1234"));
+        QTest::mouseClick(ui()->BtnCanclePort, Qt::LeftButton);
+        QCOMPARE(ui()->EdtPort->text(), QString::number(m_port));
+        QVERIFY(!ui()->EdtPort->isEnabled());
+
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        ui()->EdtPort->setText(typed);
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        QCOMPARE(ui()->EdtPort->text(), QString::number(saved));
+        QVERIFY(ui()->BtnStopStartServer->isEnabled());
+        QCOMPARE(ui()->BtnEditPort->text(), Tr("K4528_BtnEditPort"));
+        g_settings.sync();
+        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), saved);
+    }
+
+    void certificateExport()
+    {
+        OpenWindow(FreePort());
+        INFRA::FileDialog::PushTestAnswer(QString());
+        QTest::mouseClick(ui()->BtnExportCetification, Qt::LeftButton);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("cert*.xml")}).size(), 0);
+
+        const QString path = m_dir.filePath(QStringLiteral("cert export.xml"));
+        INFRA::FileDialog::PushTestAnswer(path);
+        QTest::mouseClick(ui()->BtnExportCetification, Qt::LeftButton);
+        const QSslCertificate exported = LxSClient::ReadExportedCertificate(path);
+        QVERIFY(!exported.isNull());
+        LxSClient client;
+        client.TrustAnyCertificate(true);
+        QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), m_port), 0);
+        QCOMPARE(client.PeerCertificate(), exported);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("PRIVATE"));
+    }
+
+    void defaultPassword_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("passphrase");
+        QTest::addColumn<QString>("cipherPassphrase");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("enciphered") << QString::fromLatin1(kPassword) << QString() << QString() << true;
+        QTest::newRow("own cipher key") << QString::fromLatin1(kPassword) << QStringLiteral("k2")
+                                        << QStringLiteral("k2") << true;
+        QTest::newRow("wrong cipher key")
+            << QString::fromLatin1(kPassword) << QStringLiteral("k2") << QStringLiteral("k3") << false;
+        QTest::newRow("missing") << QString() << QString() << QString() << false;
+        QTest::newRow("garbage") << QStringLiteral("!plain text!") << QString() << QString() << false;
+    }
+    // A missing or undecipherable password disables the default account instead of setting a bad one.
+    void defaultPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, passphrase);
+        QFETCH(QString, cipherPassphrase);
+        QFETCH(bool, accepted);
+        const QString ini = m_dir.filePath(QStringLiteral("pw.ini"));
+        QFile::remove(ini);
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            QString value = stored;
+            if (!stored.isEmpty() && stored != QLatin1String("!plain text!")) {
+                NeltaUtility::SetSecretPassphrase(cipherPassphrase);
+                QVERIFY(NeltaUtility::EncryptStringEx(stored, value));
+                NeltaUtility::SetSecretPassphrase(QString());
+            }
+            if (!value.isEmpty())
+                settings.setValue(QLatin1String(kPasswordKey), value);
+            if (!passphrase.isEmpty())
+                settings.setValue(QLatin1String(kPasswordCipherKey), passphrase);
+        }
+        QCOMPARE(LoadDefaultPassword(ini), accepted ? 0 : -1);
+        NeltaUtility::SetSecretPassphrase(QString());
+        OpenWindow(FreePort());
+        LxSClient client;
+        QCOMPARE(LogOn(client), accepted ? 0 : int(LxSClient::Refused));
+        LxSClient empty;
+        QCOMPARE(LogOn(empty, QString()), int(LxSClient::Refused));
+    }
+
+    void runAtLogOn()
+    {
+        OpenWindow(FreePort());
+        const QString entry = LxSys::AutostartEntryPath(QCoreApplication::applicationName());
+        QVERIFY(!ui()->CbAutostart->isChecked());
+        QTest::mouseClick(ui()->CbAutostart, Qt::LeftButton);
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(ServerUtility::Instance()->IsRunAtStartup());
+        QCOMPARE(LxSys::RunAtLogOnProgram(QCoreApplication::applicationName()),
+                 QCoreApplication::applicationFilePath());
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Exec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\""));
+        g_settings.sync();
+        QVERIFY(!g_settings.contains(QStringLiteral("PgConfigData/runstartup")));
+
+        // A new window shows the value the desktop holds.
+        CloseWindow();
+        OpenWindow(FreePort());
+        QVERIFY(ui()->CbAutostart->isChecked());
+        QTest::mouseClick(ui()->CbAutostart, Qt::LeftButton);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(!ServerUtility::Instance()->IsRunAtStartup());
+    }
+
+    void languageSwitch()
+    {
+        OpenWindow(FreePort());
+        QComboBox* box = ui()->CbLanguage;
+        QVERIFY(box->findText(QStringLiteral("English")) >= 0);
+        const int german = box->findText(QStringLiteral("Deutsch"));
+        QVERIFY(german >= 0);
+        box->setCurrentIndex(german);
+        QTRY_COMPARE(ui()->LbServer->text(), Tr("K4521_LbServer") + QStringLiteral(" : "));
+        QCOMPARE(Tr("K4521_LbServer"), QStringLiteral("Server"));
+        QCOMPARE(ui()->label->text(), QStringLiteral("Laufzeit : "));
+        QCOMPARE(ui()->label_2->text(), Tr("K0403_IPAddress") + QStringLiteral(" : "));
+        const QList<QAction*> actions = m_window->TrayIcon()->contextMenu()->actions();
+        QCOMPARE(actions.at(0)->text(), Tr("K3740_Config"));
+        QCOMPARE(actions.at(1)->text(), Tr("K3740_Exit"));
+        QCOMPARE(ui()->TbvClient->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Konto"));
+        QSettings saved(QStringLiteral("NeltaServer.ini"), QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("Deutsch"));
+
+        box->setCurrentIndex(box->findText(QStringLiteral("English")));
+        QTRY_COMPARE(ui()->label->text(), QStringLiteral("Uptime : "));
+        QCOMPARE(ui()->TbvClient->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Account"));
+        saved.sync();
+        QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("English"));
+    }
+
+    void trayActivation()
+    {
+        OpenWindow(FreePort());
+        m_window->hide();
+        m_window->IconActivated(QSystemTrayIcon::Context);
+        QVERIFY(!m_window->isVisible());
+        m_window->IconActivated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(m_window->isVisible());
+    }
+
+    // No leaves everything; Yes hides, shows the notice, hides the tray, leaves the watchdog, then stops.
+    void exitOrder()
+    {
+        OpenWindow(FreePort());
+        const long pid = long(QCoreApplication::applicationPid());
+        QVERIFY(m_window->Watcher().Init(QCoreApplication::applicationFilePath(), pid));
+        QVERIFY(QFile::exists(Tovani::RegistrationFile(pid)));
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        m_window->ExitApp();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(g_serverRunning);
+        QVERIFY(QFile::exists(Tovani::RegistrationFile(pid)));
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4515_LogoutInfo"));
+
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        QSignalSpy quit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+        m_window->ExitApp();
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!m_window->TrayIcon()->isVisible());
+        QVERIFY(!QFile::exists(Tovani::RegistrationFile(pid)));
+        INFRA::ServerExiting* notice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* n = qobject_cast<INFRA::ServerExiting*>(w))
+                notice = n->isVisible() ? n : notice;
+        QVERIFY(notice);
+        QCOMPARE(notice->Text(), Tr("K4536_ServerExiting"));
+        QTRY_VERIFY(!g_serverHandle.load());
+        QVERIFY(!g_serverRunning);
+        QCOMPARE(client.Ping(2000), int(LxSClient::NetworkError));
+        delete notice;
+    }
+};
+
+QTEST_MAIN(TestNeltaServer)
+#include "tst_neltaserver.moc"

@@ -1,0 +1,111 @@
+#include "ServerData.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <thread>
+
+// g_settings is NeltaServer.ini in the working directory, which CTest sets to a folder of this test's own.
+class TestServerData : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void Write(const QString& group, const QVariant& port, const QVariant& runstartup)
+    {
+        g_settings.clear();
+        if (port.isValid())
+            g_settings.setValue(group + QStringLiteral("/port"), port);
+        if (runstartup.isValid())
+            g_settings.setValue(group + QStringLiteral("/runstartup"), runstartup);
+        g_settings.sync();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup()
+    {
+        g_settings.clear();
+        g_settings.sync();
+    }
+
+    void loadPort_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QVariant() << 8088;
+        QTest::newRow("normal") << QVariant(9000) << 9000;
+        QTest::newRow("lowest") << QVariant(1) << 1;
+        QTest::newRow("highest") << QVariant(65535) << 65535;
+        QTest::newRow("zero") << QVariant(0) << 8088;
+        QTest::newRow("above range") << QVariant(65536 + 80) << 8088;
+        QTest::newRow("negative") << QVariant(-5) << 8088;
+        QTest::newRow("text") << QVariant(QStringLiteral("port")) << 8088;
+    }
+    void loadPort()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, expected);
+        Write(QStringLiteral("PgConfigData"), stored, QVariant());
+        PgConfigData data;
+        QVERIFY(data.Load(false));
+        QCOMPARE(int(data.port), expected);
+        QCOMPARE(data.runstartup, false);
+    }
+
+    void defaultsGroup()
+    {
+        Write(QStringLiteral("DefaultPgConfigData"), 7000, true);
+        PgConfigData data;
+        data.Load(true);
+        QCOMPARE(int(data.port), 7000);
+        QCOMPARE(data.runstartup, true);
+        data.Load(false);
+        QCOMPARE(int(data.port), 8088);
+        QCOMPARE(data.runstartup, false);
+    }
+
+    // Save writes both keys of its own group and leaves the defaults group alone.
+    void saveRoundTrip()
+    {
+        Write(QStringLiteral("DefaultPgConfigData"), 7000, false);
+        PgConfigData data;
+        data.port = 9100;
+        data.runstartup = true;
+        QVERIFY(data.Save());
+        g_settings.sync();
+        QVERIFY(QFile::exists(QStringLiteral("NeltaServer.ini")));
+        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), 9100);
+        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/runstartup")).toBool(), true);
+        QCOMPARE(g_settings.value(QStringLiteral("DefaultPgConfigData/port")).toInt(), 7000);
+        PgConfigData copy;
+        copy = data;
+        QCOMPARE(int(copy.port), 9100);
+        QCOMPARE(copy.runstartup, true);
+    }
+
+    // Two threads asking at once get the same set, loaded once.
+    void instanceOnce()
+    {
+        Write(QStringLiteral("PgConfigData"), 4321, true);
+        ServerDataSet::Release();
+        ServerDataSet* seen[2] = {nullptr, nullptr};
+        std::thread a([&] { seen[0] = ServerDataSet::Instance(); });
+        std::thread b([&] { seen[1] = ServerDataSet::Instance(); });
+        a.join();
+        b.join();
+        QVERIFY(seen[0]);
+        QCOMPARE(seen[0], seen[1]);
+        QCOMPARE(ServerDataSet::Instance(), seen[0]);
+        QCOMPARE(int(seen[0]->GetConfigData()->port), 4321);
+        QVERIFY(seen[0]->GetConfigData()->runstartup);
+        QVERIFY(seen[0]->SaveAll());
+        QVERIFY(seen[0]->LoadAll());
+        QVERIFY(seen[0]->GetMaintainData() && seen[0]->GetLogData());
+        ServerDataSet::Release();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerData)
+#include "tst_serverdata.moc"
