@@ -156,7 +156,10 @@ bool WriteReport(const Options& options, pid_t pid, const CrashMessage& message)
 
     const QString name =
         QStringLiteral("crash-%1-%2.txt").arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))).arg(pid);
-    QSaveFile file(QDir(options.database).filePath(QStringLiteral("reports/") + name));
+    // The folder may have been removed since the start.
+    const QString reports = QDir(options.database).filePath(QStringLiteral("reports"));
+    QDir().mkpath(reports);
+    QSaveFile file(QDir(reports).filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text.toUtf8());

@@ -94,7 +94,12 @@ bool SetRunAtLogOn(const QString& appName, const QString& programPath, bool on)
     const QString path = AutostartEntryPath(appName);
     if (!on)
         return !QFile::exists(path) || QFile::remove(path);
-    if (programPath.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    // A line break would end the key and let the rest of the text become keys of its own.
+    const auto hasLineBreak = [](const QString& text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    };
+    if (programPath.isEmpty() || hasLineBreak(programPath) || hasLineBreak(appName) ||
+        !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {

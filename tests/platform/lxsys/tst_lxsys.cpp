@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void autostartOnOff_data();
     void autostartOnOff();
+    void autostartRefusesLineBreaks();
     void routeInterface_data();
     void routeInterface();
     void bestAddressWithoutRoute();
@@ -69,6 +70,13 @@ void TestLxSys::autostartOnOff()
     QVERIFY(!QFile::exists(entry));
     QVERIFY(!LxSys::IsRunAtLogOn("DalixServer"));
     QVERIFY(LxSys::SetRunAtLogOn("DalixServer", program, false));
+}
+
+void TestLxSys::autostartRefusesLineBreaks()
+{
+    QVERIFY(!LxSys::SetRunAtLogOn("DalixServer", "/opt/a\nHidden=true", true));
+    QVERIFY(!LxSys::SetRunAtLogOn("Dalix\nX=1", "/opt/a", true));
+    QVERIFY(!QFile::exists(LxSys::AutostartEntryPath("DalixServer")));
 }
 
 void TestLxSys::routeInterface_data()
