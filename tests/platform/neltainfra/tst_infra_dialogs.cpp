@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 
 using INFRA::MessageBox;
 
@@ -59,6 +60,7 @@ private slots:
     void dialogConfirmAndCancel_data();
     void dialogConfirmAndCancel();
     void mainWidgetAndTitle();
+    void videoPanelViews();
 };
 
 void TestDialogs::messageBoxAnswers_data()
@@ -173,6 +175,36 @@ void TestDialogs::mainWidgetAndTitle()
     QApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
     QCOMPARE(dialog.pos(), start + QPoint(40, 30));
+}
+
+void TestDialogs::videoPanelViews()
+{
+    INFRA::VideoDisplayPanel panel;
+    QCOMPARE(panel.SetGridLayout(0, 1), -1);
+    QCOMPARE(panel.SetGridLayout(2, 2, -1, -1), 0);
+    QCOMPARE(panel.GetGridCount(), 4);
+    INFRA::VideoGrid* grid = panel.GetIndexGrid(0);
+    QVERIFY(grid);
+    QVERIFY(!panel.GetIndexGrid(4));
+    QCOMPARE(panel.GetPlayerWnd(0), static_cast<void*>(grid->GetCanvas()));
+    void* window = panel.GetPlayerWnd(0);
+
+    // Frames count only while a player paints the view; they may come from any thread.
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    grid->PresentFrame(frame);
+    QVERIFY(!grid->HasFrame());
+    int player = 0;
+    grid->DelegatePainting(&player);
+    std::thread engine([grid, frame] { grid->PresentFrame(frame); });
+    engine.join();
+    QTRY_VERIFY(grid->HasFrame());
+    grid->DelegatePainting(nullptr);
+    QVERIFY(!grid->HasFrame());
+
+    // A new layout keeps the views an engine already draws into.
+    QCOMPARE(panel.SetGridLayout(1, 1), 0);
+    QCOMPARE(panel.GetPlayerWnd(0), window);
 }
 
 QTEST_MAIN(TestDialogs)
