@@ -40,6 +40,7 @@ private slots:
     void localIpIsIPv4();
     void trayActivation_data();
     void trayActivation();
+    void withoutTrayTheWindowStaysReachable();
     void openFileName();
     void exitAnswers_data();
     void exitAnswers();
@@ -231,6 +232,19 @@ void TestConsoleShell::trayActivation()
     QCOMPARE(window.isVisible(), shown);
     if (shown)
         QVERIFY(!window.isMinimized());
+}
+
+void TestConsoleShell::withoutTrayTheWindowStaysReachable()
+{
+    const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+    QWidget window;
+    StartInTray(&window);
+    QCOMPARE(window.isVisible(), !tray);
+    window.showNormal();
+    HideToTray(&window);
+    QCOMPARE(window.isVisible(), !tray);
+    if (!tray)
+        QTRY_VERIFY(window.isMinimized());
 }
 
 void TestConsoleShell::openFileName()
