@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 constexpr unsigned LX_INFINITE = 0xffffffffu;
 
@@ -12,10 +14,13 @@ public:
     CLxMutex(const CLxMutex&) = delete;
     CLxMutex& operator=(const CLxMutex&) = delete;
 
-    // 0 when entered, -1 when ms passed first (LX_INFINITE waits for ever).
+    // 0 when entered, -1 when ms passed first (LX_INFINITE waits for ever). The holder may enter again.
     int Enter(unsigned ms = LX_INFINITE);
+    // Ignored on a thread that does not hold the lock.
     void Leave();
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    std::timed_mutex m_mutex;
+    std::atomic<std::thread::id> m_owner{};
+    unsigned m_depth = 0;
 };

@@ -28,7 +28,8 @@ public:
     {
         return Attach(static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
     }
-    // 0 detached, -1 when the pair is not attached.
+    // 0 detached, -1 when the pair is not attached. Either way, on return no call of the pair runs
+    // on another thread (unless that would deadlock, see above).
     int Detach(CLxObject* receiver, LxSignalProc member);
     template <class T> int Detach(T* receiver, int (T::*member)(void*, unsigned, void*, void*))
     {
@@ -49,6 +50,8 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_done;
     std::vector<std::shared_ptr<Entry>> m_entries;
+    // detached while calls of them were still running
+    std::vector<std::shared_ptr<Entry>> m_retiring;
     std::vector<std::thread::id> m_inCall;
     std::vector<std::thread::id> m_waiting;
     unsigned m_flags;

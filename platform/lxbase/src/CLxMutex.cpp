@@ -4,14 +4,26 @@
 
 int CLxMutex::Enter(unsigned ms)
 {
-    if (ms == LX_INFINITE) {
-        m_mutex.lock();
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_owner.load() == self) {
+        ++m_depth;
         return 0;
     }
-    return m_mutex.try_lock_for(std::chrono::milliseconds(ms)) ? 0 : -1;
+    if (ms == LX_INFINITE)
+        m_mutex.lock();
+    else if (!m_mutex.try_lock_for(std::chrono::milliseconds(ms)))
+        return -1;
+    m_owner = self;
+    m_depth = 1;
+    return 0;
 }
 
 void CLxMutex::Leave()
 {
-    m_mutex.unlock();
+    if (m_owner.load() != std::this_thread::get_id())
+        return;
+    if (--m_depth == 0) {
+        m_owner = std::thread::id();
+        m_mutex.unlock();
+    }
 }

@@ -58,14 +58,24 @@ int ILxSignal::Detach(CLxObject* receiver, LxSignalProc member)
 {
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_lock);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::shared_ptr<Entry>& e) {
-        return e->receiver == receiver && e->member == member;
-    });
-    if (it == m_entries.end())
-        return -1;
-    std::shared_ptr<Entry> entry = *it;
-    entry->attached = false;
-    m_entries.erase(it);
+    auto same = [&](const std::shared_ptr<Entry>& e) { return e->receiver == receiver && e->member == member; };
+    int result = 0;
+    std::shared_ptr<Entry> entry;
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), same);
+    if (it != m_entries.end()) {
+        entry = *it;
+        entry->attached = false;
+        m_entries.erase(it);
+        if (!entry->callers.empty())
+            m_retiring.push_back(entry);
+    } else {
+        // detached already by another thread whose calls may still run: the caller must not free it yet
+        result = -1;
+        auto r = std::find_if(m_retiring.begin(), m_retiring.end(), same);
+        if (r == m_retiring.end())
+            return result;
+        entry = *r;
+    }
     const bool nested = std::find(m_inCall.begin(), m_inCall.end(), self) != m_inCall.end();
     if (!MayProceed(*entry, self, nested)) {
         m_waiting.push_back(self);
@@ -73,7 +83,7 @@ int ILxSignal::Detach(CLxObject* receiver, LxSignalProc member)
         m_done.wait(lock, [&] { return MayProceed(*entry, self, nested); });
         EraseOne(m_waiting, self);
     }
-    return 0;
+    return result;
 }
 
 void ILxSignal::DetachAll()
@@ -110,6 +120,8 @@ int ILxSignal::Commit(void* sender, unsigned code, void* param1, void* param2)
             std::lock_guard<std::mutex> lock(m_lock);
             EraseOne(e->callers, self);
             EraseOne(m_inCall, self);
+            if (!e->attached && e->callers.empty())
+                m_retiring.erase(std::remove(m_retiring.begin(), m_retiring.end(), e), m_retiring.end());
         }
         m_done.notify_all();
     }

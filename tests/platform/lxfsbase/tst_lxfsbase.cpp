@@ -91,9 +91,9 @@ private slots:
 
     void setupFromRecord()
     {
-        QByteArray raw(sizeof(tag_LXFILEAVINFO), '\0');
-        auto put16 = [&](int at, uint16_t v) { std::memcpy(raw.data() + at, &v, 2); };
-        auto put32 = [&](int at, uint32_t v) { std::memcpy(raw.data() + at, &v, 4); };
+        unsigned char raw[sizeof(tag_LXFILEAVINFO)] = {};
+        auto put16 = [&](size_t at, uint16_t v) { std::memcpy(raw + at, &v, 2); };
+        auto put32 = [&](size_t at, uint32_t v) { std::memcpy(raw + at, &v, 4); };
         put16(0, 345);
         raw[2] = 1;
         raw[3] = 5;
@@ -111,9 +111,9 @@ private slots:
         put32(28, 123456789);
         put16(32, 4);
         // a CUID that fills its field without a terminator
-        std::memset(raw.data() + 50, 'C', LX_CUID_SIZE);
+        std::memset(raw + 50, 'C', LX_CUID_SIZE);
         tag_LXFILEAVINFO info;
-        std::memcpy(&info, raw.constData(), sizeof(info));
+        std::memcpy(&info, raw, sizeof(info));
 
         CLxFileDesc d;
         QCOMPARE(d.Setup(nullptr), -1);
