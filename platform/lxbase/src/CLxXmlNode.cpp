@@ -44,8 +44,11 @@ private:
     bool ReadName(std::string* name);
     // Reads a start tag after "<"; *open is false for "<x/>".
     bool ReadStartTag(CLxXmlNode* node, bool* open);
+
+public:
     static void Decode(const char* b, const char* e, std::string* out);
 
+private:
     const char* m_p;
     const char* m_end;
 };
@@ -228,8 +231,7 @@ bool LxXmlReader::ReadStartTag(CLxXmlNode* node, bool* open)
             ++m_p;
         if (!More())
             return false;
-        std::string value;
-        Decode(b, m_p, &value);
+        std::string value(b, m_p);
         ++m_p;
         node->m_attributes.emplace_back(std::move(key), std::move(value));
     }
@@ -257,7 +259,7 @@ std::unique_ptr<CLxXmlNode> LxXmlReader::Read()
             const char* b = m_p;
             while (More() && *m_p != '<')
                 ++m_p;
-            Decode(b, m_p, &top->m_text);
+            top->m_text.append(b, m_p);
             continue;
         }
         if (StartsWith("</")) {
@@ -351,6 +353,14 @@ CLxXmlNode* CLxXmlNode::GetNextChild(const CLxXmlNode* cursor) const
         return nullptr;
     const size_t next = cursor->m_index + 1;
     return next < m_children.size() ? m_children[next].get() : nullptr;
+}
+
+std::string CLxXmlNode::DecodeEntities(const char* text)
+{
+    std::string out;
+    if (text)
+        LxXmlReader::Decode(text, text + std::strlen(text), &out);
+    return out;
 }
 
 CLxXmlNode* CLxXmlNode::FindChild(const char* name) const

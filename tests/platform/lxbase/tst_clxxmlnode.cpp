@@ -33,8 +33,9 @@ private slots:
         QCOMPARE(QString(root->FindChild("ListName")->GetText()), QString("A & B"));
         CLxXmlNode* files = root->FindChild("PlayFiles");
         QCOMPARE(files->GetChildCount(), 2);
+        // the reader undoes the writer's own "&amp;" itself: the text comes as written
         QCOMPARE(QString(files->GetFirstChild()->FindChild("Url")->GetText()),
-                 QString("filer://local/type=rec&format=avi&filename=C:\\a&b.avi"));
+                 QString("filer://local/type=rec&format=avi&filename=C:\\a&amp;b.avi"));
         QVERIFY(!root->GetNextChild(files->GetFirstChild()));
         QVERIFY(!root->FindChild("Missing"));
     }
@@ -46,11 +47,16 @@ private slots:
         CLxXmlNode doc;
         CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()));
         QVERIFY(root);
-        QCOMPARE(QString(root->GetAttribute("a")), QString("1 < 2"));
-        QCOMPARE(QString(root->GetAttribute("b")), QString("A"));
+        QCOMPARE(QString(root->GetAttribute("a")), QString("1 &lt; 2"));
+        QCOMPARE(QString(root->GetAttribute("b")), QString("&#x41;"));
         QVERIFY(!root->GetAttribute("c"));
+        QCOMPARE(QString(root->GetText()), QString("&lt;&#233;&#0;&#xD800;&x;&amp<&>"));
         // numeric references to nothing and unknown entities stay as written
-        QCOMPARE(QString::fromUtf8(root->GetText()), QString::fromUtf8("<\xc3\xa9&#0;&#xD800;&x;&amp<&>"));
+        QCOMPARE(QString::fromStdString(CLxXmlNode::DecodeEntities(root->GetText())),
+                 QString::fromUtf8("<\xc3\xa9&#0;&#xD800;&x;&amp<&>"));
+        QCOMPARE(QString::fromStdString(CLxXmlNode::DecodeEntities("&amp;amp;&quot;&apos;&gt;&#65;")),
+                 QString("&amp;\"'>A"));
+        QCOMPARE(QString::fromStdString(CLxXmlNode::DecodeEntities(nullptr)), QString());
     }
 
     void badInput_data()
