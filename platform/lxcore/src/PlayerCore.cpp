@@ -281,7 +281,9 @@ void Worker::Deliver(const AVFrame* frame)
     if (!mailbox)
         return;
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
-    QImage image = RenderFrame(frame, size, &m_sws, SWS_FAST_BILINEAR);
+    // Area averaging is both the cheapest and the cleanest way down to a third of the size or less.
+    const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
+    QImage image = RenderFrame(frame, size, &m_sws, small ? SWS_AREA : SWS_FAST_BILINEAR);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -401,7 +403,9 @@ void Worker::Run()
                     break;
                 }
             lk.unlock();
-            if (idx >= 0 && !OpenItem(idx, true))
+            // A file that was just opened and has shown nothing yet is already at its start.
+            const bool atStart = idx == m_open && m_forceShow;
+            if (idx >= 0 && !atStart && !OpenItem(idx, true))
                 MarkEnded(true);
             continue;
         }

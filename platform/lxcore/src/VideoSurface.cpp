@@ -45,6 +45,7 @@ void VideoSurface::Clear()
 {
     m_mailbox->Take();
     m_image = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
 
@@ -61,6 +62,8 @@ bool VideoSurface::event(QEvent* e)
         QImage image = m_mailbox->Take();
         if (!image.isNull()) {
             m_image = std::move(image);
+            // With a picture the surface paints every pixel itself, so what lies below need not be painted.
+            setAttribute(Qt::WA_OpaquePaintEvent, true);
             update();
         }
         return true;
@@ -82,8 +85,11 @@ void VideoSurface::paintEvent(QPaintEvent*)
     QPainter p(this);
     QRect target(QPoint(0, 0), m_image.size());
     target.moveCenter(rect().center());
-    if (!target.contains(rect()))
-        p.fillRect(rect(), m_background);
+    if (!target.contains(rect())) {
+        QRegion bars = QRegion(rect()).subtracted(QRegion(target));
+        for (const QRect& r : bars)
+            p.fillRect(r, m_background);
+    }
     p.drawImage(target.topLeft(), m_image);
     p.end();
     m_mailbox->painted.fetch_add(1, std::memory_order_relaxed);

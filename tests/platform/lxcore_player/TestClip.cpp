@@ -44,7 +44,7 @@ int TestClip::Write(const std::string& path) const
     enc->framerate = AVRational{fps, 1};
     enc->gop_size = fps;
     enc->max_b_frames = 0;
-    enc->bit_rate = 400000;
+    enc->bit_rate = bitRate;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::string(codec->name) == "libx264") {
@@ -90,8 +90,12 @@ int TestClip::Write(const std::string& path) const
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 bool block = x < width / 2 && y < height / 2;
-                frame->data[0][y * frame->linesize[0] + x] =
-                    static_cast<uint8_t>(block ? grey : (x + y + i * 4) & 0xff);
+                uint8_t texture = static_cast<uint8_t>((x + y + i * 4) & 0xff);
+                if (detail) {
+                    unsigned h = static_cast<unsigned>((x + i * 3) * 73856093u ^ (y + i) * 19349663u);
+                    texture = static_cast<uint8_t>((texture + (h >> 24) % 64) & 0xff);
+                }
+                frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(block ? grey : texture);
             }
         for (int y = 0; y < height / 2; ++y)
             for (int x = 0; x < width / 2; ++x) {

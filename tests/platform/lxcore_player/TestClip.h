@@ -13,6 +13,9 @@ struct TestClip {
     // Container: "mp4", "avi" or "orv" (then tagged with startMs).
     std::string container = "mp4";
     int64_t startMs = 0;
+    // Camera-like detail (moving texture) and bit rate, for measurements.
+    bool detail = false;
+    int bitRate = 400000;
 
     // 0 or a negative code.
     int Write(const std::string& path) const;
