@@ -27,6 +27,7 @@ class CLxTime
 public:
     CLxTime() = default;
     CLxTime(const PackedTime* time, uint32_t ms = 0);
+    // Stays empty when a field is out of range.
     CLxTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0);
 
     void Empty();
