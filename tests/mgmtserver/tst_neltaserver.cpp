@@ -400,6 +400,26 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("English"));
     }
 
+    void utilities()
+    {
+        ServerUtility* utility = ServerUtility::Instance();
+        QFile::remove(QStringLiteral("custom.ini"));
+        QCOMPARE(utility->GetCustomString(QStringLiteral("NeltaServer")), QStringLiteral("NeltaServer"));
+        {
+            QSettings custom(QStringLiteral("custom.ini"), QSettings::IniFormat);
+            custom.setValue(QStringLiteral("Basic/NeltaServer"), QStringLiteral("Site 7 server"));
+        }
+        QCOMPARE(utility->GetCustomString(QStringLiteral("NeltaServer")), QStringLiteral("Site 7 server"));
+        OpenWindow(FreePort());
+        QCOMPARE(m_window->TrayIcon()->toolTip(), QStringLiteral("Site 7 server"));
+        QFile::remove(QStringLiteral("custom.ini"));
+        QVERIFY(!utility->LoadLanguage(QStringLiteral("Klingon")));
+        QVERIFY(!utility->LoadLanguage(QString()));
+        QCOMPARE(utility->FormatDuration(59999), QStringLiteral("00:00:59"));
+        INFRA::FileDialog::PushTestAnswer(QString());
+        QVERIFY(utility->GetSaveFileName(QStringLiteral("*.xml"), QStringLiteral("x")).isEmpty());
+    }
+
     void trayActivation()
     {
         OpenWindow(FreePort());

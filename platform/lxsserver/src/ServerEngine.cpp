@@ -4,6 +4,7 @@
 #include "ServerWorker.h"
 
 #include <QSslConfiguration>
+#include <QSslSocket>
 #include <QThread>
 
 #include <future>
@@ -81,6 +82,10 @@ int ServerEngine::Start()
 {
     if (m_running)
         return 0;
+    if (!QSslSocket::supportsSsl()) {
+        Log(QStringLiteral("no TLS support in this Qt build"));
+        return -2;
+    }
     QString error;
     if (!m_identity.IsValid())
         m_identity = LoadOrCreateIdentity(IdentityPath(), &error);

@@ -1,0 +1,118 @@
+#include "LxSServer.h"
+#include "NeltaServer.h"
+#include "PgConfig.h"
+#include "PgMaintain.h"
+#include "ServerData.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
+
+// Holds 1000 logged-on loopback clients on one engine and reports the log-on times; then refreshes the
+// console's client table from those 1000 clients and reports how long the window is held up.
+namespace
+{
+
+constexpr int kClients = 1000;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    LxSSetIdentityFile(QFile::encodeName(dir.filePath(QStringLiteral("identity.pem"))).constData());
+    LxSSetDefaultPassword("bench-password");
+
+    void* server = LxSCreateServer(0);
+    if (LxSStartServer(server) != 0) {
+        std::fprintf(stderr, "server did not start\n");
+        return 1;
+    }
+    const quint16 port = LxSServerPort(server);
+    const QString certPath = dir.filePath(QStringLiteral("cert.xml"));
+    LxSExportCertification(server, QFile::encodeName(certPath).constData());
+    const QSslCertificate cert = LxSClient::ReadExportedCertificate(certPath);
+
+    std::vector<std::unique_ptr<LxSClient>> clients;
+    std::vector<double> logonMs;
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; i < kClients; ++i) {
+        auto client = std::make_unique<LxSClient>();
+        client->PinCertificate(cert);
+        QElapsedTimer clock;
+        clock.start();
+        if (client->Connect(QStringLiteral("127.0.0.1"), port) != 0 ||
+            client->Logon(QStringLiteral("admin"), QStringLiteral("bench-password")) != 0) {
+            std::fprintf(stderr, "client %d: %s\n", i, qPrintable(client->LastError()));
+            return 1;
+        }
+        logonMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clients.push_back(std::move(client));
+    }
+    std::list<LxSDTOClient> online;
+    LxSOnlineClients(server, online);
+    std::printf("log-on of %d concurrent loopback clients (TLS handshake + log-on): median %.2f ms, p95 %.2f ms, "
+                "max %.2f ms, all in %.0f ms; online now: %zu\n",
+                kClients, Median(logonMs), Percentile(logonMs, 0.95), Percentile(logonMs, 1.0), double(total.elapsed()),
+                online.size());
+
+    // The console's client table. Its own server start is kept off the network by a loopback listener on
+    // the port it would use; the table then reads the engine above.
+    QTcpServer blocker;
+    blocker.listen(QHostAddress::LocalHost, ServerDataSet::Instance()->GetConfigData()->port);
+    NeltaServer window;
+    if (void* own = g_serverHandle.exchange(server)) {
+        LxSStopServer(own);
+        LxSReleaseServer(own);
+    }
+    g_serverRunning = true;
+    auto* maintain = static_cast<PgMaintain*>(window.Page(1));
+    maintain->Refresh();
+    std::vector<double> refreshMs;
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        maintain->OnShowOnlineClients();
+        refreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("client table refresh from %d online clients (%d rows): median %.2f ms, max %.2f ms\n",
+                int(online.size()), maintain->ClientModel()->rowCount(), Median(refreshMs), Percentile(refreshMs, 1.0));
+
+    g_serverHandle = nullptr;
+    g_serverRunning = false;
+    clients.clear();
+    LxSStopServer(server);
+    LxSReleaseServer(server);
+    return 0;
+}
