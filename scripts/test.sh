@@ -12,7 +12,7 @@ run_ctest() { ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 
 if [ "${NELTA_SKIP_FUZZ:-0}" != 1 ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNELTA_FUZZ=ON -DNELTA_TESTS=OFF -DNELTA_BENCHMARKS=OFF >/dev/null
+    -DNELTA_FUZZ=ON -DNELTA_BENCHMARKS=OFF >/dev/null
   cmake --build "$top/build-fuzz" -j "$jobs" --target fuzzers
   run_ctest "$top/build-fuzz" -L fuzz
 fi
