@@ -10,9 +10,8 @@
 //
 // Codes: 0 success, -3 no more results, -4 bad argument, -9 unknown root or disk, -1 other failure.
 
-class CLxFileDescList;
-class ILxFSSearchParam;
-class CLxList;
+#include "CLxList.h"
+#include "LxFSBase.h"
 
 constexpr int LXSEARCH_OK = 0;
 constexpr int LXSEARCH_EFAIL = -1;

@@ -2,7 +2,7 @@
 
 // Descriptors of local recordings (.orv, .avi, .mp4).
 
-class CLxFileDescList;
+#include "LxFSBase.h"
 
 // Completes every descriptor whose URI reads a local recording ("filer://local/type=rec&format=..&filename=<path>"):
 // start and end time, length in bytes, picture size, codecs and frame rate, read from the file through libavformat.

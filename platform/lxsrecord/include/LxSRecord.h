@@ -16,17 +16,12 @@
 // (null, "" or "local" for this machine), create a new INeltaList through their out pointer when it holds null
 // (else append to the list found there) and wait at most timeoutMs for the engine.
 
-#include "INeltaData.h"
-#include "INeltaList.h"
+#include "LxBase.h"
 #include "LxFS.h"
+#include "LxFSBase.h"
+#include "NeltaCore.h"
 
 #include <cstdint>
-
-class CLxFileDescList;
-class ILxFSSearchParam;
-class CLxFSDiskInfo;
-class CLxFSBlockInfo;
-struct tag_LXFILEAVINFO;
 
 constexpr int LXSR_OK = 0;
 constexpr int LXSR_EFAIL = -1;
