@@ -50,6 +50,7 @@ NeltaServer::~NeltaServer()
     for (auto& entry : m_pages)
         delete entry.second;
     m_pages.clear();
+    delete ui;
 }
 
 NeltaServerPages* NeltaServer::Page(int index) const
