@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -36,12 +38,16 @@ double CpuSeconds()
     return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
 }
 
-long PeakRssKb()
+// Resident memory now, in kB (the process's peak would still hold the encoder that wrote the clip).
+long RssKb()
 {
-    struct rusage ru {
-    };
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 // Decodes every picture of the file once, as the engine's decoder is set up (one thread per decoder).
@@ -101,6 +107,7 @@ int main(int argc, char** argv)
     clip.seconds = seconds;
     clip.detail = true;
     clip.bitRate = 2000000;
+    clip.preset = "veryfast";
     clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
     printf("writing a %d s 720p25 clip...\n", seconds);
     if (clip.Write(clipPath) != 0) {
@@ -119,7 +126,8 @@ int main(int argc, char** argv)
     LxPanelViewNum(panel, views);
     const std::string uri = "filer://local/type=rec&format=mp4&filename=" + clipPath;
     std::vector<std::unique_ptr<CLxFileDescList>> lists;
-    const long rssBefore = PeakRssKb();
+    const long rssBefore = RssKb();
+    long rssPeak = rssBefore;
     const double cpu0 = CpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -130,26 +138,27 @@ int main(int argc, char** argv)
         LxPanelSetFilePlayMode(panel, v, LXPLAYMODE_SINGLE);
         LxPanelViewStart(panel, v);
     }
-    for (;;) {
-        app.processEvents(QEventLoop::AllEvents, 20);
+    // The GUI thread only waits for pictures to paint; the state is looked at ten times a second.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        rssPeak = qMax(rssPeak, RssKb());
         int ended = 0;
         for (int v = 0; v < views; ++v) {
             unsigned st = 0;
             LxPanelGetState(panel, v, &st);
             ended += (st & LXSTATE_END) != 0;
         }
-        if (ended == views)
-            break;
-        if (wall.elapsed() > (seconds + 30) * 1000) {
-            fprintf(stderr, "views did not end in time\n");
-            break;
-        }
-    }
-    for (int i = 0; i < 10; ++i)
-        app.processEvents(QEventLoop::AllEvents, 20);
+        if (ended == views || wall.elapsed() > (seconds + 30) * 1000)
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    poll.stop();
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
     const double engineCpu = CpuSeconds() - cpu0;
     const double wallSeconds = wall.elapsed() / 1000.0;
-    const long rssPeak = PeakRssKb();
 
     uint64_t decoded = 0, painted = 0, late = 0, replaced = 0;
     for (int v = 0; v < views; ++v) {
@@ -206,7 +215,7 @@ int main(int argc, char** argv)
     printf("engine / decode alone         %.2f (target <= 1.30)\n", engineCpu / decodeCpu);
     printf("pictures decoded / painted    %llu / %llu\n", (unsigned long long)decoded, (unsigned long long)painted);
     printf("dropped: late / replaced      %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
-    printf("peak memory                   %.1f MB (%.1f MB above the start, %.1f MB per view)\n", rssPeak / 1024.0,
+    printf("peak memory while playing     %.1f MB (%.1f MB above the start, %.1f MB per view)\n", rssPeak / 1024.0,
            (rssPeak - rssBefore) / 1024.0, (rssPeak - rssBefore) / 1024.0 / views);
     printf("seek to a wall-clock time     %.1f ms on average, %.1f ms at worst (target < 300)\n", sumSeek / seeks,
            worstSeek);

@@ -33,7 +33,7 @@ QSize FitPicture(const AVFrame* frame, QSize target, int mode, float ratio)
     return QSize(qMax(w, 1), qMax(h, 1));
 }
 
-QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags)
+QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags, QImage* pool, int poolSize)
 {
     if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
         return QImage();
@@ -41,7 +41,19 @@ QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags
                                 size.width(), size.height(), AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
     if (!*sws)
         return QImage();
-    QImage image(size, QImage::Format_RGB32);
+    QImage* slot = nullptr;
+    for (int i = 0; i < poolSize; ++i) {
+        if (pool[i].size() == size && pool[i].isDetached()) {
+            slot = &pool[i];
+            break;
+        }
+        if (!slot && pool[i].isDetached())
+            slot = &pool[i];
+    }
+    QImage fresh;
+    QImage& image = slot ? *slot : fresh;
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};

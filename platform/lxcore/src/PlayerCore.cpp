@@ -151,6 +151,9 @@ private:
     bool m_forceShow = false;
     int m_lastSpeed = 1;
     SwsContext* m_sws = nullptr;
+    // Pictures cycle through a few buffers: one painted, one waiting, one being written.
+    static constexpr int kPoolSize = 3;
+    QImage m_pool[kPoolSize];
     SwrContext* m_swr = nullptr;
     int m_swrRate = 0;
     int m_swrFormat = -1;
@@ -283,7 +286,7 @@ void Worker::Deliver(const AVFrame* frame)
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
     // Area averaging is both the cheapest and the cleanest way down to a third of the size or less.
     const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    QImage image = RenderFrame(frame, size, &m_sws, small ? SWS_AREA : SWS_FAST_BILINEAR);
+    QImage image = RenderFrame(frame, size, &m_sws, small ? SWS_AREA : SWS_FAST_BILINEAR, m_pool, kPoolSize);
     if (image.isNull())
         return;
     s.counters.shown++;

@@ -48,7 +48,7 @@ int TestClip::Write(const std::string& path) const
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::string(codec->name) == "libx264") {
-        av_opt_set(enc->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(enc->priv_data, "preset", preset.c_str(), 0);
         av_opt_set(enc->priv_data, "x264-params", "keyint=25:min-keyint=25:scenecut=0", 0);
     }
     if (avcodec_open2(enc, codec, nullptr) < 0) {

@@ -16,6 +16,8 @@ struct TestClip {
     // Camera-like detail (moving texture) and bit rate, for measurements.
     bool detail = false;
     int bitRate = 400000;
+    // libx264 preset: "ultrafast" is quick to write; slower ones use CABAC and deblocking like cameras do.
+    std::string preset = "ultrafast";
 
     // 0 or a negative code.
     int Write(const std::string& path) const;
