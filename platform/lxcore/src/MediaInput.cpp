@@ -26,7 +26,8 @@ int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
     QFileInfo info(QString::fromLocal8Bit(path.c_str()));
     if (!info.exists())
         return 0;
-    return info.lastModified().toMSecsSinceEpoch() - durationMs;
+    // Whole seconds, as the descriptors of local recordings are made.
+    return info.lastModified().toSecsSinceEpoch() * 1000 - durationMs;
 }
 
 MediaInput::~MediaInput()
