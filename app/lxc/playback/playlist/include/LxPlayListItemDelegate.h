@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QStyledItemDelegate>
+
+class QPushButton;
+
+// Draws a play-list item as a 240 by 70 card and runs its delete button.
+class LxPlayListItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    // What the mouse last did on the delete button.
+    enum ButtonState {
+        ButtonNone = 0,
+        ButtonHover = 1,
+        ButtonPressed = 2,
+    };
+
+    explicit LxPlayListItemDelegate(QObject* parent = nullptr);
+    ~LxPlayListItemDelegate() override;
+
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    void SetColors(const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4, const QColor& c5,
+                   const QColor& c6);
+    int GetButtonState() const { return m_buttonState; }
+
+    // "count.remainder unit": the count in the largest unit up to GB that keeps it at most 1024, the
+    // remainder being the bytes (or KB, MB) below that unit.
+    static QString FormatFileSize(quint64 bytes);
+    // The name as drawn: more than 38 characters are cut to 28 and "...".
+    static QString ElidedName(const QString& name);
+    // The time line: "yyyy/MM/dd hh:mm:ss_hh:mm:ss", only the end's "hh:mm:ss", or nothing.
+    static QString TimeText(const QDateTime& start, const QDateTime& end);
+    // Where the delete button of an item with this rectangle is.
+    static QRect DeleteButtonRect(const QRect& itemRect);
+
+signals:
+    void deleteItem(QModelIndex index);
+
+private:
+    QPoint m_mousePos;
+    int m_buttonState = -1;
+    QPushButton* m_deleteButton;
+    QColor m_textColor;
+    QColor m_selectedTextColor;
+    QColor m_hoverTextColor;
+    QColor m_flaggedTextColor;
+    QColor m_barColor;
+    QColor m_separatorColor;
+};

@@ -1,0 +1,3 @@
+#include "SettingsChangedSignal.h"
+
+ILxSignal SettingsChangedSignal(0);
