@@ -96,7 +96,8 @@ bool DecodeU32(const QByteArray& body, uint32_t* value);
 bool DecodeRegisterReply(const QByteArray& body, int32_t* result);
 bool DecodeEventAck(const QByteArray& body, uint32_t* seq, int32_t* result);
 
-// Cuts a byte stream into frames.
+// Cuts a byte stream into frames. Its buffer keeps its room between frames, so a steady stream of
+// large frames does not allocate for every read.
 class FrameReader
 {
 public:
@@ -104,13 +105,22 @@ public:
 
     void Append(const char* data, int size);
     void Append(const QByteArray& data) { Append(data.constData(), data.size()); }
-    // Frame: *command and *body hold the next frame. Broken: the stream is unusable from here on.
+    // For reading straight into the buffer: Room gives *data with room for size bytes at the end;
+    // Commit then keeps the first n of them (n <= size).
+    int Room(int size, char** data);
+    void Commit(int n);
+    // Frame: *command and *body hold the next frame; body views the reader's buffer and stays valid
+    // only until the next call on the reader (the decoders copy what they keep).
+    // Broken: the stream is unusable from here on.
     State Next(uint8_t* command, QByteArray* body);
     int Buffered() const { return m_buffer.size() - m_offset; }
 
 private:
+    void MakeRoom(int size);
+
     QByteArray m_buffer;
     int m_offset = 0;
+    int m_roomAt = -1;
     bool m_broken = false;
 };
 

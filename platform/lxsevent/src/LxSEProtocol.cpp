@@ -101,7 +101,7 @@ public:
         uint16_t n;
         if (!U16(&n) || n > max || !Has(n))
             return false;
-        *t = m_in.mid(m_pos, n);
+        *t = QByteArray(m_in.constData() + m_pos, n);
         m_pos += n;
         return true;
     }
@@ -109,7 +109,7 @@ public:
     {
         if (!Has(n))
             return false;
-        *b = m_in.mid(m_pos, int(n));
+        *b = QByteArray(m_in.constData() + m_pos, int(n));
         m_pos += int(n);
         return true;
     }
@@ -213,16 +213,45 @@ bool DecodeEventAck(const QByteArray& body, uint32_t* seq, int32_t* result)
     return r.U32(seq) && r.I32(result) && r.AtEnd();
 }
 
+namespace
+{
+constexpr int InitialRoom = 256 * 1024;
+}
+
+void FrameReader::MakeRoom(int size)
+{
+    if (m_buffer.capacity() < InitialRoom)
+        m_buffer.reserve(InitialRoom);
+    // Move the unread rest to the front only when the room at the end runs out (or nothing is left to move).
+    if (m_offset > 0 && (m_offset == m_buffer.size() || m_buffer.size() + size > m_buffer.capacity())) {
+        m_buffer.remove(0, m_offset);
+        m_offset = 0;
+    }
+}
+
 void FrameReader::Append(const char* data, int size)
 {
     if (m_broken || size <= 0)
         return;
-    // Drop consumed bytes before growing, so a long-lived connection does not keep them.
-    if (m_offset > 0 && m_offset >= m_buffer.size() / 2) {
-        m_buffer.remove(0, m_offset);
-        m_offset = 0;
-    }
+    MakeRoom(size);
     m_buffer.append(data, size);
+}
+
+int FrameReader::Room(int size, char** data)
+{
+    MakeRoom(size);
+    m_roomAt = m_buffer.size();
+    m_buffer.resize(m_roomAt + size);
+    *data = m_buffer.data() + m_roomAt;
+    return size;
+}
+
+void FrameReader::Commit(int n)
+{
+    if (m_roomAt < 0)
+        return;
+    m_buffer.resize(m_roomAt + qBound(0, n, m_buffer.size() - m_roomAt));
+    m_roomAt = -1;
 }
 
 FrameReader::State FrameReader::Next(uint8_t* command, QByteArray* body)
@@ -235,19 +264,15 @@ FrameReader::State FrameReader::Next(uint8_t* command, QByteArray* body)
     const uint32_t length = qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
     if (length < 1 || length > MaxFrameLength) {
         m_broken = true;
-        m_buffer.clear();
+        m_buffer = QByteArray();
         m_offset = 0;
         return Broken;
     }
     if (uint32_t(available - 4) < length)
         return NeedMore;
     *command = uint8_t(m_buffer[m_offset + 4]);
-    *body = m_buffer.mid(m_offset + 5, int(length - 1));
+    *body = QByteArray::fromRawData(m_buffer.constData() + m_offset + 5, int(length - 1));
     m_offset += 4 + int(length);
-    if (m_offset == m_buffer.size()) {
-        m_buffer.clear();
-        m_offset = 0;
-    }
     return Frame;
 }
 

@@ -5,18 +5,32 @@
 
 #include <QDateTime>
 #include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
 constexpr unsigned LogMask = 0x7fff;
 constexpr int SweepMs = 1000;
-constexpr int ReadChunk = 256 * 1024;
+// One turn reads at most this much from a connection, so one busy device cannot starve the others.
+constexpr qint64 ReadChunk = 512 * 1024;
+// Replies a device does not read stop being queued beyond this; the device is dropped.
+constexpr int MaxOutbox = 1024 * 1024;
 
-QByteArray AddressText(const QHostAddress& address)
+QByteArray PeerAddress(int fd)
 {
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&storage), &length) != 0)
+        return QByteArray();
+    QHostAddress address(reinterpret_cast<sockaddr*>(&storage));
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return (isV4 ? QHostAddress(v4).toString() : address.toString()).toUtf8();
@@ -27,12 +41,15 @@ SEventListener::SEventListener(SEventServer* server) : m_server(server) {}
 
 SEventListener::~SEventListener()
 {
-    qDeleteAll(m_connections);
+    for (Connection* c : qAsConst(m_connections)) {
+        ::close(c->fd);
+        delete c;
+    }
 }
 
 bool SEventListener::Listen(quint16 port)
 {
-    m_tcp = new QTcpServer(this);
+    m_tcp = new SEventTcpServer(this);
     if (!m_tcp->listen(QHostAddress::Any, port)) {
         NeltaDBG_Printf_f(LogMask, 1, "SEventListener::Listen", "port %u: %s", unsigned(port),
                           qUtf8Printable(m_tcp->errorString()));
@@ -40,7 +57,7 @@ bool SEventListener::Listen(quint16 port)
         m_tcp = nullptr;
         return false;
     }
-    connect(m_tcp, &QTcpServer::newConnection, this, &SEventListener::OnNewConnection);
+    connect(m_tcp, &SEventTcpServer::Accepted, this, &SEventListener::OnAccepted);
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &SEventListener::OnSweep);
     m_sweep->start(SweepMs);
@@ -58,38 +75,53 @@ void SEventListener::Shutdown()
         Drop(id);
 }
 
-void SEventListener::OnNewConnection()
+void SEventListener::OnAccepted(qintptr descriptor)
 {
-    while (QTcpSocket* socket = m_tcp->nextPendingConnection()) {
-        auto* c = new Connection;
-        c->id = m_nextId++;
-        c->socket = socket;
-        c->address = AddressText(socket->peerAddress());
-        c->lastActivity = QDateTime::currentMSecsSinceEpoch();
-        m_connections.insert(c->id, c);
-        const uint64_t id = c->id;
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
-        if (socket->bytesAvailable() > 0)
-            OnReadyRead(id);
+    const int fd = int(descriptor);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        ::close(fd);
+        return;
     }
+    auto* c = new Connection;
+    c->id = m_nextId++;
+    c->fd = fd;
+    c->address = PeerAddress(fd);
+    c->lastActivity = QDateTime::currentMSecsSinceEpoch();
+    c->readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    c->writable = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    c->writable->setEnabled(false);
+    const uint64_t id = c->id;
+    connect(c->readable, &QSocketNotifier::activated, this, [this, id] { OnReadable(id); });
+    connect(c->writable, &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
+    m_connections.insert(id, c);
 }
 
-void SEventListener::OnReadyRead(uint64_t id)
+void SEventListener::OnReadable(uint64_t id)
 {
     Connection* c = m_connections.value(id);
-    if (!c)
+    if (!c || c->closing)
         return;
-    char chunk[16384];
     qint64 total = 0;
-    while (c->socket->bytesAvailable() > 0 && total < ReadChunk) {
-        const qint64 n = c->socket->read(chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        c->reader.Append(chunk, int(n));
-        total += n;
+    bool peerClosed = false;
+    while (total < ReadChunk) {
+        char* room = nullptr;
+        const int want = c->reader.Room(64 * 1024, &room);
+        const ssize_t n = ::read(c->fd, room, size_t(want));
+        if (n > 0) {
+            c->reader.Commit(int(n));
+            total += n;
+            if (n < want)
+                break;
+            continue;
+        }
+        c->reader.Commit(0);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            peerClosed = true;
+        break;
     }
-    c->lastActivity = QDateTime::currentMSecsSinceEpoch();
+    if (total > 0)
+        c->lastActivity = QDateTime::currentMSecsSinceEpoch();
     uint8_t command = 0;
     QByteArray body;
     for (;;) {
@@ -97,17 +129,65 @@ void SEventListener::OnReadyRead(uint64_t id)
         if (state == LxSE::FrameReader::NeedMore)
             break;
         if (state == LxSE::FrameReader::Broken || !HandleFrame(*c, command, body)) {
-            Drop(id);
+            Finish(id);
             return;
         }
         c = m_connections.value(id);
-        if (!c)
+        if (!c || c->closing)
             return;
     }
-    // Read the rest on the next turn of the loop, so one busy device cannot starve the others.
-    if (c->socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(
-            this, [this, id] { OnReadyRead(id); }, Qt::QueuedConnection);
+    if (peerClosed)
+        Drop(id);
+}
+
+bool SEventListener::Send(Connection& c, const QByteArray& bytes)
+{
+    if (c.outbox.isEmpty()) {
+        const ssize_t n = ::send(c.fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (n == bytes.size())
+            return true;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        c.outbox.append(bytes.constData() + qMax<ssize_t>(n, 0), bytes.size() - int(qMax<ssize_t>(n, 0)));
+    } else {
+        c.outbox.append(bytes);
+    }
+    if (c.outbox.size() > MaxOutbox)
+        return false;
+    c.writable->setEnabled(true);
+    return true;
+}
+
+void SEventListener::OnWritable(uint64_t id)
+{
+    Connection* c = m_connections.value(id);
+    if (!c)
+        return;
+    while (!c->outbox.isEmpty()) {
+        const ssize_t n = ::send(c->fd, c->outbox.constData(), size_t(c->outbox.size()), MSG_NOSIGNAL);
+        if (n > 0) {
+            c->outbox.remove(0, int(n));
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        Drop(id);
+        return;
+    }
+    c->writable->setEnabled(false);
+    if (c->closing)
+        Drop(id);
+}
+
+void SEventListener::Finish(uint64_t id)
+{
+    Connection* c = m_connections.value(id);
+    if (!c)
+        return;
+    c->closing = true;
+    c->readable->setEnabled(false);
+    if (c->outbox.isEmpty())
+        Drop(id);
 }
 
 bool SEventListener::HandleFrame(Connection& c, uint8_t command, const QByteArray& body)
@@ -121,8 +201,7 @@ bool SEventListener::HandleFrame(Connection& c, uint8_t command, const QByteArra
         uint32_t token = 0;
         if (!c.registered || !LxSE::DecodeU32(body, &token))
             return false;
-        c.socket->write(LxSE::EncodePong(token));
-        return true;
+        return Send(c, LxSE::EncodePong(token));
     }
     default:
         return false;
@@ -134,26 +213,22 @@ bool SEventListener::HandleRegister(Connection& c, const QByteArray& body)
     LxSE::RegisterMsg msg;
     if (c.registered || !LxSE::DecodeRegister(body, &msg) || msg.version != LxSE::ProtocolVersion ||
         msg.role > LxSE::RoleClient) {
-        c.socket->write(LxSE::EncodeRegisterReply(LxSE::ResultBadRequest));
-        c.socket->flush();
+        Send(c, LxSE::EncodeRegisterReply(LxSE::ResultBadRequest));
         return false;
     }
     if (!m_server->Authorise(msg.user, msg.password)) {
         NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused %s from %s: not authorised",
                           msg.name.constData(), c.address.constData());
-        c.socket->write(LxSE::EncodeRegisterReply(LxSE::ResultNotAuthorised));
-        c.socket->flush();
+        Send(c, LxSE::EncodeRegisterReply(LxSE::ResultNotAuthorised));
         return false;
     }
-    const QByteArray text = msg.name + ' ' + c.address;
     if (msg.role == LxSE::RoleDevice) {
         uint64_t replaced = 0;
         if (m_server->AdmitDevice(msg.name.toStdString(), c.address.toStdString(), msg.type, c.id, &replaced) ==
             SEventServer::Admission::Limit) {
             NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused %s from %s: device limit",
                               msg.name.constData(), c.address.constData());
-            c.socket->write(LxSE::EncodeRegisterReply(LxSE::ResultDeviceLimit));
-            c.socket->flush();
+            Send(c, LxSE::EncodeRegisterReply(LxSE::ResultDeviceLimit));
             return false;
         }
         if (replaced)
@@ -163,11 +238,12 @@ bool SEventListener::HandleRegister(Connection& c, const QByteArray& body)
     c.role = msg.role;
     c.type = msg.type;
     c.name = msg.name;
-    c.socket->write(LxSE::EncodeRegisterReply(LxSE::ResultOk));
+    if (!Send(c, LxSE::EncodeRegisterReply(LxSE::ResultOk)))
+        return false;
     if (msg.role == LxSE::RoleDevice)
         m_server->Notify(1, QByteArray());
     else
-        m_server->Notify(msg.role == LxSE::RoleServer ? 2 : 3, text);
+        m_server->Notify(msg.role == LxSE::RoleServer ? 2 : 3, msg.name + ' ' + c.address);
     return true;
 }
 
@@ -177,8 +253,7 @@ bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)
     if (!LxSE::DecodeEvent(body, &msg))
         return false;
     if (!c.registered || c.role != LxSE::RoleDevice) {
-        c.socket->write(LxSE::EncodeEventAck(msg.seq, LxSE::ResultNotRegistered));
-        c.socket->flush();
+        Send(c, LxSE::EncodeEventAck(msg.seq, LxSE::ResultNotRegistered));
         return c.registered;
     }
     SEventRecord record;
@@ -193,13 +268,8 @@ bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)
     record.text = std::move(msg.text);
     record.picture = std::move(msg.picture);
     if (!m_server->Queue(std::move(record)))
-        c.socket->write(LxSE::EncodeEventAck(msg.seq, LxSE::ResultBusy));
+        return Send(c, LxSE::EncodeEventAck(msg.seq, LxSE::ResultBusy));
     return true;
-}
-
-void SEventListener::OnDisconnected(uint64_t id)
-{
-    Drop(id);
 }
 
 void SEventListener::Drop(uint64_t id)
@@ -207,9 +277,9 @@ void SEventListener::Drop(uint64_t id)
     Connection* c = m_connections.take(id);
     if (!c)
         return;
-    c->socket->disconnect(this);
-    c->socket->abort();
-    c->socket->deleteLater();
+    delete c->readable;
+    delete c->writable;
+    ::close(c->fd);
     if (c->registered && c->role == LxSE::RoleDevice)
         m_server->DeviceGone(id);
     delete c;
@@ -252,8 +322,12 @@ void SEventListener::DeliverAcks()
         acks.swap(m_acks);
         m_ackPosted = false;
     }
+    std::vector<uint64_t> broken;
     for (const SEventAck& a : acks) {
-        if (Connection* c = m_connections.value(a.connection))
-            c->socket->write(LxSE::EncodeEventAck(a.seq, a.result));
+        Connection* c = m_connections.value(a.connection);
+        if (c && !c->closing && !Send(*c, LxSE::EncodeEventAck(a.seq, a.result)))
+            broken.push_back(a.connection);
     }
+    for (uint64_t id : broken)
+        Drop(id);
 }

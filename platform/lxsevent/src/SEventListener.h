@@ -5,14 +5,27 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTcpServer>
 
 #include <cstdint>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
+class QSocketNotifier;
 class QTimer;
 class SEventServer;
+
+// Hands accepted descriptors over as they are, so connections are read without an extra buffer.
+class SEventTcpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    using QTcpServer::QTcpServer;
+signals:
+    void Accepted(qintptr descriptor);
+
+protected:
+    void incomingConnection(qintptr descriptor) override { emit Accepted(descriptor); }
+};
 
 // Lives on the server's thread: accepts connections, reads frames, answers them.
 class SEventListener : public QObject
@@ -32,7 +45,11 @@ public:
 private:
     struct Connection {
         uint64_t id = 0;
-        QTcpSocket* socket = nullptr;
+        int fd = -1;
+        QSocketNotifier* readable = nullptr;
+        QSocketNotifier* writable = nullptr;
+        QByteArray outbox;
+        bool closing = false;
         LxSE::FrameReader reader;
         bool registered = false;
         uint8_t role = 0;
@@ -42,9 +59,13 @@ private:
         qint64 lastActivity = 0;
     };
 
-    void OnNewConnection();
-    void OnReadyRead(uint64_t id);
-    void OnDisconnected(uint64_t id);
+    void OnAccepted(qintptr descriptor);
+    void OnReadable(uint64_t id);
+    void OnWritable(uint64_t id);
+    // Queues bytes for the peer; false when the connection is gone.
+    bool Send(Connection& c, const QByteArray& bytes);
+    // Sends what is queued, then closes.
+    void Finish(uint64_t id);
     void OnSweep();
     bool HandleFrame(Connection& c, uint8_t command, const QByteArray& body);
     bool HandleRegister(Connection& c, const QByteArray& body);
@@ -52,7 +73,7 @@ private:
     void Drop(uint64_t id);
 
     SEventServer* m_server;
-    QTcpServer* m_tcp = nullptr;
+    SEventTcpServer* m_tcp = nullptr;
     QTimer* m_sweep = nullptr;
     QHash<uint64_t, Connection*> m_connections;
     uint64_t m_nextId = 1;

@@ -167,10 +167,12 @@ void SEventStore::Run()
 QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
 {
     const QString day = QDateTime::fromMSecsSinceEpoch(record.received).toString(QStringLiteral("yyyyMMdd"));
-    QDir dir(m_pathPic);
-    if (!dir.mkpath(day))
-        return QString();
-    const QString base = dir.filePath(day + QLatin1Char('/') + QString::number(id));
+    if (day != m_dayFolder) {
+        if (!QDir(m_pathPic).mkpath(day))
+            return QString();
+        m_dayFolder = day;
+    }
+    const QString base = m_pathPic + QLatin1Char('/') + day + QLatin1Char('/') + QString::number(id);
     const QString suffix = QLatin1String(PictureSuffix(record.picture));
     // NewOnly: a file already there is never ours to overwrite (nor, later, to delete).
     for (int n = 0; n < 8; ++n) {
@@ -180,10 +182,11 @@ QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
+            m_dayFolder.clear();
             break;
         }
         if (file.write(record.picture) == record.picture.size() && file.flush())
-            return QFileInfo(path).absoluteFilePath();
+            return path;
         file.remove();
         break;
     }

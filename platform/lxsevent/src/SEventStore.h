@@ -76,6 +76,7 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     int64_t m_nextId = 1;
     int64_t m_rowCount = 0;
+    QString m_dayFolder;
 
     std::mutex m_lock;
     std::condition_variable m_wake;

@@ -1,0 +1,214 @@
+// Event intake: 100 loopback devices send 5 000 events a second with 50 KB pictures for a while; prints the
+// stored events per second, the largest and 99th-percentile time from sending an event to its acknowledgement
+// (which the server sends once the row is committed), and checks that nothing was lost and the row cap held.
+//   bench_eventserver_ingest [--seconds 10] [--devices 100] [--rate 5000] [--picture 51200] [--cap 20000]
+#include "DeviceClient.h"
+#include "LxSEvent.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+
+struct Totals {
+    std::mutex lock;
+    std::vector<qint64> latenciesUs;
+    qint64 sent = 0;
+    qint64 stored = 0;
+    qint64 busy = 0;
+    qint64 failed = 0;
+};
+
+qint64 Scalar(const QString& db, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(db.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return value;
+}
+
+void RunDevices(int first, int count, quint16 port, QByteArray secret, double ratePerThread, int seconds,
+                int pictureSize, Totals* totals, std::atomic<int>* ready, int threads)
+{
+    std::vector<std::unique_ptr<DeviceClient>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<DeviceClient>();
+        LxSE::RegisterMsg reg;
+        reg.name = QByteArray("bench-") + QByteArray::number(first + i);
+        reg.user = "bench";
+        reg.password = secret;
+        if (!client->Connect(QStringLiteral("127.0.0.1"), port) || client->Register(reg) != 0) {
+            std::fprintf(stderr, "device %d could not register\n", first + i);
+            return;
+        }
+        clients.push_back(std::move(client));
+    }
+    ++*ready;
+    while (ready->load() < threads)
+        std::this_thread::yield();
+
+    QByteArray picture(pictureSize, 'p');
+    picture[0] = char(0xff);
+    picture[1] = char(0xd8);
+    std::vector<std::unordered_map<quint32, qint64>> pending(size_t(clients.size()));
+    std::vector<quint32> seq(clients.size(), 0);
+    std::vector<qint64> latencies;
+    qint64 sent = 0, stored = 0, busy = 0, failed = 0, answered = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 sendUntil = qint64(seconds) * 1000;
+    size_t next = 0;
+    std::vector<std::pair<quint32, qint32>> acks;
+    for (;;) {
+        const qint64 now = clock.elapsed();
+        if (now < sendUntil) {
+            const qint64 due = qint64(double(now) * ratePerThread / 1000.0) - sent;
+            for (qint64 n = 0; n < due; ++n) {
+                const size_t c = next++ % clients.size();
+                LxSE::EventMsg event;
+                event.seq = ++seq[c];
+                event.code = 1;
+                event.text = "bench";
+                event.picture = picture;
+                pending[c][event.seq] = clock.nsecsElapsed() / 1000;
+                clients[c]->Send(event);
+                ++sent;
+            }
+        } else if (answered == sent || now > sendUntil + 60000) {
+            break;
+        }
+        for (size_t c = 0; c < clients.size(); ++c) {
+            acks.clear();
+            clients[c]->Poll(0, &acks);
+            const qint64 at = clock.nsecsElapsed() / 1000;
+            for (const auto& a : acks) {
+                const auto it = pending[c].find(a.first);
+                if (it == pending[c].end())
+                    continue;
+                ++answered;
+                if (a.second == 0) {
+                    ++stored;
+                    latencies.push_back(at - it->second);
+                } else if (a.second == LxSE::ResultBusy) {
+                    ++busy;
+                } else {
+                    ++failed;
+                }
+                pending[c].erase(it);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    std::lock_guard<std::mutex> guard(totals->lock);
+    totals->sent += sent;
+    totals->stored += stored;
+    totals->busy += busy;
+    totals->failed += failed + (sent - answered);
+    totals->latenciesUs.insert(totals->latenciesUs.end(), latencies.begin(), latencies.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption secondsOpt("seconds", "Sending time.", "s", "10");
+    const QCommandLineOption devicesOpt("devices", "Devices.", "n", "100");
+    const QCommandLineOption rateOpt("rate", "Events per second, all devices together.", "n", "5000");
+    const QCommandLineOption pictureOpt("picture", "Picture bytes per event.", "bytes", "51200");
+    const QCommandLineOption capOpt("cap", "MaxEventRows.", "rows", "20000");
+    parser.addOptions({secondsOpt, devicesOpt, rateOpt, pictureOpt, capOpt});
+    parser.process(app);
+    const int seconds = qMax(1, parser.value(secondsOpt).toInt());
+    const int devices = qBound(1, parser.value(devicesOpt).toInt(), 1000);
+    const int rate = qMax(1, parser.value(rateOpt).toInt());
+    const int pictureSize = qBound(0, parser.value(pictureOpt).toInt(), int(LxSE::MaxPictureLength));
+    const quint32 cap = parser.value(capOpt).toUInt();
+
+    QTemporaryDir dir;
+    qputenv("LXSEVENT_SECURITY_DIR", QFile::encodeName(dir.filePath("security")));
+    QByteArray secret;
+    const QString securityFile = dir.filePath("site.xml");
+    if (!WriteDemoSecurityFile(securityFile, "bench", &secret) ||
+        LxSEImportSecurityFile(securityFile.toUtf8().constData()) != 0) {
+        std::fprintf(stderr, "cannot set up the security file\n");
+        return 1;
+    }
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    const QString pic = dir.filePath("pic");
+    const QString dbs = dir.filePath("dbs");
+    if (!LxSEStart(port, quint16(qMin(devices, 65535)), 7, cap, pic.toUtf8().constData(), dbs.toUtf8().constData())) {
+        std::fprintf(stderr, "the event server did not start\n");
+        return 1;
+    }
+
+    const int threads = qMin(4, devices);
+    Totals totals;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> workers;
+    int first = 0;
+    QElapsedTimer wall;
+    wall.start();
+    for (int t = 0; t < threads; ++t) {
+        const int count = devices / threads + (t < devices % threads ? 1 : 0);
+        workers.emplace_back(RunDevices, first, count, port, secret, double(rate) / threads, seconds, pictureSize,
+                             &totals, &ready, threads);
+        first += count;
+    }
+    for (std::thread& w : workers)
+        w.join();
+    const double elapsed = wall.elapsed() / 1000.0;
+    LxSEStop(port);
+
+    std::vector<qint64>& lat = totals.latenciesUs;
+    std::sort(lat.begin(), lat.end());
+    const double maxMs = lat.empty() ? 0 : lat.back() / 1000.0;
+    const double p99Ms = lat.empty() ? 0 : lat[size_t(double(lat.size() - 1) * 0.99)] / 1000.0;
+    const QString db = QDir(dbs).filePath("TamsuEvents.db");
+    const qint64 rows = Scalar(db, "SELECT COUNT(*) FROM events");
+    const qint64 maxId = Scalar(db, "SELECT MAX(id) FROM events");
+    qint64 pictures = 0;
+    for (const QString& day : QDir(pic).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        pictures += QDir(QDir(pic).filePath(day)).entryList(QDir::Files).size();
+
+    std::printf("devices %d, target %d events/s, picture %d bytes, %d s of sending, cap %u rows\n", devices, rate,
+                pictureSize, seconds, cap);
+    std::printf("sent %lld, stored %lld, busy %lld, lost or failed %lld\n", totals.sent, totals.stored, totals.busy,
+                totals.failed);
+    std::printf("stored events per second: %.0f (over %.1f s including the final acknowledgements)\n",
+                totals.stored / elapsed, elapsed);
+    std::printf("insert latency (send to committed acknowledgement): max %.1f ms, p99 %.1f ms\n", maxMs, p99Ms);
+    std::printf("database rows %lld (cap %u), highest id %lld, picture files %lld\n", rows, cap, maxId, pictures);
+    const bool noLoss = totals.stored == totals.sent && maxId == totals.sent;
+    const bool capHeld = rows == qMin<qint64>(totals.sent, cap) && pictures == rows;
+    std::printf("no loss: %s, cap held: %s\n", noLoss ? "yes" : "NO", capHeld ? "yes" : "NO");
+    return noLoss && capHeld ? 0 : 2;
+}
