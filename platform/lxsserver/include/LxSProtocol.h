@@ -21,6 +21,9 @@
 // connection open for another try. A logged-on connection is one online client until it logs off or
 // drops; the server raises event kLxSEventUsers on every such change.
 
+#include <QByteArray>
+#include <QString>
+
 constexpr int kLxSMaxLine = 4096;
 constexpr int kLxSLogonTimeoutMs = 30000;
 
@@ -33,3 +36,13 @@ constexpr const char kLxSErrRefused[] = "refused";
 constexpr const char kLxSErrAlreadyLoggedOn[] = "already logged on";
 constexpr const char kLxSErrUnknown[] = "unknown request";
 constexpr const char kLxSErrMalformed[] = "malformed message";
+
+// One client message as read from a line.
+struct LxSRequest {
+    QString op;
+    QString account;
+    QString password;
+};
+
+// False for a line that is not one JSON object with a non-empty text member "op".
+bool LxSParseRequest(const QByteArray& line, LxSRequest* request);

@@ -93,15 +93,13 @@ void ServerWorker::OnReadyRead(QSslSocket* socket)
 void ServerWorker::Handle(QSslSocket* socket, const QByteArray& line)
 {
     Connection& conn = m_connections[socket];
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
-    const QJsonObject msg = doc.object();
-    const QString op = msg.value(QLatin1String("op")).toString();
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || op.isEmpty()) {
+    LxSRequest request;
+    if (!LxSParseRequest(line, &request)) {
         Reply(socket, {{QStringLiteral("op"), QStringLiteral("error")}, {QStringLiteral("error"), kLxSErrMalformed}});
         Drop(socket, "malformed message");
         return;
     }
+    const QString& op = request.op;
     if (op == QLatin1String("logon")) {
         if (conn.session != 0) {
             Reply(socket, {{QStringLiteral("op"), op},
@@ -109,8 +107,8 @@ void ServerWorker::Handle(QSslSocket* socket, const QByteArray& line)
                            {QStringLiteral("error"), kLxSErrAlreadyLoggedOn}});
             return;
         }
-        const QString account = msg.value(QLatin1String("account")).toString();
-        const QByteArray password = msg.value(QLatin1String("password")).toString().toUtf8();
+        const QString& account = request.account;
+        const QByteArray password = request.password.toUtf8();
         if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, password)) {
             Reply(socket, {{QStringLiteral("op"), op},
                            {QStringLiteral("result"), -1},
