@@ -37,11 +37,16 @@ struct LxFSQuery {
     std::vector<std::string> cuids;        // empty: any
 };
 
-struct LxFSFound {
+// The disk a found file lies on; shared by every file found on it.
+struct LxFSDiskRef {
     unsigned diskId = 0;
     std::string diskName;
     std::string root;
     std::string diskKey; // the disk's id in hex: names the disk in record URLs
+};
+
+struct LxFSFound {
+    std::shared_ptr<const LxFSDiskRef> disk;
     LxFSIndexRecord record;
 };
 

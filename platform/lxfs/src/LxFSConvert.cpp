@@ -4,6 +4,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+
+namespace
+{
+
+// localtime_r keeps the zone it read once; the Qt conversion looks the zone file up again for every call,
+// which made a walk over a large index cost many times the index itself.
+bool LocalTime(int64_t ms, CLxTime* out)
+{
+    const time_t secs = static_cast<time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+    tm parts{};
+    if (!localtime_r(&secs, &parts))
+        return false;
+    return out->Set(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                    std::min(parts.tm_sec, 59), static_cast<int>(ms - static_cast<int64_t>(secs) * 1000));
+}
+
+} // namespace
 
 LxFSQuery LxFSQueryFromParam(const ILxFSSearchParam& p)
 {
@@ -32,18 +50,18 @@ void LxFSFoundToAVInfo(const LxFSFound& f, tag_LXFILEAVINFO* info)
     info->channel = static_cast<uint8_t>(r.channel);
     info->blockNo = static_cast<uint16_t>(r.block);
     info->mediaType = r.mediaType;
-    info->diskNo = static_cast<uint8_t>(f.diskId);
+    info->diskNo = static_cast<uint8_t>(f.disk ? f.disk->diskId : 0);
     info->videoCodec = r.codev;
     info->audioCodec = r.codea;
     info->width = r.width;
     info->height = r.height;
     info->frameRate = r.frameRate;
     CLxTime t;
-    if (t.FromEpochMS(r.startMs)) {
+    if (LocalTime(r.startMs, &t)) {
         info->timeS = t.GetPackedTime();
         info->msS = static_cast<uint16_t>(t.GetMS());
     }
-    if (t.FromEpochMS(r.endMs)) {
+    if (LocalTime(r.endMs, &t)) {
         info->timeE = t.GetPackedTime();
         info->msE = static_cast<uint16_t>(t.GetMS());
     }

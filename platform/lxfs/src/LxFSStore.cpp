@@ -447,15 +447,26 @@ int LxFSStore::Search(const LxFSQuery& q, const std::string& disk, std::vector<L
     std::lock_guard<std::mutex> g(m_lock);
     RescanLocked();
     bool diskFound = disk.empty();
-    const size_t first = out->size();
+    struct Hit {
+        const LxFSIndexRecord* record;
+        const std::shared_ptr<const LxFSDiskRef>* disk;
+    };
+    std::vector<Hit> hits;
+    std::vector<std::shared_ptr<const LxFSDiskRef>> refs;
+    refs.reserve(m_disks.size());
     for (auto& d : m_disks) {
         if (!disk.empty() && disk != d->root && disk != d->Name())
             continue;
         diskFound = true;
         if (!d->Usable())
             continue;
-        const std::string name = d->Name();
-        const std::string key = HexId(d->index.diskId);
+        auto ref = std::make_shared<LxFSDiskRef>();
+        ref->diskId = d->id;
+        ref->diskName = d->Name();
+        ref->root = d->root;
+        ref->diskKey = HexId(d->index.diskId);
+        refs.push_back(std::move(ref));
+        const auto* owner = &refs.back();
         for (const LxFSIndexRecord& r : d->index.records) {
             if (r.endMs < q.startMs || r.startMs > q.endMs)
                 continue;
@@ -469,17 +480,15 @@ int LxFSStore::Search(const LxFSQuery& q, const std::string& disk, std::vector<L
                 continue;
             if (!q.cuids.empty() && std::find(q.cuids.begin(), q.cuids.end(), r.cuid) == q.cuids.end())
                 continue;
-            LxFSFound f;
-            f.diskId = d->id;
-            f.diskName = name;
-            f.root = d->root;
-            f.diskKey = key;
-            f.record = r;
-            out->push_back(std::move(f));
+            hits.push_back({&r, owner});
         }
     }
-    std::stable_sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
-                     [](const LxFSFound& a, const LxFSFound& b) { return a.record.startMs < b.record.startMs; });
+    // Only pointers are ordered; each record is copied once.
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.record->startMs < b.record->startMs; });
+    out->reserve(out->size() + hits.size());
+    for (const Hit& h : hits)
+        out->push_back(LxFSFound{*h.disk, *h.record});
     return diskFound ? LXFS_OK : LXFS_ENOTFOUND;
 }
 
@@ -751,7 +760,10 @@ std::string LxFSStore::BuildRecordUri(const LxFSFound& found)
              found.record.recordType, found.record.channel, found.record.stream, found.record.mediaType);
     std::string text;
     CLxUrl::Compose("lxfs", "local",
-                    {{"disk", SanitizedName(found.diskName)}, {"path", found.diskKey}, {"filename", numbers}}, &text);
+                    {{"disk", SanitizedName(found.disk ? found.disk->diskName : std::string())},
+                     {"path", found.disk ? found.disk->diskKey : std::string()},
+                     {"filename", numbers}},
+                    &text);
     return text;
 }
 
@@ -791,10 +803,12 @@ int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSF
             if (path)
                 *path = LxFSRecordPath(d->root, r);
             if (found) {
-                found->diskId = d->id;
-                found->diskName = d->Name();
-                found->root = d->root;
-                found->diskKey = ref.diskKey;
+                auto disk = std::make_shared<LxFSDiskRef>();
+                disk->diskId = d->id;
+                disk->diskName = d->Name();
+                disk->root = d->root;
+                disk->diskKey = ref.diskKey;
+                found->disk = disk;
                 found->record = r;
             }
             return LXFS_OK;

@@ -11,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (LxFSStore::ParseRecordUri(text, &ref) != LXFS_OK)
         return 0;
     LxFSFound found;
-    found.diskName = ref.diskName;
-    found.diskKey = ref.diskKey;
+    auto disk = std::make_shared<LxFSDiskRef>();
+    disk->diskName = ref.diskName;
+    disk->diskKey = ref.diskKey;
+    found.disk = disk;
     found.record.block = ref.block;
     found.record.serial = ref.serial;
     found.record.recordType = static_cast<uint16_t>(ref.recordType);
