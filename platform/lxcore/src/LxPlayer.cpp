@@ -305,7 +305,7 @@ int LxPlayerDelete(LXHANDLE player)
     p->core->Stop();
     p->stream.DetachAll();
     p->draw.DetachAll();
-    RunOnGuiThread([&] { p->core.reset(); });
+    // The player goes with the last call still using it; the handle is refused from now on.
     return LXERR_OK;
 }
 
