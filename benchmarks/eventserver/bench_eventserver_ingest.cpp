@@ -34,20 +34,6 @@ struct Totals {
     qint64 failed = 0;
 };
 
-qint64 Scalar(const QString& db, const char* sql)
-{
-    sqlite3* handle = nullptr;
-    qint64 value = -1;
-    if (sqlite3_open_v2(db.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(handle);
-    return value;
-}
-
 void RunDevices(int first, int count, quint16 port, QByteArray secret, double ratePerThread, int seconds,
                 int pictureSize, Totals* totals, std::atomic<int>* ready, int threads)
 {
@@ -193,8 +179,8 @@ int main(int argc, char** argv)
     const double maxMs = lat.empty() ? 0 : lat.back() / 1000.0;
     const double p99Ms = lat.empty() ? 0 : lat[size_t(double(lat.size() - 1) * 0.99)] / 1000.0;
     const QString db = QDir(dbs).filePath("TamsuEvents.db");
-    const qint64 rows = Scalar(db, "SELECT COUNT(*) FROM events");
-    const qint64 maxId = Scalar(db, "SELECT MAX(id) FROM events");
+    const qint64 rows = EventDbScalar(db, "SELECT COUNT(*) FROM events");
+    const qint64 maxId = EventDbScalar(db, "SELECT MAX(id) FROM events");
     qint64 pictures = 0;
     for (const QString& day : QDir(pic).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         pictures += QDir(QDir(pic).filePath(day)).entryList(QDir::Files).size();

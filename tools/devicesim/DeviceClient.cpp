@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 
+#include <sqlite3.h>
+
 DeviceClient::DeviceClient() = default;
 
 DeviceClient::~DeviceClient()
@@ -168,4 +170,18 @@ bool ReadDeviceAccount(const QString& path, const QString& account, QByteArray* 
         }
     }
     return false;
+}
+
+qint64 EventDbScalar(const QString& databasePath, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return value;
 }

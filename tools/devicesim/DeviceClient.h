@@ -39,5 +39,7 @@ private:
 
 // Random account file in the security-file format, for the demo and the tests; the secret is returned.
 bool WriteDemoSecurityFile(const QString& path, const QString& account, QByteArray* secret);
+// One number read from the event database (e.g. "SELECT COUNT(*) FROM events"); -1 when it cannot be read.
+qint64 EventDbScalar(const QString& databasePath, const char* sql);
 // First account (or the named one) of a security file.
 bool ReadDeviceAccount(const QString& path, const QString& account, QByteArray* name, QByteArray* secret);

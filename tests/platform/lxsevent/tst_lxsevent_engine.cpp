@@ -39,20 +39,6 @@ struct Recorder : ILxCallback {
     QStringList texts;
 };
 
-qint64 Scalar(const QString& db, const char* sql)
-{
-    sqlite3* handle = nullptr;
-    qint64 value = -1;
-    if (sqlite3_open_v2(db.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(handle);
-    return value;
-}
-
 } // namespace
 
 class TestLxSEventEngine : public QObject
@@ -306,10 +292,10 @@ void TestLxSEventEngine::eventsStoredAndCapped()
     QVERIFY(SendAndAck(client, 120, 2000, &ok));
     QCOMPARE(ok, 120);
     const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
-    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(50));
-    QCOMPARE(Scalar(db, "SELECT MIN(id) FROM events"), qint64(71));
-    QCOMPARE(Scalar(db, "SELECT MAX(id) FROM events"), qint64(120));
-    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NOT NULL AND device = 'cam'"), qint64(50));
+    QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events"), qint64(50));
+    QCOMPARE(EventDbScalar(db, "SELECT MIN(id) FROM events"), qint64(71));
+    QCOMPARE(EventDbScalar(db, "SELECT MAX(id) FROM events"), qint64(120));
+    QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NOT NULL AND device = 'cam'"), qint64(50));
     // Pictures of removed rows go with them; a stranger's file in the folder stays.
     QDir pic(m_dir.filePath(QStringLiteral("pic")));
     const QStringList days = pic.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -326,8 +312,8 @@ void TestLxSEventEngine::eventsStoredAndCapped()
     // The cap holds across a restart with a lower limit.
     LxSEStop(m_port);
     QVERIFY(Start(10, 20, 7));
-    QTRY_COMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(20));
-    QCOMPARE(Scalar(db, "SELECT MAX(id) FROM events"), qint64(130));
+    QTRY_COMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events"), qint64(20));
+    QCOMPARE(EventDbScalar(db, "SELECT MAX(id) FROM events"), qint64(130));
 }
 
 void TestLxSEventEngine::busyDeviceIsNeverSilentlyDropped()
@@ -339,7 +325,7 @@ void TestLxSEventEngine::busyDeviceIsNeverSilentlyDropped()
     int ok = 0;
     QVERIFY(SendAndAck(client, 400, 60000, &ok));
     const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
-    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(ok));
+    QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events"), qint64(ok));
 }
 
 void TestLxSEventEngine::pictureRetention()
@@ -350,7 +336,7 @@ void TestLxSEventEngine::pictureRetention()
     int ok = 0;
     QVERIFY(SendAndAck(client, 3, 1000, &ok));
     const QString db = m_dir.filePath(QStringLiteral("dbs/TamsuEvents.db"));
-    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NULL"), qint64(3));
+    QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NULL"), qint64(3));
     LxSEStop(m_port);
 
     // An old row's picture goes at the next start; a recent one stays.
@@ -375,7 +361,7 @@ void TestLxSEventEngine::pictureRetention()
     QVERIFY(Start(10, 1000, 2));
     QTRY_VERIFY(!QFile::exists(paths[0]));
     QVERIFY(QFile::exists(paths[1]));
-    QCOMPARE(Scalar(db, "SELECT COUNT(*) FROM events"), qint64(5));
+    QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events"), qint64(5));
 }
 
 void TestLxSEventEngine::callbackCodesAndDetach()
