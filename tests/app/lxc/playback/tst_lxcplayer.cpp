@@ -4,6 +4,7 @@
 #include "LxSRecord.h"
 #include "LxcPlayback.h"
 #include "MessageBox.h"
+#include "NeltaUtility.h"
 
 #include <QDesktopServices>
 #include <QImageReader>
@@ -17,6 +18,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QtTest>
+
+#include <thread>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -87,6 +90,7 @@ private slots:
     void snapshotWritesADecodablePicture_data();
     void snapshotWritesADecodablePicture();
     void failedSnapshotWarns();
+    void appliesTheDisplayScaleAfterVideoSettings();
     void closesWhilePlaying();
     void playWithoutFileFails();
 
@@ -120,6 +124,7 @@ void TestLxCPlayer::cleanup()
     m_widget = nullptr;
     INFRA::MessageBox::ClearTestAnswers();
     INFRA::MessageBox::ClearTestHistory();
+    NeltaUtility::SetDisplayScaleHandler(nullptr);
     LxCPlayerOptions::SetCapturePictureFormat(0);
     LxCPlayerOptions::SetPicturePath(m_dir.filePath("pictures"));
 }
@@ -391,6 +396,9 @@ void TestLxCPlayer::sliderSeeksOnlyOnTheOperatorsAction()
     // the tick moves the slider without asking for a seek
     QTRY_VERIFY_WITH_TIMEOUT(slider->value() >= 10, 5000);
     QCOMPARE(changes.count(), 0);
+    // from the first tick the start label shows the position instead of the length
+    QVERIFY(w->findChild<QLabel*>("labelProgressS")->text() != "00:00:20");
+    QCOMPARE(w->findChild<QLabel*>("labelProgressE")->text(), QString("00:00:20"));
     const qint64 before = PlaybackMs(w);
 
     // while the operator holds the slider the tick leaves it alone
@@ -477,6 +485,34 @@ void TestLxCPlayer::failedSnapshotWarns()
     QVERIFY(history.first().title.isEmpty());
     QCOMPARE(history.first().text, QString("K0805_CaptureFailed"));
     QVERIFY(m_catcher.opened.isEmpty());
+}
+
+void TestLxCPlayer::appliesTheDisplayScaleAfterVideoSettings()
+{
+    QList<QPair<void*, bool>> applied;
+    NeltaUtility::SetDisplayScaleHandler([&](void* player) {
+        applied << qMakePair(player, QThread::currentThread() == qApp->thread());
+        return 0;
+    });
+    PlayerWidget* w = ShowPlayer(m_long, 20);
+    QVERIFY(w);
+    SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    QTest::qWait(50);
+    QVERIFY(applied.isEmpty());
+    QCOMPARE(w->Play(), 0);
+    QCOMPARE(applied.size(), 1);
+
+    // the settings pages commit on their own thread; the player is touched on the widget's
+    std::thread page([] {
+        SettingsChangedSignal.Commit(nullptr, 1, nullptr, nullptr);
+        SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    });
+    page.join();
+    QTRY_COMPARE(applied.size(), 2);
+    QCOMPARE(applied.at(1).first, w->GetPlayerHandle());
+    QVERIFY(applied.at(1).second);
+    QTest::qWait(50);
+    QCOMPARE(applied.size(), 2);
 }
 
 void TestLxCPlayer::closesWhilePlaying()
