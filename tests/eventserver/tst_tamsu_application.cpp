@@ -56,6 +56,7 @@ private slots:
     void callbackCodes();
     void runTimeCountsTicks();
     void titleBarMaximiseToggle();
+    void languageChangeRelabels();
     void exitSequence();
 
 private:
@@ -361,6 +362,29 @@ void TestTamsuApplication::titleBarMaximiseToggle()
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), true);
     QTest::mouseDClick(title, Qt::LeftButton);
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), false);
+}
+
+void TestTamsuApplication::languageChangeRelabels()
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("Languages"));
+    for (const QString& name :
+         {QStringLiteral("Deutsch.qm"), QStringLiteral("English.qm"), QStringLiteral("languages.ini")})
+        QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES_DIR "/") + name, m_dir.filePath("Languages/" + name)) ||
+                QFile::exists(m_dir.filePath("Languages/" + name)));
+    m_window = std::make_unique<TamsuApplication>();
+    DeviceClient device;
+    QCOMPARE(Register(device, "hall", 0), 0);
+    QStandardItemModel* model = m_window->DeviceModel();
+    QTRY_COMPARE(model->rowCount(), 1);
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("Deutsch")));
+    QTRY_COMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Gerätename"));
+    QCOMPARE(model->item(0, 2)->text(), QStringLiteral("IP-Kamera"));
+    QCOMPARE(model->item(0, 3)->text(), QStringLiteral("Online"));
+    QCOMPARE(m_window->Form().LTitle->text(), QStringLiteral("Ereignisserver"));
+    QCOMPARE(m_window->Form().m_labmaxdevnum->text(), QStringLiteral("Höchstzahl Geräte : "));
+    QCOMPARE(m_window->Form().m_btnsave->text(), QStringLiteral("Speichern"));
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
+    QTRY_COMPARE(m_window->Form().LTitle->text(), QStringLiteral("Event Server"));
 }
 
 void TestTamsuApplication::exitSequence()
