@@ -2,6 +2,7 @@
 
 #include "CLxUrl.h"
 #include "LxFSConfig.h"
+#include "LxFSNames.h"
 #include "NeltaDebug.h"
 
 #include <algorithm>
@@ -160,15 +161,6 @@ uint16_t Clusters(uint64_t used, uint64_t blockBytes, uint32_t clusters)
         return 0;
     const uint64_t c = (used * clusters + blockBytes - 1) / blockBytes;
     return static_cast<uint16_t>(std::min<uint64_t>(c, clusters));
-}
-
-std::string SanitizedName(const std::string& name)
-{
-    std::string s = name.substr(0, LXFS_MAX_NAME);
-    for (char& c : s)
-        if (c == '&' || c == '=' || static_cast<unsigned char>(c) < 0x20)
-            c = '_';
-    return s;
 }
 
 } // namespace
@@ -509,7 +501,7 @@ int LxFSStore::Format(unsigned diskId)
     RemoveRecordings(d->root);
 
     LxFSIndex idx;
-    idx.name = SanitizedName(d->Name());
+    idx.name = LxFSSanitizedName(d->Name());
     idx.state = LXFS_DISK_FORMATTED;
     idx.clustersPerBlock = m_clusters;
     idx.formatTimeMs = static_cast<int64_t>(time(nullptr)) * 1000;
@@ -751,40 +743,6 @@ void LxFSStore::AbortFile(const LxFSTicket& ticket)
     Disk* d = FindLocked(ticket.diskId);
     if (d && d->generation == ticket.generation)
         d->openFiles = std::max(0, d->openFiles - 1);
-}
-
-std::string LxFSStore::BuildRecordUri(const LxFSFound& found)
-{
-    char numbers[96];
-    snprintf(numbers, sizeof numbers, "%u_%u_%u_%u_%u_%u", found.record.block, found.record.serial,
-             found.record.recordType, found.record.channel, found.record.stream, found.record.mediaType);
-    std::string text;
-    CLxUrl::Compose("lxfs", "local",
-                    {{"disk", SanitizedName(found.disk ? found.disk->diskName : std::string())},
-                     {"path", found.disk ? found.disk->diskKey : std::string()},
-                     {"filename", numbers}},
-                    &text);
-    return text;
-}
-
-int LxFSStore::ParseRecordUri(const std::string& uri, LxFSRecordRef* ref)
-{
-    CLxUrl url;
-    if (!ref || !url.Parse(uri.c_str()) || strcmp(url.GetScheme(), "lxfs") != 0 || strcmp(url.GetHead(), "local") != 0)
-        return LXFS_EARG;
-    const char* disk = url.GetParam("disk");
-    const char* key = url.GetParam("path");
-    const char* numbers = url.GetParam("filename");
-    LxFSRecordRef r;
-    char tail = 0;
-    if (!key || !numbers || strlen(key) != 32 ||
-        sscanf(numbers, "%u_%u_%u_%u_%u_%u%c", &r.block, &r.serial, &r.recordType, &r.channel, &r.stream, &r.mediaType,
-               &tail) != 6)
-        return LXFS_EARG;
-    r.diskName = disk ? disk : "";
-    r.diskKey = key;
-    *ref = r;
-    return LXFS_OK;
 }
 
 int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found)

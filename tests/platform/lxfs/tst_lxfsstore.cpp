@@ -214,6 +214,33 @@ private slots:
         QCOMPARE(Find(LxFSStore::Instance().Disks(), m_dir.filePath("a"))->id, idA);
     }
 
+    // The demo generator writes disks and settings the store reads, and keeps what exists on a second run.
+    void demoDataIsReadableAndKept()
+    {
+        QTemporaryDir stage;
+        QString error;
+        QCOMPARE(DemoGenerate(stage.path(), &error), 0);
+        const QByteArray index = ReadAll(stage.filePath("disks/demo1/index.bin"));
+        const QByteArray ini = ReadAll(stage.filePath("dalixengine.ini"));
+        QCOMPARE(DemoGenerate(stage.path(), &error), 0);
+        QCOMPARE(ReadAll(stage.filePath("disks/demo1/index.bin")), index);
+        QCOMPARE(ReadAll(stage.filePath("dalixengine.ini")), ini);
+
+        const LxFSConfig cfg = LxFSReadConfig(stage.filePath("dalixengine.ini").toStdString());
+        QCOMPARE(cfg.disks.size(), size_t(2));
+        QCOMPARE(cfg.channels.size(), size_t(3));
+        QVERIFY(QFile::exists(QString::fromStdString(cfg.channels[0].mainSource)));
+        QVERIFY(QFile::exists(QString::fromStdString(cfg.channels[0].subSource)));
+        LxFSStore::Instance().SetConfigFile(stage.filePath("dalixengine.ini").toStdString());
+        const auto disks = LxFSStore::Instance().Disks();
+        LxFSStore::Instance().SetConfigFile(m_ini.toStdString());
+        QCOMPARE(disks.size(), size_t(2));
+        QCOMPARE(disks[0].name, std::string("demo1"));
+        QVERIFY(disks[0].totalBytes >> 30 >= 1);
+        QVERIFY(disks[0].recordCount > 10);
+        QVERIFY(disks[1].recordCount > 5);
+    }
+
     void fullDiskFollowsPolicy()
     {
         QVERIFY(QDir().mkpath(m_dir.filePath("small")));
