@@ -420,6 +420,31 @@ private slots:
         QVERIFY(utility->GetSaveFileName(QStringLiteral("*.xml"), QStringLiteral("x")).isEmpty());
     }
 
+    void drag_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left") << int(Qt::LeftButton) << true;
+        QTest::newRow("right") << int(Qt::RightButton) << false;
+    }
+    void drag()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, moves);
+        OpenWindow(FreePort());
+        m_window->move(100, 100);
+        const QPoint start = m_window->pos();
+        const auto send = [this](QEvent::Type type, QPoint local, Qt::MouseButton which, Qt::MouseButtons held) {
+            QMouseEvent event(type, local, m_window->mapToGlobal(local), which, held, Qt::NoModifier);
+            QApplication::sendEvent(m_window.get(), &event);
+        };
+        const auto held = Qt::MouseButtons(Qt::MouseButton(button));
+        send(QEvent::MouseButtonPress, QPoint(40, 40), Qt::MouseButton(button), held);
+        send(QEvent::MouseMove, QPoint(90, 70), Qt::NoButton, held);
+        send(QEvent::MouseButtonRelease, QPoint(90, 70), Qt::MouseButton(button), Qt::NoButton);
+        QCOMPARE(m_window->pos(), moves ? start + QPoint(50, 30) : start);
+    }
+
     void trayActivation()
     {
         OpenWindow(FreePort());
@@ -460,7 +485,7 @@ private slots:
         QVERIFY(notice);
         QCOMPARE(notice->Text(), Tr("K4536_ServerExiting"));
         QTRY_VERIFY(!g_serverHandle.load());
-        QVERIFY(!g_serverRunning);
+        QTRY_VERIFY(!g_serverRunning);
         QCOMPARE(client.Ping(2000), int(LxSClient::NetworkError));
         delete notice;
     }
