@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +165,9 @@ bool WriteOwnerOnly(const QString& path, const QByteArray& data, QString* error)
 
 ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error)
 {
+    // Two servers starting at once must not each generate and keep a different identity.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     QString dummy;
     if (!error)
         error = &dummy;
