@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
 #include <thread>
@@ -50,9 +51,11 @@ long RssKb()
     return 0;
 }
 
-// Decodes every picture of the file once, as the engine's decoder is set up (one thread per decoder).
-int64_t DecodeAlone(const std::string& path)
+// Decodes every picture of the file once, as the engine's decoder is set up (one thread per decoder): as fast
+// as it goes, or paced at the clip's frame rate as playback is (so its caches go cold between pictures alike).
+int64_t DecodeAlone(const std::string& path, int pacedFps)
 {
+    const auto start = std::chrono::steady_clock::now();
     AVFormatContext* fmt = nullptr;
     if (LxMediaOpenInput(&fmt, path.c_str(), false) != 0)
         return 0;
@@ -67,8 +70,11 @@ int64_t DecodeAlone(const std::string& path)
     int64_t frames = 0;
     while (av_read_frame(fmt, pkt) >= 0) {
         if (pkt->stream_index == vs && avcodec_send_packet(dec, pkt) >= 0)
-            while (avcodec_receive_frame(dec, frame) == 0)
+            while (avcodec_receive_frame(dec, frame) == 0) {
                 ++frames;
+                if (pacedFps > 0)
+                    std::this_thread::sleep_until(start + std::chrono::microseconds(frames * 1000000 / pacedFps));
+            }
         av_packet_unref(pkt);
     }
     avcodec_send_packet(dec, nullptr);
@@ -198,21 +204,25 @@ int main(int argc, char** argv)
     }
     LxPanelDelete(panel);
 
-    const double cpu1 = CpuSeconds();
-    std::vector<std::thread> decoders;
-    std::vector<int64_t> counts(static_cast<size_t>(views));
-    for (int v = 0; v < views; ++v)
-        decoders.emplace_back([&, v] { counts[static_cast<size_t>(v)] = DecodeAlone(clipPath); });
-    for (auto& t : decoders)
-        t.join();
-    const double decodeCpu = CpuSeconds() - cpu1;
+    auto decodeAll = [&](int pacedFps) {
+        const double before = CpuSeconds();
+        std::vector<std::thread> decoders;
+        for (int v = 0; v < views; ++v)
+            decoders.emplace_back([&] { DecodeAlone(clipPath, pacedFps); });
+        for (auto& t : decoders)
+            t.join();
+        return CpuSeconds() - before;
+    };
+    const double decodeCpu = decodeAll(clip.fps);
+    const double batchCpu = decodeAll(0);
 
     printf("views                         %d x 1280x720 @ 25 fps, %d s\n", views, seconds);
     printf("wall time                     %.2f s\n", wallSeconds);
     printf("engine CPU (decode + draw)    %.2f s, %.1f %% of one core per view\n", engineCpu,
            100.0 * engineCpu / wallSeconds / views);
-    printf("decoding the same alone       %.2f s\n", decodeCpu);
-    printf("engine / decode alone         %.2f (target <= 1.30)\n", engineCpu / decodeCpu);
+    printf("decoding the same alone       %.2f s at 25 fps, %.2f s as fast as it goes\n", decodeCpu, batchCpu);
+    printf("engine / decode alone         %.2f (target <= 1.30; %.2f against the unpaced decode)\n",
+           engineCpu / decodeCpu, engineCpu / batchCpu);
     printf("pictures decoded / painted    %llu / %llu\n", (unsigned long long)decoded, (unsigned long long)painted);
     printf("dropped: late / replaced      %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
     printf("peak memory while playing     %.1f MB (%.1f MB above the start, %.1f MB per view)\n", rssPeak / 1024.0,
