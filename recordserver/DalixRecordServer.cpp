@@ -2,11 +2,17 @@
 #include "ui_DalixRecordServer.h"
 
 #include "BraskBlockDelegate.h"
+#include "BraskBlockModel.h"
 #include "BraskChnDelegate.h"
+#include "BraskChnModel.h"
 #include "BraskDiskDelegate.h"
+#include "BraskDiskModel.h"
 #include "BraskDiskStatusDelegate.h"
+#include "BraskDiskStatusModel.h"
 #include "BraskRecordFileDelegate.h"
+#include "BraskRecordFileModel.h"
 #include "BraskStreamDelegate.h"
+#include "BraskStreamModel.h"
 #include "ConsoleShell.h"
 #include "DalixSettings.h"
 #include "LxFS.h"
@@ -61,31 +67,20 @@ DalixRecordServer::DalixRecordServer(QWidget* parent)
 DalixRecordServer::~DalixRecordServer()
 {
     StopRefreshTimers();
-    // Views first, so no view keeps a pointer to a model or delegate about to go.
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(ui->m_table_brask_disk), static_cast<QAbstractItemView*>(ui->m_table_channel),
-          static_cast<QAbstractItemView*>(ui->m_table_stream), static_cast<QAbstractItemView*>(ui->m_table_disk_status),
-          static_cast<QAbstractItemView*>(ui->m_table_block_status),
-          static_cast<QAbstractItemView*>(ui->m_table_record_files)}) {
-        view->setModel(nullptr);
-        view->setItemDelegate(nullptr);
-    }
-    delete m_diskHeader;
+    // The views go first, taking their header views with them, so none paints with a model or
+    // delegate that is already gone.
+    delete ui->pageWidget;
+    m_diskHeader = m_chnHeader = m_streamHeader = m_diskStatusHeader = m_blockHeader = m_fileHeader = nullptr;
     delete m_diskModel;
     delete m_diskDelegate;
-    delete m_chnHeader;
     delete m_chnModel;
     delete m_chnDelegate;
-    delete m_streamHeader;
     delete m_streamModel;
     delete m_streamDelegate;
-    delete m_diskStatusHeader;
     delete m_diskStatusModel;
     delete m_diskStatusDelegate;
-    delete m_blockHeader;
     delete m_blockModel;
     delete m_blockDelegate;
-    delete m_fileHeader;
     delete m_fileModel;
     delete m_fileDelegate;
     if (m_fileRows)

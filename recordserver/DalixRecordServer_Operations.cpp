@@ -9,6 +9,7 @@
 #include "BraskStreamModel.h"
 #include "ConsoleShell.h"
 #include "DalixPlayback.h"
+#include "DalixSearch.h"
 #include "LxBase.h"
 #include "LxCore.h"
 #include "LxFS.h"
@@ -23,7 +24,6 @@
 namespace
 {
 constexpr unsigned kWaitMs = 5000;
-constexpr int kSearchBatch = 256;
 constexpr int kCheckRole = Qt::UserRole + 1000;
 constexpr int kButtonsYesNo = 0x14000;
 constexpr int kButtonOk = 0x400;
@@ -243,14 +243,11 @@ int DalixRecordServer::SearchRecordFiles(void* argument)
         return -1;
     }
     CLxFileDescList found(1);
-    int next = 0;
-    do {
-        next = LxMediaSearchNext(handle, &found, kSearchBatch);
-    } while (next >= 0);
+    const int read = ReadMediaSearch(handle, &found, LxMediaSearchNext);
     LxMediaSearchDelete(handle);
-    if (next != LXSEARCH_END) {
-        LxPrintf("LxMediaSearchNext Fail[ret = %d]!\n", next);
-        m_searchError = next;
+    if (read != 0) {
+        LxPrintf("LxMediaSearchNext Fail[ret = %d]!\n", read);
+        m_searchError = read;
         return -1;
     }
     if (found.IsEmpty())

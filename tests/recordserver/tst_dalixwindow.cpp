@@ -1,0 +1,249 @@
+#include "DalixRecordServer.h"
+#include "DalixTableClicks.h"
+#include "DalixTestFolder.h"
+#include "PageRecordServerDiskStatus.h"
+
+#include "LxFS.h"
+#include "NeltaCore.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace DalixTableClicks;
+
+namespace
+{
+
+// Disk state, engine number and record count of a demo disk, read from the engine.
+LxFSDiskState DiskNamed(const char* name)
+{
+    for (const LxFSDiskState& disk : LxFSStore::Instance().Disks())
+        if (disk.name == name)
+            return disk;
+    return LxFSDiskState();
+}
+
+int RowOf(QAbstractItemModel* model, int column, const QString& text)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, column).data().toString() == text)
+            return row;
+    return -1;
+}
+
+} // namespace
+
+class TestDalixWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    DalixTestFolder m_folder;
+    std::unique_ptr<DalixRecordServer> m_window;
+
+    template <class T> T* Child(const char* name)
+    {
+        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("no widget %s", name);
+        return child;
+    }
+    QTableView* Table(const char* name) { return Child<QTableView>(name); }
+
+    void WaitIdle() { QTRY_COMPARE_WITH_TIMEOUT(INFRA::BusyLoading::ActiveCount(), 0, 10000); }
+
+    void Search(const QDateTime& from, const QDateTime& to, const QString& cuid, int stream)
+    {
+        Child<QDateTimeEdit>("m_dateTimeEdit_stime")->setDateTime(from);
+        Child<QDateTimeEdit>("m_dateTimeEdit_etime")->setDateTime(to);
+        Child<QComboBox>("m_cmb_cuid")->setEditText(cuid);
+        Child<QComboBox>("m_cmb_stream")->setCurrentIndex(stream);
+        QTest::mouseClick(Child<QPushButton>("m_button_search"), Qt::LeftButton);
+        WaitIdle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.Create());
+        LxSRInitialize();
+        INFRA::NotifierManager::instance()->ClearHistory();
+        m_window = std::make_unique<DalixRecordServer>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        LxSRInvalidate();
+    }
+
+    void init() { INFRA::MessageBox::ClearTestHistory(); }
+
+    void startsOnTheConfiguredPort()
+    {
+        QCOMPARE(m_window->StartResult(), 0);
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
+        QCOMPARE(Child<QLabel>("m_lbl_portvalue")->text(), QString::number(m_folder.StoredPort()));
+        // offscreen there is no tray: the window shows, and the start notice goes to the notifier
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QObject::tr("K3744_DalixStart"));
+    }
+
+    void showsTheEngineDisksAndChannels()
+    {
+        QAbstractItemModel* disks = Table("m_table_brask_disk")->model();
+        QAbstractItemModel* status = Table("m_table_disk_status")->model();
+        QCOMPARE(disks->rowCount(), 3);
+        QCOMPARE(status->rowCount(), 3);
+        const LxFSDiskState demo1 = DiskNamed("demo1");
+        const int row = RowOf(disks, 2, "demo1");
+        QVERIFY(row >= 0);
+        QCOMPARE(disks->index(row, 1).data().toUInt(), demo1.id);
+        QCOMPARE(
+            disks->index(row, 3).data().toString(),
+            QString("%1/%2").arg(uint32_t(demo1.usedBytes >> 20) >> 10).arg(uint32_t(demo1.totalBytes >> 20) >> 10));
+        QCOMPARE(status->index(RowOf(status, 2, "demo1"), 7).data().toString(), QString::fromStdString(demo1.root));
+
+        QAbstractItemModel* channels = Table("m_table_channel")->model();
+        QCOMPARE(channels->rowCount(), 3);
+        QCOMPARE(channels->index(0, 2).data().toString(), QString("CAM-0001"));
+        QComboBox* cuids = Child<QComboBox>("m_cmb_cuid");
+        for (const char* cuid : {"CAM-0001", "CAM-0002", "CAM-0003"})
+            QVERIFY(cuids->findText(cuid) >= 0);
+    }
+
+    void channelButtonShowsItsStreams()
+    {
+        QTableView* channels = Table("m_table_channel");
+        QTableView* streams = Table("m_table_stream");
+        ClickAction(channels, 1, 4, 0);
+        QCOMPARE(streams->model()->rowCount(), 2);
+        QCOMPARE(Child<QLabel>("m_lbl_stream_status")->text(), QString("CUID : CAM-0002"));
+        QCOMPARE(streams->model()->index(0, 2).data().toString(), QObject::tr("K0435_MainStream"));
+        QCOMPARE(streams->model()->index(1, 2).data().toString(), QObject::tr("K0436_SubStream"));
+        // a refresh replaces every channel record: the stream rows on screen must stay readable
+        QTest::mouseClick(Child<QPushButton>("m_button_chn_refresh"), Qt::LeftButton);
+        QCOMPARE(streams->model()->rowCount(), 2);
+        for (int column = 1; column < 9; ++column)
+            streams->model()->index(0, column).data();
+        streams->grab();
+    }
+
+    void sortedDiskStatusRowShowsThatDisk()
+    {
+        QTableView* status = Table("m_table_disk_status");
+        status->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(status->model()->index(0, 2).data().toString(), QString("many"));
+        const LxFSDiskState many = DiskNamed("many");
+        // the state the row shows, from the engine's last report
+        const uint shownState = status->model()->index(0, 3).data().toUInt();
+        QVERIFY(shownState & 0x2);
+        QString shownFormat;
+        WhenShown<PageRecordServerDiskStatus>([&](PageRecordServerDiskStatus* dialog) {
+            shownFormat = dialog->findChild<QLabel*>("m_label_format")->text();
+            QCOMPARE(dialog->m_diskState, shownState);
+        });
+        ClickAction(status, 0, 5, 1);
+        QCOMPARE(shownFormat, QString::number((shownState >> 1) & 1));
+
+        ClickAction(status, 0, 5, 0);
+        WaitIdle();
+        QAbstractItemModel* blocks = Table("m_table_block_status")->model();
+        QVERIFY(blocks->rowCount() > 0);
+        QCOMPARE(Child<QLabel>("m_lbl_block_status")->text(),
+                 QObject::tr("K3711_DiskNo") + QString(" : %1").arg(many.id));
+        QCOMPARE(blocks->index(0, 4).data().toString(), QString("CAM-0006"));
+        QVERIFY(Table("m_table_block_status")->isColumnHidden(7));
+        // the refresh repeats the query of that row
+        QTest::mouseClick(Child<QPushButton>("m_btn_block_refresh"), Qt::LeftButton);
+        WaitIdle();
+        QCOMPARE(blocks->index(0, 4).data().toString(), QString("CAM-0006"));
+    }
+
+    void searchFindsRecordings_data()
+    {
+        QTest::addColumn<QString>("cuid");
+        QTest::addColumn<int>("stream");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("more than one batch") << "CAM-0006" << 0 << DalixTestFolder::kManyPerStream;
+        QTest::newRow("sub stream") << "CAM-0006" << 1 << DalixTestFolder::kManyPerStream;
+        QTest::newRow("unknown cuid finds nothing") << "CAM-9999" << 0 << 0;
+    }
+    void searchFindsRecordings()
+    {
+        QFETCH(QString, cuid);
+        QFETCH(int, stream);
+        QFETCH(int, rows);
+        const int notices = INFRA::NotifierManager::instance()->History().size();
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), cuid, stream);
+        QAbstractItemModel* files = Table("m_table_record_files")->model();
+        QCOMPARE(files->rowCount(), rows);
+        // nothing found is not a failure
+        QCOMPARE(INFRA::NotifierManager::instance()->History().size(), notices);
+        if (rows == 0)
+            return;
+        QCOMPARE(files->index(0, 4).data().toString(), cuid);
+        QCOMPARE(files->index(0, 6).data().toString(), stream == 0 ? QString(" 640X 360") : QString(" 320X 180"));
+        QCOMPARE(files->index(0, 2).data().toString(),
+                 m_folder.ManyStart().toString("yyyy-MM-dd hh:mm:ss") + QString(".000"));
+    }
+
+    void searchOutsideTheRecordingsEmptiesTheTable()
+    {
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
+        Search(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QDateTime(QDate(2001, 1, 2), QTime(0, 0)), "", 0);
+        QCOMPARE(Table("m_table_record_files")->model()->rowCount(), 0);
+    }
+
+    void formatAsksAndTargetsTheTickedDisk()
+    {
+        QTableView* disks = Table("m_table_brask_disk");
+        // nothing ticked: the operator is told to choose
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
+        QTest::mouseClick(Child<QPushButton>("m_button_format"), Qt::LeftButton);
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, QObject::tr("K6948_SelectDisk"));
+
+        disks->sortByColumn(2, Qt::DescendingOrder);
+        const int row = RowOf(disks->model(), 2, "demo1");
+        ClickCheck(disks, row);
+        QCOMPARE(Child<QWidget>("m_table_brask_disk")->findChild<INFRA::TableHeaderView*>()->checkState(),
+                 Qt::PartiallyChecked);
+        const uint32_t before = DiskNamed("demo1").recordCount;
+        QVERIFY(before > 0);
+
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        QTest::mouseClick(Child<QPushButton>("m_button_format"), Qt::LeftButton);
+        WaitIdle();
+        QCOMPARE(DiskNamed("demo1").recordCount, before);
+
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        QTest::mouseClick(Child<QPushButton>("m_button_format"), Qt::LeftButton);
+        WaitIdle();
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, QObject::tr("K4778_DiskFormatInfo"));
+        QTRY_VERIFY(DiskNamed("demo1").recordCount < before);
+        QVERIFY(DiskNamed("demo2").recordCount > 0);
+        QVERIFY(DiskNamed("many").recordCount > 0);
+    }
+
+    void failedFormatIsReported()
+    {
+        QTableView* disks = Table("m_table_brask_disk");
+        const int row = RowOf(disks->model(), 2, "demo2");
+        QVERIFY(QDir(m_folder.Path("disks/demo2")).removeRecursively());
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        ClickAction(disks, row, 4, 0);
+        WaitIdle();
+        const INFRA::NotifierManager::Notification last = INFRA::NotifierManager::instance()->History().last();
+        QCOMPARE(last.type, int(INFRA::NotifierManager::Failure));
+        QVERIFY(last.text.startsWith(QObject::tr("K3749_DiskFormatFail").section('%', 0, 0)));
+    }
+};
+
+QTEST_MAIN(TestDalixWindow)
+#include "tst_dalixwindow.moc"
