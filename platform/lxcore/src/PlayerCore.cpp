@@ -142,6 +142,7 @@ private:
 
     MediaInput m_in;
     int m_open = -1;
+    bool m_skipped = false;
     bool m_live = false;
     int64_t m_wallStart = 0;
     Clock::time_point m_anchor;
@@ -215,6 +216,7 @@ bool Worker::OpenFrom(int first, bool wrap)
         std::lock_guard<std::mutex> lk(s.m);
         count = static_cast<int>(s.items.size());
     }
+    m_skipped = false;
     for (int n = 0; n < count; ++n) {
         int idx = first + n;
         if (idx >= count) {
@@ -226,6 +228,7 @@ bool Worker::OpenFrom(int first, bool wrap)
             return false;
         if (OpenItem(idx, true))
             return true;
+        m_skipped = true;
     }
     return false;
 }
@@ -266,6 +269,8 @@ void Worker::OnEnd(bool failed)
         m_in.Close();
         if (OpenFrom(m_open + 1, mode == LXPLAYMODE_LIST_LOOP))
             return;
+        // Files of the list that could not be opened (deleted, damaged) leave the end marked as failed.
+        failed = failed || m_skipped;
     }
     MarkEnded(failed);
 }

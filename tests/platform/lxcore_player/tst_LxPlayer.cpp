@@ -31,6 +31,7 @@ private slots:
     void changesSpeed_data();
     void changesSpeed();
     void walksItsList();
+    void skipsAFileDeletedWhilePlaying();
     void takesSnapshots_data();
     void takesSnapshots();
     void refusesBadSources_data();
@@ -219,6 +220,29 @@ void LxPlayerTest::walksItsList()
         QCOMPARE(sender, player);
 }
 
+void LxPlayerTest::skipsAFileDeletedWhilePlaying()
+{
+    const QString doomed = m_dir.filePath("doomed.mp4");
+    QFile::remove(doomed);
+    QVERIFY(QFile::copy(m_short, doomed));
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    m_player = player;
+    LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(LocalRecordingUri(m_short, "mp4").c_str()));
+    files.Add(new CLxFileDesc(LocalRecordingUri(doomed, "mp4").c_str()));
+    QCOMPARE(LxPlayerOpenFile(player, &files), 0);
+    QCOMPARE(LxPlayerStart(player), 0);
+    QVERIFY(QFile::remove(doomed));
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 8), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 1, 10000);
+    QCOMPARE(m_events->Count(LXEVENT_FILE_CHANGED), 1);
+    unsigned state = 0;
+    QCOMPARE(LxPlayerGetState(player, &state), 0);
+    QCOMPARE(state & (LXSTATE_END | LXSTATE_ERROR), LXSTATE_END | LXSTATE_ERROR);
+}
+
 void LxPlayerTest::takesSnapshots_data()
 {
     QTest::addColumn<QString>("target");
@@ -256,6 +280,16 @@ void LxPlayerTest::refusesBadSources_data()
     QTest::addColumn<int>("expected");
     const QString missing = QDir::temp().filePath("no-such-recording-here.mp4");
     QTest::newRow("missing file") << QString::fromStdString(LocalRecordingUri(missing, "mp4")) << int(LXERR_OPEN);
+    const QString truncated = m_dir.filePath("truncated.mp4");
+    const QString text = m_dir.filePath("notes.mp4");
+    QFile in(m_short);
+    QFile cut(truncated), notes(text);
+    if (in.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly) && notes.open(QIODevice::WriteOnly)) {
+        cut.write(in.read(in.size() / 2));
+        notes.write("not a recording at all\n");
+    }
+    QTest::newRow("truncated file") << QString::fromStdString(LocalRecordingUri(truncated, "mp4")) << int(LXERR_OPEN);
+    QTest::newRow("not media") << QString::fromStdString(LocalRecordingUri(text, "mp4")) << int(LXERR_OPEN);
     QTest::newRow("concat") << "concat:/etc/hostname|/etc/hostname" << int(LXERR_DENIED);
     QTest::newRow("data") << "data:video/mp4;base64,AAAA" << int(LXERR_DENIED);
     // Without a scheme the text is a local path name, never FFmpeg's subfile protocol.
