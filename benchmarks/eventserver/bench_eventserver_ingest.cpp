@@ -12,7 +12,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,78 +39,146 @@ struct Totals {
     qint64 failed = 0;
 };
 
+// One raw, non-blocking connection; the benchmark's own side must stay light so it measures the server.
+struct RawDevice {
+    int fd = -1;
+    QByteArray outbox;
+    LxSE::FrameReader reader;
+    std::unordered_map<quint32, qint64> pending;
+    quint32 seq = 0;
+};
+
+bool SendAll(int fd, const QByteArray& bytes)
+{
+    int done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += int(n);
+    }
+    return true;
+}
+
+bool Connect(RawDevice& d, quint16 port, const QByteArray& name, const QByteArray& secret)
+{
+    d.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (d.fd < 0 || ::connect(d.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    LxSE::RegisterMsg reg;
+    reg.name = name;
+    reg.user = "bench";
+    reg.password = secret;
+    if (!SendAll(d.fd, LxSE::EncodeRegister(reg)))
+        return false;
+    uint8_t command = 0;
+    QByteArray body;
+    while (d.reader.Next(&command, &body) != LxSE::FrameReader::Frame) {
+        char* room = nullptr;
+        const ssize_t n = ::read(d.fd, room, size_t(d.reader.Room(4096, &room)));
+        d.reader.Commit(int(qMax<ssize_t>(n, 0)));
+        if (n <= 0)
+            return false;
+    }
+    int32_t result = -1;
+    if (command != LxSE::CmdRegisterReply || !LxSE::DecodeRegisterReply(body, &result) || result != 0)
+        return false;
+    return ::fcntl(d.fd, F_SETFL, ::fcntl(d.fd, F_GETFL) | O_NONBLOCK) == 0;
+}
+
 void RunDevices(int first, int count, quint16 port, QByteArray secret, double ratePerThread, int seconds,
                 int pictureSize, Totals* totals, std::atomic<int>* ready, int threads)
 {
-    std::vector<std::unique_ptr<DeviceClient>> clients;
+    std::vector<RawDevice> devices(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        auto client = std::make_unique<DeviceClient>();
-        LxSE::RegisterMsg reg;
-        reg.name = QByteArray("bench-") + QByteArray::number(first + i);
-        reg.user = "bench";
-        reg.password = secret;
-        if (!client->Connect(QStringLiteral("127.0.0.1"), port) || client->Register(reg) != 0) {
+        if (!Connect(devices[size_t(i)], port, QByteArray("bench-") + QByteArray::number(first + i), secret)) {
             std::fprintf(stderr, "device %d could not register\n", first + i);
+            ++*ready;
             return;
         }
-        clients.push_back(std::move(client));
     }
     ++*ready;
     while (ready->load() < threads)
         std::this_thread::yield();
 
     QByteArray picture(pictureSize, 'p');
-    picture[0] = char(0xff);
-    picture[1] = char(0xd8);
-    std::vector<std::unordered_map<quint32, qint64>> pending(size_t(clients.size()));
-    std::vector<quint32> seq(clients.size(), 0);
+    if (pictureSize >= 2) {
+        picture[0] = char(0xff);
+        picture[1] = char(0xd8);
+    }
     std::vector<qint64> latencies;
     qint64 sent = 0, stored = 0, busy = 0, failed = 0, answered = 0;
     QElapsedTimer clock;
     clock.start();
     const qint64 sendUntil = qint64(seconds) * 1000;
     size_t next = 0;
-    std::vector<std::pair<quint32, qint32>> acks;
+    std::vector<pollfd> fds(devices.size());
     for (;;) {
         const qint64 now = clock.elapsed();
         if (now < sendUntil) {
             const qint64 due = qint64(double(now) * ratePerThread / 1000.0) - sent;
             for (qint64 n = 0; n < due; ++n) {
-                const size_t c = next++ % clients.size();
+                RawDevice& d = devices[next++ % devices.size()];
                 LxSE::EventMsg event;
-                event.seq = ++seq[c];
+                event.seq = ++d.seq;
                 event.code = 1;
                 event.text = "bench";
                 event.picture = picture;
-                pending[c][event.seq] = clock.nsecsElapsed() / 1000;
-                clients[c]->Send(event);
+                d.pending[event.seq] = clock.nsecsElapsed() / 1000;
+                d.outbox.append(LxSE::EncodeEvent(event));
                 ++sent;
             }
         } else if (answered == sent || now > sendUntil + 60000) {
             break;
         }
-        for (size_t c = 0; c < clients.size(); ++c) {
-            acks.clear();
-            clients[c]->Poll(0, &acks);
-            const qint64 at = clock.nsecsElapsed() / 1000;
-            for (const auto& a : acks) {
-                const auto it = pending[c].find(a.first);
-                if (it == pending[c].end())
+        for (size_t i = 0; i < devices.size(); ++i) {
+            fds[i].fd = devices[i].fd;
+            fds[i].events = short(POLLIN | (devices[i].outbox.isEmpty() ? 0 : POLLOUT));
+            fds[i].revents = 0;
+        }
+        ::poll(fds.data(), nfds_t(fds.size()), 1);
+        const qint64 at = clock.nsecsElapsed() / 1000;
+        for (size_t i = 0; i < devices.size(); ++i) {
+            RawDevice& d = devices[i];
+            if ((fds[i].revents & POLLOUT) && !d.outbox.isEmpty()) {
+                const ssize_t n = ::send(d.fd, d.outbox.constData(), size_t(d.outbox.size()), MSG_NOSIGNAL);
+                if (n > 0)
+                    d.outbox.remove(0, int(n));
+            }
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            char* room = nullptr;
+            const ssize_t n = ::read(d.fd, room, size_t(d.reader.Room(65536, &room)));
+            d.reader.Commit(int(qMax<ssize_t>(n, 0)));
+            uint8_t command = 0;
+            QByteArray body;
+            while (d.reader.Next(&command, &body) == LxSE::FrameReader::Frame) {
+                uint32_t seq = 0;
+                int32_t result = 0;
+                if (command != LxSE::CmdEventAck || !LxSE::DecodeEventAck(body, &seq, &result))
+                    continue;
+                const auto it = d.pending.find(seq);
+                if (it == d.pending.end())
                     continue;
                 ++answered;
-                if (a.second == 0) {
+                if (result == 0) {
                     ++stored;
                     latencies.push_back(at - it->second);
-                } else if (a.second == LxSE::ResultBusy) {
+                } else if (result == LxSE::ResultBusy) {
                     ++busy;
                 } else {
                     ++failed;
                 }
-                pending[c].erase(it);
+                d.pending.erase(it);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    for (RawDevice& d : devices)
+        ::close(d.fd);
     std::lock_guard<std::mutex> guard(totals->lock);
     totals->sent += sent;
     totals->stored += stored;
