@@ -6,11 +6,15 @@
 // Settings: "dalixengine.ini" beside the executable (LxSRSetConfigFile names another), in INI format:
 //   [engine]   listen = address the service port binds to (default 0.0.0.0)
 //              security = folder the imported security file is kept in (default "security" beside the file)
+//              file_seconds = length of one recorded file (default 60)
 //   [disks]    size = N, then 1\path, 2\path, ...: folders that are recorder disks (relative to the file)
 //              block_mb = size of a disk block in MiB when a disk is formatted (default 64)
 //              capacity_mb = space a folder disk offers when formatted (default: its free space, at most 1 TiB)
 //   [channels] size = N, then for each i: i\cuid, i\name, i\main, i\sub (stream sources: a file path or a
 //              stream URL; a local file plays in a loop), i\record (record type: 0 schedule, 1 event, 4 manual)
+//
+// The service port only holds the port and accepts connections, which it closes: no client protocol is served.
+// Disk-record URLs of found files open through LxFSStore::ResolveRecordUri (LxFSStore.h).
 //
 // Every call is safe from any thread, before LxSRStart and after LxSRStop. Information calls take a device URL
 // (null, "" or "local" for this machine), create a new INeltaList through their out pointer when it holds null
