@@ -431,7 +431,8 @@ void Worker::Run()
             if (idx < 0)
                 idx = m_open >= 0 ? m_open : 0;
             lk.unlock();
-            if (idx != m_open && !OpenItem(idx, true)) {
+            // At the end of a list the last file is closed already; a seek opens it again.
+            if ((idx != m_open || !m_in.IsOpen()) && !OpenItem(idx, true)) {
                 MarkEnded(true);
                 continue;
             }

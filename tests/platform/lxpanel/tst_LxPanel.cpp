@@ -207,6 +207,15 @@ void LxPanelTest::walksFilesInPlayMode()
     unsigned state = 0;
     QTRY_VERIFY_WITH_TIMEOUT(LxPanelGetState(m_panel, 0, &state) == 0 && (state & LXSTATE_END), 10000);
     QCOMPARE(m_events->Count(LXEVENT_FILE_CHANGED), files);
+
+    // A view at its end plays again from a seek (the list's last file was closed already).
+    QCOMPARE(LxPanelPause(m_panel, 0), 0);
+    const int64_t target = ClipStartMs(8) + 1000;
+    QCOMPARE(LxPanelSeekTime(m_panel, 0, TimeOf(target), 1), 0);
+    CLxTime at;
+    QTRY_VERIFY(LxPanelGetPlaybackTime(m_panel, 0, at, 1) == 0 && qAbs(at.ToEpochMS() - target) <= 40);
+    QCOMPARE(LxPanelGetState(m_panel, 0, &state), 0);
+    QCOMPARE(state, LXSTATE_OPEN | LXSTATE_PAUSED);
 }
 
 void LxPanelTest::seeksByFileAndTime()
