@@ -1,6 +1,9 @@
+#include "CLxUrl.h"
 #include "DemoDisks.h"
+#include "ILxFSSearchParam.h"
 #include "INeltaList.h"
 #include "LxCore.h"
+#include "LxFSStore.h"
 #include "LxSRecord.h"
 #include "LxcPlayback.h"
 #include "MessageBox.h"
@@ -9,6 +12,7 @@
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
@@ -83,6 +87,7 @@ private slots:
     void takesFilesOver();
 
     void playsARowToTheEndInTheDialog();
+    void playsARecorderDiskRecordFoundBySearch();
     void playsAgainAfterTheEnd();
     void pausesAndResumes();
     void speedButtonsWalkTheLadder();
@@ -329,6 +334,52 @@ void TestLxCPlayer::playsARowToTheEndInTheDialog()
     QCOMPARE(end->text(), QString("00:00:00"));
     QCOMPARE(w->findChild<QSlider*>("sliderProgress")->value(), 0);
     QVERIFY(Button(w, "playerbtnplay")->isEnabled());
+}
+
+void TestLxCPlayer::playsARecorderDiskRecordFoundBySearch()
+{
+    const QDateTime diskStart(QDate(2026, 12, 12), QTime(7, 0, 0));
+    QString error;
+    QCOMPARE(DemoWriteDisk(m_dir.filePath("disks/d1"), "d1", 3, 1, diskStart.toMSecsSinceEpoch(),
+                           diskStart.addSecs(120).toMSecsSinceEpoch(), 1, &error),
+             0);
+    {
+        QSettings engine(m_dir.filePath("dalixengine.ini"), QSettings::IniFormat);
+        engine.beginWriteArray("disks");
+        engine.setArrayIndex(0);
+        engine.setValue("path", m_dir.filePath("disks/d1"));
+        engine.endArray();
+    }
+    LxFSStore::Instance().SetConfigFile(m_dir.filePath("dalixengine.ini").toStdString());
+
+    ILxFSSearchParam param(1);
+    param.SetChannelMask(1, ~0ull);
+    param.SetStreamType(1);
+    LXHANDLE search = nullptr;
+    QCOMPARE(LxMediaSearchCreate(&search, "lxfs://localhost/media", &param, 0, 0), 0);
+    CLxFileDescList found(1);
+    while (LxMediaSearchNext(search, &found, 256) == 0) {
+    }
+    LxMediaSearchDelete(search);
+    QVERIFY(found.GetCount() >= 1);
+    INeltaList* rows = INeltaList::CreateObject();
+    QCOMPARE(LxSRFileDesc2DalixFileInfo(&found, rows), 0);
+
+    LxCPlayer dialog(nullptr);
+    dialog.m_playerWidget->m_stopLocked = 1;
+    QCOMPARE(dialog.SetFileInfo(rows->GetAt(0)), 0);
+    rows->Release();
+    PlayerWidget* w = dialog.m_playerWidget;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.Play(), 0);
+    const QString record = CLxUrl(found.GetHead()->GetURI()).GetParam("filename");
+    QCOMPARE(dialog.GetTitle(),
+             "K4781_CUID: " + QString(found.GetHead()->GetCUID()) + "K4782_--->K3706_FileName : " + record);
+    QCOMPARE(w->findChild<QLabel*>("labelProgressE")->text(), QString("00:00:06"));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(Button(w, "playerbtnfaster"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(w->GetState(), PlayerWidget::StateStopped, 10000);
 }
 
 void TestLxCPlayer::playsAgainAfterTheEnd()
