@@ -374,16 +374,17 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
     int r = BuildItems(files, &items);
     if (r != LXERR_OK)
         return r;
+    std::unique_ptr<MediaInput> probe;
     if (!items.front().network) {
-        MediaInput probe;
-        r = probe.Open(items.front().source, false);
+        probe = std::make_unique<MediaInput>();
+        r = probe->Open(items.front().source, false);
         if (r != 0) {
             fprintf(stderr, "LxPlayerOpenFile: the first file cannot be played (%d)\n", r);
             return r == LXERR_DENIED ? LXERR_DENIED : r == LXERR_FORMAT ? LXERR_FORMAT : LXERR_OPEN;
         }
     }
     p->core->Stop();
-    p->core->SetItems(std::move(items));
+    p->core->SetItems(std::move(items), std::move(probe));
     p->core->SetMode(LXPLAYMODE_LIST);
     return LXERR_OK;
 }

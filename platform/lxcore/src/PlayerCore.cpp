@@ -80,6 +80,9 @@ struct PlayerShared {
     float ratio = 0;
 
     std::vector<PlayItem> items;
+    // The first file as the caller's check opened it, taken over by the first open.
+    std::unique_ptr<MediaInput> probed;
+    std::string probedUri;
     int current = -1;
     bool ended = false;
     bool error = false;
@@ -140,7 +143,7 @@ private:
     PlayerShared& s;
     std::shared_ptr<RunToken> m_tok;
 
-    MediaInput m_in;
+    std::unique_ptr<MediaInput> m_in = std::make_unique<MediaInput>();
     int m_open = -1;
     bool m_skipped = false;
     bool m_live = false;
@@ -170,7 +173,18 @@ bool Worker::OpenItem(int index, bool announce)
             return false;
         item = s.items[index];
     }
-    int r = m_in.Open(item.source, item.network, 1);
+    int r = 0;
+    std::unique_ptr<MediaInput> probed;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        if (s.probed && s.probedUri == item.uri)
+            probed = std::move(s.probed);
+        s.probed.reset();
+    }
+    if (probed)
+        m_in = std::move(probed);
+    else
+        r = m_in->Open(item.source, item.network, 1);
     if (item.network)
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.login)
@@ -182,14 +196,14 @@ bool Worker::OpenItem(int index, bool announce)
     }
     int64_t start = item.wallStartMs;
     if (!item.network && start <= 0) {
-        start = m_in.EmbeddedStartMs();
+        start = m_in->EmbeddedStartMs();
     }
     {
         std::lock_guard<std::mutex> lk(s.m);
         if (index < static_cast<int>(s.items.size()) && s.items[index].uri == item.uri) {
             s.items[index].wallStartMs = start;
             if (s.items[index].wallEndMs <= start)
-                s.items[index].wallEndMs = start + m_in.DurationMs();
+                s.items[index].wallEndMs = start + m_in->DurationMs();
         }
         s.current = index;
         s.ended = false;
@@ -251,7 +265,7 @@ void Worker::MarkEnded(bool failed)
 void Worker::OnEnd(bool failed)
 {
     if (m_live) {
-        m_in.Close();
+        m_in->Close();
         MarkEnded(failed);
         return;
     }
@@ -261,12 +275,12 @@ void Worker::OnEnd(bool failed)
         mode = s.mode;
     }
     if (mode == LXPLAYMODE_SINGLE_LOOP && !failed) {
-        m_in.SeekMs(0);
+        m_in->SeekMs(0);
         m_needAnchor = true;
         return;
     }
     if (mode == LXPLAYMODE_LIST || mode == LXPLAYMODE_LIST_LOOP) {
-        m_in.Close();
+        m_in->Close();
         if (OpenFrom(m_open + 1, mode == LXPLAYMODE_LIST_LOOP))
             return;
         // Files of the list that could not be opened (deleted, damaged) leave the end marked as failed.
@@ -301,11 +315,11 @@ void Worker::Deliver(const AVFrame* frame)
 
 void Worker::OnVideo()
 {
-    AVFrame* frame = m_in.Frame();
+    AVFrame* frame = m_in->Frame();
     s.counters.decoded++;
-    const int64_t ms = m_in.FrameMs();
+    const int64_t ms = m_in->FrameMs();
     if (m_skipUntil >= 0 && !m_live) {
-        double fps = m_in.FrameRate() > 0 ? m_in.FrameRate() : 25;
+        double fps = m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
         if (ms + 500 / fps < m_skipUntil)
             return;
     }
@@ -366,7 +380,7 @@ void Worker::OnVideo()
 
 void Worker::OnAudio(const std::shared_ptr<AudioSink>& audio)
 {
-    AVFrame* f = m_in.Frame();
+    AVFrame* f = m_in->Frame();
     if (!audio || f->nb_samples <= 0)
         return;
     const QAudioFormat& fmt = audio->Format();
@@ -432,12 +446,12 @@ void Worker::Run()
                 idx = m_open >= 0 ? m_open : 0;
             lk.unlock();
             // At the end of a list the last file is closed already; a seek opens it again.
-            if ((idx != m_open || !m_in.IsOpen()) && !OpenItem(idx, true)) {
+            if ((idx != m_open || !m_in->IsOpen()) && !OpenItem(idx, true)) {
                 MarkEnded(true);
                 continue;
             }
-            int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in.DurationMs()));
-            m_in.SeekMs(rel);
+            int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in->DurationMs()));
+            m_in->SeekMs(rel);
             m_skipUntil = rel;
             m_forceShow = true;
             lk.lock();
@@ -465,11 +479,11 @@ void Worker::Run()
         lk.unlock();
 
         if (speed != m_lastSpeed) {
-            m_in.SkipNonReference(speed >= 8);
+            m_in->SkipNonReference(speed >= 8);
             m_lastSpeed = speed;
         }
-        m_in.EnableAudio(audio != nullptr);
-        MediaInput::Result r = m_in.Next();
+        m_in->EnableAudio(audio != nullptr);
+        MediaInput::Result r = m_in->Next();
         if (r == MediaInput::Video)
             OnVideo();
         else if (r == MediaInput::Audio)
@@ -477,7 +491,7 @@ void Worker::Run()
         else
             OnEnd(r == MediaInput::Error);
     }
-    m_in.Close();
+    m_in->Close();
 }
 
 } // namespace
@@ -512,9 +526,11 @@ void PlayerCore::ClearEvents()
     m_shared->events = PlayerEvents();
 }
 
-void PlayerCore::SetItems(std::vector<PlayItem> items)
+void PlayerCore::SetItems(std::vector<PlayItem> items, std::unique_ptr<MediaInput> firstOpened)
 {
     std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->probedUri = firstOpened && !items.empty() ? items.front().uri : std::string();
+    m_shared->probed = std::move(firstOpened);
     m_shared->items = std::move(items);
     m_shared->current = -1;
 }
@@ -553,6 +569,7 @@ void PlayerCore::ClearItems()
     Stop();
     std::lock_guard<std::mutex> lk(m_shared->m);
     m_shared->items.clear();
+    m_shared->probed.reset();
     m_shared->current = -1;
     m_shared->ended = m_shared->error = false;
 }

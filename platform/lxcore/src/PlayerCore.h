@@ -15,6 +15,7 @@ class QWidget;
 namespace lxcore
 {
 
+class MediaInput;
 class VideoSurface;
 struct PlayerShared;
 
@@ -56,7 +57,8 @@ public:
     // Stops any play; nothing is called back after it returns.
     void ClearEvents();
 
-    void SetItems(std::vector<PlayItem> items);
+    // firstOpened: the first item already opened (by the caller's check), so it is not opened twice.
+    void SetItems(std::vector<PlayItem> items, std::unique_ptr<MediaInput> firstOpened = nullptr);
     void AddItems(std::vector<PlayItem> items);
     void RemoveItems(const std::vector<std::string>& uris);
     bool HasItems() const;
