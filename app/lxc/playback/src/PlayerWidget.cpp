@@ -122,19 +122,19 @@ void PlayerWidget::InitPlayer()
     const struct {
         QToolButton* button;
         const char* key;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
     } buttons[] = {
-        {m_ui->playerbtnsnap, "K3540_Snapshot", QStyle::SP_CustomBase},
-        {m_ui->playerbtnslower, "K3531_Slow", QStyle::SP_MediaSeekBackward},
-        {m_ui->playerbtnplay, "K3533_Play", QStyle::SP_MediaPlay},
-        {m_ui->playerbtnpause, "K3530_Pause", QStyle::SP_MediaPause},
-        {m_ui->playerbtnstop, "K3534_Stop", QStyle::SP_MediaStop},
-        {m_ui->playerbtnfaster, "K3532_Fast", QStyle::SP_MediaSeekForward},
+        {m_ui->playerbtnsnap, "K3540_Snapshot", SnapshotIcon()},
+        {m_ui->playerbtnslower, "K3531_Slow", style()->standardIcon(QStyle::SP_MediaSeekBackward)},
+        {m_ui->playerbtnplay, "K3533_Play", style()->standardIcon(QStyle::SP_MediaPlay)},
+        {m_ui->playerbtnpause, "K3530_Pause", style()->standardIcon(QStyle::SP_MediaPause)},
+        {m_ui->playerbtnstop, "K3534_Stop", style()->standardIcon(QStyle::SP_MediaStop)},
+        {m_ui->playerbtnfaster, "K3532_Fast", style()->standardIcon(QStyle::SP_MediaSeekForward)},
     };
     for (const auto& b : buttons) {
         b.button->setToolTip(QObject::tr(b.key));
         b.button->setToolTipDuration(kToolTipMs);
-        b.button->setIcon(b.icon == QStyle::SP_CustomBase ? SnapshotIcon() : style()->standardIcon(b.icon));
+        b.button->setIcon(b.icon);
     }
 }
 
