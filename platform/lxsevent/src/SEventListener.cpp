@@ -37,7 +37,7 @@ QByteArray PeerAddress(int fd)
 }
 } // namespace
 
-SEventListener::SEventListener(SEventServer* server) : m_server(server) {}
+SEventListener::SEventListener(SEventServer* server, unsigned index) : m_server(server), m_index(index) {}
 
 SEventListener::~SEventListener()
 {
@@ -77,6 +77,16 @@ void SEventListener::Shutdown()
 
 void SEventListener::OnAccepted(qintptr descriptor)
 {
+    SEventListener* owner = m_server->NextListener();
+    if (owner != this) {
+        QMetaObject::invokeMethod(owner, "Adopt", Qt::QueuedConnection, Q_ARG(qlonglong, qlonglong(descriptor)));
+        return;
+    }
+    Adopt(descriptor);
+}
+
+void SEventListener::Adopt(qlonglong descriptor)
+{
     const int fd = int(descriptor);
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -84,7 +94,7 @@ void SEventListener::OnAccepted(qintptr descriptor)
         return;
     }
     auto* c = new Connection;
-    c->id = m_nextId++;
+    c->id = m_server->NewConnectionId(m_index);
     c->fd = fd;
     c->address = PeerAddress(fd);
     c->lastActivity = QDateTime::currentMSecsSinceEpoch();
@@ -232,7 +242,7 @@ bool SEventListener::HandleRegister(Connection& c, const QByteArray& body)
             return false;
         }
         if (replaced)
-            Drop(replaced);
+            m_server->DropConnection(replaced);
     }
     c.registered = true;
     c.role = msg.role;
@@ -270,6 +280,11 @@ bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)
     if (!m_server->Queue(std::move(record)))
         return Send(c, LxSE::EncodeEventAck(msg.seq, LxSE::ResultBusy));
     return true;
+}
+
+void SEventListener::DropConnection(qulonglong id)
+{
+    Drop(id);
 }
 
 void SEventListener::Drop(uint64_t id)
@@ -322,11 +337,15 @@ void SEventListener::DeliverAcks()
         acks.swap(m_acks);
         m_ackPosted = false;
     }
+    // One send per connection for the whole batch.
+    QHash<uint64_t, QByteArray> replies;
+    for (const SEventAck& a : acks)
+        replies[a.connection].append(LxSE::EncodeEventAck(a.seq, a.result));
     std::vector<uint64_t> broken;
-    for (const SEventAck& a : acks) {
-        Connection* c = m_connections.value(a.connection);
-        if (c && !c->closing && !Send(*c, LxSE::EncodeEventAck(a.seq, a.result)))
-            broken.push_back(a.connection);
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
+        Connection* c = m_connections.value(it.key());
+        if (c && !c->closing && !Send(*c, it.value()))
+            broken.push_back(it.key());
     }
     for (uint64_t id : broken)
         Drop(id);

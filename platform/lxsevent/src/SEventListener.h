@@ -32,12 +32,15 @@ class SEventListener : public QObject
 {
     Q_OBJECT
 public:
-    explicit SEventListener(SEventServer* server);
+    SEventListener(SEventServer* server, unsigned index);
     ~SEventListener() override;
 
     Q_INVOKABLE bool Listen(quint16 port);
     Q_INVOKABLE void Shutdown();
     Q_INVOKABLE void DeliverAcks();
+    // A connection accepted by another listener of the same server, handed over to this one.
+    Q_INVOKABLE void Adopt(qlonglong descriptor);
+    Q_INVOKABLE void DropConnection(qulonglong id);
 
     // From the store's thread.
     void AddAcks(std::vector<SEventAck>&& acks);
@@ -76,7 +79,7 @@ private:
     SEventTcpServer* m_tcp = nullptr;
     QTimer* m_sweep = nullptr;
     QHash<uint64_t, Connection*> m_connections;
-    uint64_t m_nextId = 1;
+    unsigned m_index;
 
     std::mutex m_ackLock;
     std::vector<SEventAck> m_acks;

@@ -31,20 +31,37 @@ int SEventServer::Start()
         m_store.reset();
         return result;
     }
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("LxSEvent:%1").arg(m_config.port));
-    m_listener = new SEventListener(this);
-    m_listener->moveToThread(m_thread);
-    m_thread->start();
+    const unsigned count = unsigned(qBound(1, QThread::idealThreadCount() / 2, int(MaxListeners)));
+    for (unsigned i = 0; i < count; ++i) {
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("LxSEvent:%1/%2").arg(m_config.port).arg(i));
+        auto* listener = new SEventListener(this, i);
+        listener->moveToThread(thread);
+        thread->start();
+        m_threads.push_back(thread);
+        m_listeners.push_back(listener);
+    }
     bool listening = false;
-    QMetaObject::invokeMethod(m_listener, "Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, listening),
+    QMetaObject::invokeMethod(m_listeners[0], "Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, listening),
                               Q_ARG(quint16, m_config.port));
     if (!listening) {
         Stop();
         return -4;
     }
-    SEventListener* listener = m_listener;
-    m_store->Start([listener](std::vector<SEventAck>&& acks) { listener->AddAcks(std::move(acks)); });
+    const std::vector<SEventListener*> listeners = m_listeners;
+    m_store->Start([listeners](std::vector<SEventAck>&& acks) {
+        if (listeners.size() == 1) {
+            listeners[0]->AddAcks(std::move(acks));
+            return;
+        }
+        std::vector<std::vector<SEventAck>> split(listeners.size());
+        for (const SEventAck& a : acks)
+            split[a.connection % MaxListeners].push_back(a);
+        for (size_t i = 0; i < listeners.size(); ++i) {
+            if (!split[i].empty())
+                listeners[i]->AddAcks(std::move(split[i]));
+        }
+    });
     NeltaDBG_Printf_f(LogMask, 4, "SEventServer::Start", "listening on port %u", unsigned(m_config.port));
     return 0;
 }
@@ -56,20 +73,23 @@ void SEventServer::Stop()
         m_silenced = true;
         m_receivers.clear();
     }
-    if (m_thread) {
-        if (m_thread->isRunning()) {
-            QMetaObject::invokeMethod(m_listener, "Shutdown", Qt::BlockingQueuedConnection);
-            m_thread->quit();
-            m_thread->wait();
-        }
+    for (size_t i = 0; i < m_threads.size(); ++i) {
+        if (m_threads[i]->isRunning())
+            QMetaObject::invokeMethod(m_listeners[i], "Shutdown", Qt::BlockingQueuedConnection);
     }
-    // The store may still hand acks to the listener until it has stopped; only then can it go.
+    for (QThread* thread : m_threads) {
+        thread->quit();
+        thread->wait();
+    }
+    // The store may still hand acks to the listeners until it has stopped; only then can they go.
     if (m_store)
         m_store->Stop();
-    delete m_listener;
-    m_listener = nullptr;
-    delete m_thread;
-    m_thread = nullptr;
+    for (SEventListener* listener : m_listeners)
+        delete listener;
+    m_listeners.clear();
+    for (QThread* thread : m_threads)
+        delete thread;
+    m_threads.clear();
     m_store.reset();
     std::lock_guard<std::mutex> guard(m_deviceLock);
     for (SEventDevice& d : m_devices) {
@@ -172,4 +192,21 @@ bool SEventServer::Authorise(const QByteArray& user, const QByteArray& password)
 bool SEventServer::Queue(SEventRecord&& record)
 {
     return m_store && m_store->Push(std::move(record));
+}
+
+SEventListener* SEventServer::NextListener()
+{
+    return m_listeners[m_nextListener++ % m_listeners.size()];
+}
+
+uint64_t SEventServer::NewConnectionId(unsigned listener)
+{
+    return m_nextConnection++ * MaxListeners + listener;
+}
+
+void SEventServer::DropConnection(uint64_t id)
+{
+    const size_t owner = size_t(id % MaxListeners);
+    if (owner < m_listeners.size())
+        QMetaObject::invokeMethod(m_listeners[owner], "DropConnection", Qt::QueuedConnection, Q_ARG(qulonglong, id));
 }

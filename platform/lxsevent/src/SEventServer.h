@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,13 +64,21 @@ public:
     bool Authorise(const QByteArray& user, const QByteArray& password) const;
     bool Queue(SEventRecord&& record);
     void Notify(unsigned code, const QByteArray& text);
+    // Connections are spread over the listeners; an id names its listener in its low bits.
+    SEventListener* NextListener();
+    uint64_t NewConnectionId(unsigned listener);
+    void DropConnection(uint64_t id);
+
+    static constexpr unsigned MaxListeners = 4;
 
 private:
     SEventServerConfig m_config;
     Authoriser m_authoriser;
     std::unique_ptr<SEventStore> m_store;
-    QThread* m_thread = nullptr;
-    SEventListener* m_listener = nullptr;
+    std::vector<QThread*> m_threads;
+    std::vector<SEventListener*> m_listeners;
+    std::atomic<uint64_t> m_nextConnection{1};
+    std::atomic<unsigned> m_nextListener{0};
 
     mutable std::mutex m_deviceLock;
     std::vector<SEventDevice> m_devices;

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -164,14 +165,22 @@ void SEventStore::Run()
     }
 }
 
+bool SEventStore::DayFolderReady(const QString& day)
+{
+    std::lock_guard<std::mutex> guard(m_dayLock);
+    if (day == m_dayFolder)
+        return true;
+    if (!QDir(m_pathPic).mkpath(day))
+        return false;
+    m_dayFolder = day;
+    return true;
+}
+
 QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
 {
     const QString day = QDateTime::fromMSecsSinceEpoch(record.received).toString(QStringLiteral("yyyyMMdd"));
-    if (day != m_dayFolder) {
-        if (!QDir(m_pathPic).mkpath(day))
-            return QString();
-        m_dayFolder = day;
-    }
+    if (!DayFolderReady(day))
+        return QString();
     const QString base = m_pathPic + QLatin1Char('/') + day + QLatin1Char('/') + QString::number(id);
     const QString suffix = QLatin1String(PictureSuffix(record.picture));
     // NewOnly: a file already there is never ours to overwrite (nor, later, to delete).
@@ -182,6 +191,7 @@ QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
                 continue;
+            std::lock_guard<std::mutex> guard(m_dayLock);
             m_dayFolder.clear();
             break;
         }
@@ -207,14 +217,29 @@ void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEven
     int64_t inserted = 0;
     std::vector<SEventAck> pending;
     pending.reserve(batch.size());
-    for (const SEventRecord& r : batch) {
-        const int64_t id = m_nextId;
-        QString picture;
-        if (keepPictures && !r.picture.isEmpty()) {
-            picture = WritePicture(id, r);
-            if (!picture.isEmpty())
-                written.push_back(picture);
-        }
+    // Pictures are written by a few threads at once; rows then go in one by one, in order.
+    std::vector<QString> pictures(batch.size());
+    if (keepPictures) {
+        const size_t workers = std::min<size_t>(PictureWriters, (batch.size() + 15) / 16);
+        auto writeSome = [&](size_t first) {
+            for (size_t i = first; i < batch.size(); i += std::max<size_t>(workers, 1)) {
+                if (!batch[i].picture.isEmpty())
+                    pictures[i] = WritePicture(m_nextId + int64_t(i), batch[i]);
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t w = 1; w < workers; ++w)
+            threads.emplace_back(writeSome, w);
+        writeSome(0);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const SEventRecord& r = batch[i];
+        const int64_t id = m_nextId + int64_t(i);
+        const QString& picture = pictures[i];
+        if (!picture.isEmpty())
+            written.push_back(picture);
         const QByteArray pictureUtf8 = picture.toUtf8();
         sqlite3_reset(m_insert);
         sqlite3_bind_int64(m_insert, 1, id);
@@ -231,7 +256,6 @@ void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEven
             sqlite3_bind_text(m_insert, 9, pictureUtf8.constData(), pictureUtf8.size(), SQLITE_TRANSIENT);
         const bool ok = sqlite3_step(m_insert) == SQLITE_DONE;
         if (ok) {
-            ++m_nextId;
             ++inserted;
         } else if (!picture.isEmpty()) {
             QFile::remove(picture);
@@ -239,11 +263,12 @@ void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEven
         }
         pending.push_back({r.connection, r.seq, ok ? LxSE::ResultOk : LxSE::ResultStoreFailed});
     }
+    // Ids of failed rows are skipped, never reused, so a picture name always belongs to one event.
+    m_nextId += int64_t(batch.size());
     if (!Exec("COMMIT")) {
         Exec("ROLLBACK");
         for (const QString& path : written)
             QFile::remove(path);
-        m_nextId -= inserted;
         for (SEventAck& a : pending)
             a.result = LxSE::ResultStoreFailed;
         acks->insert(acks->end(), pending.begin(), pending.end());

@@ -58,11 +58,13 @@ public:
     static constexpr const char* DatabaseName = "TamsuEvents.db";
     static constexpr size_t MaxQueuedBytes = 256u * 1024u * 1024u;
     static constexpr int PictureSweepMs = 10 * 60 * 1000;
+    static constexpr size_t PictureWriters = 4;
 
 private:
     void Run();
     void WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks);
     QString WritePicture(int64_t id, const SEventRecord& record);
+    bool DayFolderReady(const QString& day);
     void TrimRows();
     void SweepPictures();
     bool Exec(const char* sql);
@@ -77,6 +79,7 @@ private:
     int64_t m_nextId = 1;
     int64_t m_rowCount = 0;
     QString m_dayFolder;
+    std::mutex m_dayLock;
 
     std::mutex m_lock;
     std::condition_variable m_wake;
