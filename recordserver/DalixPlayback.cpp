@@ -1,8 +1,12 @@
 #include "DalixPlayback.h"
 
-#include "NeltaCore.h"
+#include "LxcPlayback.h"
 
 void PlayRecordFile(QWidget* parent, INeltaData* row)
 {
-    NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "record-file player not available (row %u)", row ? row->GetID() : 0u);
+    LxCPlayer player(parent);
+    player.m_playerWidget->m_stopLocked = 1;
+    player.SetFileInfo(row);
+    player.Play();
+    player.exec(INFRA::ShowApplicationModal);
 }

@@ -1,6 +1,7 @@
 #include "DalixRecordServer.h"
 #include "DalixTableClicks.h"
 #include "DalixTestFolder.h"
+#include "LxCPlayer.h"
 #include "PageRecordServerDiskStatus.h"
 
 #include "LxFS.h"
@@ -198,6 +199,21 @@ private slots:
         QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
         Search(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QDateTime(QDate(2001, 1, 2), QTime(0, 0)), "", 0);
         QCOMPARE(Table("m_table_record_files")->model()->rowCount(), 0);
+    }
+
+    void playButtonOpensThePlayer()
+    {
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        QTableView* files = Table("m_table_record_files");
+        QVERIFY(files->model()->rowCount() > 0);
+        bool shown = false;
+        WhenShown<LxCPlayer>([&](LxCPlayer* player) {
+            shown = true;
+            QCOMPARE(player->m_playerWidget->m_stopLocked, 1);
+            QCOMPARE(player->parentWidget(), m_window.get());
+        });
+        ClickAction(files, 0, 8, 0);
+        QVERIFY(shown);
     }
 
     void formatAsksAndTargetsTheTickedDisk()
