@@ -27,6 +27,7 @@ private slots:
 
     void playsToTheEnd();
     void pausesAndResumes();
+    void drawReceiversHearPaintedPictures();
     void seeksToWallClockTime();
     void changesSpeed_data();
     void changesSpeed();
@@ -151,6 +152,31 @@ void LxPlayerTest::pausesAndResumes()
     QTRY_VERIFY(PlaybackMs() > held + 200);
     LxPlayerGetState(m_player, &state);
     QCOMPARE(state & LXSTATE_PAUSED, 0u);
+}
+
+namespace
+{
+std::atomic<int> g_drawn{0};
+int CountDrawn(void*, unsigned code, void*, void*, void*)
+{
+    if (code == LXEVENT_FRAME_DRAWN)
+        ++g_drawn;
+    return 0;
+}
+} // namespace
+
+void LxPlayerTest::drawReceiversHearPaintedPictures()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    g_drawn = 0;
+    QCOMPARE(LxPlayerAttachDraw(m_player, this, &CountDrawn), 0);
+    QTRY_VERIFY(g_drawn > 3);
+    QCOMPARE(LxPlayerDetachDraw(m_player, this, &CountDrawn), 0);
+    QCOMPARE(LxPlayerDetachDraw(m_player, this, &CountDrawn), LXERR_FAIL);
+    QTest::qWait(50);
+    const int heard = g_drawn;
+    QTest::qWait(300);
+    QCOMPARE(int(g_drawn), heard);
 }
 
 void LxPlayerTest::seeksToWallClockTime()
