@@ -358,8 +358,10 @@ void LxFSStore::RescanLocked()
         disk->type = c.type;
         disk->present = true;
         RefreshIndexLocked(*disk);
-        // Another disk plugged in at the same folder is another disk, with a number of its own.
-        const std::string key = disk->Usable() ? "id:" + HexId(disk->index.diskId) : "root:" + disk->root;
+        // Another disk plugged in at the same folder is another disk, with a number of its own; so is a copy of a
+        // disk in another folder.
+        const std::string key =
+            disk->Usable() ? "id:" + HexId(disk->index.diskId) + "@" + disk->root : "root:" + disk->root;
         auto id = IdMap().find(key);
         if (id == IdMap().end()) {
             const unsigned n = disk->id && !disk->Usable() ? disk->id : m_nextId++;
@@ -531,7 +533,7 @@ int LxFSStore::Format(unsigned diskId)
         RefreshIndexLocked(*d);
         return r;
     }
-    IdMap()[std::string("id:") + HexId(idx.diskId)] = d->id;
+    IdMap()["id:" + HexId(idx.diskId) + "@" + d->root] = d->id;
     d->index = std::move(idx);
     d->loadResult = LXFS_OK;
     d->signature = Signature(d->IndexPath());

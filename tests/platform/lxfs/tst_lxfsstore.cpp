@@ -212,6 +212,14 @@ private slots:
         QVERIFY(Find(LxFSStore::Instance().Disks(), m_dir.filePath("g"))->recordCount > 0);
         WriteConfig(m_ini, {"blank", "a"});
         QCOMPARE(Find(LxFSStore::Instance().Disks(), m_dir.filePath("a"))->id, idA);
+
+        // A copy of a disk in another folder is another disk.
+        QVERIFY(QDir().mkpath(m_dir.filePath("acopy")));
+        QVERIFY(QFile::copy(m_dir.filePath("a/index.bin"), m_dir.filePath("acopy/index.bin")));
+        WriteConfig(m_ini, {"a", "acopy"});
+        disks = LxFSStore::Instance().Disks();
+        QCOMPARE(Find(disks, m_dir.filePath("a"))->id, idA);
+        QVERIFY(Find(disks, m_dir.filePath("acopy"))->id != idA);
     }
 
     // The demo generator writes disks and settings the store reads, and keeps what exists on a second run.
