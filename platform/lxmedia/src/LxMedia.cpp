@@ -151,6 +151,9 @@ int LxOrvReadFileInfo(const char* path, LxOrvInfo* info)
         return r;
     r = LxOrvReadInfo(ctx, info);
     LxMediaCloseInput(&ctx);
+    if (r != LXMEDIA_OK)
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxOrvReadFileInfo",
+                          "not an .orv recording or its tags are damaged");
     return r;
 }
 
