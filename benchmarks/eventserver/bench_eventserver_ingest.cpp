@@ -43,6 +43,7 @@ struct Totals {
 struct RawDevice {
     int fd = -1;
     QByteArray outbox;
+    int sentBytes = 0;
     LxSE::FrameReader reader;
     std::unordered_map<quint32, qint64> pending;
     quint32 seq = 0;
@@ -137,17 +138,26 @@ void RunDevices(int first, int count, quint16 port, QByteArray secret, double ra
         }
         for (size_t i = 0; i < devices.size(); ++i) {
             fds[i].fd = devices[i].fd;
-            fds[i].events = short(POLLIN | (devices[i].outbox.isEmpty() ? 0 : POLLOUT));
+            fds[i].events = short(POLLIN | (devices[i].sentBytes < devices[i].outbox.size() ? POLLOUT : 0));
             fds[i].revents = 0;
         }
         ::poll(fds.data(), nfds_t(fds.size()), 1);
         const qint64 at = clock.nsecsElapsed() / 1000;
         for (size_t i = 0; i < devices.size(); ++i) {
             RawDevice& d = devices[i];
-            if ((fds[i].revents & POLLOUT) && !d.outbox.isEmpty()) {
-                const ssize_t n = ::send(d.fd, d.outbox.constData(), size_t(d.outbox.size()), MSG_NOSIGNAL);
+            if ((fds[i].revents & POLLOUT) && d.sentBytes < d.outbox.size()) {
+                const ssize_t n = ::send(d.fd, d.outbox.constData() + d.sentBytes,
+                                         size_t(d.outbox.size() - d.sentBytes), MSG_NOSIGNAL);
                 if (n > 0)
-                    d.outbox.remove(0, int(n));
+                    d.sentBytes += int(n);
+                // Drop what went out only now and then, so a backlog is not moved for every send.
+                if (d.sentBytes == d.outbox.size()) {
+                    d.outbox.resize(0);
+                    d.sentBytes = 0;
+                } else if (d.sentBytes > (1 << 20)) {
+                    d.outbox.remove(0, d.sentBytes);
+                    d.sentBytes = 0;
+                }
             }
             if (!(fds[i].revents & POLLIN))
                 continue;
