@@ -33,13 +33,17 @@ QSize FitPicture(const AVFrame* frame, QSize target, int mode, float ratio)
     return QSize(qMax(w, 1), qMax(h, 1));
 }
 
-QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags, QImage* pool, int poolSize)
+FrameScaler::~FrameScaler()
+{
+    sws_freeContext(m_direct);
+    sws_freeContext(m_shrink);
+    sws_freeContext(m_convert);
+    av_frame_free(&m_mid);
+}
+
+QImage FrameScaler::Render(const AVFrame* frame, QSize size, int flags, QImage* pool, int poolSize)
 {
     if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
-        return QImage();
-    *sws = sws_getCachedContext(*sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                size.width(), size.height(), AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-    if (!*sws)
         return QImage();
     QImage* slot = nullptr;
     for (int i = 0; i < poolSize; ++i) {
@@ -58,7 +62,39 @@ QImage RenderFrame(const AVFrame* frame, QSize size, SwsContext** sws, int flags
         return QImage();
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
     int lines[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(*sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
+
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    const bool planar420 = format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+    const bool shrink = size.width() < frame->width && size.height() < frame->height;
+    if (!planar420 || !shrink) {
+        m_direct = sws_getCachedContext(m_direct, frame->width, frame->height, format, size.width(), size.height(),
+                                        AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+        if (!m_direct)
+            return QImage();
+        sws_scale(m_direct, frame->data, frame->linesize, 0, frame->height, dst, lines);
+        return image;
+    }
+    if (!m_mid || m_mid->width != size.width() || m_mid->height != size.height() || m_mid->format != format) {
+        av_frame_free(&m_mid);
+        m_mid = av_frame_alloc();
+        if (!m_mid)
+            return QImage();
+        m_mid->width = size.width();
+        m_mid->height = size.height();
+        m_mid->format = format;
+        if (av_frame_get_buffer(m_mid, 0) < 0) {
+            av_frame_free(&m_mid);
+            return QImage();
+        }
+    }
+    m_shrink = sws_getCachedContext(m_shrink, frame->width, frame->height, format, size.width(), size.height(), format,
+                                    flags, nullptr, nullptr, nullptr);
+    m_convert = sws_getCachedContext(m_convert, size.width(), size.height(), format, size.width(), size.height(),
+                                     AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!m_shrink || !m_convert)
+        return QImage();
+    sws_scale(m_shrink, frame->data, frame->linesize, 0, frame->height, m_mid->data, m_mid->linesize);
+    sws_scale(m_convert, m_mid->data, m_mid->linesize, 0, size.height(), dst, lines);
     return image;
 }
 

@@ -122,11 +122,7 @@ public:
         : m_sp(std::move(shared)), s(*m_sp), m_tok(std::move(token))
     {
     }
-    ~Worker()
-    {
-        sws_freeContext(m_sws);
-        swr_free(&m_swr);
-    }
+    ~Worker() { swr_free(&m_swr); }
 
     void Run();
 
@@ -154,7 +150,7 @@ private:
     int64_t m_skipUntil = -1;
     bool m_forceShow = false;
     int m_lastSpeed = 1;
-    SwsContext* m_sws = nullptr;
+    FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
     QImage m_pool[kPoolSize];
@@ -305,7 +301,7 @@ void Worker::Deliver(const AVFrame* frame)
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
     // Area averaging is both the cheapest and the cleanest way down to a third of the size or less.
     const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    QImage image = RenderFrame(frame, size, &m_sws, small ? SWS_AREA : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    QImage image = m_scaler.Render(frame, size, small ? SWS_AREA : SWS_FAST_BILINEAR, m_pool, kPoolSize);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -823,9 +819,7 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp)
     }
     if (!frame)
         return LXERR_FAIL;
-    SwsContext* sws = nullptr;
-    QImage image = RenderFrame(frame, QSize(frame->width, frame->height), &sws, SWS_BICUBIC);
-    sws_freeContext(sws);
+    QImage image = FrameScaler().Render(frame, QSize(frame->width, frame->height), SWS_BICUBIC);
     av_frame_free(&frame);
     if (image.isNull())
         return LXERR_FAIL;
@@ -876,10 +870,8 @@ void PlayerCore::Refresh()
         mailbox = m_shared->mailbox;
     }
     if (frame && mailbox) {
-        SwsContext* sws = nullptr;
         QImage image =
-            RenderFrame(frame, FitPicture(frame, mailbox->TargetSize(), mode, ratio), &sws, SWS_FAST_BILINEAR);
-        sws_freeContext(sws);
+            FrameScaler().Render(frame, FitPicture(frame, mailbox->TargetSize(), mode, ratio), SWS_FAST_BILINEAR);
         if (!image.isNull())
             mailbox->Post(std::move(image));
     }
