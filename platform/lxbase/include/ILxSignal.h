@@ -10,10 +10,10 @@
 
 // A signal hub: receivers attach a (object, member) pair and Commit calls each of them at once on
 // the committing thread. Safe from any thread. A receiver may detach itself or another receiver
-// during Commit. Detach waits until calls of that receiver running on other threads have
-// returned, so the caller may delete the receiver afterwards; the one exception avoids a
-// deadlock: when two receivers detach each other from inside their own calls at the same time,
-// the second Detach does not wait for the first.
+// during Commit. Detach waits until calls of that pair running on other threads have returned,
+// so the caller may delete the receiver afterwards. The one exception avoids a deadlock: a Detach
+// made inside a call does not wait for calls whose thread is itself blocked in such a Detach (two
+// receivers detaching each other at the same time would otherwise wait for ever).
 class ILxSignal
 {
 public:
@@ -29,12 +29,13 @@ public:
         return Attach(static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
     }
     // 0 detached, -1 when the pair is not attached. Either way, on return no call of the pair runs
-    // on another thread (unless that would deadlock, see above).
+    // on another thread (but see the exception above).
     int Detach(CLxObject* receiver, LxSignalProc member);
     template <class T> int Detach(T* receiver, int (T::*member)(void*, unsigned, void*, void*))
     {
         return Detach(static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
     }
+    // Detaches every pair and waits for every call running on another thread (same exception).
     void DetachAll();
 
     // Calls every attached receiver in attach order; returns how many were called.
@@ -45,14 +46,21 @@ public:
 
 private:
     struct Entry;
-    bool MayProceed(const Entry& entry, std::thread::id self, bool nested) const;
+    // a receiver's call running now
+    struct Call {
+        CLxObject* receiver;
+        LxSignalProc member;
+        std::thread::id thread;
+    };
+    bool InCall(std::thread::id thread) const;
+    // waits until no call of the pair (of any pair for a null receiver) runs on another thread
+    void WaitForCalls(std::unique_lock<std::mutex>& lock, CLxObject* receiver, LxSignalProc member);
 
     mutable std::mutex m_lock;
     std::condition_variable m_done;
     std::vector<std::shared_ptr<Entry>> m_entries;
-    // detached while calls of them were still running
-    std::vector<std::shared_ptr<Entry>> m_retiring;
-    std::vector<std::thread::id> m_inCall;
+    std::vector<Call> m_calls;
+    // threads blocked in a Detach made inside a call
     std::vector<std::thread::id> m_waiting;
     unsigned m_flags;
 };

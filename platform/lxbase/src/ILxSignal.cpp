@@ -6,21 +6,7 @@ struct ILxSignal::Entry {
     CLxObject* receiver;
     LxSignalProc member;
     bool attached;
-    // threads inside this receiver's call right now, one element per call
-    std::vector<std::thread::id> callers;
 };
-
-namespace
-{
-
-void EraseOne(std::vector<std::thread::id>& ids, std::thread::id id)
-{
-    auto it = std::find(ids.begin(), ids.end(), id);
-    if (it != ids.end())
-        ids.erase(it);
-}
-
-} // namespace
 
 ILxSignal::ILxSignal(unsigned flags) : m_flags(flags) {}
 
@@ -37,64 +23,65 @@ int ILxSignal::Attach(CLxObject* receiver, LxSignalProc member)
     for (const auto& e : m_entries)
         if (e->receiver == receiver && e->member == member)
             return -2;
-    m_entries.push_back(std::make_shared<Entry>(Entry{receiver, member, true, {}}));
+    m_entries.push_back(std::make_shared<Entry>(Entry{receiver, member, true}));
     return 0;
 }
 
-bool ILxSignal::MayProceed(const Entry& entry, std::thread::id self, bool nested) const
+bool ILxSignal::InCall(std::thread::id thread) const
 {
-    for (std::thread::id t : entry.callers) {
-        if (t == self)
-            continue;
-        // that thread waits in Detach itself; waiting for it in turn would never end
-        if (nested && std::find(m_waiting.begin(), m_waiting.end(), t) != m_waiting.end())
-            continue;
-        return false;
+    return std::any_of(m_calls.begin(), m_calls.end(), [&](const Call& c) { return c.thread == thread; });
+}
+
+void ILxSignal::WaitForCalls(std::unique_lock<std::mutex>& lock, CLxObject* receiver, LxSignalProc member)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    const bool nested = InCall(self);
+    auto blocking = [&](const Call& c) {
+        if (receiver && (c.receiver != receiver || c.member != member))
+            return false;
+        if (c.thread == self)
+            return false;
+        // that thread is stuck in a Detach inside its own call; waiting for it could close a cycle
+        return !(nested && std::find(m_waiting.begin(), m_waiting.end(), c.thread) != m_waiting.end());
+    };
+    auto idle = [&] { return std::none_of(m_calls.begin(), m_calls.end(), blocking); };
+    if (idle())
+        return;
+    if (nested) {
+        m_waiting.push_back(self);
+        // Detaches inside calls that wait for this thread's call may pass it now
+        m_done.notify_all();
     }
-    return true;
+    m_done.wait(lock, idle);
+    if (nested)
+        m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), self));
 }
 
 int ILxSignal::Detach(CLxObject* receiver, LxSignalProc member)
 {
-    const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_lock);
-    auto same = [&](const std::shared_ptr<Entry>& e) { return e->receiver == receiver && e->member == member; };
-    int result = 0;
-    std::shared_ptr<Entry> entry;
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), same);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::shared_ptr<Entry>& e) {
+        return e->receiver == receiver && e->member == member;
+    });
+    int result = -1;
     if (it != m_entries.end()) {
-        entry = *it;
-        entry->attached = false;
+        (*it)->attached = false;
         m_entries.erase(it);
-        if (!entry->callers.empty())
-            m_retiring.push_back(entry);
-    } else {
-        // detached already by another thread whose calls may still run: the caller must not free it yet
-        result = -1;
-        auto r = std::find_if(m_retiring.begin(), m_retiring.end(), same);
-        if (r == m_retiring.end())
-            return result;
-        entry = *r;
+        result = 0;
     }
-    const bool nested = std::find(m_inCall.begin(), m_inCall.end(), self) != m_inCall.end();
-    if (!MayProceed(*entry, self, nested)) {
-        m_waiting.push_back(self);
-        m_done.notify_all();
-        m_done.wait(lock, [&] { return MayProceed(*entry, self, nested); });
-        EraseOne(m_waiting, self);
-    }
+    // also when the pair had left already: a call of it may still run on another thread
+    if (receiver)
+        WaitForCalls(lock, receiver, member);
     return result;
 }
 
 void ILxSignal::DetachAll()
 {
-    std::vector<std::shared_ptr<Entry>> entries;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        entries = m_entries;
-    }
-    for (const auto& e : entries)
-        Detach(e->receiver, e->member);
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (const auto& e : m_entries)
+        e->attached = false;
+    m_entries.clear();
+    WaitForCalls(lock, nullptr, nullptr);
 }
 
 int ILxSignal::Commit(void* sender, unsigned code, void* param1, void* param2)
@@ -111,17 +98,16 @@ int ILxSignal::Commit(void* sender, unsigned code, void* param1, void* param2)
             std::lock_guard<std::mutex> lock(m_lock);
             if (!e->attached)
                 continue;
-            e->callers.push_back(self);
-            m_inCall.push_back(self);
+            m_calls.push_back(Call{e->receiver, e->member, self});
         }
         (e->receiver->*(e->member))(sender, code, param1, param2);
         ++called;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            EraseOne(e->callers, self);
-            EraseOne(m_inCall, self);
-            if (!e->attached && e->callers.empty())
-                m_retiring.erase(std::remove(m_retiring.begin(), m_retiring.end(), e), m_retiring.end());
+            // calls of the same pair on the same thread are alike, so any one of them may go
+            m_calls.erase(std::find_if(m_calls.begin(), m_calls.end(), [&](const Call& c) {
+                return c.receiver == e->receiver && c.member == e->member && c.thread == self;
+            }));
         }
         m_done.notify_all();
     }

@@ -33,6 +33,24 @@ struct Receiver : CLxObject {
     }
 };
 
+// Leaves the signal on its first call, then stays inside that call until released.
+struct Lingerer : CLxObject {
+    ILxSignal* signal = nullptr;
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+
+    int OnSignal(void*, unsigned, void*, void*)
+    {
+        signal->Detach(this, &Lingerer::OnSignal);
+        inside = true;
+        while (!release.load())
+            std::this_thread::yield();
+        finished = true;
+        return 0;
+    }
+};
+
 int CountCalls(void* context, unsigned code, void*, void* param1, void*)
 {
     auto* seen = static_cast<std::vector<unsigned>*>(context);
@@ -132,6 +150,53 @@ private slots:
             t.join();
         QCOMPARE(signal.GetCount(), 0);
         QCOMPARE(signal.Commit(nullptr, 7, nullptr, nullptr), 0);
+    }
+
+    void detachWaitsForLingeringCall_data()
+    {
+        QTest::addColumn<bool>("attachAgain");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<int>("result");
+        QTest::newRow("left on its own") << false << false << -1;
+        QTest::newRow("attached again") << true << false << 0;
+        QTest::newRow("detach all") << false << true << 0;
+    }
+
+    // Detach must wait for a call that runs on after its pair left the list, even if the pair came back.
+    void detachWaitsForLingeringCall()
+    {
+        QFETCH(bool, attachAgain);
+        QFETCH(bool, all);
+        QFETCH(int, result);
+        ILxSignal signal(0);
+        Lingerer receiver;
+        receiver.signal = &signal;
+        QCOMPARE(signal.Attach(&receiver, &Lingerer::OnSignal), 0);
+        std::thread committer([&] { signal.Commit(nullptr, 1, nullptr, nullptr); });
+        QTRY_VERIFY(receiver.inside.load());
+        if (attachAgain)
+            QCOMPARE(signal.Attach(&receiver, &Lingerer::OnSignal), 0);
+
+        std::atomic<bool> returned{false};
+        bool callFinished = false;
+        int detached = 0;
+        std::thread detacher([&] {
+            if (all)
+                signal.DetachAll();
+            else
+                detached = signal.Detach(&receiver, &Lingerer::OnSignal);
+            callFinished = receiver.finished.load();
+            returned = true;
+        });
+        // gives a Detach that does not wait the chance to return early
+        const bool early = QTest::qWaitFor([&] { return returned.load(); }, 200);
+        receiver.release = true;
+        detacher.join();
+        committer.join();
+        QVERIFY(!early);
+        QVERIFY(callFinished);
+        QCOMPARE(detached, result);
+        QCOMPARE(signal.GetCount(), 0);
     }
 
     // Two receivers that detach each other from their own calls on two threads must not deadlock.
