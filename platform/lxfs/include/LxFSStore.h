@@ -108,8 +108,9 @@ public:
     // Formats a known recorder disk: removes the engine's recordings and writes a fresh index.bin.
     int Format(unsigned diskId);
 
-    // Writing, for the recorder: Begin picks a disk and block and reserves a file; Grow reports its size as it grows
-    // (LXFS_EFULL: end the file, the disk is full and the policy is to stop); Commit enters it into index.bin.
+    // Writing, for the recorder: Begin picks a disk and block and reserves a file (LXFS_EFULL: every disk is full
+    // and the policy is to stop); Grow reports its size as it grows (1: the block is full, end the file; a negative
+    // code: the file is no longer wanted, drop it); Commit enters it into index.bin.
     int BeginFile(const LxFSNewFile& file, LxFSTicket* ticket);
     int Grow(const LxFSTicket& ticket, uint64_t bytes);
     int CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record);

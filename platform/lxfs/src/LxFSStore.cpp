@@ -312,16 +312,18 @@ void LxFSStore::RefreshIndexLocked(Disk& disk)
         disk.signature = sig;
         return;
     }
-    // The index a recording process holds is the truth; a change under its feet is checked, never trusted blindly.
+    // A change under a recording process's feet is checked, never trusted blindly; the files it has open were
+    // reserved in the index that is gone, so they are dropped rather than entered into another one.
     LxFSIndex idx;
     const int r = LxFSIndexLoad(disk.IndexPath(), &idx);
     disk.signature = sig;
     disk.loadResult = r;
+    ++disk.generation;
+    disk.openFiles = 0;
     if (r == LXFS_OK) {
         disk.index = std::move(idx);
     } else {
         disk.index = LxFSIndex();
-        ++disk.generation;
         FS_LOG("LxFSStore::RefreshIndex", "disk %s is in error: index code %d", disk.root.c_str(), r);
     }
 }
@@ -694,7 +696,7 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
 {
     std::lock_guard<std::mutex> g(m_lock);
     Disk* d = FindLocked(ticket.diskId);
-    if (!d || !d->Usable() || d->generation != ticket.generation)
+    if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size())
         return LXFS_ENOTFOUND;
     const LxFSIndexBlock& b = d->index.blocks[ticket.block];
     return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;

@@ -290,6 +290,44 @@ private slots:
         QCOMPARE(QDir(m_dir.filePath("small/nelta_rec/b0000")).entryList({"*.orv"}, QDir::Files).size(), 1);
         store.SetOverwriteWhenFull(false);
     }
+
+    // A file open while index.bin is replaced must not be entered into the new index, nor read past its blocks.
+    void openFileDroppedWhenIndexReplaced()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("swap")));
+        WriteConfig(m_ini, {"swap"}, 4, 1);
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        LxFSNewFile nf;
+        nf.cuid = "CAM-S";
+        LxFSTicket first, second;
+        QCOMPARE(store.BeginFile(nf, &first), LXFS_OK);
+        nf.channel = 1;
+        QCOMPARE(store.BeginFile(nf, &second), LXFS_OK);
+        QVERIFY(second.block > 0);
+
+        const std::string indexPath = m_dir.filePath("swap/index.bin").toStdString();
+        LxFSIndex other;
+        QCOMPARE(LxFSIndexLoad(indexPath, &other), LXFS_OK);
+        other.name = "other";
+        other.blocks.resize(1);
+        other.blocks[0] = LxFSIndexBlock();
+        other.records.clear();
+        QCOMPARE(LxFSIndexSave(indexPath, other), LXFS_OK);
+        store.Disks();
+
+        QVERIFY(store.Grow(second, 10) < 0);
+        LxFSIndexRecord rec;
+        rec.startMs = m_start;
+        rec.endMs = m_start + 1000;
+        rec.size = 10;
+        QVERIFY(store.CommitFile(first, rec) < 0);
+        LxFSIndex after;
+        QCOMPARE(LxFSIndexLoad(indexPath, &after), LXFS_OK);
+        QCOMPARE(after.records.size(), size_t(0));
+        QCOMPARE(after.name, std::string("other"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLxFSStore)
