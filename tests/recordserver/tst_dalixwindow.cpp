@@ -216,6 +216,40 @@ private slots:
         QVERIFY(shown);
     }
 
+    void securityImport_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("notice");
+        const QByteArray key = QByteArray(32, 'k').toBase64();
+        QTest::newRow("valid") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NeltaSecurity version=\"1\">"
+                                             "<Issuer>test site</Issuer><Key id=\"k1\" algorithm=\"aes-256\">" +
+                                             key + "</Key></NeltaSecurity>")
+                               << "K3766_ImportSecurityOK";
+        QTest::newRow("malformed") << QByteArray("<NeltaSecurity version=\"1\"><Key") << "K3765_ImportSecurityFail";
+        QTest::newRow("cancelled") << QByteArray() << QString();
+    }
+    void securityImport()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, notice);
+        const QString path = m_folder.Path(QString("import-%1.xml").arg(QTest::currentDataTag()));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        INFRA::NotifierManager::instance()->ClearHistory();
+        INFRA::FileDialog::PushTestAnswer(content.isEmpty() ? QString() : path);
+        QTest::mouseClick(Child<QPushButton>("m_button_import"), Qt::LeftButton);
+        const QList<INFRA::NotifierManager::Notification> history = INFRA::NotifierManager::instance()->History();
+        if (notice.isEmpty()) {
+            QVERIFY(history.isEmpty());
+            return;
+        }
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.last().text, QObject::tr(notice.toLatin1().constData()));
+    }
+
     void formatAsksAndTargetsTheTickedDisk()
     {
         QTableView* disks = Table("m_table_brask_disk");
