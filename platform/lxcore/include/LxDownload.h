@@ -8,11 +8,12 @@
 class CLxFileDescList;
 
 // Clip export and record download. OpenFile takes the target, a
-// "filew://local/type=rec&format=mp4|avi|orv&pathname=<folder>[&filename=<name>]" URL, and copies of the
-// descriptors to cut from (each URI may end in "&from=<ISO 8601>&len=<seconds>"; otherwise the
-// descriptor's start and end time give the range). The file is named by "filename", else by the first
-// descriptor's save-file name, else after the source and its range. Start runs the cut on a worker
-// thread; progress counters are safe to read from any thread.
+// "filew://local/type=rec&format=mp4|avi|orv&pathname=<folder>" URL, and copies of the descriptors to cut
+// from (each URI may end in "&from=<ISO 8601>&len=<seconds>"; otherwise the descriptor's start and end time
+// give the range). The file is named by the first descriptor's save-file name; the target may then end in
+// "&filename=<that name>", which is not part of the folder. Without a save-file name the file gets the name
+// LxFSFileNameBuildFile gives for the target, the first descriptor and its times. Start runs the cut on a
+// worker thread; progress counters are safe to read from any thread.
 int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* files);
 int LxDownloadAttachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
 int LxDownloadDetachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
@@ -42,5 +43,5 @@ int LxDownloadGetBitrate(LXHANDLE download, unsigned long long* bitrate);
 // Asks the cut to end and waits for it; an unfinished file is removed.
 int LxDownloadStop(LXHANDLE download);
 int LxDownloadClose(LXHANDLE download);
-// Full path of the file written (or being written); "" before Start.
+// Full path of the file written (or being written); "" for a closed handle.
 const char* LxDownloadGetFileName(LXHANDLE download);

@@ -1,13 +1,15 @@
 #include "LxDownload.h"
 
 #include "CLxFileDescList.h"
+#include "CLxString.h"
+#include "CLxTime.h"
 #include "CLxUrl.h"
 #include "ClipExporter.h"
 #include "EngineSource.h"
 #include "ILxSignal.h"
+#include "LxFSBase.h"
 #include "PathText.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,22 +38,20 @@ std::shared_ptr<DownloadObject> Find(LXHANDLE handle)
 
 std::string ContainerFor(const std::string& word)
 {
-    if (word == "mp4" || word == "avi")
-        return word;
-    if (word == "orv")
-        return "orv";
-    return "";
+    return word == "mp4" || word == "avi" || word == "orv" ? word : std::string();
 }
 
-// A name made from the source's file name and the range: "<name>-<yyyyMMdd-hhmmss>-<seconds>s.<ext>".
-QString DefaultName(const lxcore::ClipExporter::Piece& first, int64_t seconds, const QString& ext)
+// "pathname" takes the rest of the target, folder and all. A download manager may append "&filename=" with the
+// save-file name it also gave the first descriptor; only that exact tail is cut off, so a folder holding
+// "&filename=" or "=" is read whole.
+std::string FolderOf(const std::string& value, const std::string& saveName)
 {
-    QString base = QFileInfo(QString::fromLocal8Bit(first.path.c_str())).completeBaseName();
-    if (base.isEmpty())
-        base = "clip";
-    QString when = first.fromMs > 0 ? QDateTime::fromMSecsSinceEpoch(first.fromMs).toString("yyyyMMdd-hhmmss")
-                                    : QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss");
-    return QString("%1-%2-%3s.%4").arg(base, when).arg(seconds).arg(ext);
+    if (saveName.empty())
+        return value;
+    const std::string tail = "&filename=" + saveName;
+    if (value.size() > tail.size() && value.compare(value.size() - tail.size(), tail.size(), tail) == 0)
+        return value.substr(0, value.size() - tail.size());
+    return value;
 }
 
 } // namespace
@@ -68,20 +68,10 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     const char* folder = url.GetParam("pathname");
     if (!type || std::string(type) != "rec" || !folder || !*folder)
         return LXERR_ARG;
-    const char* nameParam = url.GetParam("filename");
-    // "pathname" takes the rest of the text, so a "&filename=" appended after it is split off here.
-    std::string folderText = folder;
-    std::string nameText = nameParam ? nameParam : "";
-    size_t cut = folderText.rfind("&filename=");
-    if (cut != std::string::npos) {
-        nameText = folderText.substr(cut + 10);
-        folderText.erase(cut);
-        nameParam = nameText.c_str();
-    }
-    if (folderText.empty())
-        return LXERR_ARG;
+    const std::string saveName = files->GetHead()->GetSaveFileName();
+    const std::string folderText = FolderOf(folder, saveName);
     const char* formatParam = url.GetParam("format");
-    QString suffixOfName = nameParam ? QFileInfo(QString::fromLocal8Bit(nameParam)).suffix().toLower() : QString();
+    QString suffixOfName = QFileInfo(QString::fromLocal8Bit(saveName.c_str())).suffix().toLower();
     std::string word = formatParam ? QString::fromLatin1(formatParam).toLower().toStdString()
                                    : (suffixOfName.isEmpty() ? "mp4" : suffixOfName.toStdString());
     const std::string container = ContainerFor(word);
@@ -91,7 +81,6 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     }
 
     std::vector<lxcore::ClipExporter::Piece> pieces;
-    int64_t totalSeconds = 0;
     for (CLxFileDesc* d = files->GetHead(); d; d = files->GetNext(d)) {
         lxcore::EngineSource src;
         int r = lxcore::ResolveEngineSource(d->GetURI(), &src);
@@ -111,17 +100,25 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
         piece.channel = static_cast<int>(d->GetChannel());
         piece.stream = static_cast<int>(d->GetStreamType());
         piece.cuid = d->GetCUID();
-        totalSeconds += piece.toMs > piece.fromMs ? (piece.toMs - piece.fromMs) / 1000 : 0;
         pieces.push_back(std::move(piece));
     }
 
     QString name;
-    if (nameParam && *nameParam)
-        name = QString::fromLocal8Bit(nameParam);
-    else if (*files->GetHead()->GetSaveFileName())
-        name = QString::fromLocal8Bit(files->GetHead()->GetSaveFileName());
-    else
-        name = DefaultName(pieces.front(), totalSeconds, QString::fromStdString(word));
+    if (!saveName.empty()) {
+        name = QString::fromLocal8Bit(saveName.c_str());
+    } else {
+        // The name a caller derives with LxFSFileNameBuildFile from the same target and descriptor is the one written.
+        const CLxFileDesc* head = files->GetHead();
+        CLxTime start = head->GetTimeS(), end = head->GetTimeE();
+        if (start.IsEmpty() && pieces.front().fromMs > 0)
+            start.FromEpochMS(pieces.front().fromMs);
+        if (end.IsEmpty() && pieces.back().toMs > 0)
+            end.FromEpochMS(pieces.back().toMs);
+        CLxString built;
+        if (LxFSFileNameBuildFile(head, target, start, end, &built) != 0)
+            return LXERR_ARG;
+        name = QString::fromLocal8Bit(built.GetBuffer());
+    }
     // Only a file name is taken from the descriptor; a folder part in it could point anywhere.
     name = QFileInfo(QString(name).replace('\\', '/')).fileName();
     if (name.isEmpty() || name == "." || name == "..")

@@ -1,6 +1,7 @@
 #include "CLxFileDescList.h"
 #include "CLxString.h"
 #include "LxCore.h"
+#include "LxFSBase.h"
 #include "LxMedia.h"
 #include "PlayerTestSupport.h"
 #include "TestClip.h"
@@ -41,6 +42,8 @@ private slots:
     void noCallbackAfterClose();
     void exportsClips_data();
     void exportsClips();
+    void namesTheExportTarget_data();
+    void namesTheExportTarget();
     void exportOnFullDiskRemovesThePartialFile();
 
 private:
@@ -395,7 +398,9 @@ void LxPlayerTest::exportsClips()
     TimeOf(ClipStartMs(9) + 2000).BuildISO8601(&from);
     std::string uri = LocalRecordingUri(m_long, "orv") + "&from=" + from.GetBuffer() + "&len=4";
     CLxFileDescList files;
-    files.Add(new CLxFileDesc(uri.c_str()));
+    auto* desc = new CLxFileDesc(uri.c_str());
+    desc->SetSaveFileName(("cut." + format).toLocal8Bit().constData());
+    files.Add(desc);
     const QString folder = m_dir.filePath("clips");
     std::string target = "filew://local/type=rec&format=" + format.toStdString() + "&pathname=" + folder.toStdString() +
                          "&filename=cut." + format.toStdString();
@@ -427,6 +432,56 @@ void LxPlayerTest::exportsClips()
     LxMediaCloseInput(&ctx);
 }
 
+void LxPlayerTest::namesTheExportTarget_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<bool>("appended");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("appended name") << "clips"
+                                   << "a.mp4" << true << "clips/a.mp4";
+    QTest::newRow("save name only") << "clips"
+                                    << "a.mp4" << false << "clips/a.mp4";
+    QTest::newRow("folder with &filename=, no name")
+        << "x&filename=y"
+        << "" << false << "x&filename=y/long_20240102090001_20240102090003.mp4";
+    QTest::newRow("folder with &filename=, appended name") << "x&filename=y"
+                                                           << "a.mp4" << true << "x&filename=y/a.mp4";
+    QTest::newRow("folder with =") << "k=v&w"
+                                   << "a.mp4" << true << "k=v&w/a.mp4";
+    QTest::newRow("appended name differs from save name") << "clips&filename=b.mp4"
+                                                          << "a.mp4" << false << "clips&filename=b.mp4/a.mp4";
+}
+
+void LxPlayerTest::namesTheExportTarget()
+{
+    // A folder holding "&filename=" or "=" must not be cut into another folder and a file name.
+    QFETCH(QString, folder);
+    QFETCH(QString, saveName);
+    QFETCH(bool, appended);
+    QFETCH(QString, written);
+    CLxFileDescList files;
+    auto* desc = new CLxFileDesc(LocalRecordingUri(m_long, "orv").c_str());
+    desc->SetTimeS(CLxTime(2024, 1, 2, 9, 0, 1));
+    desc->SetTimeE(CLxTime(2024, 1, 2, 9, 0, 3));
+    desc->SetSaveFileName(saveName.toLocal8Bit().constData());
+    files.Add(desc);
+    QString target = "filew://local/type=rec&format=mp4&pathname=" + m_dir.filePath(folder);
+    if (appended)
+        target += "&filename=" + saveName;
+    LXHANDLE dl = nullptr;
+    QCOMPARE(LxDownloadOpenFile(&dl, target.toLocal8Bit().constData(), &files), 0);
+    QCOMPARE(QString::fromLocal8Bit(LxDownloadGetFileName(dl)), m_dir.filePath(written));
+    if (saveName.isEmpty()) {
+        CLxString built;
+        QCOMPARE(
+            LxFSFileNameBuildFile(desc, target.toLocal8Bit().constData(), desc->GetTimeS(), desc->GetTimeE(), &built),
+            0);
+        QCOMPARE(QString::fromLocal8Bit(built.GetBuffer()), m_dir.filePath(written));
+    }
+    QCOMPARE(LxDownloadClose(dl), 0);
+}
+
 void LxPlayerTest::exportOnFullDiskRemovesThePartialFile()
 {
     // A file size limit makes writes fail as a full disk would.
@@ -439,7 +494,9 @@ void LxPlayerTest::exportOnFullDiskRemovesThePartialFile()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
 
     CLxFileDescList files;
-    files.Add(new CLxFileDesc(LocalRecordingUri(m_long, "orv").c_str()));
+    auto* desc = new CLxFileDesc(LocalRecordingUri(m_long, "orv").c_str());
+    desc->SetSaveFileName("big.mp4");
+    files.Add(desc);
     const QString folder = m_dir.filePath("full");
     std::string target = "filew://local/type=rec&format=mp4&pathname=" + folder.toStdString() + "&filename=big.mp4";
     LXHANDLE dl = nullptr;
