@@ -75,7 +75,7 @@ int DemoWriteDisk(const QString& root, const QString& name, int firstChannel, in
             block.channel = static_cast<uint16_t>(c);
             block.stream = static_cast<uint8_t>(s);
             block.mediaType = 1;
-            block.recordType = 1;
+            block.recordType = LxFSBlockRecordType(0);
             block.cuid = Cuid(c).toStdString();
             block.state = LXFS_BLOCK_USED;
             QDir().mkpath(QString::fromStdString(LxFSBlockFolder(rootPath, block.index)));

@@ -120,6 +120,9 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out);
 int LxFSIndexSave(const std::string& path, const LxFSIndex& index);
 // A file name the index accepts: a plain name ending in ".orv".
 bool LxFSIsValidFileName(const std::string& name);
+// A block's record type from the record type of the files that fill it: files count 0 schedule, 1 event, 4 manual;
+// blocks count 1 schedule, 2 event, 16 manual, as a stream's recording state does.
+uint16_t LxFSBlockRecordType(uint16_t fileRecordType);
 // The trailer checksum (CRC-32, IEEE).
 uint32_t LxFSIndexCrc(const uint8_t* data, size_t size);
 // Path of a record's file under a disk root.

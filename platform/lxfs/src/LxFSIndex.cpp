@@ -160,6 +160,18 @@ bool LxFSIsValidFileName(const std::string& name)
     return true;
 }
 
+uint16_t LxFSBlockRecordType(uint16_t fileRecordType)
+{
+    switch (fileRecordType) {
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    default:
+        return 1;
+    }
+}
+
 std::string LxFSBlockFolder(const std::string& root, uint32_t block)
 {
     char sub[32];

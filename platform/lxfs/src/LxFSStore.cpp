@@ -655,7 +655,7 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
         b.channel = file.channel;
         b.stream = file.stream;
         b.mediaType = 1;
-        b.recordType = file.recordType == 0 ? 1 : file.recordType;
+        b.recordType = LxFSBlockRecordType(file.recordType);
         b.cuid = file.cuid;
     }
     LxFSTicket t;

@@ -17,18 +17,6 @@ int64_t WallMs()
         .count();
 }
 
-uint16_t StateOf(uint16_t recordType)
-{
-    switch (recordType) {
-    case 1:
-        return LXSR_REC_EVENT;
-    case 4:
-        return LXSR_REC_MANUAL;
-    default:
-        return LXSR_REC_SCHEDULE;
-    }
-}
-
 constexpr int64_t kUs = 1000000;
 
 } // namespace
@@ -229,7 +217,7 @@ bool SRStreamRecorder::RunSource()
         out.lastDts[0] = out.lastDts[1] = INT64_MIN;
         out.nextCheck = Clock::now() + std::chrono::seconds(1);
         std::lock_guard<std::mutex> g(m_dataLock);
-        m_data.state = StateOf(m_recordType);
+        m_data.state = LxFSBlockRecordType(m_recordType);
         return true;
     };
 

@@ -291,6 +291,34 @@ private slots:
         store.SetOverwriteWhenFull(false);
     }
 
+    void blockRecordTypeFollowsFiles_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<int>("blockType");
+        QTest::newRow("schedule") << 0 << 1;
+        QTest::newRow("event, not shown as schedule") << 1 << 2;
+        QTest::newRow("manual") << 4 << 16;
+    }
+    void blockRecordTypeFollowsFiles()
+    {
+        QFETCH(int, fileType);
+        QFETCH(int, blockType);
+        QVERIFY(QDir().mkpath(m_dir.filePath("types")));
+        WriteConfig(m_ini, {"types"}, 2, 1);
+        auto& store = LxFSStore::Instance();
+        const unsigned id = store.Disks()[0].id;
+        QCOMPARE(store.Format(id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        LxFSNewFile nf;
+        nf.recordType = static_cast<uint16_t>(fileType);
+        LxFSTicket t;
+        QCOMPARE(store.BeginFile(nf, &t), LXFS_OK);
+        std::vector<LxFSIndexBlock> blocks;
+        QCOMPARE(store.GetBlocks(id, &blocks), LXFS_OK);
+        QCOMPARE(int(blocks[t.block].recordType), blockType);
+        store.AbortFile(t);
+    }
+
     // A file open while index.bin is replaced must not be entered into the new index, nor read past its blocks.
     void openFileDroppedWhenIndexReplaced()
     {
