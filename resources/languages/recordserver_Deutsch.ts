@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>K3534_Stop</source>
-        <translation>Aufnahme anhalten</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>K6107_Overwrite</source>
@@ -140,11 +140,11 @@
     </message>
     <message>
         <source>K3741_Msg</source>
-        <translation>Hinweis</translation>
+        <translation>Meldung</translation>
     </message>
     <message>
         <source>K3742_MsgContent</source>
-        <translation>Aufnahmeserver anhalten und beenden?</translation>
+        <translation>Möchten Sie den Aufnahmeserver wirklich beenden?</translation>
     </message>
     <message>
         <source>K0474_Operattion</source>

@@ -207,7 +207,7 @@
     </message>
     <message>
         <source>K3534_Stop</source>
-        <translation>Stop recording</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>K6107_Overwrite</source>
@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>K3742_MsgContent</source>
-        <translation>Stop the record server and exit?</translation>
+        <translation>Do you really want to exit the record server?</translation>
     </message>
     <message>
         <source>K4779_ID</source>
