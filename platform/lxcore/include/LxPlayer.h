@@ -83,5 +83,6 @@ int LxPlayerSnapshot(LXHANDLE player, int index, const char* url, CLxString& wri
 int LxPlayerSetDisplayScale(LXHANDLE player, int mode, float ratio);
 // Stops playing; the source stays open and LxPlayerStart plays it again from its start.
 int LxPlayerStop(LXHANDLE player);
-// Stops and closes the source and detaches every receiver; the handle stays valid for a new open.
+// Stops and closes the source; nothing is called back until the player is opened and started again.
+// Receivers stay attached and the handle stays valid for a new open.
 int LxPlayerClose(LXHANDLE player);

@@ -528,10 +528,10 @@ int LxPlayerClose(LXHANDLE player)
     auto p = FindPlayer(player);
     if (!p)
         return LXERR_ARG;
-    // Waiting for a callback in progress first means none runs once Close has returned.
+    // Waiting for a callback in progress first means none runs once Close has returned. The receivers stay
+    // attached: a caller that keeps its player opens and starts it again and still hears the end of play.
     p->core->ClearEvents();
     p->core->ClearItems();
-    p->stream.DetachAll();
     p->core->SetEvents(MakeEvents(p.get(), player));
     return LXERR_OK;
 }

@@ -153,13 +153,8 @@ int LxPanelViewStop(LXHANDLE panel, int view)
 
 int LxPanelViewClose(LXHANDLE panel, int view)
 {
-    std::shared_ptr<PanelObject> p;
-    LXHANDLE player = ViewPlayer(panel, view, &p);
-    if (!player)
-        return LXERR_ARG;
-    int r = LxPlayerClose(player);
-    AttachPanelCallback(*p, player);
-    return r;
+    LXHANDLE player = ViewPlayer(panel, view);
+    return player ? LxPlayerClose(player) : LXERR_ARG;
 }
 
 int LxPanelViewGetPlayer(LXHANDLE panel, int view, LXHANDLE* player)

@@ -40,6 +40,7 @@ private slots:
     void refusesBadSources();
     void nullAndClosedHandles();
     void noCallbackAfterClose();
+    void reopenedPlayerStillReportsTheEnd();
     void exportsClips_data();
     void exportsClips();
     void namesTheExportTarget_data();
@@ -381,6 +382,21 @@ void LxPlayerTest::noCallbackAfterClose()
     unsigned state = 0;
     QCOMPARE(LxPlayerGetState(m_player, &state), 0);
     QCOMPARE(state & LXSTATE_OPEN, 0u);
+}
+
+void LxPlayerTest::reopenedPlayerStillReportsTheEnd()
+{
+    // A caller keeps its player across stop and close and attaches its receiver only once.
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_short, "mp4"), 0, 0));
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 16), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 1, 10000);
+    QCOMPARE(LxPlayerStop(m_player), 0);
+    QCOMPARE(LxPlayerClose(m_player), 0);
+    CLxFileDescList files;
+    files.Add(new CLxFileDesc(LocalRecordingUri(m_short, "mp4").c_str()));
+    QCOMPARE(LxPlayerOpenFile(m_player, &files), 0);
+    QCOMPARE(LxPlayerStart(m_player), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 2, 10000);
 }
 
 void LxPlayerTest::exportsClips_data()
