@@ -80,8 +80,6 @@ int ClipExporter::Start()
             m_progress = 100;
         m_done = true;
         m_running = false;
-        if (m_finished)
-            m_finished(r);
     });
     return LXERR_OK;
 }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,8 +28,6 @@ public:
     ClipExporter(std::vector<Piece> pieces, std::string target, std::string container);
     ~ClipExporter();
 
-    // Called on the worker thread once the cut has ended, with 0 or the error.
-    void SetFinished(std::function<void(int error)> fn) { m_finished = std::move(fn); }
     int Start();
     // Ends the cut and waits; an unfinished file is removed.
     void Stop();
@@ -57,7 +54,6 @@ private:
     std::atomic<unsigned> m_progress{0};
     std::atomic<uint64_t> m_bytes{0};
     std::atomic<uint64_t> m_bitrate{0};
-    std::function<void(int)> m_finished;
 };
 
 } // namespace lxcore
