@@ -3,6 +3,7 @@
 #include "LxSProtocol.h"
 
 #include <QCryptographicHash>
+#include <QString>
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -60,7 +61,10 @@ int ServerAccounts::SetDefaultPassword(const char* password)
         return -1;
     }
     s.salt = salt;
-    s.digest = Digest(salt, QByteArray(password, int(std::strlen(password))));
+    // Clients send the password in UTF-8; the console hands it over in the local 8-bit encoding.
+    QByteArray utf8 = QString::fromLocal8Bit(password, int(std::strlen(password))).toUtf8();
+    s.digest = Digest(salt, utf8);
+    utf8.fill('\0');
     s.enabled = true;
     return 0;
 }

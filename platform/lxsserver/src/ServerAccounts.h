@@ -15,6 +15,7 @@ public:
     static ServerAccounts& Instance();
 
     // Null or empty disables the default account. 0 when a password was set, -1 otherwise.
+    // The password is local 8-bit text, as the console hands it over.
     int SetDefaultPassword(const char* password);
     bool Verify(const QString& account, const QByteArray& password) const;
     bool DefaultEnabled() const;

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <atomic>
@@ -156,6 +157,19 @@ private slots:
             QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
             QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), -2);
         }
+    }
+
+    // The password arrives in the local 8-bit encoding and over the wire in UTF-8: both must match.
+    void localEncodingPassword()
+    {
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+        const QString password = QStringLiteral("Gr\u00FC\u00DFe-1");
+        const int rc = LxSSetDefaultPassword(password.toLocal8Bit().constData());
+        QTextCodec::setCodecForLocale(locale);
+        QCOMPARE(rc, 0);
+        LxSClient client;
+        QCOMPARE(LogOn(client, password), 0);
     }
 
     void disabledDefaultAccount()
