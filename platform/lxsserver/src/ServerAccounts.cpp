@@ -85,13 +85,6 @@ bool ServerAccounts::Verify(const QString& account, const QByteArray& password) 
     return same && account == QLatin1String(LXS_DEFAULT_ACCOUNT);
 }
 
-bool ServerAccounts::DefaultEnabled() const
-{
-    State& s = TheState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.enabled;
-}
-
 void ServerAccounts::Reset()
 {
     SetDefaultPassword(nullptr);

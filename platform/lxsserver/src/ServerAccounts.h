@@ -18,7 +18,6 @@ public:
     // The password is local 8-bit text, as the console hands it over.
     int SetDefaultPassword(const char* password);
     bool Verify(const QString& account, const QByteArray& password) const;
-    bool DefaultEnabled() const;
     void Reset();
 
 private:

@@ -35,7 +35,6 @@ public:
     // 0 when listening; negative when the identity cannot be had (-2) or the port cannot be bound (-3).
     int Start();
     int Stop();
-    bool IsRunning() const { return m_running; }
     quint16 Port() const { return m_boundPort; }
 
     int Attach(const void* key, Sink sink);
@@ -49,7 +48,6 @@ public:
     void Log(const QString& text);
     quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
-    const ServerIdentity& Identity() const { return m_identity; }
 
 private:
     class Thread;
