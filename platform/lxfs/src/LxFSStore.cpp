@@ -131,6 +131,19 @@ bool IsBlockFolderName(const char* name)
     return true;
 }
 
+// Removes the .orv files of one block folder, and only those.
+void RemoveBlockFiles(const std::string& blockDir)
+{
+    DIR* b = opendir(blockDir.c_str());
+    if (!b)
+        return;
+    while (dirent* f = readdir(b)) {
+        if (LxFSIsValidFileName(f->d_name) && unlink((blockDir + "/" + f->d_name).c_str()) != 0)
+            FS_LOG("RemoveBlockFiles", "cannot remove %s/%s: %s", blockDir.c_str(), f->d_name, strerror(errno));
+    }
+    closedir(b);
+}
+
 // Removes the engine's recordings under root: .orv files in the block folders, then the emptied folders.
 void RemoveRecordings(const std::string& root)
 {
@@ -142,13 +155,7 @@ void RemoveRecordings(const std::string& root)
         if (!IsBlockFolderName(e->d_name))
             continue;
         const std::string blockDir = rec + "/" + e->d_name;
-        if (DIR* b = opendir(blockDir.c_str())) {
-            while (dirent* f = readdir(b)) {
-                if (LxFSIsValidFileName(f->d_name) && unlink((blockDir + "/" + f->d_name).c_str()) != 0)
-                    FS_LOG("RemoveRecordings", "cannot remove %s/%s: %s", blockDir.c_str(), f->d_name, strerror(errno));
-            }
-            closedir(b);
-        }
+        RemoveBlockFiles(blockDir);
         rmdir(blockDir.c_str());
     }
     closedir(d);
@@ -564,9 +571,6 @@ int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
         return LXFS_EFULL;
     const uint32_t idb = oldest->index;
     auto& recs = disk.index.records;
-    for (const LxFSIndexRecord& r : recs)
-        if (r.block == idb)
-            unlink(LxFSRecordPath(disk.root, r).c_str());
     recs.erase(std::remove_if(recs.begin(), recs.end(), [idb](const LxFSIndexRecord& r) { return r.block == idb; }),
                recs.end());
     *oldest = LxFSIndexBlock();
@@ -627,6 +631,7 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
             m_cursor = static_cast<unsigned>((m_cursor + i + 1) % usable.size());
         }
     }
+    bool reclaimed = false;
     if (!disk && m_overwrite) {
         Disk* oldestDisk = nullptr;
         int64_t oldestEnd = INT64_MAX;
@@ -638,8 +643,10 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
                 }
             }
         }
-        if (oldestDisk && ReclaimOldestLocked(*oldestDisk, &block) == LXFS_OK)
+        if (oldestDisk && ReclaimOldestLocked(*oldestDisk, &block) == LXFS_OK) {
             disk = oldestDisk;
+            reclaimed = true;
+        }
     }
     if (!disk) {
         for (Disk* d : usable)
@@ -683,8 +690,18 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     t.record.cuid = file.cuid;
     // The serial is reserved on disk before the file exists, so that a crash never hands it out twice.
     const int r = SaveLocked(*disk);
-    if (r != LXFS_OK)
+    if (r != LXFS_OK) {
+        // The index on disk still lists the overwritten block's files, which are all still there: take it back.
+        if (reclaimed) {
+            disk->signature = FileSignature();
+            RefreshIndexLocked(*disk);
+        }
         return r;
+    }
+    // An overwritten block's files go only once the index no longer lists them; a crash before leaves them listed
+    // and whole, after it leaves nothing that the index names.
+    if (reclaimed)
+        RemoveBlockFiles(folder);
     t.record.mediaType = 1;
     *ticket = t;
     ticket->generation = disk->generation;

@@ -281,6 +281,15 @@ private slots:
         QCOMPARE(fill(2), LXFS_EFULL);
         QVERIFY(store.Disks()[0].state & LXFS_DISK_FULL);
         store.SetOverwriteWhenFull(true);
+        // Overwriting must not lose the oldest block while the index that drops it cannot be written.
+        QVERIFY(QDir().mkpath(m_dir.filePath("small/index.bin.new")));
+        QVERIFY(fill(2) < 0);
+        QVERIFY(QDir().rmdir(m_dir.filePath("small/index.bin.new")));
+        std::vector<LxFSFound> kept;
+        QCOMPARE(store.Search(LxFSQuery(), std::string(), &kept), LXFS_OK);
+        QCOMPARE(kept.size(), size_t(2));
+        for (const LxFSFound& k : kept)
+            QVERIFY(QFile::exists(QString::fromStdString(LxFSRecordPath(k.disk->root, k.record))));
         QCOMPARE(fill(2), LXFS_OK);
         std::vector<LxFSFound> found;
         store.Search(LxFSQuery(), std::string(), &found);
