@@ -62,7 +62,7 @@ std::string WithoutRange(const std::string& uri)
 
 bool IsStreamScheme(const std::string& scheme)
 {
-    static const char* const kSchemes[] = {"rtsp", "rtsps", "rtmp", "rtmps", "http", "https"};
+    static const char* const kSchemes[] = {"rtsp", "rtsps", "http", "https"};
     for (const char* s : kSchemes)
         if (scheme == s)
             return true;

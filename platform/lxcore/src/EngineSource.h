@@ -15,8 +15,9 @@ struct EngineSource {
 };
 
 // Reads "filer://local/type=rec&format=..&filename=<path>", recorder-disk records ("lxfs://local/disk=..."),
-// stream URLs (rtsp, rtsps, rtmp, http, https) and plain local paths. Returns 0, LXERR_DENIED for a scheme
-// the engine does not open, LXERR_ARG for text it cannot read, LXERR_OPEN for a disk record not found.
+// stream URLs (rtsp, rtsps, http, https: the protocols the media layer lets a stream use) and plain local paths.
+// Returns 0, LXERR_DENIED for a scheme the engine does not open, LXERR_ARG for text it cannot read, LXERR_OPEN for a
+// disk record not found.
 int ResolveEngineSource(const std::string& uri, EngineSource* out);
 
 // True for a scheme the engine opens as a live stream.

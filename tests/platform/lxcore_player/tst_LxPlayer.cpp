@@ -326,6 +326,8 @@ void LxPlayerTest::refusesBadSources_data()
     QTest::newRow("subfile") << "subfile,,start,0,end,0,,:/etc/hostname" << int(LXERR_OPEN);
     QTest::newRow("subfile scheme") << "subfile:/etc/hostname" << int(LXERR_DENIED);
     QTest::newRow("pipe") << "pipe:0" << int(LXERR_DENIED);
+    // A scheme the stream whitelist does not carry is refused at once, not taken and then failed on.
+    QTest::newRow("rtmp") << "rtmp://127.0.0.1:1/live/cam" << int(LXERR_DENIED);
     QTest::newRow("device protocol") << "vorn://u:p@127.0.0.1:1/mode=real&idc=1&ids=1" << int(LXERR_DENIED);
     QTest::newRow("bad engine url") << "filer://local/type=pic&filename=" << int(LXERR_ARG);
 }
