@@ -383,7 +383,9 @@ int LxFSIndexSave(const std::string& path, const LxFSIndex& index)
     if (r != LXFS_OK)
         return r;
     const std::string tmp = path + ".new";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A disk may come from anywhere: a link left in the temporary's place must not send the write elsewhere.
+    unlink(tmp.c_str());
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexSave", "cannot create %s: %s", tmp.c_str(),
                           strerror(errno));

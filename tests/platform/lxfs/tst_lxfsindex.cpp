@@ -136,6 +136,20 @@ private slots:
         QCOMPARE(back.name, std::string("second"));
         QVERIFY(!QFile::exists(dir.path() + "/index.bin.new"));
         QCOMPARE(LxFSIndexLoad((dir.path() + "/missing.bin").toStdString(), &back), LXFS_ENOTFOUND);
+
+        // A link planted where the temporary goes must not write through to its target.
+        QFile victim(dir.path() + "/victim.txt");
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+        victim.close();
+        QVERIFY(QFile::link(victim.fileName(), dir.path() + "/index.bin.new"));
+        idx.name = "third";
+        QCOMPARE(LxFSIndexSave(path, idx), LXFS_OK);
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("keep"));
+        QCOMPARE(LxFSIndexLoad(path, &back), LXFS_OK);
+        QCOMPARE(back.name, std::string("third"));
+        QVERIFY(!QFileInfo(QString::fromStdString(path)).isSymLink());
     }
 };
 
