@@ -4,9 +4,10 @@
 //   media search root "lxfs://localhost/media": every recorder disk known to this machine;
 //   disk search root "lxfs://local/": lists the recorder disks (each listed name is the disk's root folder).
 // Results are CLxFileDesc records whose URI is a disk-record URL:
-//   "lxfs://local/disk=<disk name>&path=<disk root folder>&filename=<block>_<serial>_<record
+//   "lxfs://local/disk=<disk name>&path=<disk id, 32 hex digits>&filename=<block>_<serial>_<record
 //   type>_<channel>_<stream>_<media type>"
-// (channel and stream counted from 0), which the player engine opens.
+// (channel and stream counted from 0), which the player engine opens. The disk id, not a folder, names the disk,
+// so that a URL keeps finding its disk wherever that is mounted.
 //
 // Codes: 0 success, -3 no more results, -4 bad argument, -9 unknown root or disk, -1 other failure.
 
