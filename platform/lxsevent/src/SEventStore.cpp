@@ -74,7 +74,9 @@ int SEventStore::Open()
         return -3;
     }
     sqlite3_busy_timeout(m_db, 5000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+    // A device is told its event is stored only after the commit, so the commit must survive a power
+    // cut too; with whole batches per commit that costs one sync per batch.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") ||
         !Exec("CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, "
               "received INTEGER NOT NULL, device TEXT NOT NULL, address TEXT, type INTEGER, code INTEGER, "
               "text TEXT, picture TEXT)") ||
@@ -130,7 +132,16 @@ void SEventStore::Stop()
 void SEventStore::Run()
 {
     SweepPictures();
-    TrimRows();
+    if (m_rowCount > int64_t(m_maxRows) && Exec("BEGIN")) {
+        std::vector<QString> doomed;
+        int64_t removed = 0;
+        if (TrimRows(m_rowCount, &doomed, &removed) && Exec("COMMIT")) {
+            m_rowCount -= removed;
+            RemoveFiles(doomed);
+        } else {
+            Exec("ROLLBACK");
+        }
+    }
     auto nextSweep = std::chrono::steady_clock::now() + std::chrono::milliseconds(PictureSweepMs);
     std::vector<SEventRecord> batch;
     std::vector<SEventAck> acks;
@@ -149,11 +160,14 @@ void SEventStore::Run()
         }
         if (!batch.empty()) {
             acks.clear();
-            WriteBatch(batch, &acks);
+            std::vector<QString> doomed;
+            WriteBatch(batch, &acks, &doomed);
             batch.clear();
             if (m_sink && !acks.empty())
                 m_sink(std::move(acks));
             acks = {};
+            // The rows are gone already; their pictures need not hold back the acknowledgements.
+            RemoveFiles(doomed);
             continue;
         }
         if (std::chrono::steady_clock::now() >= nextSweep) {
@@ -205,7 +219,8 @@ QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
     return QString();
 }
 
-void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks)
+void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks,
+                             std::vector<QString>* doomed)
 {
     const bool keepPictures = m_maxPicDays > 0;
     std::vector<QString> written;
@@ -265,7 +280,13 @@ void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEven
     }
     // Ids of failed rows are skipped, never reused, so a picture name always belongs to one event.
     m_nextId += int64_t(batch.size());
+    // The oldest rows go in the same transaction, so the table never holds more than the cap and one
+    // commit (one sync) serves the whole batch. A failed trim keeps the batch; the next one trims again.
+    int64_t removed = 0;
+    if (!TrimRows(m_rowCount + inserted, doomed, &removed))
+        doomed->clear();
     if (!Exec("COMMIT")) {
+        doomed->clear();
         Exec("ROLLBACK");
         for (const QString& path : written)
             QFile::remove(path);
@@ -274,20 +295,19 @@ void SEventStore::WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEven
         acks->insert(acks->end(), pending.begin(), pending.end());
         return;
     }
-    m_rowCount += inserted;
+    m_rowCount += inserted - removed;
     acks->insert(acks->end(), pending.begin(), pending.end());
-    TrimRows();
 }
 
-void SEventStore::TrimRows()
+bool SEventStore::TrimRows(int64_t rowCount, std::vector<QString>* doomed, int64_t* removed)
 {
-    if (m_rowCount <= int64_t(m_maxRows))
-        return;
-    const int64_t excess = m_rowCount - int64_t(m_maxRows);
+    *removed = 0;
+    if (rowCount <= int64_t(m_maxRows))
+        return true;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, "SELECT id, picture FROM events ORDER BY id LIMIT ?", -1, &stmt, nullptr) != SQLITE_OK)
-        return;
-    sqlite3_bind_int64(stmt, 1, excess);
+        return false;
+    sqlite3_bind_int64(stmt, 1, rowCount - int64_t(m_maxRows));
     int64_t lastId = 0;
     std::vector<QString> pictures;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -297,17 +317,24 @@ void SEventStore::TrimRows()
     }
     sqlite3_finalize(stmt);
     if (lastId == 0)
-        return;
+        return true;
     if (sqlite3_prepare_v2(m_db, "DELETE FROM events WHERE id <= ?", -1, &stmt, nullptr) != SQLITE_OK)
-        return;
+        return false;
     sqlite3_bind_int64(stmt, 1, lastId);
     const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-    const int64_t removed = sqlite3_changes(m_db);
+    *removed = sqlite3_changes(m_db);
     sqlite3_finalize(stmt);
-    if (!ok)
-        return;
-    m_rowCount -= removed;
-    for (const QString& path : pictures)
+    if (!ok) {
+        *removed = 0;
+        return false;
+    }
+    doomed->insert(doomed->end(), pictures.begin(), pictures.end());
+    return true;
+}
+
+void SEventStore::RemoveFiles(const std::vector<QString>& paths)
+{
+    for (const QString& path : paths)
         QFile::remove(path);
 }
 

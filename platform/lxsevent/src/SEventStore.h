@@ -62,10 +62,14 @@ public:
 
 private:
     void Run();
-    void WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks);
+    // Rows of the batch and the removal of the oldest rows beyond the cap, in one transaction; doomed gets
+    // the pictures of the removed rows, to be deleted once the transaction is committed.
+    void WriteBatch(std::vector<SEventRecord>& batch, std::vector<SEventAck>* acks, std::vector<QString>* doomed);
     QString WritePicture(int64_t id, const SEventRecord& record);
     bool DayFolderReady(const QString& day);
-    void TrimRows();
+    // Within the open transaction; false when the rows could not be removed.
+    bool TrimRows(int64_t rowCount, std::vector<QString>* doomed, int64_t* removed);
+    static void RemoveFiles(const std::vector<QString>& paths);
     void SweepPictures();
     bool Exec(const char* sql);
 

@@ -296,17 +296,18 @@ void TestLxSEventEngine::eventsStoredAndCapped()
     QCOMPARE(EventDbScalar(db, "SELECT MIN(id) FROM events"), qint64(71));
     QCOMPARE(EventDbScalar(db, "SELECT MAX(id) FROM events"), qint64(120));
     QCOMPARE(EventDbScalar(db, "SELECT COUNT(*) FROM events WHERE picture IS NOT NULL AND device = 'cam'"), qint64(50));
-    // Pictures of removed rows go with them; a stranger's file in the folder stays.
+    // Pictures of removed rows go with them, right after the acknowledgements; a stranger's file stays.
     QDir pic(m_dir.filePath(QStringLiteral("pic")));
     const QStringList days = pic.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(days.size(), 1);
+    QTRY_COMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 50);
     QFile stranger(pic.filePath(days[0] + QStringLiteral("/1.jpg")));
     QVERIFY(stranger.open(QIODevice::WriteOnly));
     stranger.write("not ours");
     stranger.close();
     QCOMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 51);
     QVERIFY(SendAndAck(client, 10, 2000, &ok));
-    QCOMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 51);
+    QTRY_COMPARE(QDir(pic.filePath(days[0])).entryList(QDir::Files).size(), 51);
     QVERIFY(stranger.exists());
 
     // The cap holds across a restart with a lower limit.
