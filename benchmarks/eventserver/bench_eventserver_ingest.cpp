@@ -11,17 +11,20 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -39,10 +42,29 @@ struct Totals {
     qint64 failed = 0;
 };
 
+// An event frame as its head and the picture every event shares, sent together without copying the picture.
+struct Pending {
+    QByteArray head;
+    QByteArray picture;
+    int size() const { return head.size() + picture.size(); }
+};
+
+// The head of an event frame whose picture follows it: the picture length ends the frame's fixed part.
+QByteArray EventHead(LxSE::EventMsg event, int pictureSize)
+{
+    event.picture.clear();
+    QByteArray head = LxSE::EncodeEvent(event);
+    qToBigEndian<quint32>(quint32(head.size() - 4 + pictureSize), head.data());
+    qToBigEndian<quint32>(quint32(pictureSize), head.data() + head.size() - 4);
+    return head;
+}
+
 // One raw, non-blocking connection; the benchmark's own side must stay light so it measures the server.
 struct RawDevice {
     int fd = -1;
-    QByteArray outbox;
+    // Whole frames waiting to go out, and how much of the first one went already; a growing backlog is
+    // never copied or moved as a whole.
+    std::deque<Pending> outbox;
     int sentBytes = 0;
     LxSE::FrameReader reader;
     std::unordered_map<quint32, qint64> pending;
@@ -128,9 +150,8 @@ void RunDevices(int first, int count, quint16 port, QByteArray secret, double ra
                 event.seq = ++d.seq;
                 event.code = 1;
                 event.text = "bench";
-                event.picture = picture;
                 d.pending[event.seq] = clock.nsecsElapsed() / 1000;
-                d.outbox.append(LxSE::EncodeEvent(event));
+                d.outbox.push_back({EventHead(event, picture.size()), picture});
                 ++sent;
             }
         } else if (answered == sent || now > sendUntil + 60000) {
@@ -138,26 +159,36 @@ void RunDevices(int first, int count, quint16 port, QByteArray secret, double ra
         }
         for (size_t i = 0; i < devices.size(); ++i) {
             fds[i].fd = devices[i].fd;
-            fds[i].events = short(POLLIN | (devices[i].sentBytes < devices[i].outbox.size() ? POLLOUT : 0));
+            fds[i].events = short(POLLIN | (devices[i].outbox.empty() ? 0 : POLLOUT));
             fds[i].revents = 0;
         }
         ::poll(fds.data(), nfds_t(fds.size()), 1);
         const qint64 at = clock.nsecsElapsed() / 1000;
         for (size_t i = 0; i < devices.size(); ++i) {
             RawDevice& d = devices[i];
-            if ((fds[i].revents & POLLOUT) && d.sentBytes < d.outbox.size()) {
-                const ssize_t n = ::send(d.fd, d.outbox.constData() + d.sentBytes,
-                                         size_t(d.outbox.size() - d.sentBytes), MSG_NOSIGNAL);
-                if (n > 0)
-                    d.sentBytes += int(n);
-                // Drop what went out only now and then, so a backlog is not moved for every send.
-                if (d.sentBytes == d.outbox.size()) {
-                    d.outbox.resize(0);
-                    d.sentBytes = 0;
-                } else if (d.sentBytes > (1 << 20)) {
-                    d.outbox.remove(0, d.sentBytes);
-                    d.sentBytes = 0;
-                }
+            while ((fds[i].revents & POLLOUT) && !d.outbox.empty()) {
+                const Pending& frame = d.outbox.front();
+                iovec parts[2];
+                int count = 0;
+                const int headSize = frame.head.size();
+                if (d.sentBytes < headSize)
+                    parts[count++] = {const_cast<char*>(frame.head.constData()) + d.sentBytes,
+                                      size_t(headSize - d.sentBytes)};
+                const int pictureDone = qMax(0, d.sentBytes - headSize);
+                if (pictureDone < frame.picture.size())
+                    parts[count++] = {const_cast<char*>(frame.picture.constData()) + pictureDone,
+                                      size_t(frame.picture.size() - pictureDone)};
+                msghdr message{};
+                message.msg_iov = parts;
+                message.msg_iovlen = size_t(count);
+                const ssize_t n = ::sendmsg(d.fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n <= 0)
+                    break;
+                d.sentBytes += int(n);
+                if (d.sentBytes < frame.size())
+                    break;
+                d.outbox.pop_front();
+                d.sentBytes = 0;
             }
             if (!(fds[i].revents & POLLIN))
                 continue;
