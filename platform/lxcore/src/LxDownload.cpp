@@ -65,8 +65,8 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     if (!url.Parse(target) || std::string(url.GetScheme()) != "filew")
         return LXERR_ARG;
     const char* type = url.GetParam("type");
-    const char* folder = url.GetParam("pathname");
-    if (!type || std::string(type) != "rec" || !folder || !*folder)
+    const std::string folder = lxcore::WriteTargetPath(url);
+    if (!type || std::string(type) != "rec" || folder.empty())
         return LXERR_ARG;
     const std::string saveName = files->GetHead()->GetSaveFileName();
     const std::string folderText = FolderOf(folder, saveName);

@@ -96,8 +96,8 @@ int SnapshotTarget(const char* url, int format, std::string* path, bool* bmp)
     if (!url || !u.Parse(url) || std::string(u.GetScheme()) != "filew")
         return LXERR_ARG;
     const char* type = u.GetParam("type");
-    const char* pathname = u.GetParam("pathname");
-    if (!type || std::string(type) != "pic" || !pathname || !*pathname)
+    const std::string pathname = WriteTargetPath(u);
+    if (!type || std::string(type) != "pic" || pathname.empty())
         return LXERR_ARG;
     const char* word = u.GetParam("format");
     std::string fmt = word ? QString::fromLatin1(word).toLower().toStdString() : "";

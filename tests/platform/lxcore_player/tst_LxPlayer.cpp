@@ -281,6 +281,7 @@ void LxPlayerTest::takesSnapshots_data()
     QTest::newRow("jpg into a folder") << "pics/" << LXPICTURE_JPG << "jpg";
     QTest::newRow("bmp file without suffix") << "pics/one" << LXPICTURE_BMP << "bmp";
     QTest::newRow("backslash path") << "pics\\two.jpg" << LXPICTURE_JPG << "jpg";
+    QTest::newRow("name ending like a download range") << "pics/r&from=x&len=5" << LXPICTURE_JPG << "jpg";
 }
 
 void LxPlayerTest::takesSnapshots()
@@ -298,6 +299,8 @@ void LxPlayerTest::takesSnapshots()
     QTRY_COMPARE(LxPlayerSnapshot(m_player, 0, url.c_str(), &written, format), 0);
     const QString file = QString::fromLocal8Bit(written.GetBuffer());
     QVERIFY(file.startsWith(m_dir.path() + "/pics/"));
+    if (!target.endsWith('/') && !target.contains('\\'))
+        QVERIFY2(file.startsWith(path), qPrintable(file));
     QVERIFY(file.endsWith("." + suffix));
     QImageReader reader(file);
     QCOMPARE(reader.size(), QSize(320, 240));
@@ -467,6 +470,8 @@ void LxPlayerTest::namesTheExportTarget_data()
                                                            << "a.mp4" << true << "x&filename=y/a.mp4";
     QTest::newRow("folder with =") << "k=v&w"
                                    << "a.mp4" << true << "k=v&w/a.mp4";
+    QTest::newRow("folder ending like a download range") << "r&from=x&len=5"
+                                                         << "a.mp4" << false << "r&from=x&len=5/a.mp4";
     QTest::newRow("appended name differs from save name") << "clips&filename=b.mp4"
                                                           << "a.mp4" << false << "clips&filename=b.mp4/a.mp4";
 }
