@@ -65,6 +65,7 @@ PgConfig::PgConfig(int index, NeltaServer* owner) : NeltaServerPages(index, owne
 
 PgConfig::~PgConfig()
 {
+    std::lock_guard<std::mutex> lock(g_serverHandleMutex);
     void* handle = g_serverHandle.load();
     if (m_callback && handle)
         LxSDetachServer(handle, m_callback, CallbackMember());
@@ -122,17 +123,19 @@ void PgConfig::SetServerStoppedUi()
 
 void PgConfig::StopServer()
 {
-    void* handle = g_serverHandle.load();
-    if (m_callback) {
-        if (handle)
+    {
+        // The exit thread may be stopping the same server while this question was open: whoever takes
+        // the handle first stops it, and the callback outlives any call the engine may still make.
+        std::lock_guard<std::mutex> lock(g_serverHandleMutex);
+        void* handle = g_serverHandle.exchange(nullptr);
+        if (m_callback && handle)
             LxSDetachServer(handle, m_callback, CallbackMember());
+        if (handle) {
+            LxSStopServer(handle);
+            LxSReleaseServer(handle);
+        }
         delete m_callback;
         m_callback = nullptr;
-    }
-    if (handle) {
-        LxSStopServer(handle);
-        LxSReleaseServer(handle);
-        g_serverHandle = nullptr;
     }
     m_owner->ShowTrayMessage(QObject::tr("K4507_Close"), QObject::tr("K4508_NeltaServerStop"),
                              QSystemTrayIcon::Information, kInfoMs);
