@@ -71,10 +71,16 @@ int MediaInput::OpenDecoder(int index, AVCodecContext** ctx, int threads)
     return 0;
 }
 
+int MediaInput::Interrupted(void* stop)
+{
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
 int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
 {
     Close();
-    int r = LxMediaOpenInput(&m_fmt, source.c_str(), network);
+    const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
+    int r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
     if (r != 0)
         return r;
     m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

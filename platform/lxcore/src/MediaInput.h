@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
 
+    // A flag that, once set, ends a blocking open or read of the source; it must outlive the input.
+    void SetInterrupt(const std::atomic<bool>* stop) { m_stop = stop; }
     // Opens a local path (network false) or a stream URL; 0 or a negative code.
     int Open(const std::string& source, bool network, int decodeThreads = 1);
     void Close();
@@ -58,6 +61,8 @@ private:
     int OpenDecoder(int index, AVCodecContext** ctx, int threads);
     int64_t ToMs(int64_t ts, int streamIndex) const;
 
+    static int Interrupted(void* stop);
+
     AVFormatContext* m_fmt = nullptr;
     AVCodecContext* m_videoCtx = nullptr;
     AVCodecContext* m_audioCtx = nullptr;
@@ -72,6 +77,7 @@ private:
     int64_t m_durationMs = 0;
     int64_t m_embeddedStartMs = 0;
     double m_frameRate = 0;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 } // namespace lxcore

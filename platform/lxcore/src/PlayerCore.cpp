@@ -177,10 +177,15 @@ bool Worker::OpenItem(int index, bool announce)
             probed = std::move(s.probed);
         s.probed.reset();
     }
-    if (probed)
+    const bool opened = probed != nullptr;
+    if (opened)
         m_in = std::move(probed);
-    else
+    m_in->SetInterrupt(&m_tok->stop);
+    if (!opened)
         r = m_in->Open(item.source, item.network, 1);
+    // A worker that Stop gave up waiting for must not touch the state of a later run.
+    if (m_tok->stop)
+        return false;
     if (item.network)
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.login)
@@ -245,6 +250,8 @@ bool Worker::OpenFrom(int first, bool wrap)
 
 void Worker::MarkEnded(bool failed)
 {
+    if (m_tok->stop)
+        return;
     {
         std::lock_guard<std::mutex> lk(s.m);
         s.ended = true;
@@ -480,6 +487,8 @@ void Worker::Run()
         }
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
+        if (m_tok->stop)
+            break;
         if (r == MediaInput::Video)
             OnVideo();
         else if (r == MediaInput::Audio)

@@ -4,6 +4,8 @@
 #include "PlayerTestSupport.h"
 #include "TestClip.h"
 
+#include <QElapsedTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -48,6 +50,7 @@ private slots:
     void walksFilesInPlayMode();
     void seeksByFileAndTime();
     void reportsStreamLogin();
+    void stopsAStreamStuckInItsOpen();
     void refusesBadCalls();
 
 private:
@@ -265,6 +268,23 @@ void LxPanelTest::reportsStreamLogin()
     unsigned state = 0;
     QTRY_VERIFY(LxPanelGetState(m_panel, 2, &state) == 0 && (state & LXSTATE_END));
     QVERIFY(state & LXSTATE_ERROR);
+}
+
+void LxPanelTest::stopsAStreamStuckInItsOpen()
+{
+    // A stop must not wait for the network timeout of a device that accepted and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    const std::string url = "rtsp://127.0.0.1:" + std::to_string(silent.serverPort()) + "/mode=real&idc=1&ids=1";
+    QCOMPARE(LxPanelViewOpen(m_panel, 1, url.c_str()), 0);
+    QCOMPARE(LxPanelAttachStream(m_panel, 1, m_events.get(), &EventLog::OnSignal), 0);
+    QCOMPARE(LxPanelViewStart(m_panel, 1), 0);
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(LxPanelViewStop(m_panel, 1), 0);
+    QVERIFY2(clock.elapsed() < 1500, QByteArray::number(clock.elapsed()));
+    QCOMPARE(m_events->Count(LXEVENT_LOGIN_RESULT), 0);
 }
 
 void LxPanelTest::refusesBadCalls()
