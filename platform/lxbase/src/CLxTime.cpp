@@ -327,9 +327,14 @@ int CLxTime::BuildISO8601(CLxString* text) const
 {
     if (!text)
         return -1;
+    // a day past the month's end or 1000 ms and more (an engine record may carry either) run on,
+    // so that the text names the same instant as the arithmetic and parses back to it
+    CLxTime t(*this);
+    if (!IsEmpty())
+        t.SetSerial(Serial());
     text->Empty();
-    text->Append("%04d-%02d-%02dT%02d:%02d:%02d.%03u", GetYear(), GetMonth(), GetDay(), GetHour(), GetMinute(),
-                 GetSecond(), m_ms % 1000);
+    text->Append("%04d-%02d-%02dT%02d:%02d:%02d.%03u", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(),
+                 t.GetMinute(), t.GetSecond(), t.m_ms % 1000);
     return 0;
 }
 
@@ -337,10 +342,14 @@ const char* CLxTime::ToString(CLxString* text, bool withMS) const
 {
     if (!text)
         return "";
+    CLxTime t(*this);
+    if (!IsEmpty())
+        t.SetSerial(Serial());
     text->Empty();
-    text->Append("%04d-%02d-%02d %02d:%02d:%02d", GetYear(), GetMonth(), GetDay(), GetHour(), GetMinute(), GetSecond());
+    text->Append("%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
+                 t.GetSecond());
     if (withMS)
-        text->Append(".%03u", m_ms % 1000);
+        text->Append(".%03u", t.m_ms % 1000);
     return text->GetBuffer();
 }
 

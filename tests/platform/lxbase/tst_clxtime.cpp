@@ -197,6 +197,40 @@ private slots:
         QVERIFY(!t.ParseISO8601(nullptr));
     }
 
+    void textOfOverrunFields_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("iso");
+        QTest::newRow("day past the month's end") << 2 << 31 << 0 << "2023-03-03T23:59:59.000";
+        QTest::newRow("ms of 1000 and more") << 12 << 31 << 1500 << "2024-01-01T00:00:00.500";
+    }
+
+    // a text must name the instant the arithmetic uses, and parse back to it
+    void textOfOverrunFields()
+    {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(int, ms);
+        QFETCH(QString, iso);
+        PackedTime packed{};
+        packed.year = 23;
+        packed.month = static_cast<uint32_t>(month);
+        packed.day = static_cast<uint32_t>(day);
+        packed.hour = 23;
+        packed.minute = 59;
+        packed.second = 59;
+        const CLxTime t(&packed, static_cast<uint32_t>(ms));
+        CLxString text;
+        QCOMPARE(t.BuildISO8601(&text), 0);
+        QCOMPARE(QString(text.GetBuffer()), iso);
+        CLxTime back;
+        QVERIFY(back.ParseISO8601(text.GetBuffer()));
+        QCOMPARE(back, t);
+        QCOMPARE(QString(t.ToString(&text, true)), QString(iso).replace('T', ' '));
+    }
+
     void toStringAndConversions()
     {
         CLxTime t(2021, 4, 5, 6, 7, 8, 9);
