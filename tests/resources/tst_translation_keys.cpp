@@ -19,7 +19,6 @@ private slots:
 private:
     // context → keys with a finished, non-empty English text
     QHash<QString, QSet<QString>> m_english;
-    QSet<QString> m_anyContext;
 };
 
 void TestTranslationKeys::initTestCase()
@@ -43,10 +42,8 @@ void TestTranslationKeys::initTestCase()
             } else if (xml.name() == QLatin1String("translation")) {
                 const QString type = xml.attributes().value("type").toString();
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (type.isEmpty() && !text.trimmed().isEmpty() && text != source) {
+                if (type.isEmpty() && !text.trimmed().isEmpty() && text != source)
                     m_english[context].insert(source);
-                    m_anyContext.insert(source);
-                }
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
@@ -85,11 +82,12 @@ void TestTranslationKeys::everyKeyHasEnglishText()
                     missing << QStringLiteral("%1: %2 (context %3)").arg(relative, key, context);
             }
         } else {
+            // Code sets its texts through QObject::tr, so a text kept only under a form's class is never found.
             auto keys = codeKey.globalMatch(text);
             while (keys.hasNext()) {
                 const QString key = keys.next().captured(1);
-                if (!m_anyContext.contains(key))
-                    missing << QStringLiteral("%1: %2").arg(relative, key);
+                if (!m_english.value(QStringLiteral("QObject")).contains(key))
+                    missing << QStringLiteral("%1: %2 (context QObject)").arg(relative, key);
             }
         }
     }
