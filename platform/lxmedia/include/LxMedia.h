@@ -28,9 +28,10 @@ constexpr int LXMEDIA_EDENIED = -13;
 
 constexpr const char* LXMEDIA_ORV_SUFFIX = "orv";
 
-// Protocols allowed for local files and for stream sources; "concat", "pipe", "subfile" and "data" never are.
+// Protocols allowed for local files and for stream sources; "concat", "pipe", "subfile" and "data" never are,
+// nor "file" for a stream source, whose server could otherwise name this machine's files in a playlist.
 constexpr const char* LXMEDIA_LOCAL_PROTOCOLS = "file";
-constexpr const char* LXMEDIA_NETWORK_PROTOCOLS = "rtsp,rtp,srtp,udp,tcp,http,https,tls,httpproxy,crypto,file";
+constexpr const char* LXMEDIA_NETWORK_PROTOCOLS = "rtsp,rtp,srtp,udp,tcp,http,https,tls,httpproxy,crypto";
 
 // Opens a local file (path or "file:" URL; only the file protocol) or, with allowNetwork, a stream URL,
 // and reads the stream information. On failure *ctx stays null and a negative code is returned.

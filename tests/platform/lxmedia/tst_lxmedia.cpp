@@ -6,9 +6,82 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 extern "C" {
 #include <libavutil/log.h>
 }
+
+namespace
+{
+
+// Answers every request on a loopback port with one playlist, as a hostile stream server would.
+class PlaylistServer
+{
+public:
+    explicit PlaylistServer(const QByteArray& playlist) : m_playlist(playlist)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_fd, 8) != 0 ||
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~PlaylistServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Port() const { return m_port; }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            const int c = accept(m_fd, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            QByteArray request;
+            char buf[1024];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t n = recv(c, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                request.append(buf, static_cast<int>(n));
+            }
+            const QByteArray answer = "HTTP/1.0 200 OK\r\nContent-Type: application/vnd.apple.mpegurl\r\n"
+                                      "Content-Length: " +
+                                      QByteArray::number(m_playlist.size()) + "\r\n\r\n" + m_playlist;
+            send(c, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
+            close(c);
+        }
+    }
+
+    QByteArray m_playlist;
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
 
 class TstLxMedia : public QObject
 {
@@ -77,6 +150,25 @@ private slots:
         AVFormatContext* ctx = nullptr;
         QVERIFY(LxMediaOpenInput(&ctx, url.toUtf8().constData(), network) < 0);
         QVERIFY(!ctx);
+    }
+
+    // A stream server must not make the engine read this machine's files through its playlist.
+    void networkPlaylistCannotReachLocalFiles()
+    {
+        const QString segment = m_dir.filePath("local.ts");
+        QCOMPARE(m_clip.Write(QFile::encodeName(segment).toStdString(), nullptr), LXMEDIA_OK);
+        AVFormatContext* ctx = nullptr;
+        QCOMPARE(LxMediaOpenInput(&ctx, QFile::encodeName(segment).constData(), false), LXMEDIA_OK);
+        LxMediaCloseInput(&ctx);
+
+        PlaylistServer server("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nfile:" +
+                              QFile::encodeName(segment) + "\n#EXT-X-ENDLIST\n");
+        QVERIFY(server.Port() > 0);
+        const QByteArray url = "http://127.0.0.1:" + QByteArray::number(server.Port()) + "/live.m3u8";
+        const int r = LxMediaOpenInput(&ctx, url.constData(), true);
+        const bool reachedFile = r == LXMEDIA_OK && ctx->nb_streams > 0;
+        LxMediaCloseInput(&ctx);
+        QVERIFY(!reachedFile);
     }
 
     void hostileFiles_data()
