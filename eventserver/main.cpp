@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     window->Watcher().Init(program, long(QCoreApplication::applicationPid()));
     app.setQuitOnLastWindowClosed(false);
     const int code = app.exec();
+    // The restarted process registers itself; the watchdog must not bring this one back as well.
     if (code == TamsuApplication::RestartCode)
         window->Watcher().TearDown(long(QCoreApplication::applicationPid()));
     delete window;
