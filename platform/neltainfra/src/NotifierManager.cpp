@@ -97,7 +97,14 @@ void NotifierManager::ShowNotice(const QString& title, const QString& text, int 
         auto* notice = new Notice(title, text, type, link, this);
         m_notices.append(notice);
         QTimer::singleShot(m_displayTime, notice, &QWidget::close);
-        connect(notice, &QObject::destroyed, this, [this] { Restack(); });
+        connect(notice, &QObject::destroyed, this, [this](QObject* gone) {
+            // A widget's guards are cleared only after destroyed(): drop it here, or its place stays empty.
+            for (int i = m_notices.size() - 1; i >= 0; --i) {
+                if (static_cast<QObject*>(m_notices.at(i).data()) == gone)
+                    m_notices.removeAt(i);
+            }
+            Restack();
+        });
         Restack();
         notice->show();
     }

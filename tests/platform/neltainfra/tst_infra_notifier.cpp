@@ -24,6 +24,7 @@ private slots:
     void showsAndRecords();
     void arrivesFromOtherThreads();
     void historyIsBounded();
+    void closedNoticeLeavesNoGap();
 };
 
 void TestNotifier::showsAndRecords_data()
@@ -78,6 +79,27 @@ void TestNotifier::historyIsBounded()
     QCOMPARE(manager->History().size(), NotifierManager::HistoryLimit);
     QCOMPARE(manager->History().last().text, QString::number(NotifierManager::HistoryLimit + 4));
     QTRY_VERIFY(manager->VisibleNotices().isEmpty());
+}
+
+void TestNotifier::closedNoticeLeavesNoGap()
+{
+    NotifierManager* manager = NotifierManager::instance();
+    QTRY_VERIFY(manager->VisibleNotices().isEmpty());
+    manager->SetDisplayTime(60000);
+    manager->notify(QStringLiteral("older"), QStringLiteral("same text"), 0, "#");
+    manager->notify(QStringLiteral("newer"), QStringLiteral("same text"), 0, "#");
+    const QList<QWidget*> shown = manager->VisibleNotices();
+    QCOMPARE(shown.size(), 2);
+    QPointer<QWidget> older(shown.at(0));
+    QPointer<QWidget> newer(shown.at(1));
+    QVERIFY(older->y() < newer->y());
+    const QPoint bottom = newer->pos();
+    newer->close();
+    QTRY_VERIFY(newer.isNull());
+    QCOMPARE(older->pos(), bottom);
+    manager->SetDisplayTime(300);
+    older->close();
+    QTRY_VERIFY(older.isNull());
 }
 
 QTEST_MAIN(TestNotifier)
