@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>K3740_Config</source>
-        <translation>Einstellungen</translation>
+        <translation>Konsole öffnen</translation>
     </message>
     <message>
         <source>K4515_LogoutInfo</source>
