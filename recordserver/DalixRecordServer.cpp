@@ -100,23 +100,13 @@ void DalixRecordServer::InitWindow()
     m_port = DalixSettings().ReadPort();
     InitHDDFullList();
 
-    ILxFileSystem* fs = nullptr;
-    LxFSGetFileSystem(&fs);
-    if (!fs) {
+    if (!StartFileSystem()) {
         ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3746_DalixFail"),
                         QSystemTrayIcon::Critical, kErrorMessageMs);
         m_trayIcon->show();
         ShowOrHideToTray();
         return;
     }
-    fs->SetupFirst(256);
-    fs->SetupSecond(0);
-    // The stored policy holds from the start, not only after the operator touches the list.
-    bool overwrite = DalixSettings().ReadHDDFull();
-    fs->SetDiskFullPolicy(&overwrite);
-    fs->Start();
-    fs->Release();
-
     m_startResult = LxSRStart(m_port);
     if (m_startResult == 0) {
         ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3744_DalixStart"),
@@ -470,16 +460,26 @@ void DalixRecordServer::mouseReleaseEvent(QMouseEvent* event)
     m_dragging = false;
 }
 
-int DalixRecordServer::StartRecordServer()
+bool DalixRecordServer::StartFileSystem()
 {
     ILxFileSystem* fs = nullptr;
     LxFSGetFileSystem(&fs);
     if (!fs)
-        return -1;
+        return false;
     fs->SetupFirst(256);
     fs->SetupSecond(0);
+    // The stored policy holds from the start, not only after the operator touches the list.
+    bool overwrite = DalixSettings().ReadHDDFull();
+    fs->SetDiskFullPolicy(&overwrite);
     fs->Start();
     fs->Release();
+    return true;
+}
+
+int DalixRecordServer::StartRecordServer()
+{
+    if (!StartFileSystem())
+        return -1;
     m_startResult = LxSRStart(m_port);
     return m_startResult;
 }

@@ -128,8 +128,8 @@ private:
     int FormatDisk(INeltaData* row);
     bool ConfirmFormat();
     void StopRefreshTimers();
-    // Body of the exit thread: stops the record server and its file system.
-    void ExitWorker();
+    // Sets up and starts the recording file system with the stored disk-full policy; false without one.
+    bool StartFileSystem();
 
     Ui::DalixRecordServer* ui;
 

@@ -468,16 +468,5 @@ void DalixRecordServer::OnExitApp()
     m_watcher.TearDown(QCoreApplication::applicationPid());
     // No refresh may query the library while it stops.
     StopRefreshTimers();
-    ExitServer(this, m_trayIcon, m_runTimer, [this] { ExitWorker(); });
-}
-
-void DalixRecordServer::ExitWorker()
-{
-    LxSRStop();
-    ILxFileSystem* fs = nullptr;
-    LxFSGetFileSystem(&fs);
-    if (fs) {
-        fs->Stop();
-        fs->Release();
-    }
+    ExitServer(this, m_trayIcon, m_runTimer, [this] { StopRecordServer(); });
 }
