@@ -31,5 +31,69 @@
         <source>K6590_Day</source>
         <translation>Tag(e)</translation>
     </message>
+    <message>
+        <source>K0071_strMaximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <source>K0072_Str_MinWindow</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>K0403_IPAddress</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>K0405_PortNum</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>K0414_Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>K3534_Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>K3706_FileName</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>K3740_Config</source>
+        <translation>Konsole öffnen</translation>
+    </message>
+    <message>
+        <source>K3745_Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>K3747_RunTime</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>K3765_ImportSecurityFail</source>
+        <translation>Die Sicherheitsdatei konnte nicht importiert werden.</translation>
+    </message>
+    <message>
+        <source>K3766_ImportSecurityOK</source>
+        <translation>Die Sicherheitsdatei wurde importiert.</translation>
+    </message>
+    <message>
+        <source>K3770_LbSecurity</source>
+        <translation>Sicherheitsdatei</translation>
+    </message>
+    <message>
+        <source>K3772_LbPortNum</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>K3776_LbIP</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>K4552_HvIP</source>
+        <translation>Adresse</translation>
+    </message>
 </context>
 </TS>

@@ -31,5 +31,69 @@
         <source>K6590_Day</source>
         <translation>day(s)</translation>
     </message>
+    <message>
+        <source>K0071_strMaximize</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>K0072_Str_MinWindow</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>K0403_IPAddress</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>K0405_PortNum</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>K0414_Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>K3534_Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>K3706_FileName</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>K3740_Config</source>
+        <translation>Open console</translation>
+    </message>
+    <message>
+        <source>K3745_Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>K3747_RunTime</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>K3765_ImportSecurityFail</source>
+        <translation>The security file could not be imported.</translation>
+    </message>
+    <message>
+        <source>K3766_ImportSecurityOK</source>
+        <translation>The security file was imported.</translation>
+    </message>
+    <message>
+        <source>K3770_LbSecurity</source>
+        <translation>Security file</translation>
+    </message>
+    <message>
+        <source>K3772_LbPortNum</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>K3776_LbIP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>K4552_HvIP</source>
+        <translation>Address</translation>
+    </message>
 </context>
 </TS>

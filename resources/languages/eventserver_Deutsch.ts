@@ -4,14 +4,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>K0071_strMaximize</source>
-        <translation>Maximieren</translation>
-    </message>
-    <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
         <source>K0400_DeviceName</source>
         <translation>Gerätename</translation>
     </message>
@@ -20,20 +12,8 @@
         <translation>Gerätetyp</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
-        <source>K0405_PortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
         <source>K0407_OnlineStat</source>
         <translation>Verbindungsstatus</translation>
-    </message>
-    <message>
-        <source>K0414_Refresh</source>
-        <translation>Aktualisieren</translation>
     </message>
     <message>
         <source>K0429_Offline</source>
@@ -82,50 +62,6 @@
     <message>
         <source>K2356_Fail</source>
         <translation>Fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>K3740_Config</source>
-        <translation>Konsole öffnen</translation>
-    </message>
-    <message>
-        <source>K3740_Exit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>K3741_Msg</source>
-        <translation>Meldung</translation>
-    </message>
-    <message>
-        <source>K3745_Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>K3747_RunTime</source>
-        <translation>Laufzeit</translation>
-    </message>
-    <message>
-        <source>K3765_ImportSecurityFail</source>
-        <translation>Die Sicherheitsdatei konnte nicht importiert werden.</translation>
-    </message>
-    <message>
-        <source>K3766_ImportSecurityOK</source>
-        <translation>Die Sicherheitsdatei wurde importiert.</translation>
-    </message>
-    <message>
-        <source>K3770_LbSecurity</source>
-        <translation>Sicherheitsdatei</translation>
-    </message>
-    <message>
-        <source>K3772_LbPortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>K3776_LbIP</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
-        <source>K4552_HvIP</source>
-        <translation>Adresse</translation>
     </message>
     <message>
         <source>K4602_LbTitle</source>

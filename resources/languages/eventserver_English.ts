@@ -4,14 +4,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>K0071_strMaximize</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
         <source>K0400_DeviceName</source>
         <translation>Device name</translation>
     </message>
@@ -20,20 +12,8 @@
         <translation>Device type</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>K0405_PortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
         <source>K0407_OnlineStat</source>
         <translation>Online state</translation>
-    </message>
-    <message>
-        <source>K0414_Refresh</source>
-        <translation>Refresh</translation>
     </message>
     <message>
         <source>K0429_Offline</source>
@@ -82,50 +62,6 @@
     <message>
         <source>K2356_Fail</source>
         <translation>Failed</translation>
-    </message>
-    <message>
-        <source>K3740_Config</source>
-        <translation>Open console</translation>
-    </message>
-    <message>
-        <source>K3740_Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>K3741_Msg</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>K3745_Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>K3747_RunTime</source>
-        <translation>Run time</translation>
-    </message>
-    <message>
-        <source>K3765_ImportSecurityFail</source>
-        <translation>The security file could not be imported.</translation>
-    </message>
-    <message>
-        <source>K3766_ImportSecurityOK</source>
-        <translation>The security file was imported.</translation>
-    </message>
-    <message>
-        <source>K3770_LbSecurity</source>
-        <translation>Security file</translation>
-    </message>
-    <message>
-        <source>K3772_LbPortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>K3776_LbIP</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>K4552_HvIP</source>
-        <translation>Address</translation>
     </message>
     <message>
         <source>K4602_LbTitle</source>

@@ -91,10 +91,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>K3745_Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
         <source>K4504_NeltaServerSuccess</source>
         <translation>Der Verwaltungsserver wurde gestartet.</translation>
     </message>
@@ -143,10 +139,6 @@
         <translation>Port</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
         <source>K4512_LbPort</source>
         <translation>Port</translation>
     </message>
@@ -161,10 +153,6 @@
     <message>
         <source>K4560_TbResource</source>
         <translation>Ressourcen</translation>
-    </message>
-    <message>
-        <source>K4552_HvIP</source>
-        <translation>Adresse</translation>
     </message>
     <message>
         <source>K4553_HvAccount</source>
@@ -187,20 +175,12 @@
         <translation>Gesamt</translation>
     </message>
     <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
         <source>K4513_Set</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
         <source>K4514_Logout</source>
         <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>K3740_Config</source>
-        <translation>Konsole öffnen</translation>
     </message>
     <message>
         <source>K4515_LogoutInfo</source>

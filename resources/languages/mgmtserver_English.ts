@@ -91,10 +91,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>K3745_Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
         <source>K4504_NeltaServerSuccess</source>
         <translation>The management server has started.</translation>
     </message>
@@ -143,10 +139,6 @@
         <translation>Port</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
         <source>K4512_LbPort</source>
         <translation>Port</translation>
     </message>
@@ -161,10 +153,6 @@
     <message>
         <source>K4560_TbResource</source>
         <translation>Resources</translation>
-    </message>
-    <message>
-        <source>K4552_HvIP</source>
-        <translation>Address</translation>
     </message>
     <message>
         <source>K4553_HvAccount</source>
@@ -187,20 +175,12 @@
         <translation>Total</translation>
     </message>
     <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
         <source>K4513_Set</source>
         <translation>Settings</translation>
     </message>
     <message>
         <source>K4514_Logout</source>
         <translation>Exit</translation>
-    </message>
-    <message>
-        <source>K3740_Config</source>
-        <translation>Open console</translation>
     </message>
     <message>
         <source>K4515_LogoutInfo</source>

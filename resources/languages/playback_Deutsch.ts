@@ -20,16 +20,8 @@
         <translation>Pause</translation>
     </message>
     <message>
-        <source>K3534_Stop</source>
-        <translation>Stopp</translation>
-    </message>
-    <message>
         <source>K3532_Fast</source>
         <translation>Schneller</translation>
-    </message>
-    <message>
-        <source>K3706_FileName</source>
-        <translation>Dateiname</translation>
     </message>
     <message>
         <source>K0805_CaptureFailed</source>

@@ -20,16 +20,8 @@
         <translation>Pause</translation>
     </message>
     <message>
-        <source>K3534_Stop</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>K3532_Fast</source>
         <translation>Faster</translation>
-    </message>
-    <message>
-        <source>K3706_FileName</source>
-        <translation>File name</translation>
     </message>
     <message>
         <source>K4781_CUID: </source>

@@ -35,14 +35,6 @@
         <translation>Der Aufnahmeserver wurde gestartet.</translation>
     </message>
     <message>
-        <source>K3740_Config</source>
-        <translation>Konsole öffnen</translation>
-    </message>
-    <message>
-        <source>K3740_Exit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>K3719_DiskInit</source>
         <translation>Platten einrichten</translation>
     </message>
@@ -63,10 +55,6 @@
         <translation>Formatieren</translation>
     </message>
     <message>
-        <source>K0414_Refresh</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
         <source>K3703_StartTime</source>
         <translation>Startzeit</translation>
     </message>
@@ -83,32 +71,8 @@
         <translation>Suchen</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
-        <source>K0405_PortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>K3747_RunTime</source>
-        <translation>Laufzeit</translation>
-    </message>
-    <message>
         <source>K6090_HDDFull</source>
         <translation>Wenn eine Platte voll ist</translation>
-    </message>
-    <message>
-        <source>K0071_strMaximize</source>
-        <translation>Maximieren</translation>
-    </message>
-    <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimieren</translation>
-    </message>
-    <message>
-        <source>K3534_Stop</source>
-        <translation>Stopp</translation>
     </message>
     <message>
         <source>K6107_Overwrite</source>
@@ -137,14 +101,6 @@
     <message>
         <source>K6948_SelectDisk</source>
         <translation>Bitte zuerst mindestens eine Platte wählen.</translation>
-    </message>
-    <message>
-        <source>K3741_Msg</source>
-        <translation>Meldung</translation>
-    </message>
-    <message>
-        <source>K3742_MsgContent</source>
-        <translation>Möchten Sie den Aufnahmeserver wirklich beenden?</translation>
     </message>
     <message>
         <source>K0474_Operattion</source>
@@ -177,14 +133,6 @@
     <message>
         <source>K3702_Resolution</source>
         <translation>Auflösung</translation>
-    </message>
-    <message>
-        <source>K3706_FileName</source>
-        <translation>Dateiname</translation>
-    </message>
-    <message>
-        <source>K3745_Error</source>
-        <translation>Fehler</translation>
     </message>
 </context>
 </TS>

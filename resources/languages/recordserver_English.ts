@@ -110,14 +110,6 @@
         <translation>%1 (the record server could not start on this port)</translation>
     </message>
     <message>
-        <source>K3740_Config</source>
-        <translation>Open console</translation>
-    </message>
-    <message>
-        <source>K3740_Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>K3719_DiskInit</source>
         <translation>Disk initialisation</translation>
     </message>
@@ -136,10 +128,6 @@
     <message>
         <source>K3718_Format</source>
         <translation>Format</translation>
-    </message>
-    <message>
-        <source>K0414_Refresh</source>
-        <translation>Refresh</translation>
     </message>
     <message>
         <source>K3722_RecordChnList</source>
@@ -170,44 +158,8 @@
         <translation>Leave the CUID empty to search every channel.</translation>
     </message>
     <message>
-        <source>K0403_IPAddress</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>K0405_PortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>K3747_RunTime</source>
-        <translation>Run time</translation>
-    </message>
-    <message>
-        <source>K3776_LbIP</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>K3772_LbPortNum</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>K3770_LbSecurity</source>
-        <translation>Security file</translation>
-    </message>
-    <message>
         <source>K6090_HDDFull</source>
         <translation>When a disk is full</translation>
-    </message>
-    <message>
-        <source>K0071_strMaximize</source>
-        <translation>Maximize</translation>
-    </message>
-    <message>
-        <source>K0072_Str_MinWindow</source>
-        <translation>Minimize</translation>
-    </message>
-    <message>
-        <source>K3534_Stop</source>
-        <translation>Stop</translation>
     </message>
     <message>
         <source>K6107_Overwrite</source>
@@ -236,22 +188,6 @@
     <message>
         <source>K6948_SelectDisk</source>
         <translation>Select at least one disk first.</translation>
-    </message>
-    <message>
-        <source>K3765_ImportSecurityFail</source>
-        <translation>The security file could not be imported.</translation>
-    </message>
-    <message>
-        <source>K3766_ImportSecurityOK</source>
-        <translation>The security file was imported.</translation>
-    </message>
-    <message>
-        <source>K3741_Msg</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>K3742_MsgContent</source>
-        <translation>Do you really want to exit the record server?</translation>
     </message>
     <message>
         <source>K4779_ID</source>
@@ -358,10 +294,6 @@
         <translation>Encoding</translation>
     </message>
     <message>
-        <source>K3706_FileName</source>
-        <translation>File name</translation>
-    </message>
-    <message>
         <source>K3733_EventRecord</source>
         <translation>Event recording</translation>
     </message>
@@ -376,10 +308,6 @@
     <message>
         <source>--</source>
         <translation>--</translation>
-    </message>
-    <message>
-        <source>K3745_Error</source>
-        <translation>Error</translation>
     </message>
     <message>
         <source>K3750_BlockQueryFail</source>
