@@ -284,9 +284,8 @@ int PlayerWidget::Play()
             NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxPlayerCreate failed (%d)", r);
             return r;
         }
+        LxPlayerAttachStream(m_player, m_playerCallback, &ILxCallback::OnSignal);
     }
-    // A stop closes the player and drops its receivers, so a later play attaches again.
-    LxPlayerAttachStream(m_player, m_playerCallback, &ILxCallback::OnSignal);
 
     CLxFileDesc* first = m_files.GetHead();
     if (!first)
