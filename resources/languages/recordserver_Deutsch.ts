@@ -119,6 +119,10 @@
         <translation>Nicht formatiert</translation>
     </message>
     <message>
+        <source>K3784_DiskErr</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
         <source>K3707_OnRecord</source>
         <translation>Nimmt auf</translation>
     </message>

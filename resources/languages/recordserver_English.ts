@@ -254,6 +254,10 @@
         <translation>Unformatted</translation>
     </message>
     <message>
+        <source>K3784_DiskErr</source>
+        <translation>Damaged</translation>
+    </message>
+    <message>
         <source>K3715_DiskName</source>
         <translation>Disk name</translation>
     </message>

@@ -85,6 +85,7 @@ private slots:
         QTest::newRow("write") << 0x12u << "K3781_OnWrite";
         QTest::newRow("read") << 0xAu << "K3708_OnRead";
         QTest::newRow("active but unformatted") << 0x18u << "K3710_UnFormat";
+        QTest::newRow("damaged, not unformatted") << 0x481u << "K3784_DiskErr";
     }
     void diskState()
     {

@@ -116,6 +116,13 @@ int LxFSIndexParse(const uint8_t* data, size_t size, LxFSIndex* out);
 // Serializes; LXFS_EARG when a field breaks the limits above.
 int LxFSIndexSerialize(const LxFSIndex& index, std::vector<uint8_t>* out);
 int LxFSIndexLoad(const std::string& path, LxFSIndex* out);
+// The bytes of an index file (LXFS_EFORMAT when it is no regular file or far too large for one).
+int LxFSReadIndexFile(const std::string& path, std::vector<uint8_t>* data);
+// What a damaged index.bin still tells of its disk: the header fields (no blocks, no records) when they agree with
+// each other (block count = total / block bytes); LXFS_EFORMAT when they do not.
+int LxFSIndexSalvageHeader(const uint8_t* data, size_t size, LxFSIndex* out);
+// Writes bytes to path through a synced temporary beside it and a rename.
+int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data);
 // Atomic replace of path.
 int LxFSIndexSave(const std::string& path, const LxFSIndex& index);
 // A file name the index accepts: a plain name ending in ".orv".

@@ -5,6 +5,7 @@
 // A process that records (LxFSStore::Start) owns the indexes of the disks it writes; a process that only reads
 // (the player) reloads an index whenever the file changed.
 
+#include "LxFSConfig.h"
 #include "LxFSIndex.h"
 
 #include <cstdint>
@@ -95,7 +96,10 @@ public:
     void SetOverwriteWhenFull(bool overwrite);
     bool OverwriteWhenFull() const;
 
-    // Opens the disks for writing (the record server) and closes them again.
+    // Opens the disks for writing (the record server) and closes them again. Start recovers each disk: files in
+    // the block folders that the index does not list are probed and entered (what cannot be played is removed),
+    // and a damaged index is rebuilt from the block folders, the damaged file kept as "index.bin.damaged-<time>".
+    // Blocks stay with their streams across Stop and Start.
     int Start();
     int Stop();
     bool IsStarted() const;
@@ -139,8 +143,17 @@ private:
     int SaveLocked(Disk& disk);
     bool FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
     bool FindFreeLocked(Disk& disk, uint32_t* block);
-    void CloseActiveBlocksLocked();
     int ReclaimOldestLocked(Disk& disk, uint32_t* block);
+    void FreshIndexLocked(const Disk& disk, const LxFSConfig& cfg, LxFSIndex* out);
+    bool SealStaleBlocksLocked(Disk& disk, const LxFSConfig& cfg);
+    struct Recovery {
+        unsigned entered = 0;
+        unsigned removed = 0;
+        unsigned outside = 0;
+        int64_t ms = 0;
+    };
+    Recovery RecoverLocked(Disk& disk);
+    bool RebuildLocked(Disk& disk, const LxFSConfig& cfg);
 
     mutable std::mutex m_lock;
     std::string m_configFile;

@@ -138,6 +138,25 @@ bool CheckRecord(const LxFSIndexRecord& r, uint32_t blockCount)
            LxFSIsValidFileName(r.fileName);
 }
 
+// The fixed header after magic and version; false when it breaks a limit.
+bool ReadHeader(Reader& in, uint16_t version, LxFSIndex* idx, uint32_t* blockCount, uint32_t* recordCount)
+{
+    idx->version = version;
+    in.U16();
+    idx->state = in.U32();
+    idx->totalBytes = in.U64();
+    idx->blockBytes = in.U64();
+    idx->clustersPerBlock = in.U32();
+    *blockCount = in.U32();
+    *recordCount = in.U32();
+    idx->nextSerial = in.U32();
+    in.Bytes(idx->diskId, sizeof idx->diskId);
+    idx->formatTimeMs = in.I64();
+    const uint16_t nameLength = in.U16();
+    idx->name = in.Text(nameLength, LXFS_MAX_NAME);
+    return in.Ok() && idx->clustersPerBlock != 0 && idx->clustersPerBlock <= 0xffff && IsPrintable(idx->name);
+}
+
 } // namespace
 
 uint64_t LxFSIndex::UsedBytes() const
@@ -186,7 +205,7 @@ std::string LxFSRecordPath(const std::string& root, const LxFSIndexRecord& recor
 
 int LxFSIndexParse(const uint8_t* data, size_t size, LxFSIndex* out)
 {
-    if (!data || !out)
+    if ((!data && size) || !out)
         return LXFS_EARG;
     if (size < kHeaderFixed + 4 || size > kMaxIndexSize || memcmp(data, kMagic, sizeof kMagic) != 0)
         return LXFS_EFORMAT;
@@ -200,20 +219,8 @@ int LxFSIndexParse(const uint8_t* data, size_t size, LxFSIndex* out)
 
     Reader in(data + 10, size - 14);
     LxFSIndex idx;
-    idx.version = version;
-    in.U16();
-    idx.state = in.U32();
-    idx.totalBytes = in.U64();
-    idx.blockBytes = in.U64();
-    idx.clustersPerBlock = in.U32();
-    const uint32_t blockCount = in.U32();
-    const uint32_t recordCount = in.U32();
-    idx.nextSerial = in.U32();
-    in.Bytes(idx.diskId, sizeof idx.diskId);
-    idx.formatTimeMs = in.I64();
-    const uint16_t nameLength = in.U16();
-    idx.name = in.Text(nameLength, LXFS_MAX_NAME);
-    if (!in.Ok() || idx.clustersPerBlock == 0 || idx.clustersPerBlock > 0xffff || !IsPrintable(idx.name))
+    uint32_t blockCount = 0, recordCount = 0;
+    if (!ReadHeader(in, version, &idx, &blockCount, &recordCount))
         return LXFS_EFORMAT;
     // Counts are checked against what is left before anything is reserved, so a hostile count costs nothing.
     if (blockCount > in.Left() / kBlockFixed || recordCount > in.Left() / kRecordFixed)
@@ -267,6 +274,30 @@ int LxFSIndexParse(const uint8_t* data, size_t size, LxFSIndex* out)
     }
     if (in.Left() != 0)
         return LXFS_EFORMAT;
+    *out = std::move(idx);
+    return LXFS_OK;
+}
+
+int LxFSIndexSalvageHeader(const uint8_t* data, size_t size, LxFSIndex* out)
+{
+    if ((!data && size) || !out)
+        return LXFS_EARG;
+    if (size < kHeaderFixed || memcmp(data, kMagic, sizeof kMagic) != 0)
+        return LXFS_EFORMAT;
+    Reader head(data + 8, 2);
+    const uint16_t version = head.U16();
+    Reader in(data + 10, size - 10);
+    LxFSIndex idx;
+    uint32_t blockCount = 0, recordCount = 0;
+    if (version != LXFS_INDEX_VERSION || !ReadHeader(in, version, &idx, &blockCount, &recordCount))
+        return LXFS_EFORMAT;
+    // Format makes the count exactly total / block size: a header that disagrees is not trusted at all.
+    if (!blockCount || blockCount > (1u << 20) || !idx.blockBytes || idx.totalBytes / idx.blockBytes != blockCount)
+        return LXFS_EFORMAT;
+    idx.blocks.resize(blockCount);
+    for (uint32_t i = 0; i < blockCount; ++i)
+        idx.blocks[i].index = i;
+    idx.nextSerial = 1;
     *out = std::move(idx);
     return LXFS_OK;
 }
@@ -344,7 +375,7 @@ int LxFSIndexSerialize(const LxFSIndex& idx, std::vector<uint8_t>* out)
     return LXFS_OK;
 }
 
-int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
+int LxFSReadIndexFile(const std::string& path, std::vector<uint8_t>* data)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -353,13 +384,14 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
     };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxIndexSize) {
         close(fd);
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexLoad", "%s is not a readable index file", path.c_str());
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSReadIndexFile", "%s is not a readable index file",
+                          path.c_str());
         return LXFS_EFORMAT;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+    data->assign(static_cast<size_t>(st.st_size), 0);
     size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = read(fd, data.data() + done, data.size() - done);
+    while (done < data->size()) {
+        ssize_t n = read(fd, data->data() + done, data->size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -367,9 +399,16 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
         done += static_cast<size_t>(n);
     }
     close(fd);
-    if (done != data.size())
-        return LXFS_EIO;
-    int r = LxFSIndexParse(data.data(), data.size(), out);
+    return done == data->size() ? LXFS_OK : LXFS_EIO;
+}
+
+int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
+{
+    std::vector<uint8_t> data;
+    int r = LxFSReadIndexFile(path, &data);
+    if (r != LXFS_OK)
+        return r;
+    r = LxFSIndexParse(data.data(), data.size(), out);
     if (r != LXFS_OK)
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexLoad", "%s is damaged or of another version (code %d)",
                           path.c_str(), r);
@@ -382,12 +421,17 @@ int LxFSIndexSave(const std::string& path, const LxFSIndex& index)
     int r = LxFSIndexSerialize(index, &data);
     if (r != LXFS_OK)
         return r;
+    return LxFSWriteFileAtomic(path, data);
+}
+
+int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data)
+{
     const std::string tmp = path + ".new";
     // A disk may come from anywhere: a link left in the temporary's place must not send the write elsewhere.
     unlink(tmp.c_str());
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexSave", "cannot create %s: %s", tmp.c_str(),
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot create %s: %s", tmp.c_str(),
                           strerror(errno));
         return LXFS_EIO;
     }
@@ -404,12 +448,13 @@ int LxFSIndexSave(const std::string& path, const LxFSIndex& index)
     const int err = errno;
     close(fd);
     if (!ok) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexSave", "cannot write %s: %s", tmp.c_str(), strerror(err));
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot write %s: %s", tmp.c_str(),
+                          strerror(err));
         unlink(tmp.c_str());
         return err == ENOSPC ? LXFS_EFULL : LXFS_EIO;
     }
     if (rename(tmp.c_str(), path.c_str()) != 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexSave", "cannot replace %s: %s", path.c_str(),
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot replace %s: %s", path.c_str(),
                           strerror(errno));
         unlink(tmp.c_str());
         return LXFS_EIO;

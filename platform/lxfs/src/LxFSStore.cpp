@@ -3,19 +3,26 @@
 #include "CLxUrl.h"
 #include "LxFSConfig.h"
 #include "LxFSNames.h"
+#include "LxMedia.h"
 #include "NeltaDebug.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace
 {
@@ -26,6 +33,7 @@ constexpr uint64_t kMB = 1024ull * 1024ull;
 constexpr uint64_t kMaxAutoCapacity = 1024ull * 1024ull * kMB;
 
 #define FS_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
+#define FS_NOTE(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, fn, __VA_ARGS__)
 
 struct FileSignature {
     bool exists = false;
@@ -170,6 +178,106 @@ uint16_t Clusters(uint64_t used, uint64_t blockBytes, uint32_t clusters)
     return static_cast<uint16_t>(std::min<uint64_t>(c, clusters));
 }
 
+// Enters a finished file into its block's counts; an empty block that no stream holds takes the file's stream.
+void AddToBlock(LxFSIndex& idx, const LxFSIndexRecord& r)
+{
+    LxFSIndexBlock& b = idx.blocks[r.block];
+    if (!b.files && !b.bytesUsed && !(b.state & LXFS_BLOCK_ACTIVE)) {
+        b.channel = r.channel;
+        b.stream = r.stream;
+        b.mediaType = r.mediaType;
+        b.recordType = LxFSBlockRecordType(r.recordType);
+        b.cuid = r.cuid;
+    }
+    b.state |= LXFS_BLOCK_USED;
+    if (b.files == 0 || r.startMs < b.startMs)
+        b.startMs = r.startMs;
+    b.endMs = std::max(b.endMs, r.endMs);
+    b.files++;
+    b.frames += r.frames;
+    b.recordedSeconds += static_cast<uint32_t>((r.endMs - r.startMs) / 1000);
+    b.bytesUsed += r.size;
+    b.clustersUsed = Clusters(b.bytesUsed, idx.blockBytes, idx.clustersPerBlock);
+    if (b.bytesUsed >= idx.blockBytes)
+        b.state &= ~LXFS_BLOCK_ACTIVE;
+}
+
+// The serial a recorder put at the front of a file name ("%08u_..."), 0 when there is none.
+uint32_t SerialOfName(const std::string& name)
+{
+    uint64_t v = 0;
+    size_t i = 0;
+    for (; i < name.size() && i < 10 && isdigit(static_cast<unsigned char>(name[i])); ++i)
+        v = v * 10 + static_cast<unsigned>(name[i] - '0');
+    return i > 0 && i < name.size() && name[i] == '_' && v < UINT32_MAX ? static_cast<uint32_t>(v) : 0;
+}
+
+// A file in a block folder that the index does not list.
+struct Unlisted {
+    uint32_t block = 0;
+    std::string name;
+    std::string path;
+    int result = LXMEDIA_EFORMAT;
+    LxOrvProbe probe;
+};
+
+// Every .orv file of the block folders under root that keep() accepts; the highest block folder number + 1.
+uint32_t ScanBlockFolders(const std::string& root, const std::function<bool(uint32_t, const std::string&)>& keep,
+                          std::vector<Unlisted>* out)
+{
+    uint32_t end = 0;
+    const std::string rec = root + "/" + LXFS_REC_FOLDER;
+    DIR* d = opendir(rec.c_str());
+    if (!d)
+        return 0;
+    while (dirent* e = readdir(d)) {
+        if (!IsBlockFolderName(e->d_name))
+            continue;
+        const uint32_t block = static_cast<uint32_t>(atoi(e->d_name + 1));
+        const std::string dir = rec + "/" + e->d_name;
+        DIR* b = opendir(dir.c_str());
+        if (!b)
+            continue;
+        while (dirent* f = readdir(b)) {
+            if (!LxFSIsValidFileName(f->d_name))
+                continue;
+            end = std::max(end, block + 1);
+            if (keep(block, f->d_name)) {
+                Unlisted u;
+                u.block = block;
+                u.name = f->d_name;
+                u.path = dir + "/" + f->d_name;
+                out->push_back(std::move(u));
+            }
+        }
+        closedir(b);
+    }
+    closedir(d);
+    return end;
+}
+
+// Probes the files on as many threads as the machine has cores, at most eight: a disk scan is read-bound.
+void ProbeAll(std::vector<Unlisted>* files)
+{
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < files->size(); i = next++)
+            (*files)[i].result = LxOrvProbeFile((*files)[i].path.c_str(), &(*files)[i].probe);
+    };
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files->size()});
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < threads; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+bool IsPrintableText(const std::string& s)
+{
+    return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 } // namespace
 
 struct LxFSStore::Disk {
@@ -181,7 +289,7 @@ struct LxFSStore::Disk {
     LxFSIndex index;
     FileSignature signature;
     unsigned generation = 0;
-    int openFiles = 0;
+    std::set<std::string> openPaths; // files being written by this process
     bool full = false;
 
     std::string IndexPath() const { return root + "/" + LXFS_INDEX_NAME; }
@@ -251,22 +359,180 @@ bool LxFSStore::OverwriteWhenFull() const
     return m_overwrite;
 }
 
-// A block left active (by a crash, or by a stop) is closed: its files are whole in the index, the rest never was.
-void LxFSStore::CloseActiveBlocksLocked()
+// A stream's block stays active across a stop and a crash, so that the stream carries on in it; only a block whose
+// stream is no longer recorded (another camera, another record type, a channel gone) is sealed.
+bool LxFSStore::SealStaleBlocksLocked(Disk& disk, const LxFSConfig& cfg)
 {
-    for (auto& d : m_disks) {
-        if (!d->Usable())
+    bool changed = false;
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (!(b.state & LXFS_BLOCK_ACTIVE))
             continue;
-        bool changed = false;
-        for (LxFSIndexBlock& b : d->index.blocks) {
-            if (b.state & LXFS_BLOCK_ACTIVE) {
-                b.state &= ~LXFS_BLOCK_ACTIVE;
-                changed = true;
-            }
+        bool served = false;
+        if (b.channel < cfg.channels.size() && b.stream < 2) {
+            const LxFSChannelConfig& c = cfg.channels[b.channel];
+            served = !(b.stream ? c.subSource : c.mainSource).empty() && c.cuid == b.cuid &&
+                     LxFSBlockRecordType(c.recordType) == b.recordType;
         }
-        if (changed)
-            SaveLocked(*d);
+        if (!served) {
+            b.state &= ~LXFS_BLOCK_ACTIVE;
+            changed = true;
+        }
     }
+    return changed;
+}
+
+LxFSStore::Recovery LxFSStore::RecoverLocked(Disk& disk)
+{
+    Recovery rc;
+    LxFSIndex& idx = disk.index;
+    std::unordered_set<std::string> listed;
+    std::unordered_set<uint32_t> serials;
+    listed.reserve(idx.records.size());
+    serials.reserve(idx.records.size());
+    for (const LxFSIndexRecord& r : idx.records) {
+        listed.insert(std::to_string(r.block) + "/" + r.fileName);
+        serials.insert(r.serial);
+    }
+    std::vector<Unlisted> files;
+    ScanBlockFolders(
+        disk.root,
+        [&](uint32_t block, const std::string& name) {
+            return !listed.count(std::to_string(block) + "/" + name) &&
+                   !disk.openPaths.count(LxFSBlockFolder(disk.root, block) + "/" + name);
+        },
+        &files);
+    if (files.empty())
+        return rc;
+    ProbeAll(&files);
+    std::sort(files.begin(), files.end(), [](const Unlisted& a, const Unlisted& b) {
+        return a.probe.startMs != b.probe.startMs ? a.probe.startMs < b.probe.startMs : a.path < b.path;
+    });
+    for (Unlisted& f : files) {
+        if (f.block >= idx.blocks.size()) {
+            ++rc.outside;
+            continue;
+        }
+        const LxOrvInfo& tags = f.probe.info;
+        struct stat st {
+        };
+        const bool ok = f.result == LXMEDIA_OK && tags.stream >= 0 && tags.stream < 3 &&
+                        tags.cuid.size() <= LXFS_MAX_CUID && IsPrintableText(tags.cuid) &&
+                        f.probe.endMs >= f.probe.startMs && stat(f.path.c_str(), &st) == 0;
+        if (!ok) {
+            // Nothing of it can be played: a file cut before its first cluster, or not one of ours.
+            if (unlink(f.path.c_str()) == 0)
+                ++rc.removed;
+            else
+                FS_LOG("LxFSStore::Recover", "cannot remove %s: %s", f.path.c_str(), strerror(errno));
+            continue;
+        }
+        LxFSIndexRecord r;
+        r.serial = SerialOfName(f.name);
+        if (!r.serial || !serials.insert(r.serial).second) {
+            r.serial = idx.nextSerial++;
+            serials.insert(r.serial);
+        }
+        idx.nextSerial = std::max(idx.nextSerial, r.serial + 1);
+        r.block = f.block;
+        r.channel = static_cast<uint16_t>(tags.channel);
+        r.stream = static_cast<uint8_t>(tags.stream);
+        r.mediaType = 1;
+        r.recordType = static_cast<uint16_t>(tags.recordType);
+        r.codev = f.probe.codev;
+        r.codea = f.probe.codea;
+        r.width = f.probe.width;
+        r.height = f.probe.height;
+        r.frameRate = f.probe.frameRate;
+        r.startMs = f.probe.startMs;
+        r.endMs = f.probe.endMs;
+        r.size = static_cast<uint64_t>(st.st_size);
+        r.frames = f.probe.frames;
+        const int64_t ms = r.endMs - r.startMs;
+        r.bitRate = ms > 0 ? static_cast<uint32_t>(r.size * 8 / static_cast<uint64_t>(ms)) : 0;
+        r.cuid = tags.cuid;
+        r.fileName = f.name;
+        AddToBlock(idx, r);
+        idx.records.push_back(std::move(r));
+        ++rc.entered;
+        rc.ms += ms;
+    }
+    return rc;
+}
+
+bool LxFSStore::RebuildLocked(Disk& disk, const LxFSConfig& cfg)
+{
+    std::vector<uint8_t> damaged;
+    if (LxFSReadIndexFile(disk.IndexPath(), &damaged) != LXFS_OK) {
+        FS_LOG("LxFSStore::Rebuild", "disk %u (%s): the damaged index cannot be read; left as it is", disk.id,
+               disk.root.c_str());
+        return false;
+    }
+    LxFSIndex idx;
+    const bool salvaged = LxFSIndexSalvageHeader(damaged.data(), damaged.size(), &idx) == LXFS_OK;
+    if (!salvaged)
+        FreshIndexLocked(disk, cfg, &idx);
+    std::vector<Unlisted> none;
+    const uint32_t folders = ScanBlockFolders(
+        disk.root, [](uint32_t, const std::string&) { return false; }, &none);
+    // Every block folder gets its block back, even where the header no longer says how many there were.
+    if (folders > idx.blocks.size() && idx.blockBytes) {
+        const size_t from = idx.blocks.size();
+        idx.blocks.resize(folders);
+        for (size_t i = from; i < idx.blocks.size(); ++i)
+            idx.blocks[i].index = static_cast<uint32_t>(i);
+        idx.totalBytes = std::max<uint64_t>(idx.totalBytes, idx.blockBytes * folders);
+    }
+    if (idx.blocks.empty()) {
+        FS_LOG("LxFSStore::Rebuild", "disk %u (%s): no room for a block; left as it is", disk.id, disk.root.c_str());
+        return false;
+    }
+
+    // The damaged file is kept beside the new one, under a name of its own, before anything replaces it.
+    char stamp[32];
+    const time_t now = time(nullptr);
+    tm t{};
+    gmtime_r(&now, &t);
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+    std::string kept = disk.IndexPath() + ".damaged-" + stamp;
+    for (int n = 2; access(kept.c_str(), F_OK) == 0; ++n)
+        kept = disk.IndexPath() + ".damaged-" + stamp + "-" + std::to_string(n);
+    // A second name for the same file costs no copy; a disk without links gets a copy.
+    if (link(disk.IndexPath().c_str(), kept.c_str()) != 0 && LxFSWriteFileAtomic(kept, damaged) != LXFS_OK) {
+        FS_LOG("LxFSStore::Rebuild", "disk %u (%s): the damaged index cannot be kept aside; left as it is", disk.id,
+               disk.root.c_str());
+        return false;
+    }
+
+    disk.index = std::move(idx);
+    disk.loadResult = LXFS_OK;
+    ++disk.generation;
+    disk.openPaths.clear();
+    const Recovery rc = RecoverLocked(disk);
+    // Each stream carries on in its latest block that has room.
+    std::map<std::pair<uint16_t, uint8_t>, LxFSIndexBlock*> latest;
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (!b.files)
+            continue;
+        LxFSIndexBlock*& l = latest[{b.channel, b.stream}];
+        if (!l || b.endMs > l->endMs)
+            l = &b;
+    }
+    for (auto& l : latest)
+        if (l.second->bytesUsed < disk.index.blockBytes)
+            l.second->state |= LXFS_BLOCK_ACTIVE;
+    if (SaveLocked(disk) != LXFS_OK) {
+        FS_LOG("LxFSStore::Rebuild", "disk %u (%s): the rebuilt index cannot be written", disk.id, disk.root.c_str());
+        disk.signature = FileSignature();
+        RefreshIndexLocked(disk);
+        return false;
+    }
+    IdMap()["id:" + HexId(disk.index.diskId) + "@" + disk.root] = disk.id;
+    FS_LOG("LxFSStore::Rebuild",
+           "disk %u (%s): index was damaged, kept as %s; rebuilt from %s header with %u recordings (%lld s), "
+           "%u unreadable files removed",
+           disk.id, disk.root.c_str(), kept.c_str(), salvaged ? "its" : "a new", rc.entered,
+           static_cast<long long>(rc.ms / 1000), rc.removed);
+    return true;
 }
 
 int LxFSStore::Start()
@@ -274,7 +540,29 @@ int LxFSStore::Start()
     std::lock_guard<std::mutex> g(m_lock);
     RescanLocked();
     m_started = true;
-    CloseActiveBlocksLocked();
+    const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
+    for (auto& d : m_disks) {
+        if (d->loadResult == LXFS_EFORMAT) {
+            RebuildLocked(*d, cfg);
+            continue;
+        }
+        if (!d->Usable())
+            continue;
+        const Recovery rc = RecoverLocked(*d);
+        const bool sealed = SealStaleBlocksLocked(*d, cfg);
+        if (!rc.entered && !rc.removed && !sealed) {
+            if (rc.outside)
+                FS_LOG("LxFSStore::Start", "disk %u (%s): %u files lie beyond the last block; left alone", d->id,
+                       d->root.c_str(), rc.outside);
+            continue;
+        }
+        const int r = SaveLocked(*d);
+        FS_LOG("LxFSStore::Start",
+               "disk %u (%s): %u unlisted files entered (%lld s), %u unreadable removed, %u beyond the last "
+               "block%s",
+               d->id, d->root.c_str(), rc.entered, static_cast<long long>(rc.ms / 1000), rc.removed, rc.outside,
+               r == LXFS_OK ? "" : "; the index cannot be written");
+    }
     return LXFS_OK;
 }
 
@@ -286,9 +574,8 @@ int LxFSStore::Stop()
     m_started = false;
     for (auto& d : m_disks) {
         ++d->generation;
-        d->openFiles = 0;
+        d->openPaths.clear();
     }
-    CloseActiveBlocksLocked();
     return LXFS_OK;
 }
 
@@ -326,7 +613,7 @@ void LxFSStore::RefreshIndexLocked(Disk& disk)
     disk.signature = sig;
     disk.loadResult = r;
     ++disk.generation;
-    disk.openFiles = 0;
+    disk.openPaths.clear();
     if (r == LXFS_OK) {
         disk.index = std::move(idx);
     } else {
@@ -379,7 +666,7 @@ void LxFSStore::RescanLocked()
         if (disk->id != id->second) {
             disk->id = id->second;
             ++disk->generation;
-            disk->openFiles = 0;
+            disk->openPaths.clear();
         }
         next.push_back(std::move(disk));
     }
@@ -408,7 +695,7 @@ std::vector<LxFSDiskState> LxFSStore::Disks()
         s.type = d->type;
         if (d->loadResult == LXFS_OK) {
             s.state = LXFS_DISK_FORMATTED | (m_started ? LXFS_DISK_MOUNTED | LXFS_DISK_READY : LXFS_DISK_CLOSED);
-            if (m_started && d->openFiles > 0)
+            if (m_started && !d->openPaths.empty())
                 s.state |= LXFS_DISK_WRITING;
             if (d->full)
                 s.state |= LXFS_DISK_FULL;
@@ -495,6 +782,34 @@ int LxFSStore::Search(const LxFSQuery& q, const std::string& disk, std::vector<L
     return diskFound ? LXFS_OK : LXFS_ENOTFOUND;
 }
 
+void LxFSStore::FreshIndexLocked(const Disk& d, const LxFSConfig& cfg, LxFSIndex* out)
+{
+    LxFSIndex idx;
+    idx.name = LxFSSanitizedName(d.Name());
+    idx.state = LXFS_DISK_FORMATTED;
+    idx.clustersPerBlock = m_clusters;
+    idx.formatTimeMs = static_cast<int64_t>(time(nullptr)) * 1000;
+    std::random_device rd;
+    for (uint8_t& b : idx.diskId)
+        b = static_cast<uint8_t>(rd());
+    uint64_t total = cfg.capacityMB * kMB;
+    if (!total || d.type == kTypeVolume) {
+        struct statvfs vfs {
+        };
+        if (statvfs(d.root.c_str(), &vfs) == 0)
+            total = std::min<uint64_t>(static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize, kMaxAutoCapacity);
+    }
+    idx.blockBytes = std::max<uint64_t>(cfg.blockMB, 1) * kMB;
+    if (total < idx.blockBytes)
+        idx.blockBytes = total;
+    const uint64_t count = idx.blockBytes ? total / idx.blockBytes : 0;
+    idx.totalBytes = total;
+    idx.blocks.resize(static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
+    for (size_t i = 0; i < idx.blocks.size(); ++i)
+        idx.blocks[i].index = static_cast<uint32_t>(i);
+    *out = std::move(idx);
+}
+
 int LxFSStore::Format(unsigned diskId)
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -507,34 +822,12 @@ int LxFSStore::Format(unsigned diskId)
     const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
     // Open files on this disk become stale: their writers drop them.
     ++d->generation;
-    d->openFiles = 0;
+    d->openPaths.clear();
     d->full = false;
     RemoveRecordings(d->root);
 
     LxFSIndex idx;
-    idx.name = LxFSSanitizedName(d->Name());
-    idx.state = LXFS_DISK_FORMATTED;
-    idx.clustersPerBlock = m_clusters;
-    idx.formatTimeMs = static_cast<int64_t>(time(nullptr)) * 1000;
-    std::random_device rd;
-    for (uint8_t& b : idx.diskId)
-        b = static_cast<uint8_t>(rd());
-    uint64_t total = cfg.capacityMB * kMB;
-    if (!total || d->type == kTypeVolume) {
-        struct statvfs vfs {
-        };
-        if (statvfs(d->root.c_str(), &vfs) == 0)
-            total = std::min<uint64_t>(static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize, kMaxAutoCapacity);
-    }
-    idx.blockBytes = std::max<uint64_t>(cfg.blockMB, 1) * kMB;
-    if (total < idx.blockBytes)
-        idx.blockBytes = total;
-    const uint64_t count = idx.blockBytes ? total / idx.blockBytes : 0;
-    idx.totalBytes = total;
-    idx.blocks.resize(static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
-    for (size_t i = 0; i < idx.blocks.size(); ++i)
-        idx.blocks[i].index = static_cast<uint32_t>(i);
-
+    FreshIndexLocked(*d, cfg, &idx);
     const int r = LxFSIndexSave(d->IndexPath(), idx);
     if (r != LXFS_OK) {
         FS_LOG("LxFSStore::Format", "cannot write the index of disk %u (%s)", d->id, d->root.c_str());
@@ -583,12 +876,17 @@ int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
 
 bool LxFSStore::FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block)
 {
-    for (const LxFSIndexBlock& b : disk.index.blocks) {
-        if (b.state & LXFS_BLOCK_ACTIVE && b.channel == file.channel && b.stream == file.stream &&
-            b.bytesUsed < disk.index.blockBytes) {
-            *block = b.index;
-            return true;
+    for (LxFSIndexBlock& b : disk.index.blocks) {
+        if (!(b.state & LXFS_BLOCK_ACTIVE) || b.channel != file.channel || b.stream != file.stream)
+            continue;
+        // The channel now records another camera or another way: its block is sealed, the stream moves on.
+        if (b.cuid != file.cuid || b.recordType != LxFSBlockRecordType(file.recordType) ||
+            b.bytesUsed >= disk.index.blockBytes) {
+            b.state &= ~LXFS_BLOCK_ACTIVE;
+            continue;
         }
+        *block = b.index;
+        return true;
     }
     return false;
 }
@@ -705,7 +1003,7 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     t.record.mediaType = 1;
     *ticket = t;
     ticket->generation = disk->generation;
-    disk->openFiles++;
+    disk->openPaths.insert(t.path);
     return LXFS_OK;
 }
 
@@ -727,7 +1025,7 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
         unlink(ticket.path.c_str());
         return LXFS_ENOTFOUND;
     }
-    d->openFiles = std::max(0, d->openFiles - 1);
+    d->openPaths.erase(ticket.path);
     LxFSIndexRecord r = record;
     r.serial = ticket.serial;
     r.block = ticket.block;
@@ -736,21 +1034,13 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     r.channel = ticket.record.channel;
     r.stream = ticket.record.stream;
     r.recordType = ticket.record.recordType;
-    LxFSIndexBlock& b = d->index.blocks[ticket.block];
-    if (b.files == 0 || r.startMs < b.startMs)
-        b.startMs = r.startMs;
-    b.endMs = std::max(b.endMs, r.endMs);
-    b.files++;
-    b.frames += r.frames;
-    b.recordedSeconds += static_cast<uint32_t>((r.endMs - r.startMs) / 1000);
-    b.bytesUsed += r.size;
-    b.clustersUsed = Clusters(b.bytesUsed, d->index.blockBytes, d->index.clustersPerBlock);
-    if (b.bytesUsed >= d->index.blockBytes)
-        b.state &= ~LXFS_BLOCK_ACTIVE;
+    const LxFSIndexBlock before = d->index.blocks[ticket.block];
+    AddToBlock(d->index, r);
     d->index.records.push_back(r);
     const int rc = SaveLocked(*d);
     if (rc != LXFS_OK) {
         d->index.records.pop_back();
+        d->index.blocks[ticket.block] = before;
         FS_LOG("LxFSStore::CommitFile", "index of disk %u not written (code %d); %s is left out", d->id, rc,
                ticket.path.c_str());
     }
@@ -763,7 +1053,7 @@ void LxFSStore::AbortFile(const LxFSTicket& ticket)
     unlink(ticket.path.c_str());
     Disk* d = FindLocked(ticket.diskId);
     if (d && d->generation == ticket.generation)
-        d->openFiles = std::max(0, d->openFiles - 1);
+        d->openPaths.erase(ticket.path);
 }
 
 int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found)

@@ -11,6 +11,8 @@
 //   "NELTA_CUID"      the camera's CUID text
 //   "NELTA_RECTYPE"   record type: 0 schedule, 1 event, 4 manual
 // Packet timestamps start near 0, so wall-clock time of a packet = NELTA_START_MS + its pts in ms.
+// Clusters span at most LXMEDIA_ORV_CLUSTER_MS and reach the file as they close, so a file cut short by a crash
+// stays readable up to its last whole cluster.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +29,7 @@ constexpr int LXMEDIA_EFORMAT = -6;
 constexpr int LXMEDIA_EDENIED = -13;
 
 constexpr const char* LXMEDIA_ORV_SUFFIX = "orv";
+constexpr int LXMEDIA_ORV_CLUSTER_MS = 1000;
 
 // Protocols allowed for local files and for stream sources; "concat", "pipe", "subfile" and "data" never are,
 // nor "file" for a stream source, whose server could otherwise name this machine's files in a playlist.
@@ -57,6 +60,20 @@ struct LxOrvInfo {
 int LxOrvReadInfo(const AVFormatContext* ctx, LxOrvInfo* info);
 // Opens the file, reads its tags and closes it again.
 int LxOrvReadFileInfo(const char* path, LxOrvInfo* info);
+// What a recording holds, read packet by packet up to its end or to the first damaged byte.
+struct LxOrvProbe {
+    LxOrvInfo info;
+    int64_t startMs = 0; // wall clock of the first video frame
+    int64_t endMs = 0;   // wall clock where the last video frame ends
+    uint32_t frames = 0; // video frames
+    uint8_t codev = 0;
+    uint8_t codea = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t frameRate = 0;
+};
+// Probes a local .orv file; LXMEDIA_EFORMAT when it has no tags or no whole video frame.
+int LxOrvProbeFile(const char* path, LxOrvProbe* probe);
 // Creates an .orv output context for path with the tags of info (streams still to be added, header not written).
 int LxOrvCreateOutput(AVFormatContext** ctx, const char* path, const LxOrvInfo& info);
 // Writes the tags of info into an output context (before its header is written).

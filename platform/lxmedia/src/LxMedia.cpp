@@ -2,12 +2,14 @@
 
 #include "NeltaDebug.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/opt.h>
 }
 
 namespace
@@ -62,8 +64,11 @@ int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNet
     return LxMediaOpenInputEx(ctx, pathOrUrl, allowNetwork, nullptr);
 }
 
-int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork,
-                       const AVIOInterruptCB* interrupt)
+namespace
+{
+
+int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, const AVIOInterruptCB* interrupt,
+              bool streamInfo)
 {
     if (!ctx || !pathOrUrl || !*pathOrUrl)
         return LXMEDIA_EARG;
@@ -99,7 +104,7 @@ int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowN
                           LxMediaErrorText(r).c_str());
         return LXMEDIA_EOPEN;
     }
-    r = avformat_find_stream_info(c, nullptr);
+    r = streamInfo ? avformat_find_stream_info(c, nullptr) : 0;
     if (r < 0) {
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "no stream information: %s",
                           LxMediaErrorText(r).c_str());
@@ -108,6 +113,14 @@ int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowN
     }
     *ctx = c;
     return LXMEDIA_OK;
+}
+
+} // namespace
+
+int LxMediaOpenInputEx(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork,
+                       const AVIOInterruptCB* interrupt)
+{
+    return OpenInput(ctx, pathOrUrl, allowNetwork, interrupt, true);
 }
 
 void LxMediaCloseInput(AVFormatContext** ctx)
@@ -157,6 +170,61 @@ int LxOrvReadFileInfo(const char* path, LxOrvInfo* info)
     return r;
 }
 
+int LxOrvProbeFile(const char* path, LxOrvProbe* probe)
+{
+    if (!probe)
+        return LXMEDIA_EARG;
+    // Matroska carries its codec parameters in the header: no decoding is needed, which keeps a disk scan fast.
+    AVFormatContext* ctx = nullptr;
+    int r = OpenInput(&ctx, path, false, nullptr, false);
+    if (r != LXMEDIA_OK)
+        return r;
+    LxOrvProbe p;
+    r = LxOrvReadInfo(ctx, &p.info);
+    const int video = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = video >= 0 ? av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0) : -1;
+    if (r != LXMEDIA_OK || video < 0) {
+        LxMediaCloseInput(&ctx);
+        return LXMEDIA_EFORMAT;
+    }
+    const AVCodecParameters* vp = ctx->streams[video]->codecpar;
+    p.codev = LxMediaVideoCodecCode(vp->codec_id);
+    p.codea = audio >= 0 ? LxMediaAudioCodecCode(ctx->streams[audio]->codecpar->codec_id) : 0;
+    p.width = static_cast<uint16_t>(vp->width);
+    p.height = static_cast<uint16_t>(vp->height);
+    const AVRational tb = ctx->streams[video]->time_base;
+    int64_t first = INT64_MAX, last = INT64_MIN, lastEnd = INT64_MIN;
+    AVPacket* pkt = av_packet_alloc();
+    // A cut file ends in an error rather than at its end: what was read before it is the recording.
+    while (pkt && av_read_frame(ctx, pkt) >= 0) {
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (pkt->stream_index == video && ts != AV_NOPTS_VALUE && !(pkt->flags & AV_PKT_FLAG_CORRUPT)) {
+            ++p.frames;
+            first = std::min(first, ts);
+            last = std::max(last, ts);
+            lastEnd = std::max(lastEnd, ts + std::max<int64_t>(pkt->duration, 0));
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    LxMediaCloseInput(&ctx);
+    if (!p.frames)
+        return LXMEDIA_EFORMAT;
+    const int64_t firstMs = av_rescale_q(first, tb, AVRational{1, 1000});
+    const int64_t lastMs = av_rescale_q(last, tb, AVRational{1, 1000});
+    // The last frame lasts as long as the frames before it did on average, as the recorder counts it.
+    int64_t endMs = std::max(av_rescale_q(lastEnd, tb, AVRational{1, 1000}), lastMs);
+    if (p.frames > 1 && endMs == lastMs)
+        endMs = lastMs + (lastMs - firstMs) / (p.frames - 1);
+    p.startMs = p.info.startMs + firstMs;
+    p.endMs = p.info.startMs + endMs;
+    if (p.frames > 1 && lastMs > firstMs)
+        p.frameRate = static_cast<uint16_t>(
+            std::min<int64_t>(((p.frames - 1) * 1000 + (lastMs - firstMs) / 2) / (lastMs - firstMs), 0xffff));
+    *probe = std::move(p);
+    return LXMEDIA_OK;
+}
+
 void LxOrvSetTags(AVFormatContext* ctx, const LxOrvInfo& info)
 {
     av_dict_set(&ctx->metadata, kTagVersion, kOrvVersion, 0);
@@ -180,6 +248,8 @@ int LxOrvCreateOutput(AVFormatContext** ctx, const char* path, const LxOrvInfo& 
         return LXMEDIA_EFORMAT;
     }
     LxOrvSetTags(c, info);
+    // Short clusters: a crash loses what the open cluster holds, never more.
+    av_opt_set_int(c->priv_data, "cluster_time_limit", LXMEDIA_ORV_CLUSTER_MS, 0);
     *ctx = c;
     return LXMEDIA_OK;
 }

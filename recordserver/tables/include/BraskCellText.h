@@ -21,7 +21,7 @@ QString FileSize(quint32 bytes);
 // Splits "a/b" at the first "/"; false when the text or either part is empty or not a number.
 bool SplitPair(const QString& text, qlonglong* first, qlonglong* second);
 
-// Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing).
+// Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing, 0x80 damaged).
 const char* DiskStateKey(quint32 state);
 
 } // namespace BraskCellText

@@ -71,6 +71,9 @@ bool SplitPair(const QString& text, qlonglong* first, qlonglong* second)
 
 const char* DiskStateKey(quint32 state)
 {
+    // A damaged disk is not offered as unformatted: formatting it would delete recordings that are intact.
+    if (state & 0x80)
+        return QT_TRANSLATE_NOOP("QObject", "K3784_DiskErr");
     if (!(state & 0x2))
         return QT_TRANSLATE_NOOP("QObject", "K3710_UnFormat");
     if ((state & 0x8) && (state & 0x10))

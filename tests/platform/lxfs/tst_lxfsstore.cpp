@@ -1,8 +1,10 @@
+#include "DemoClip.h"
 #include "DemoDisks.h"
 #include "LxFS.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -45,6 +47,56 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// The one channel the engine records in these tests: both streams of camera cuid.
+void AddChannel(const QString& ini, const QString& cuid)
+{
+    QSettings s(ini, QSettings::IniFormat);
+    s.beginWriteArray("channels");
+    s.setArrayIndex(0);
+    s.setValue("cuid", cuid);
+    s.setValue("main", "main.mp4");
+    s.setValue("sub", "sub.mp4");
+    s.endArray();
+}
+
+// What the index of a disk says against what lies in its block folders.
+struct DiskCheck {
+    LxFSIndex index;
+    uint64_t bytesOnDisk = 0;
+    int filesOnDisk = 0;
+    int missing = 0;
+};
+
+DiskCheck CheckDisk(const QString& root)
+{
+    DiskCheck c;
+    LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &c.index);
+    QDirIterator it(QDir(root).filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        c.bytesOnDisk += static_cast<uint64_t>(it.fileInfo().size());
+        ++c.filesOnDisk;
+    }
+    const std::string r = QDir(root).canonicalPath().toStdString();
+    for (const LxFSIndexRecord& rec : c.index.records)
+        if (!QFile::exists(QString::fromStdString(LxFSRecordPath(r, rec))))
+            ++c.missing;
+    return c;
+}
+
+int UsedBlocks(const LxFSIndex& index)
+{
+    return static_cast<int>(std::count_if(index.blocks.begin(), index.blocks.end(),
+                                          [](const LxFSIndexBlock& b) { return b.files || b.bytesUsed; }));
+}
+
 } // namespace
 
 class TstLxFSStore : public QObject
@@ -54,12 +106,42 @@ class TstLxFSStore : public QObject
     QTemporaryDir m_dir;
     QString m_ini;
     qint64 m_start = 0;
+    DemoClip m_clip;
+
+    // Begins a file of channel 0 and writes a real recording (the clip) where the store put it.
+    LxFSTicket Record(uint8_t stream, const QString& cuid, int64_t startMs)
+    {
+        LxFSNewFile nf;
+        nf.stream = stream;
+        nf.cuid = cuid.toStdString();
+        LxFSTicket t;
+        if (LxFSStore::Instance().BeginFile(nf, &t) != LXFS_OK)
+            return LxFSTicket();
+        LxOrvInfo info;
+        info.startMs = startMs;
+        info.stream = stream;
+        info.cuid = nf.cuid;
+        m_clip.Write(t.path, &info);
+        return t;
+    }
+    int Commit(const LxFSTicket& t)
+    {
+        LxOrvProbe p;
+        LxOrvProbeFile(t.path.c_str(), &p);
+        LxFSIndexRecord rec;
+        rec.startMs = p.startMs;
+        rec.endMs = p.endMs;
+        rec.frames = p.frames;
+        rec.size = static_cast<uint64_t>(QFileInfo(QString::fromStdString(t.path)).size());
+        return LxFSStore::Instance().CommitFile(t, rec);
+    }
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_level(AV_LOG_QUIET);
+        QCOMPARE(m_clip.Encode(96, 64, 25, 50, 4), LXMEDIA_OK);
         m_ini = m_dir.filePath("dalixengine.ini");
         m_start = QDateTime(QDate(2026, 3, 1), QTime(8, 0)).toMSecsSinceEpoch();
         QString error;
@@ -364,6 +446,146 @@ private slots:
         QCOMPARE(LxFSIndexLoad(indexPath, &after), LXFS_OK);
         QCOMPARE(after.records.size(), size_t(0));
         QCOMPARE(after.name, std::string("other"));
+    }
+
+    // Restarts (clean or not) keep each stream in its block; a camera swapped on the channel seals it.
+    void restartsKeepTheirBlocks()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("restart")));
+        WriteConfig(m_ini, {"restart"}, 8, 1);
+        AddChannel(m_ini, "CAM-R");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        for (int round = 0; round < 20; ++round) {
+            QCOMPARE(store.Start(), LXFS_OK);
+            const LxFSTicket main = Record(0, "CAM-R", m_start + round * 10000);
+            const LxFSTicket sub = Record(1, "CAM-R", m_start + round * 10000);
+            QVERIFY(!main.path.empty() && !sub.path.empty());
+            QCOMPARE(Commit(main), LXFS_OK);
+            // Every other round the sub stream's file is still being written when the engine goes.
+            if (round % 2)
+                QCOMPARE(Commit(sub), LXFS_OK);
+            store.Stop();
+        }
+        QCOMPARE(store.Start(), LXFS_OK);
+        DiskCheck c = CheckDisk(m_dir.filePath("restart"));
+        QCOMPARE(UsedBlocks(c.index), 2);
+        QCOMPARE(c.index.records.size(), size_t(40));
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        QCOMPARE(c.missing, 0);
+
+        const LxFSTicket other = Record(0, "CAM-NEW", m_start + 500000);
+        QCOMPARE(Commit(other), LXFS_OK);
+        store.Stop();
+        c = CheckDisk(m_dir.filePath("restart"));
+        QCOMPARE(UsedBlocks(c.index), 3);
+        AddChannel(m_ini, "CAM-NEW");
+        QCOMPARE(store.Start(), LXFS_OK);
+        std::vector<LxFSIndexBlock> blocks;
+        QCOMPARE(store.GetBlocks(store.Disks()[0].id, &blocks), LXFS_OK);
+        for (const LxFSIndexBlock& b : blocks)
+            QVERIFY(!(b.state & LXFS_BLOCK_ACTIVE) || b.cuid == "CAM-NEW");
+    }
+
+    // Files the index does not list are entered as far as they play; what does not play at all goes.
+    void startRecoversUnlistedFiles()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("crash")));
+        WriteConfig(m_ini, {"crash"}, 4, 1);
+        AddChannel(m_ini, "CAM-K");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        QCOMPARE(Commit(Record(0, "CAM-K", m_start)), LXFS_OK);
+        const LxFSTicket cut = Record(0, "CAM-K", m_start + 2000);
+        const LxFSTicket headerOnly = Record(1, "CAM-K", m_start + 2000);
+        const QString cutPath = QString::fromStdString(cut.path);
+        const QByteArray whole = ReadAll(cutPath);
+        WriteAll(cutPath, whole.left(whole.size() * 2 / 3));
+        WriteAll(QString::fromStdString(headerOnly.path), ReadAll(QString::fromStdString(headerOnly.path)).left(200));
+        const QString folder = QFileInfo(cutPath).path();
+        WriteAll(folder + "/00000099_c000_s0.orv", "not a recording");
+        WriteAll(folder + "/notes.txt", "mine");
+        store.Stop();
+
+        QCOMPARE(store.Start(), LXFS_OK);
+        const DiskCheck c = CheckDisk(m_dir.filePath("crash"));
+        QCOMPARE(c.index.records.size(), size_t(2));
+        const LxFSIndexRecord& r = c.index.records[1];
+        QCOMPARE(r.serial, cut.serial);
+        QCOMPARE(r.fileName, cut.record.fileName);
+        QCOMPARE(r.cuid, std::string("CAM-K"));
+        QCOMPARE(r.startMs, m_start + 2000);
+        QVERIFY(r.frames > 10 && r.frames < 50);
+        QCOMPARE(r.endMs - r.startMs, int64_t(r.frames) * 40);
+        QCOMPARE(r.size, uint64_t(whole.size() * 2 / 3));
+        QCOMPARE(c.filesOnDisk, 2);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        QVERIFY(QFile::exists(folder + "/notes.txt"));
+        QVERIFY(c.index.nextSerial > std::max(cut.serial, headerOnly.serial));
+        QCOMPARE(UsedBlocks(c.index), 1);
+    }
+
+    // Damage anywhere in index.bin: the disk is in error (never unformatted) until a start rebuilds it with
+    // every recording; the damaged file stays beside the new one.
+    void damagedIndexIsRebuilt_data()
+    {
+        QTest::addColumn<bool>("truncate");
+        QTest::newRow("cut short") << true;
+        QTest::newRow("byte changed") << false;
+    }
+    void damagedIndexIsRebuilt()
+    {
+        QFETCH(bool, truncate);
+        const QString root = m_dir.filePath(truncate ? "dmg-cut" : "dmg-flip");
+        QVERIFY(QDir().mkpath(root));
+        WriteConfig(m_ini, {QFileInfo(root).fileName()}, 2, 1);
+        AddChannel(m_ini, "CAM-D");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        QCOMPARE(Commit(Record(0, "CAM-D", m_start)), LXFS_OK);
+        QCOMPARE(Commit(Record(1, "CAM-D", m_start)), LXFS_OK);
+        store.Stop();
+        const QString indexPath = root + "/index.bin";
+        const QByteArray good = ReadAll(indexPath);
+        const DiskCheck before = CheckDisk(root);
+        QCOMPARE(before.index.records.size(), size_t(2));
+        QDir dir(root);
+        for (int at = 0; at < good.size(); ++at) {
+            QByteArray bad = good;
+            if (truncate)
+                bad.truncate(at);
+            else
+                bad[at] = static_cast<char>(bad[at] ^ 0x5a);
+            WriteAll(indexPath, bad);
+            const QString where = QString("damage at %1").arg(at);
+            const uint32_t state = store.Disks()[0].state;
+            if (!truncate && (at == 8 || at == 9)) {
+                // Another version of the format is left as it is.
+                QVERIFY2(state & LXFS_DISK_OBSOLETE, qPrintable(where));
+                continue;
+            }
+            QVERIFY2(state & LXFS_DISK_ERROR && !(state & LXFS_DISK_FORMATTED), qPrintable(where));
+            QCOMPARE(store.Start(), LXFS_OK);
+            const auto disks = store.Disks();
+            QVERIFY2(disks[0].state & LXFS_DISK_FORMATTED, qPrintable(where));
+            const DiskCheck c = CheckDisk(root);
+            QCOMPARE(c.index.records.size(), size_t(2));
+            QCOMPARE(c.missing, 0);
+            QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+            QCOMPARE(c.index.blocks.size(), size_t(2));
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(c.index.records[i].fileName, before.index.records[i].fileName);
+                QCOMPARE(c.index.records[i].endMs, before.index.records[i].endMs);
+                QCOMPARE(c.index.records[i].frames, before.index.records[i].frames);
+            }
+            const QStringList kept = dir.entryList({"index.bin.damaged-*"}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(ReadAll(dir.filePath(kept[0])), bad);
+            QVERIFY(dir.remove(kept[0]));
+            store.Stop();
+        }
     }
 };
 

@@ -198,6 +198,54 @@ private slots:
         QCOMPARE(m_clip.Write(path, nullptr), LXMEDIA_OK);
         LxOrvInfo info;
         QCOMPARE(LxOrvReadFileInfo(path.c_str(), &info), LXMEDIA_EFORMAT);
+        LxOrvProbe probe;
+        QCOMPARE(LxOrvProbeFile(path.c_str(), &probe), LXMEDIA_EFORMAT);
+    }
+
+    // A recording cut anywhere (a crash while writing) plays up to its last whole cluster, which is at most
+    // a second behind the cut; a cut before the first cluster holds nothing to play.
+    void cutRecordingPlaysUpToTheCut()
+    {
+        DemoClip clip;
+        QCOMPARE(clip.Encode(96, 64, 25, 100, 5), LXMEDIA_OK);
+        const std::string path = m_dir.filePath("whole.orv").toStdString();
+        LxOrvInfo in;
+        in.startMs = 1767000000000;
+        in.cuid = "CAM-C";
+        QCOMPARE(clip.Write(path, &in), LXMEDIA_OK);
+        LxOrvProbe whole;
+        QCOMPARE(LxOrvProbeFile(path.c_str(), &whole), LXMEDIA_OK);
+        QCOMPARE(whole.frames, 100u);
+        QCOMPARE(whole.startMs, in.startMs);
+        QCOMPARE(whole.endMs - whole.startMs, clip.DurationMs());
+        QCOMPARE(whole.info.cuid, std::string("CAM-C"));
+        QCOMPARE(int(whole.width), 96);
+        QCOMPARE(int(whole.frameRate), 25);
+
+        QFile f(QString::fromStdString(path));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const std::string cutPath = m_dir.filePath("cut.orv").toStdString();
+        uint32_t previous = 0;
+        bool readable = false;
+        for (int step = 1; step < 64; ++step) {
+            const int size = bytes.size() * step / 64;
+            QFile cut(QString::fromStdString(cutPath));
+            QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            cut.write(bytes.left(size));
+            cut.close();
+            LxOrvProbe p;
+            const int r = LxOrvProbeFile(cutPath.c_str(), &p);
+            QVERIFY2(r == LXMEDIA_OK || !readable, qPrintable(QString("cut at %1").arg(size)));
+            if (r != LXMEDIA_OK)
+                continue;
+            readable = true;
+            QVERIFY(p.frames >= previous && p.frames <= whole.frames);
+            QCOMPARE(p.endMs - p.startMs, int64_t(p.frames) * 40);
+            previous = p.frames;
+        }
+        QVERIFY(readable);
+        QVERIFY2(previous + 26 >= whole.frames, qPrintable(QString::number(previous)));
     }
 };
 
