@@ -264,7 +264,9 @@ void ProbeAll(std::vector<Unlisted>* files)
         for (size_t i = next++; i < files->size(); i = next++)
             (*files)[i].result = LxOrvProbeFile((*files)[i].path.c_str(), &(*files)[i].probe);
     };
-    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files->size()});
+    // A few files (the usual restart) are not worth a thread.
+    const size_t threads =
+        files->size() < 4 ? 1 : std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, files->size()});
     std::vector<std::thread> pool;
     for (size_t i = 1; i < threads; ++i)
         pool.emplace_back(work);

@@ -248,8 +248,9 @@ int LxOrvCreateOutput(AVFormatContext** ctx, const char* path, const LxOrvInfo& 
         return LXMEDIA_EFORMAT;
     }
     LxOrvSetTags(c, info);
-    // Short clusters: a crash loses what the open cluster holds, never more.
+    // Short clusters, each handed to the file as it closes: a crash loses what the open cluster holds, never more.
     av_opt_set_int(c->priv_data, "cluster_time_limit", LXMEDIA_ORV_CLUSTER_MS, 0);
+    c->flush_packets = 1;
     *ctx = c;
     return LXMEDIA_OK;
 }

@@ -202,50 +202,65 @@ private slots:
         QCOMPARE(LxOrvProbeFile(path.c_str(), &probe), LXMEDIA_EFORMAT);
     }
 
-    // A recording cut anywhere (a crash while writing) plays up to its last whole cluster, which is at most
-    // a second behind the cut; a cut before the first cluster holds nothing to play.
-    void cutRecordingPlaysUpToTheCut()
+    // While a recording is written, what is on disk already plays up to a second before the last packet written
+    // (a crash loses no more); a file killed before its first cluster closed holds nothing to play.
+    void recordingPlaysWhileWritten()
     {
         DemoClip clip;
         QCOMPARE(clip.Encode(96, 64, 25, 100, 5), LXMEDIA_OK);
-        const std::string path = m_dir.filePath("whole.orv").toStdString();
-        LxOrvInfo in;
-        in.startMs = 1767000000000;
-        in.cuid = "CAM-C";
-        QCOMPARE(clip.Write(path, &in), LXMEDIA_OK);
+        const std::string source = m_dir.filePath("source.mp4").toStdString();
+        QCOMPARE(clip.Write(source, nullptr), LXMEDIA_OK);
+        AVFormatContext* in = nullptr;
+        QCOMPARE(LxMediaOpenInput(&in, source.c_str(), false), LXMEDIA_OK);
+
+        const std::string path = m_dir.filePath("growing.orv").toStdString();
+        LxOrvInfo tags;
+        tags.startMs = 1767000000000;
+        tags.cuid = "CAM-C";
+        AVFormatContext* out = nullptr;
+        QCOMPARE(LxOrvCreateOutput(&out, path.c_str(), tags), LXMEDIA_OK);
+        AVStream* os = avformat_new_stream(out, nullptr);
+        QVERIFY(os && avcodec_parameters_copy(os->codecpar, in->streams[0]->codecpar) >= 0);
+        os->codecpar->codec_tag = 0;
+        AVDictionary* opts = nullptr;
+        av_dict_set(&opts, "protocol_whitelist", LXMEDIA_LOCAL_PROTOCOLS, 0);
+        QVERIFY(avio_open2(&out->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &opts) >= 0);
+        av_dict_free(&opts);
+        QVERIFY(avformat_write_header(out, nullptr) >= 0);
+
+        const std::string copy = m_dir.filePath("copy.orv").toStdString();
+        AVPacket* pkt = av_packet_alloc();
+        uint32_t written = 0;
+        while (av_read_frame(in, pkt) >= 0) {
+            av_packet_rescale_ts(pkt, in->streams[0]->time_base, os->time_base);
+            pkt->pos = -1;
+            QVERIFY(av_write_frame(out, pkt) >= 0);
+            ++written;
+            // What a crash now would leave.
+            QFile::remove(QString::fromStdString(copy));
+            QVERIFY(QFile::copy(QString::fromStdString(path), QString::fromStdString(copy)));
+            LxOrvProbe p;
+            const int r = LxOrvProbeFile(copy.c_str(), &p);
+            // A cluster holds up to 1 s (26 frames here) before it reaches the file.
+            const uint32_t onDisk = r == LXMEDIA_OK ? p.frames : 0;
+            QVERIFY2(onDisk + 27 >= written, qPrintable(QString("%1 of %2 frames").arg(onDisk).arg(written)));
+            if (r != LXMEDIA_OK)
+                continue;
+            QCOMPARE(p.startMs, tags.startMs);
+            QCOMPARE(p.endMs - p.startMs, int64_t(p.frames) * 40);
+            QCOMPARE(p.info.cuid, std::string("CAM-C"));
+        }
+        av_packet_free(&pkt);
+        QVERIFY(av_write_trailer(out) >= 0);
+        avio_closep(&out->pb);
+        avformat_free_context(out);
+        LxMediaCloseInput(&in);
         LxOrvProbe whole;
         QCOMPARE(LxOrvProbeFile(path.c_str(), &whole), LXMEDIA_OK);
         QCOMPARE(whole.frames, 100u);
-        QCOMPARE(whole.startMs, in.startMs);
         QCOMPARE(whole.endMs - whole.startMs, clip.DurationMs());
-        QCOMPARE(whole.info.cuid, std::string("CAM-C"));
         QCOMPARE(int(whole.width), 96);
         QCOMPARE(int(whole.frameRate), 25);
-
-        QFile f(QString::fromStdString(path));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        const std::string cutPath = m_dir.filePath("cut.orv").toStdString();
-        uint32_t previous = 0;
-        bool readable = false;
-        for (int step = 1; step < 64; ++step) {
-            const int size = bytes.size() * step / 64;
-            QFile cut(QString::fromStdString(cutPath));
-            QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            cut.write(bytes.left(size));
-            cut.close();
-            LxOrvProbe p;
-            const int r = LxOrvProbeFile(cutPath.c_str(), &p);
-            QVERIFY2(r == LXMEDIA_OK || !readable, qPrintable(QString("cut at %1").arg(size)));
-            if (r != LXMEDIA_OK)
-                continue;
-            readable = true;
-            QVERIFY(p.frames >= previous && p.frames <= whole.frames);
-            QCOMPARE(p.endMs - p.startMs, int64_t(p.frames) * 40);
-            previous = p.frames;
-        }
-        QVERIFY(readable);
-        QVERIFY2(previous + 26 >= whole.frames, qPrintable(QString::number(previous)));
     }
 };
 
