@@ -545,7 +545,8 @@ int LxFSStore::Start()
     const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
     for (auto& d : m_disks) {
         if (d->loadResult == LXFS_EFORMAT) {
-            RebuildLocked(*d, cfg);
+            if (RebuildLocked(*d, cfg) && SealStaleBlocksLocked(*d, cfg))
+                SaveLocked(*d);
             continue;
         }
         if (!d->Usable())
