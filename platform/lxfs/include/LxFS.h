@@ -19,7 +19,8 @@ public:
     virtual int SetupSecond(int options) = 0;
     // *overwrite: false stops recording on a full disk, true overwrites the oldest block.
     virtual int SetDiskFullPolicy(bool* overwrite) = 0;
-    // Opens the disks; Stop closes them (recording stops for want of a disk).
+    // Opens the disks, recovering each from a crash or a damaged index (LxFSStore::Start); Stop closes them
+    // (recording stops for want of a disk).
     virtual int Start() = 0;
     virtual int Stop() = 0;
 

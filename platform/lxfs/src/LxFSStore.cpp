@@ -33,7 +33,7 @@ constexpr uint64_t kMB = 1024ull * 1024ull;
 constexpr uint64_t kMaxAutoCapacity = 1024ull * 1024ull * kMB;
 
 #define FS_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
-#define FS_NOTE(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, fn, __VA_ARGS__)
+#define FS_WARN(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_WARNING, fn, __VA_ARGS__)
 
 struct FileSignature {
     bool exists = false;
@@ -256,7 +256,7 @@ uint32_t ScanBlockFolders(const std::string& root, const std::function<bool(uint
     return end;
 }
 
-// Probes the files on as many threads as the machine has cores, at most eight: a disk scan is read-bound.
+// Probes the files on as many threads as the machine has cores, at most eight: beyond that the disk sets the pace.
 void ProbeAll(std::vector<Unlisted>* files)
 {
     std::atomic<size_t> next{0};
@@ -560,11 +560,11 @@ int LxFSStore::Start()
             continue;
         }
         const int r = SaveLocked(*d);
-        FS_LOG("LxFSStore::Start",
-               "disk %u (%s): %u unlisted files entered (%lld s), %u unreadable removed, %u beyond the last "
-               "block%s",
-               d->id, d->root.c_str(), rc.entered, static_cast<long long>(rc.ms / 1000), rc.removed, rc.outside,
-               r == LXFS_OK ? "" : "; the index cannot be written");
+        FS_WARN("LxFSStore::Start",
+                "disk %u (%s): %u unlisted files entered (%lld s), %u unreadable removed, %u beyond the last "
+                "block%s",
+                d->id, d->root.c_str(), rc.entered, static_cast<long long>(rc.ms / 1000), rc.removed, rc.outside,
+                r == LXFS_OK ? "" : "; the index cannot be written");
     }
     return LXFS_OK;
 }
