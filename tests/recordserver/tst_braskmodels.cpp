@@ -68,6 +68,11 @@ private slots:
         QCOMPARE(RowTexts(disks, 0).mid(1), QStringList({"7", "demo1", "2001/3000", ""}));
         Load(status, {new FakeDisk(7, "demo1", 0, 0, 0x1A)});
         QCOMPARE(RowTexts(status, 0).mid(1), QStringList({"7", "demo1", "26", "3", "", "0/0", "/disks/demo1"}));
+        // A damaged disk knows no space: it reads as damaged, not as unformatted.
+        Load(disks, {new FakeDisk(8, "demo2", 0, 0, 0x481)});
+        QCOMPARE(disks.index(0, 3).data().toString(), QString("K3784_DiskErr"));
+        Load(status, {new FakeDisk(8, "demo2", 0, 0, 0x481)});
+        QCOMPARE(status.index(0, 6).data().toString(), QString("K3784_DiskErr"));
     }
 
     void channelSumsSkipMissingStreams()

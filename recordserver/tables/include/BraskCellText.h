@@ -34,4 +34,7 @@ namespace BraskCellText
 {
 // Header texts: each key translated in the context "QObject"; column 0 always empty.
 QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> keys);
+// Space column of a disk: Space(used, total), or the damaged state's text for a disk in error, whose total of 0
+// would otherwise read as unformatted.
+QString DiskSpace(quint32 state, quint32 used, quint32 total);
 } // namespace BraskCellText

@@ -99,4 +99,9 @@ QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> key
         labels.insert(key.first, QObject::tr(key.second));
     return labels;
 }
+
+QString DiskSpace(quint32 state, quint32 used, quint32 total)
+{
+    return state & 0x80 ? QObject::tr(DiskStateKey(state)) : Space(used, total);
+}
 } // namespace BraskCellText

@@ -43,7 +43,7 @@ QVariant BraskDiskModel::GetColumnData(INeltaData* row, int column) const
         return QString::fromUtf8(name.GetBuffer());
     }
     case 3:
-        return BraskCellText::Space(info.GetSpaceUsed(), info.GetSpaceTotal());
+        return BraskCellText::DiskSpace(info.GetState(), info.GetSpaceUsed(), info.GetSpaceTotal());
     default:
         return QVariant();
     }

@@ -50,7 +50,7 @@ QVariant BraskDiskStatusModel::GetColumnData(INeltaData* row, int column) const
     case 4:
         return uint(info.GetType());
     case 6:
-        return BraskCellText::Space(info.GetSpaceUsed(), info.GetSpaceTotal());
+        return BraskCellText::DiskSpace(info.GetState(), info.GetSpaceUsed(), info.GetSpaceTotal());
     case 7:
         return QString::fromUtf8(info.GetName());
     default:
