@@ -18,10 +18,12 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -222,7 +224,7 @@ struct Unlisted {
 };
 
 // Every .orv file of the block folders under root that keep() accepts; the highest block folder number + 1.
-uint32_t ScanBlockFolders(const std::string& root, const std::function<bool(uint32_t, const std::string&)>& keep,
+uint32_t ScanBlockFolders(const std::string& root, const std::function<bool(uint32_t, std::string_view)>& keep,
                           std::vector<Unlisted>* out)
 {
     uint32_t end = 0;
@@ -387,20 +389,23 @@ LxFSStore::Recovery LxFSStore::RecoverLocked(Disk& disk)
 {
     Recovery rc;
     LxFSIndex& idx = disk.index;
-    std::unordered_set<std::string> listed;
+    // File name to block; the names stay put in the records until the scan is over.
+    std::unordered_multimap<std::string_view, uint32_t> listed;
     std::unordered_set<uint32_t> serials;
     listed.reserve(idx.records.size());
     serials.reserve(idx.records.size());
     for (const LxFSIndexRecord& r : idx.records) {
-        listed.insert(std::to_string(r.block) + "/" + r.fileName);
+        listed.emplace(r.fileName, r.block);
         serials.insert(r.serial);
     }
     std::vector<Unlisted> files;
     ScanBlockFolders(
         disk.root,
-        [&](uint32_t block, const std::string& name) {
-            return !listed.count(std::to_string(block) + "/" + name) &&
-                   !disk.openPaths.count(LxFSBlockFolder(disk.root, block) + "/" + name);
+        [&](uint32_t block, std::string_view name) {
+            const auto range = listed.equal_range(name);
+            if (std::any_of(range.first, range.second, [block](const auto& l) { return l.second == block; }))
+                return false;
+            return !disk.openPaths.count(LxFSBlockFolder(disk.root, block) + "/" + std::string(name));
         },
         &files);
     if (files.empty())
@@ -475,7 +480,7 @@ bool LxFSStore::RebuildLocked(Disk& disk, const LxFSConfig& cfg)
         FreshIndexLocked(disk, cfg, &idx);
     std::vector<Unlisted> none;
     const uint32_t folders = ScanBlockFolders(
-        disk.root, [](uint32_t, const std::string&) { return false; }, &none);
+        disk.root, [](uint32_t, std::string_view) { return false; }, &none);
     // Every block folder gets its block back, even where the header no longer says how many there were.
     if (folders > idx.blocks.size() && idx.blockBytes) {
         const size_t from = idx.blocks.size();
