@@ -68,6 +68,9 @@ bool SEventListener::Listen(quint16 port)
         m_tcp = nullptr;
         return false;
     }
+    // Qt listens with a short queue: a burst of connections would leave the ones behind it (a real device
+    // among them) retrying their handshake for seconds.
+    ::listen(int(m_tcp->socketDescriptor()), SOMAXCONN);
     connect(m_tcp, &SEventTcpServer::Accepted, this, &SEventListener::OnAccepted);
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &SEventListener::OnSweep);
@@ -152,7 +155,8 @@ void SEventListener::OnReadable(uint64_t id)
         if (n > 0) {
             c->reader.Commit(int(n));
             total += n;
-            if (n < want)
+            // Unregistered: one short read, then its frame is looked at.
+            if (n < want || !c->registered)
                 break;
             continue;
         }
