@@ -579,8 +579,17 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     const QByteArray wrong = "wrong-guess-123";
     for (int i = 0; i < 3; ++i)
         QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
-    // Third failure: even the right secret is refused unchecked for a while.
+    // Third failure: even the right secret is refused unchecked for a while, but only from that address.
     QCOMPARE(RegisterDevice(client, "cam"), int(LxSE::ResultNotAuthorised));
+    if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
+        DeviceClient elsewhere;
+        QVERIFY(elsewhere.Connect(QStringLiteral("::1"), m_port));
+        LxSE::RegisterMsg msg;
+        msg.name = "lobby";
+        msg.user = "device";
+        msg.password = m_secret;
+        QCOMPARE(elsewhere.Register(msg), 0);
+    }
     QTest::qWait(350);
     QCOMPARE(RegisterDevice(client, "cam"), 0);
     client.Close();

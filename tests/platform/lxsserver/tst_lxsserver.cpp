@@ -282,6 +282,13 @@ private slots:
         QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), int(LxSClient::Refused));
         LxSClient other;
         QCOMPARE(LogOn(other), int(LxSClient::Refused));
+        // Another address is not slowed down by this one.
+        if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
+            LxSClient elsewhere;
+            elsewhere.PinCertificate(m_cert);
+            QCOMPARE(elsewhere.Connect(QStringLiteral("::1"), m_port), int(LxSClient::Ok));
+            QCOMPARE(elsewhere.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+        }
         QTest::qWait(350);
         QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
         QCOMPARE(client.Logoff(), 0);
