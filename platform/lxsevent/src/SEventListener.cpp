@@ -72,11 +72,19 @@ bool SEventListener::Listen(quint16 port)
     // among them) retrying their handshake for seconds.
     ::listen(int(m_tcp->socketDescriptor()), SOMAXCONN);
     connect(m_tcp, &SEventTcpServer::Accepted, this, &SEventListener::OnAccepted);
+    StartSweep();
+    return true;
+}
+
+void SEventListener::StartSweep()
+{
+    // Every listener sweeps its own connections.
+    if (m_sweep)
+        return;
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &SEventListener::OnSweep);
     // Often enough that a registration deadline is kept to within a quarter of it.
     m_sweep->start(qBound(20, m_server->Limits().registerTimeoutMs / 4, SweepMs));
-    return true;
 }
 
 void SEventListener::Shutdown()
@@ -102,6 +110,7 @@ void SEventListener::OnAccepted(qintptr descriptor)
 
 void SEventListener::Adopt(qlonglong descriptor)
 {
+    StartSweep();
     const int fd = int(descriptor);
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {

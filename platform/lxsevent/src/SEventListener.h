@@ -74,6 +74,7 @@ private:
     bool Send(Connection& c, const QByteArray& bytes);
     // Sends what is queued, then closes.
     void Finish(uint64_t id, const char* reason);
+    void StartSweep();
     void OnSweep();
     bool HandleFrame(Connection& c, uint8_t command, const QByteArray& body);
     bool HandleRegister(Connection& c, const QByteArray& body);

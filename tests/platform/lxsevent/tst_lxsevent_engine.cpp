@@ -467,6 +467,10 @@ void TestLxSEventEngine::registrationDeadlineIsNotExtended()
     clock.start();
     std::unique_ptr<QTcpSocket> slow = Stalled(QStringLiteral("127.0.0.1"), m_port);
     QVERIFY(slow);
+    // Silent ones too, spread over every listener.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 8; ++i)
+        silent.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
     // One more byte every 50 ms: the connection still goes at the deadline.
     while (!Closed(*slow) && clock.elapsed() < 3000) {
         slow->write("x", 1);
@@ -475,6 +479,8 @@ void TestLxSEventEngine::registrationDeadlineIsNotExtended()
     }
     QVERIFY(Closed(*slow));
     QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    for (const auto& s : silent)
+        QTRY_VERIFY_WITH_TIMEOUT(Closed(*s), 1000);
 
     // A frame longer than any registration closes at once.
     QTcpSocket big;
