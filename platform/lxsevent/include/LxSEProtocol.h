@@ -28,7 +28,7 @@
 // are refused unchecked for a growing while. A registered connection that sends nothing for IdleTimeoutMs is closed
 // (send a Ping to keep it). Only devices (role 0) send events and appear in the device table; a
 // device registering under the name of an online device takes its place. Roles 1 and 2 announce a
-// bound server or a client to the console.
+// bound server or a client to the console; past the server's limit on them they get ResultDeviceLimit.
 namespace LxSE
 {
 
