@@ -18,24 +18,40 @@ function(nelta_add_test name)
     LABELS "${T_LABELS}")
 endfunction()
 
-# nelta_add_fuzzer(NAME SOURCES src… LIBS lib… [SECONDS s])
+# The fuzz build instruments everything a target reaches, not only the harness: every library is
+# compiled with the fuzzer's coverage and the sanitizers; only the harness links libFuzzer itself.
+if(NELTA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
+# nelta_add_fuzzer(NAME SOURCES src… LIBS lib… [SECONDS s] [CORPUS dir])
 # A libFuzzer target, built only with NELTA_FUZZ (clang), run briefly by CTest under the label "fuzz".
+# It starts from the seeds in CORPUS (default: corpus/NAME beside the CMakeLists.txt); what it finds goes
+# to a folder in the build tree, never into the seeds.
 function(nelta_add_fuzzer name)
   if(NOT NELTA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 15)
   endif()
+  if(NOT F_CORPUS)
+    set(F_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
+  if(NOT IS_DIRECTORY ${F_CORPUS})
+    message(FATAL_ERROR "fuzz target ${name} has no seed corpus at ${F_CORPUS}")
+  endif()
   add_executable(${name} ${F_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-    $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=1)
+    $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=1
+    ${corpus} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
 

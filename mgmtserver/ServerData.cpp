@@ -1,7 +1,13 @@
 #include "ServerData.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 
 QSettings g_settings(QStringLiteral("NeltaServer.ini"), QSettings::IniFormat);
 
@@ -12,6 +18,33 @@ std::atomic<ServerDataSet*> g_dataSet{nullptr};
 std::mutex g_dataSetMutex;
 
 } // namespace
+
+bool RestrictSettingsFile(const QString& path)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path))
+        return true;
+    return (QFile::permissions(path) & ~ownerOnly) == 0 || QFile::setPermissions(path, ownerOnly);
+}
+
+bool SyncOwnerOnly(QSettings& settings)
+{
+    const QString path = settings.fileName();
+    // The settings are written through a new file that takes over the rights of the one it replaces:
+    // narrow those first, or make the file owner-only before anything is in it.
+    if (QFileInfo::exists(path)) {
+        if (!RestrictSettingsFile(path))
+            return false;
+    } else {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != EEXIST)
+            return false;
+    }
+    settings.sync();
+    return settings.status() == QSettings::NoError && RestrictSettingsFile(path);
+}
 
 uint16_t SanitizePort(const QVariant& value)
 {
@@ -35,7 +68,7 @@ bool PgConfigData::Save()
     g_settings.setValue(QStringLiteral("port"), int(port));
     g_settings.setValue(QStringLiteral("runstartup"), runstartup);
     g_settings.endGroup();
-    return true;
+    return SyncOwnerOnly(g_settings);
 }
 
 PgConfigData& PgConfigData::operator=(const PgConfigData& other)
@@ -53,6 +86,8 @@ ServerDataSet* ServerDataSet::Instance()
     std::lock_guard<std::mutex> lock(g_dataSetMutex);
     set = g_dataSet.load(std::memory_order_relaxed);
     if (!set) {
+        // A file left readable by others by an older version or a copy is narrowed before anything else.
+        RestrictSettingsFile(g_settings.fileName());
         set = new ServerDataSet;
         set->config.Load(false);
         set->maintain.Load(false);

@@ -49,5 +49,12 @@ struct ServerDataSet {
     static void Release();
 };
 
+// NeltaServer.ini holds the enciphered default password: it is kept readable by its owner only.
+// Narrows the rights of an existing file; false when they cannot be set.
+bool RestrictSettingsFile(const QString& path);
+// Writes the settings to their file, replaced at once and owner-only even when it had wider rights;
+// false when the file could not be written (what was on disk stays).
+bool SyncOwnerOnly(QSettings& settings);
+
 // Ports use the whole range 1 to 65535; anything else (0, above 65535, no number) is the default.
 uint16_t SanitizePort(const QVariant& value);

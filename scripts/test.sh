@@ -15,6 +15,8 @@ if [ "${NELTA_SKIP_FUZZ:-0}" != 1 ]; then
     -DNELTA_FUZZ=ON -DNELTA_BENCHMARKS=OFF >/dev/null
   cmake --build "$top/build-fuzz" -j "$jobs" --target fuzzers
   run_ctest "$top/build-fuzz" -L fuzz
+  # The coverage each target reached (libFuzzer's final line), so that a blind target shows.
+  grep -hE '^[0-9]+/[0-9]+ Test: |DONE +cov:' "$top/build-fuzz/Testing/Temporary/LastTest.log" || true
 fi
 
 if [ "${NELTA_SKIP_ASAN:-0}" != 1 ]; then

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <thread>
 
 // g_settings is NeltaServer.ini in the working directory, which CTest sets to a folder of this test's own.
@@ -83,6 +84,48 @@ private slots:
         copy = data;
         QCOMPARE(int(copy.port), 9100);
         QCOMPARE(copy.runstartup, true);
+    }
+
+    // The file holds the enciphered password: owner-only when made, and narrowed when it had wider rights.
+    void settingsFileOwnerOnly_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("new file") << -1;
+        QTest::newRow("world readable") << 0644;
+        QTest::newRow("world writable") << 0666;
+    }
+    void settingsFileOwnerOnly()
+    {
+        QFETCH(int, before);
+        const QString path = QStringLiteral("NeltaServer.ini");
+        QFile::remove(path);
+        g_settings.sync();
+        if (before >= 0) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[info]\npwd=kept\n");
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
+        }
+        g_settings.sync();
+        PgConfigData data;
+        data.port = 9200;
+        QVERIFY(data.Save());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QSettings reread(path, QSettings::IniFormat);
+        QCOMPARE(reread.value(QStringLiteral("PgConfigData/port")).toInt(), 9200);
+        if (before >= 0)
+            QCOMPARE(reread.value(QStringLiteral("info/pwd")).toString(), QStringLiteral("kept"));
+
+        // Loading narrows a file that was widened behind our back.
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+        ServerDataSet::Release();
+        QVERIFY(ServerDataSet::Instance());
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        ServerDataSet::Release();
     }
 
     // Two threads asking at once get the same set, loaded once.

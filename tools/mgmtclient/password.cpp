@@ -1,4 +1,5 @@
 #include "NeltaUtility.h"
+#include "ServerData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
 
     QSettings settings(parser.value(QStringLiteral("ini")), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
+    if (!RestrictSettingsFile(settings.fileName())) {
+        QTextStream(stderr) << "the settings file cannot be made readable by its owner only\n";
+        return 1;
+    }
     if (parser.isSet(QStringLiteral("if-missing")) && !settings.value(QStringLiteral("info/pwd")).toString().isEmpty())
         return 0;
     QString password = parser.value(QStringLiteral("password"));
@@ -41,6 +46,5 @@ int main(int argc, char** argv)
         return 1;
     }
     settings.setValue(QStringLiteral("info/pwd"), cipher);
-    settings.sync();
-    return settings.status() == QSettings::NoError ? 0 : 1;
+    return SyncOwnerOnly(settings) ? 0 : 1;
 }

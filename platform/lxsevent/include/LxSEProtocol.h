@@ -21,12 +21,14 @@
 //   0x82 EventAck       u32 sequence, i32 result; sent once the event is in the database
 //   0x83 Pong           u32 token
 //
-// A connection must register first, within RegisterTimeoutMs; the user and password must match a
+// A connection must register first, within RegisterTimeoutMs of connecting (bytes sent meanwhile do
+// not extend it), in a frame of at most MaxRegisterFrameLength; the user and password must match a
 // device account of the imported security file. A refused registration gets its reply and the
-// connection is closed. A registered connection that sends nothing for IdleTimeoutMs is closed
+// connection is closed. After a few refused registrations from one address, further ones from there
+// are refused unchecked for a growing while. A registered connection that sends nothing for IdleTimeoutMs is closed
 // (send a Ping to keep it). Only devices (role 0) send events and appear in the device table; a
 // device registering under the name of an online device takes its place. Roles 1 and 2 announce a
-// bound server or a client to the console.
+// bound server or a client to the console; past the server's limit on them they get ResultDeviceLimit.
 namespace LxSE
 {
 
@@ -38,6 +40,9 @@ constexpr int MaxPasswordLength = 128;
 constexpr int MaxTextLength = 1024;
 constexpr uint8_t ProtocolVersion = 1;
 constexpr int RegisterTimeoutMs = 10000;
+// The longest Register frame: command, version, role, type and the three texts at their limits.
+constexpr uint32_t MaxRegisterFrameLength =
+    1 + 1 + 1 + 4 + (2 + MaxNameLength) + (2 + MaxUserLength) + (2 + MaxPasswordLength);
 constexpr int IdleTimeoutMs = 90000;
 
 enum Command : uint8_t {
@@ -114,6 +119,12 @@ public:
     // Broken: the stream is unusable from here on.
     State Next(uint8_t* command, QByteArray* body);
     int Buffered() const { return m_buffer.size() - m_offset; }
+    // The memory the reader holds.
+    int Held() const { return m_buffer.capacity(); }
+    // Frames longer than this (at most MaxFrameLength) break the stream.
+    void SetMaxLength(uint32_t length) { m_maxLength = qMin(length, MaxFrameLength); }
+    // Gives the memory back when nothing is buffered.
+    void Release();
 
 private:
     void MakeRoom(int size);
@@ -121,6 +132,7 @@ private:
     QByteArray m_buffer;
     int m_offset = 0;
     int m_roomAt = -1;
+    uint32_t m_maxLength = MaxFrameLength;
     bool m_broken = false;
 };
 

@@ -26,6 +26,7 @@
 #include "CLxString.h"
 #include "ILxCallback.h"
 #include "LxSEProtocol.h"
+#include "NeltaLogonThrottle.h"
 
 #include <cstdint>
 #include <string>
@@ -50,7 +51,24 @@ enum LxSEError {
     LXSE_EINUSE = -5,
 };
 
+// Bounds against peers that misbehave; the defaults suit a site. A server keeps the limits it was started with.
+struct LxSELimits {
+    int registerTimeoutMs = LxSE::RegisterTimeoutMs;
+    // Connections not registered yet: past either cap the oldest such connection (of that address) is dropped.
+    int maxPendingPerAddress = 16;
+    int maxPendingTotal = 256;
+    // What all connections may buffer together: beyond it no connection starts reading a new frame until
+    // frames are handled (a frame under way is finished, so this may be passed by what they need).
+    int64_t maxBufferedBytes = 64ll * 1024 * 1024;
+    // Servers and clients (roles 1 and 2) registered at once.
+    int maxPeers = 64;
+    NeltaLogonPolicy throttle;
+};
+
 int LxSEInitialize(void* reserved);
+// Limits for the servers started from now on.
+void LxSESetLimits(const LxSELimits& limits);
+LxSELimits LxSEGetLimits();
 // A handle (never 0) or 0 when the database cannot be opened or the port cannot be bound. Folders are UTF-8.
 LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uint32_t maxEventRows, const char* pathPic,
                      const char* pathDbs);

@@ -220,8 +220,10 @@ constexpr int InitialRoom = 256 * 1024;
 
 void FrameReader::MakeRoom(int size)
 {
-    if (m_buffer.capacity() < InitialRoom)
-        m_buffer.reserve(InitialRoom);
+    // A reader limited to short frames never needs the large room.
+    const int initial = int(qMin<uint32_t>(InitialRoom, m_maxLength + 4));
+    if (m_buffer.capacity() < initial)
+        m_buffer.reserve(initial);
     // Move the unread rest to the front only when the room at the end runs out (or nothing is left to move).
     if (m_offset > 0 && (m_offset == m_buffer.size() || m_buffer.size() + size > m_buffer.capacity())) {
         m_buffer.remove(0, m_offset);
@@ -235,6 +237,14 @@ void FrameReader::Append(const char* data, int size)
         return;
     MakeRoom(size);
     m_buffer.append(data, size);
+}
+
+void FrameReader::Release()
+{
+    if (m_roomAt < 0 && m_offset == m_buffer.size()) {
+        m_buffer = QByteArray();
+        m_offset = 0;
+    }
 }
 
 int FrameReader::Room(int size, char** data)
@@ -262,7 +272,7 @@ FrameReader::State FrameReader::Next(uint8_t* command, QByteArray* body)
     if (available < 4)
         return NeedMore;
     const uint32_t length = qFromBigEndian<quint32>(m_buffer.constData() + m_offset);
-    if (length < 1 || length > MaxFrameLength) {
+    if (length < 1 || length > m_maxLength) {
         m_broken = true;
         m_buffer = QByteArray();
         m_offset = 0;

@@ -21,6 +21,7 @@ struct Registry {
     std::mutex lock;
     std::map<LxSEHandle, std::shared_ptr<SEventServer>> servers;
     LxSEHandle nextHandle = 1;
+    LxSELimits limits;
 
     std::mutex securityLock;
     bool securityLoaded = false;
@@ -101,6 +102,18 @@ int LxSEInitialize(void*)
     return LXSE_OK;
 }
 
+void LxSESetLimits(const LxSELimits& limits)
+{
+    std::lock_guard<std::mutex> guard(Reg().lock);
+    Reg().limits = limits;
+}
+
+LxSELimits LxSEGetLimits()
+{
+    std::lock_guard<std::mutex> guard(Reg().lock);
+    return Reg().limits;
+}
+
 LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uint32_t maxEventRows, const char* pathPic,
                      const char* pathDbs)
 {
@@ -119,6 +132,7 @@ LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uin
     config.pathDbs = QFileInfo(config.pathDbs).absoluteFilePath();
     {
         std::lock_guard<std::mutex> guard(Reg().lock);
+        config.limits = Reg().limits;
         for (const auto& entry : Reg().servers) {
             if (entry.second->Port() == port && port != 0) {
                 NeltaDBG_Printf_f(LogMask, 1, "LxSEStart", "port %u is served already", unsigned(port));

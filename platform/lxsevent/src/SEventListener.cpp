@@ -1,6 +1,7 @@
 #include "SEventListener.h"
 
 #include "NeltaCore.h"
+#include "NeltaLogonThrottle.h"
 #include "SEventServer.h"
 
 #include <QDateTime>
@@ -35,6 +36,16 @@ QByteArray PeerAddress(int fd)
     const quint32 v4 = address.toIPv4Address(&isV4);
     return (isV4 ? QHostAddress(v4).toString() : address.toString()).toUtf8();
 }
+
+// Names and accounts come from the network: keep log lines one line long.
+QByteArray Printable(const QByteArray& text)
+{
+    QByteArray out = text.left(64);
+    for (char& ch : out)
+        if (uchar(ch) < 0x20 || uchar(ch) == 0x7f)
+            ch = '?';
+    return out;
+}
 } // namespace
 
 SEventListener::SEventListener(SEventServer* server, unsigned index) : m_server(server), m_index(index) {}
@@ -57,11 +68,23 @@ bool SEventListener::Listen(quint16 port)
         m_tcp = nullptr;
         return false;
     }
+    // Qt listens with a short queue: a burst of connections would leave the ones behind it (a real device
+    // among them) retrying their handshake for seconds.
+    ::listen(int(m_tcp->socketDescriptor()), SOMAXCONN);
     connect(m_tcp, &SEventTcpServer::Accepted, this, &SEventListener::OnAccepted);
+    StartSweep();
+    return true;
+}
+
+void SEventListener::StartSweep()
+{
+    // Every listener sweeps its own connections.
+    if (m_sweep)
+        return;
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &SEventListener::OnSweep);
-    m_sweep->start(SweepMs);
-    return true;
+    // Often enough that a registration deadline is kept to within a quarter of it.
+    m_sweep->start(qBound(20, m_server->Limits().registerTimeoutMs / 4, SweepMs));
 }
 
 void SEventListener::Shutdown()
@@ -72,7 +95,7 @@ void SEventListener::Shutdown()
         m_tcp->close();
     const auto ids = m_connections.keys();
     for (uint64_t id : ids)
-        Drop(id);
+        Drop(id, nullptr);
 }
 
 void SEventListener::OnAccepted(qintptr descriptor)
@@ -87,6 +110,7 @@ void SEventListener::OnAccepted(qintptr descriptor)
 
 void SEventListener::Adopt(qlonglong descriptor)
 {
+    StartSweep();
     const int fd = int(descriptor);
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -97,7 +121,9 @@ void SEventListener::Adopt(qlonglong descriptor)
     c->id = m_server->NewConnectionId(m_index);
     c->fd = fd;
     c->address = PeerAddress(fd);
+    c->accepted = NeltaLogonThrottle::Now();
     c->lastActivity = QDateTime::currentMSecsSinceEpoch();
+    c->reader.SetMaxLength(LxSE::MaxRegisterFrameLength);
     c->readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     c->writable = new QSocketNotifier(fd, QSocketNotifier::Write, this);
     c->writable->setEnabled(false);
@@ -105,6 +131,9 @@ void SEventListener::Adopt(qlonglong descriptor)
     connect(c->readable, &QSocketNotifier::activated, this, [this, id] { OnReadable(id); });
     connect(c->writable, &QSocketNotifier::activated, this, [this, id] { OnWritable(id); });
     m_connections.insert(id, c);
+    for (uint64_t evicted : m_server->AddPending(c->address, id)) {
+        m_server->DropUnregistered(evicted);
+    }
 }
 
 void SEventListener::OnReadable(uint64_t id)
@@ -112,16 +141,31 @@ void SEventListener::OnReadable(uint64_t id)
     Connection* c = m_connections.value(id);
     if (!c || c->closing)
         return;
+    // Over the bound, no new frame is started; one under way goes on (its length is capped), so nothing
+    // waits on anything else.
+    if (c->reader.Buffered() == 0 && m_server->Buffered() >= m_server->Limits().maxBufferedBytes) {
+        // Let the kernel hold the bytes until the frames already read are handled.
+        c->paused = true;
+        ++m_paused;
+        c->readable->setEnabled(false);
+        c->reader.Release();
+        Account(*c);
+        return;
+    }
     qint64 total = 0;
     bool peerClosed = false;
     while (total < ReadChunk) {
         char* room = nullptr;
-        const int want = c->reader.Room(64 * 1024, &room);
+        // Before registering, read no further than a registration can reach.
+        const int size =
+            c->registered ? 64 * 1024 : qMax(1, int(LxSE::MaxRegisterFrameLength) + 4 - c->reader.Buffered());
+        const int want = c->reader.Room(size, &room);
         const ssize_t n = ::read(c->fd, room, size_t(want));
         if (n > 0) {
             c->reader.Commit(int(n));
             total += n;
-            if (n < want)
+            // Unregistered: one short read, then its frame is looked at.
+            if (n < want || !c->registered)
                 break;
             continue;
         }
@@ -138,16 +182,51 @@ void SEventListener::OnReadable(uint64_t id)
         const LxSE::FrameReader::State state = c->reader.Next(&command, &body);
         if (state == LxSE::FrameReader::NeedMore)
             break;
-        if (state == LxSE::FrameReader::Broken || !HandleFrame(*c, command, body)) {
-            Finish(id);
+        if (state == LxSE::FrameReader::Broken) {
+            Finish(id, c->registered ? "frame too long" : "frame too long for a registration");
+            return;
+        }
+        if (!HandleFrame(*c, command, body)) {
+            Finish(id, "request refused");
             return;
         }
         c = m_connections.value(id);
         if (!c || c->closing)
             return;
     }
-    if (peerClosed)
-        Drop(id);
+    if (peerClosed) {
+        Drop(id, nullptr);
+        return;
+    }
+    if (m_server->Buffered() > m_server->Limits().maxBufferedBytes / 2)
+        c->reader.Release();
+    Account(*c);
+}
+
+void SEventListener::Account(Connection& c)
+{
+    const int64_t held = c.reader.Held();
+    if (held == c.held)
+        return;
+    m_server->AddBuffered(held - c.held);
+    const bool freed = held < c.held;
+    c.held = held;
+    if (freed)
+        ResumePaused();
+}
+
+void SEventListener::ResumePaused()
+{
+    if (m_paused == 0)
+        return;
+    for (Connection* c : qAsConst(m_connections)) {
+        if (c->paused && m_server->Buffered() < m_server->Limits().maxBufferedBytes) {
+            c->paused = false;
+            --m_paused;
+            if (!c->closing)
+                c->readable->setEnabled(true);
+        }
+    }
 }
 
 bool SEventListener::Send(Connection& c, const QByteArray& bytes)
@@ -181,23 +260,25 @@ void SEventListener::OnWritable(uint64_t id)
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
-        Drop(id);
+        Drop(id, "send failed");
         return;
     }
     c->writable->setEnabled(false);
     if (c->closing)
-        Drop(id);
+        Drop(id, nullptr);
 }
 
-void SEventListener::Finish(uint64_t id)
+void SEventListener::Finish(uint64_t id, const char* reason)
 {
     Connection* c = m_connections.value(id);
     if (!c)
         return;
+    NeltaDBG_Printf_f(LogMask, 2, "SEventListener::Finish", "closing the connection from %s (account \"%s\"): %s",
+                      c->address.constData(), Printable(c->user).constData(), reason);
     c->closing = true;
     c->readable->setEnabled(false);
     if (c->outbox.isEmpty())
-        Drop(id);
+        Drop(id, nullptr);
 }
 
 bool SEventListener::HandleFrame(Connection& c, uint8_t command, const QByteArray& body)
@@ -218,32 +299,50 @@ bool SEventListener::HandleFrame(Connection& c, uint8_t command, const QByteArra
     }
 }
 
+void SEventListener::Refuse(Connection& c, const LxSE::RegisterMsg& msg, int32_t result, const char* reason)
+{
+    NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused \"%s\" (account \"%s\") from %s: %s",
+                      Printable(msg.name).constData(), Printable(msg.user).constData(), c.address.constData(), reason);
+    Send(c, LxSE::EncodeRegisterReply(result));
+}
+
 bool SEventListener::HandleRegister(Connection& c, const QByteArray& body)
 {
     LxSE::RegisterMsg msg;
     if (c.registered || !LxSE::DecodeRegister(body, &msg) || msg.version != LxSE::ProtocolVersion ||
         msg.role > LxSE::RoleClient) {
-        Send(c, LxSE::EncodeRegisterReply(LxSE::ResultBadRequest));
+        Refuse(c, msg, LxSE::ResultBadRequest, "bad request");
+        return false;
+    }
+    c.user = msg.user;
+    NeltaLogonThrottle& throttle = m_server->Throttle();
+    const qint64 now = NeltaLogonThrottle::Now();
+    if (throttle.WaitMs(c.address, now) > 0) {
+        // Not even checked: guesses from this address are slowed down.
+        Refuse(c, msg, LxSE::ResultNotAuthorised, "too many failed registrations, waiting");
         return false;
     }
     if (!m_server->Authorise(msg.user, msg.password)) {
-        NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused %s from %s: not authorised",
-                          msg.name.constData(), c.address.constData());
-        Send(c, LxSE::EncodeRegisterReply(LxSE::ResultNotAuthorised));
+        throttle.Failed(c.address, now);
+        Refuse(c, msg, LxSE::ResultNotAuthorised, "not authorised");
         return false;
     }
+    throttle.Succeeded(c.address);
     if (msg.role == LxSE::RoleDevice) {
         uint64_t replaced = 0;
         if (m_server->AdmitDevice(msg.name.toStdString(), c.address.toStdString(), msg.type, c.id, &replaced) ==
             SEventServer::Admission::Limit) {
-            NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused %s from %s: device limit",
-                              msg.name.constData(), c.address.constData());
-            Send(c, LxSE::EncodeRegisterReply(LxSE::ResultDeviceLimit));
+            Refuse(c, msg, LxSE::ResultDeviceLimit, "device limit");
             return false;
         }
         if (replaced)
             m_server->DropConnection(replaced);
+    } else if (!m_server->AdmitPeer()) {
+        Refuse(c, msg, LxSE::ResultDeviceLimit, "too many servers and clients");
+        return false;
     }
+    m_server->RemovePending(c.id);
+    c.reader.SetMaxLength(LxSE::MaxFrameLength);
     c.registered = true;
     c.role = msg.role;
     c.type = msg.type;
@@ -282,35 +381,59 @@ bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)
     return true;
 }
 
-void SEventListener::DropConnection(qulonglong id)
+void SEventListener::DropUnregistered(qulonglong id)
 {
-    Drop(id);
+    // It may have registered since it was picked.
+    Connection* c = m_connections.value(id);
+    if (c && !c->registered)
+        Drop(id, "too many connections not registered");
 }
 
-void SEventListener::Drop(uint64_t id)
+void SEventListener::DropConnection(qulonglong id)
+{
+    Drop(id, "replaced by a newer registration or over a limit");
+}
+
+void SEventListener::Drop(uint64_t id, const char* reason)
 {
     Connection* c = m_connections.take(id);
     if (!c)
         return;
+    if (c->paused)
+        --m_paused;
+    if (reason)
+        NeltaDBG_Printf_f(LogMask, 2, "SEventListener::Drop", "dropped the connection from %s (account \"%s\"): %s",
+                          c->address.constData(), Printable(c->user).constData(), reason);
     delete c->readable;
     delete c->writable;
     ::close(c->fd);
-    if (c->registered && c->role == LxSE::RoleDevice)
+    m_server->AddBuffered(-c->held);
+    if (!c->registered)
+        m_server->RemovePending(id);
+    else if (c->role == LxSE::RoleDevice)
         m_server->DeviceGone(id);
+    else
+        m_server->PeerGone();
     delete c;
 }
 
 void SEventListener::OnSweep()
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    std::vector<uint64_t> stale;
+    const qint64 clock = NeltaLogonThrottle::Now();
+    std::vector<uint64_t> idle, late;
     for (Connection* c : qAsConst(m_connections)) {
-        const qint64 limit = c->registered ? LxSE::IdleTimeoutMs : LxSE::RegisterTimeoutMs;
-        if (now - c->lastActivity > limit)
-            stale.push_back(c->id);
+        // The registration deadline counts from the connect: trickled bytes do not extend it.
+        if (!c->registered && clock - c->accepted > m_server->Limits().registerTimeoutMs)
+            late.push_back(c->id);
+        else if (c->registered && now - c->lastActivity > LxSE::IdleTimeoutMs)
+            idle.push_back(c->id);
     }
-    for (uint64_t id : stale)
-        Drop(id);
+    for (uint64_t id : late)
+        Drop(id, "no registration in time");
+    for (uint64_t id : idle)
+        Drop(id, "idle");
+    ResumePaused();
 }
 
 void SEventListener::AddAcks(std::vector<SEventAck>&& acks)
@@ -348,5 +471,5 @@ void SEventListener::DeliverAcks()
             broken.push_back(it.key());
     }
     for (uint64_t id : broken)
-        Drop(id);
+        Drop(id, "replies not read");
 }

@@ -41,6 +41,7 @@ public:
     // A connection accepted by another listener of the same server, handed over to this one.
     Q_INVOKABLE void Adopt(qlonglong descriptor);
     Q_INVOKABLE void DropConnection(qulonglong id);
+    Q_INVOKABLE void DropUnregistered(qulonglong id);
 
     // From the store's thread.
     void AddAcks(std::vector<SEventAck>&& acks);
@@ -58,8 +59,12 @@ private:
         uint8_t role = 0;
         int32_t type = 0;
         QByteArray name;
+        QByteArray user;
         QByteArray address;
+        qint64 accepted = 0;
         qint64 lastActivity = 0;
+        int64_t held = 0;
+        bool paused = false;
     };
 
     void OnAccepted(qintptr descriptor);
@@ -68,18 +73,25 @@ private:
     // Queues bytes for the peer; false when the connection is gone.
     bool Send(Connection& c, const QByteArray& bytes);
     // Sends what is queued, then closes.
-    void Finish(uint64_t id);
+    void Finish(uint64_t id, const char* reason);
+    void StartSweep();
     void OnSweep();
     bool HandleFrame(Connection& c, uint8_t command, const QByteArray& body);
     bool HandleRegister(Connection& c, const QByteArray& body);
     bool HandleEvent(Connection& c, const QByteArray& body);
-    void Drop(uint64_t id);
+    // reason (null for a close the peer asked for) goes to the debug log with the address and account.
+    void Drop(uint64_t id, const char* reason);
+    void Refuse(Connection& c, const LxSE::RegisterMsg& msg, int32_t result, const char* reason);
+    // Keeps the server's count of buffered bytes in step with the connection's reader.
+    void Account(Connection& c);
+    void ResumePaused();
 
     SEventServer* m_server;
     SEventTcpServer* m_tcp = nullptr;
     QTimer* m_sweep = nullptr;
     QHash<uint64_t, Connection*> m_connections;
     unsigned m_index;
+    int m_paused = 0;
 
     std::mutex m_ackLock;
     std::vector<SEventAck> m_acks;

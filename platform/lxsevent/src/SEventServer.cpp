@@ -13,7 +13,7 @@ constexpr unsigned LogMask = 0x7fff;
 }
 
 SEventServer::SEventServer(const SEventServerConfig& config, Authoriser authoriser)
-    : m_config(config), m_authoriser(std::move(authoriser))
+    : m_config(config), m_authoriser(std::move(authoriser)), m_throttle(config.limits.throttle)
 {
 }
 
@@ -209,4 +209,61 @@ void SEventServer::DropConnection(uint64_t id)
     const size_t owner = size_t(id % MaxListeners);
     if (owner < m_listeners.size())
         QMetaObject::invokeMethod(m_listeners[owner], "DropConnection", Qt::QueuedConnection, Q_ARG(qulonglong, id));
+}
+
+void SEventServer::DropUnregistered(uint64_t id)
+{
+    const size_t owner = size_t(id % MaxListeners);
+    if (owner < m_listeners.size())
+        QMetaObject::invokeMethod(m_listeners[owner], "DropUnregistered", Qt::QueuedConnection, Q_ARG(qulonglong, id));
+}
+
+std::vector<uint64_t> SEventServer::AddPending(const QByteArray& address, uint64_t connection)
+{
+    std::lock_guard<std::mutex> guard(m_pendingLock);
+    std::vector<uint64_t> evicted;
+    int& sameAddress = m_pendingPerAddress[address];
+    // The oldest goes first: a device that connects and registers at once gets in past a flood of idle ones.
+    for (auto it = m_pending.begin();
+         it != m_pending.end() && sameAddress >= qMax(1, m_config.limits.maxPendingPerAddress);) {
+        if (it->second == address) {
+            evicted.push_back(it->first);
+            it = m_pending.erase(it);
+            --sameAddress;
+        } else {
+            ++it;
+        }
+    }
+    while (!m_pending.empty() && int(m_pending.size()) >= qMax(1, m_config.limits.maxPendingTotal)) {
+        const auto oldest = m_pending.front();
+        m_pending.pop_front();
+        evicted.push_back(oldest.first);
+        if (--m_pendingPerAddress[oldest.second] <= 0 && oldest.second != address)
+            m_pendingPerAddress.erase(oldest.second);
+    }
+    m_pending.emplace_back(connection, address);
+    ++m_pendingPerAddress[address];
+    return evicted;
+}
+
+void SEventServer::RemovePending(uint64_t connection)
+{
+    std::lock_guard<std::mutex> guard(m_pendingLock);
+    const auto it =
+        std::find_if(m_pending.begin(), m_pending.end(),
+                     [connection](const std::pair<uint64_t, QByteArray>& p) { return p.first == connection; });
+    if (it == m_pending.end())
+        return;
+    if (--m_pendingPerAddress[it->second] <= 0)
+        m_pendingPerAddress.erase(it->second);
+    m_pending.erase(it);
+}
+
+bool SEventServer::AdmitPeer()
+{
+    if (++m_peers > m_config.limits.maxPeers) {
+        --m_peers;
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LxSEProtocol.h"
+#include "LxSEvent.h"
 #include "SEventStore.h"
 
 #include <QObject>
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +27,7 @@ struct SEventServerConfig {
     uint32_t maxEventRows = 0;
     QString pathPic;
     QString pathDbs;
+    LxSELimits limits;
 };
 
 struct SEventDevice {
@@ -68,6 +72,19 @@ public:
     SEventListener* NextListener();
     uint64_t NewConnectionId(unsigned listener);
     void DropConnection(uint64_t id);
+    void DropUnregistered(uint64_t id);
+
+    const LxSELimits& Limits() const { return m_config.limits; }
+    NeltaLogonThrottle& Throttle() { return m_throttle; }
+    // Connections not registered yet, oldest first. Adding one returns those to drop to stay within the caps.
+    std::vector<uint64_t> AddPending(const QByteArray& address, uint64_t connection);
+    void RemovePending(uint64_t connection);
+    // Bytes held by all connections' readers.
+    void AddBuffered(int64_t delta) { m_buffered += delta; }
+    int64_t Buffered() const { return m_buffered.load(); }
+    // Roles 1 and 2: false when the limit is reached.
+    bool AdmitPeer();
+    void PeerGone() { --m_peers; }
 
     static constexpr unsigned MaxListeners = 4;
 
@@ -82,6 +99,13 @@ private:
 
     mutable std::mutex m_deviceLock;
     std::vector<SEventDevice> m_devices;
+
+    std::mutex m_pendingLock;
+    std::list<std::pair<uint64_t, QByteArray>> m_pending;
+    std::map<QByteArray, int> m_pendingPerAddress;
+    std::atomic<int64_t> m_buffered{0};
+    std::atomic<int> m_peers{0};
+    NeltaLogonThrottle m_throttle;
 
     std::recursive_mutex m_receiverLock;
     std::vector<std::pair<const void*, Receiver>> m_receivers;

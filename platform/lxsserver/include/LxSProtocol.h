@@ -18,7 +18,8 @@
 //   any other op                                       ->   {"op":<op>,"result":-3,"error":"unknown request"}
 //
 // A connection that has not logged on within kLxSLogonTimeoutMs is closed. A refused log-on leaves the
-// connection open for another try. A logged-on connection is one online client until it logs off or
+// connection open for another try; after a few refused log-ons from one address, further ones from there
+// are refused unchecked for a growing while. A logged-on connection is one online client until it logs off or
 // drops; the server raises event kLxSEventUsers on every such change.
 
 #include <QByteArray>

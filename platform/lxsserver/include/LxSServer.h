@@ -7,7 +7,8 @@
 // Events reach an attached receiver (an ILxCallback) on the server's own thread, through its member, with
 // the server handle as sender: kLxSEventLog (1) with a CLxString* log line, valid during the call;
 // kLxSEventUsers (2) with no payload when a client logged on, logged off or dropped. No call reaches
-// a receiver once LxSDetachServer or LxSStopServer has returned.
+// a receiver once LxSDetachServer or LxSStopServer has returned. Refused log-ons and dropped connections
+// also go to the program's debug log, with the address and the account.
 //
 // The server's certificate and private key are generated on the first start and kept in one file
 // readable by its owner only (LxSSetIdentityFile, default under the application's data folder). Only
@@ -17,6 +18,7 @@
 #include "LxSClient.h"
 #include "LxSDTOClient.h"
 #include "LxSProtocol.h"
+#include "NeltaLogonThrottle.h"
 
 #include <list>
 
@@ -48,3 +50,7 @@ unsigned short LxSServerPort(void* handle);
 // Where the certificate and its key are kept (local 8-bit path); null or empty: the default place.
 // Takes effect at the next start of a server that has no certificate yet.
 int LxSSetIdentityFile(const char* path);
+
+// Failed log-ons from one address slow down further ones from there (they are refused unchecked for a
+// growing while). The policy applies to servers created afterwards.
+void LxSSetLogonPolicy(const NeltaLogonPolicy& policy);

@@ -38,7 +38,7 @@ int LxSSetDefaultPassword(const char* password)
 
 void* LxSCreateServer(unsigned short port)
 {
-    return new lxs::ServerEngine(port);
+    return new lxs::ServerEngine(port, lxs::LogonPolicy());
 }
 
 int LxSStartServer(void* handle)
@@ -110,4 +110,9 @@ int LxSSetIdentityFile(const char* path)
 {
     lxs::SetIdentityPath(path ? QFile::decodeName(path) : QString());
     return 0;
+}
+
+void LxSSetLogonPolicy(const NeltaLogonPolicy& policy)
+{
+    lxs::SetLogonPolicy(policy);
 }

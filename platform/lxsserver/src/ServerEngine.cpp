@@ -26,6 +26,12 @@ QString& PathValue()
     return path;
 }
 
+NeltaLogonPolicy& PolicyValue()
+{
+    static NeltaLogonPolicy policy;
+    return policy;
+}
+
 } // namespace
 
 void SetIdentityPath(const QString& path)
@@ -38,6 +44,18 @@ QString IdentityPath()
 {
     std::lock_guard<std::mutex> lock(PathMutex());
     return PathValue().isEmpty() ? DefaultIdentityPath() : PathValue();
+}
+
+void SetLogonPolicy(const NeltaLogonPolicy& policy)
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    PolicyValue() = policy;
+}
+
+NeltaLogonPolicy LogonPolicy()
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    return PolicyValue();
 }
 
 // The worker is made, listens and dies on this thread; Start learns the listen result through a promise.
@@ -71,7 +89,7 @@ private:
     std::promise<int> m_result;
 };
 
-ServerEngine::ServerEngine(quint16 port) : m_port(port) {}
+ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy) : m_port(port), m_throttle(policy) {}
 
 ServerEngine::~ServerEngine()
 {
@@ -181,8 +199,9 @@ void ServerEngine::Raise(unsigned code, const QString* text)
     }
 }
 
-void ServerEngine::Log(const QString& text)
+void ServerEngine::Log(const QString& text, int level)
 {
+    NeltaDBG_Printf_f(0x7fff, level, "LxSServer", "%s", qUtf8Printable(text));
     Raise(kLxSEventLog, &text);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NeltaDebug.h"
+#include "NeltaLogonThrottle.h"
 #include "ServerCertificate.h"
 
 #include <QHostAddress>
@@ -27,7 +29,7 @@ class ServerEngine
 public:
     using Sink = std::function<int(unsigned code, const QString* text)>;
 
-    explicit ServerEngine(quint16 port);
+    ServerEngine(quint16 port, const NeltaLogonPolicy& policy);
     ~ServerEngine();
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
@@ -45,7 +47,9 @@ public:
 
     // Called by the worker on the server thread.
     void Raise(unsigned code, const QString* text);
-    void Log(const QString& text);
+    // Also written to the debug log at that level.
+    void Log(const QString& text, int level = NELTA_DBG_INFO);
+    NeltaLogonThrottle& Throttle() { return m_throttle; }
     quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
 
@@ -56,6 +60,7 @@ private:
     quint16 m_boundPort = 0;
     bool m_running = false;
     ServerIdentity m_identity;
+    NeltaLogonThrottle m_throttle;
     Thread* m_thread = nullptr;
 
     std::recursive_mutex m_sinkMutex;
@@ -70,5 +75,7 @@ private:
 // Library-wide settings of the engine.
 void SetIdentityPath(const QString& path);
 QString IdentityPath();
+void SetLogonPolicy(const NeltaLogonPolicy& policy);
+NeltaLogonPolicy LogonPolicy();
 
 } // namespace lxs

@@ -15,13 +15,19 @@ namespace lxs
 namespace
 {
 
-QString PeerText(const QSslSocket* socket)
+QHostAddress PeerHost(const QSslSocket* socket)
 {
     QHostAddress host = socket->peerAddress();
     bool mapped = false;
     const quint32 v4 = host.toIPv4Address(&mapped);
     if (mapped)
         host = QHostAddress(v4);
+    return host;
+}
+
+QString PeerText(const QSslSocket* socket)
+{
+    const QHostAddress host = PeerHost(socket);
     const QString port = QString::number(socket->peerPort());
     if (host.protocol() == QAbstractSocket::IPv6Protocol)
         return QStringLiteral("[%1]:%2").arg(host.toString(), port);
@@ -62,7 +68,7 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     }
     socket->setSslConfiguration(m_tls);
     socket->setReadBufferSize(kLxSMaxLine + 2);
-    m_connections.insert(socket, Connection{PeerText(socket), 0});
+    m_connections.insert(socket, Connection{PeerText(socket), PeerHost(socket).toString().toUtf8(), QString(), 0});
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QSslSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
     QTimer::singleShot(kLxSLogonTimeoutMs, socket, [this, socket] {
@@ -108,15 +114,29 @@ void ServerWorker::Handle(QSslSocket* socket, const QByteArray& line)
             return;
         }
         const QString& account = request.account;
-        const QByteArray password = request.password.toUtf8();
-        if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, password)) {
+        conn.account = account;
+        NeltaLogonThrottle& throttle = m_engine->Throttle();
+        const qint64 now = NeltaLogonThrottle::Now();
+        const auto refuse = [&](const QString& why) {
             Reply(socket, {{QStringLiteral("op"), op},
                            {QStringLiteral("result"), -1},
                            {QStringLiteral("error"), kLxSErrRefused}});
-            m_engine->Log(
-                QStringLiteral("log-on refused for account \"%1\" from %2").arg(Printable(account), conn.address));
+            m_engine->Log(QStringLiteral("log-on refused for account \"%1\" from %2: %3")
+                              .arg(Printable(account), conn.address, why),
+                          NELTA_DBG_WARNING);
+        };
+        // Not even checked while the address waits: guessing from there is slowed down.
+        const qint64 wait = throttle.WaitMs(conn.host, now);
+        if (wait > 0) {
+            refuse(QStringLiteral("too many failed log-ons, waiting %1 ms").arg(wait));
             return;
         }
+        if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, request.password.toUtf8())) {
+            throttle.Failed(conn.host, now);
+            refuse(QStringLiteral("wrong account or password"));
+            return;
+        }
+        throttle.Succeeded(conn.host);
         const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         conn.session = m_engine->AddClient(conn.address.toStdString(), account.toStdString(), time.toStdString());
         Reply(socket, {{QStringLiteral("op"), op},
@@ -144,7 +164,9 @@ void ServerWorker::Drop(QSslSocket* socket, const char* reason)
 {
     auto it = m_connections.constFind(socket);
     if (it != m_connections.constEnd())
-        m_engine->Log(QStringLiteral("%1 dropped: %2").arg(it->address, QLatin1String(reason)));
+        m_engine->Log(QStringLiteral("%1 (account \"%2\") dropped: %3")
+                          .arg(it->address, Printable(it->account), QLatin1String(reason)),
+                      NELTA_DBG_WARNING);
     socket->abort();
     OnDisconnected(socket);
 }

@@ -25,6 +25,8 @@ protected:
 private:
     struct Connection {
         QString address;
+        QByteArray host;
+        QString account;
         quint64 session = 0;
     };
 

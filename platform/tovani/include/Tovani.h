@@ -13,10 +13,13 @@ public:
     Tovani& operator=(const Tovani&) = delete;
 
     // Records the program and process; false for an empty path, a pid below 1 or an unwritable folder.
+    // Registrations left behind by processes that are gone (killed ones) are removed first.
     bool Init(const QString& exePath, long pid);
     // Withdraws the registration of that process; nothing happens when there is none.
     void TearDown(long pid);
 
     static QString StateFolder();
     static QString RegistrationFile(long pid);
+    // Removes the registrations whose process no longer runs that program; returns how many went.
+    static int RemoveStale(long keepPid);
 };

@@ -7,6 +7,11 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace
@@ -33,6 +38,53 @@ QString Tovani::RegistrationFile(long pid)
     return QDir(StateFolder()).filePath(QStringLiteral("%1.reg").arg(pid));
 }
 
+namespace
+{
+// The program a registration names, or an empty string.
+QString RegisteredProgram(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (int i = 0; i < 8 && !file.atEnd(); ++i) {
+        const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+        if (line.startsWith(QLatin1String("program=")))
+            return line.mid(8);
+    }
+    return QString();
+}
+
+// False only when the process is surely gone: no such process, or its number now runs another program.
+bool StillRunning(long pid, const QString& program)
+{
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+    if (running.isEmpty() || program.isEmpty())
+        return true;
+    const QString registered = QFileInfo(program).canonicalFilePath();
+    return registered.isEmpty() || registered == running;
+}
+} // namespace
+
+int Tovani::RemoveStale(long keepPid)
+{
+    static const QRegularExpression name(QStringLiteral("^([0-9]{1,10})\\.reg$"));
+    QDir folder(StateFolder());
+    int removed = 0;
+    for (const QString& entry : folder.entryList({QStringLiteral("*.reg")}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        bool ok = false;
+        const long pid = match.hasMatch() ? match.captured(1).toLong(&ok) : 0;
+        if (!ok || pid < 1 || pid == keepPid)
+            continue;
+        const QString path = folder.filePath(entry);
+        if (!StillRunning(pid, RegisteredProgram(path)) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
+
 bool Tovani::Init(const QString& exePath, long pid)
 {
     if (exePath.isEmpty() || pid < 1)
@@ -41,6 +93,7 @@ bool Tovani::Init(const QString& exePath, long pid)
         std::fprintf(stderr, "Tovani::Init: cannot create %s\n", qPrintable(StateFolder()));
         return false;
     }
+    RemoveStale(pid);
     QSaveFile file(RegistrationFile(pid));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -6,6 +6,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     LxSE::FrameReader reader;
+    // Odd lengths read as a connection that has not registered yet: only short frames pass.
+    if (size % 2)
+        reader.SetMaxLength(LxSE::MaxRegisterFrameLength);
     reader.Append(reinterpret_cast<const char*>(data), int(size));
     uint8_t command = 0;
     QByteArray body;
@@ -19,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LxSE::DecodeU32(body, &u);
         LxSE::DecodeEventAck(body, &u, &r);
     }
+    reader.Release();
     return 0;
 }

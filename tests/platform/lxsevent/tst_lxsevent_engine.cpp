@@ -1,5 +1,6 @@
 #include "DeviceClient.h"
 #include "LxSEvent.h"
+#include "NeltaDebug.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <sqlite3.h>
 
 namespace
@@ -59,6 +61,12 @@ private slots:
     void pictureRetention();
     void callbackCodesAndDetach();
     void malformedFrameClosesConnection();
+    void registrationDeadlineIsNotExtended();
+    void pendingConnectionCaps_data();
+    void pendingConnectionCaps();
+    void peerRegistrationLimit();
+    void failedRegistrationsThrottled();
+    void bufferBoundPausesReading();
 
 private:
     LxSEHandle Start(quint16 maxDev = 10, quint32 maxRows = 1000, quint16 picDays = 7);
@@ -92,7 +100,31 @@ void TestLxSEventEngine::init()
 void TestLxSEventEngine::cleanup()
 {
     LxSEInvalidate();
+    LxSESetLimits(LxSELimits());
 }
+
+namespace
+{
+// A connection that starts a registration frame and never finishes it.
+std::unique_ptr<QTcpSocket> Stalled(const QString& host, quint16 port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(host, port);
+    if (!socket->waitForConnected(5000))
+        return nullptr;
+    socket->write(QByteArray("\0\0\0\x40\x01\x01", 6));
+    socket->waitForBytesWritten(1000);
+    return socket;
+}
+
+bool Closed(QTcpSocket& socket)
+{
+    if (socket.state() == QAbstractSocket::UnconnectedState)
+        return true;
+    socket.waitForReadyRead(0);
+    return socket.state() == QAbstractSocket::UnconnectedState;
+}
+} // namespace
 
 LxSEHandle TestLxSEventEngine::Start(quint16 maxDev, quint32 maxRows, quint16 picDays)
 {
@@ -423,6 +455,193 @@ void TestLxSEventEngine::malformedFrameClosesConnection()
     QCOMPARE(acks.size(), size_t(1));
     QCOMPARE(acks[0].second, qint32(LxSE::ResultNotRegistered));
     QVERIFY(client.WaitClosed(5000));
+}
+
+void TestLxSEventEngine::registrationDeadlineIsNotExtended()
+{
+    LxSELimits limits;
+    limits.registerTimeoutMs = 400;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QTcpSocket> slow = Stalled(QStringLiteral("127.0.0.1"), m_port);
+    QVERIFY(slow);
+    // Silent ones too, spread over every listener.
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < 8; ++i)
+        silent.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
+    // One more byte every 50 ms: the connection still goes at the deadline.
+    while (!Closed(*slow) && clock.elapsed() < 3000) {
+        slow->write("x", 1);
+        slow->waitForBytesWritten(100);
+        QTest::qWait(50);
+    }
+    QVERIFY(Closed(*slow));
+    QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    for (const auto& s : silent)
+        QTRY_VERIFY_WITH_TIMEOUT(Closed(*s), 1000);
+
+    // A frame longer than any registration closes at once.
+    QTcpSocket big;
+    big.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(big.waitForConnected(5000));
+    big.write(QByteArray("\0\x40\0\0\x01", 5) + QByteArray(1000, 'x'));
+    QTRY_VERIFY_WITH_TIMEOUT(Closed(big), 300);
+
+    // A device that registers in time stays past the deadline.
+    DeviceClient device;
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    QTest::qWait(600);
+    QVERIFY(device.Ping(7));
+    std::vector<std::pair<quint32, qint32>> acks;
+    QVERIFY(device.Poll(1000, &acks));
+    QVERIFY(device.IsConnected());
+}
+
+void TestLxSEventEngine::pendingConnectionCaps_data()
+{
+    QTest::addColumn<int>("perAddress");
+    QTest::addColumn<int>("total");
+    QTest::newRow("per address") << 3 << 100;
+    QTest::newRow("total") << 100 << 3;
+}
+
+void TestLxSEventEngine::pendingConnectionCaps()
+{
+    QFETCH(int, perAddress);
+    QFETCH(int, total);
+    LxSELimits limits;
+    limits.maxPendingPerAddress = perAddress;
+    limits.maxPendingTotal = total;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    std::vector<std::unique_ptr<QTcpSocket>> stalled;
+    for (int i = 0; i < 8; ++i) {
+        stalled.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
+        QVERIFY(stalled.back());
+    }
+    // Past the cap the oldest go (the listeners may take them in another order than they connected).
+    const auto closedCount = [&stalled] {
+        return int(std::count_if(stalled.begin(), stalled.end(), [](const auto& s) { return Closed(*s); }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closedCount(), 5, 3000);
+    QTest::qWait(100);
+    QCOMPARE(closedCount(), 5);
+
+    // A real device still gets in, quickly, while stalled connections keep coming.
+    QElapsedTimer clock;
+    clock.start();
+    DeviceClient device;
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    for (int i = 0; i < 8; ++i)
+        stalled.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
+    QTest::qWait(200);
+    QVERIFY(device.Ping(1));
+    std::vector<std::pair<quint32, qint32>> acks;
+    QVERIFY(device.Poll(1000, &acks));
+    QVERIFY(device.IsConnected());
+}
+
+void TestLxSEventEngine::peerRegistrationLimit()
+{
+    LxSELimits limits;
+    limits.maxPeers = 2;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    DeviceClient server, viewer, extra;
+    QCOMPARE(RegisterDevice(server, "record-1", 50, LxSE::RoleServer), 0);
+    QCOMPARE(RegisterDevice(viewer, "desk", 0, LxSE::RoleClient), 0);
+    QCOMPARE(RegisterDevice(extra, "desk-2", 0, LxSE::RoleClient), int(LxSE::ResultDeviceLimit));
+    QVERIFY(extra.WaitClosed(5000));
+    // Devices have their own limit.
+    DeviceClient device;
+    QCOMPARE(RegisterDevice(device, "cam"), 0);
+    // A place comes free when a peer leaves.
+    viewer.Close();
+    int result = -1;
+    for (int i = 0; i < 50 && result != 0; ++i) {
+        result = RegisterDevice(extra, "desk-2", 0, LxSE::RoleClient);
+        if (result != 0)
+            QTest::qWait(50);
+    }
+    QCOMPARE(result, 0);
+}
+
+void TestLxSEventEngine::failedRegistrationsThrottled()
+{
+    LxSELimits limits;
+    limits.throttle.freeFailures = 2;
+    limits.throttle.firstDelayMs = 300;
+    limits.throttle.maxDelayMs = 600;
+    limits.throttle.forgetMs = 900;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    QTemporaryDir logDir;
+    const QString logFile = logDir.filePath(QStringLiteral("engine.log"));
+    NeltaDBG_SetLogFile(logFile.toUtf8().constData());
+    DeviceClient client;
+    const QByteArray wrong = "wrong-guess-123";
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
+    // Third failure: even the right secret is refused unchecked for a while, but only from that address.
+    QCOMPARE(RegisterDevice(client, "cam"), int(LxSE::ResultNotAuthorised));
+    if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
+        DeviceClient elsewhere;
+        QVERIFY(elsewhere.Connect(QStringLiteral("::1"), m_port));
+        LxSE::RegisterMsg msg;
+        msg.name = "lobby";
+        msg.user = "device";
+        msg.password = m_secret;
+        QCOMPARE(elsewhere.Register(msg), 0);
+    }
+    QTest::qWait(350);
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+    client.Close();
+
+    // Failures spread out further than the quiet time are forgotten.
+    QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
+    QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
+    QTest::qWait(1000);
+    QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
+    QCOMPARE(RegisterDevice(client, "cam"), 0);
+
+    NeltaDBG_SetLogFile(nullptr);
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("account \"device\") from 127.0.0.1: not authorised"));
+    QVERIFY(text.contains("waiting"));
+    QVERIFY(!text.contains(wrong));
+    QVERIFY(!text.contains(m_secret));
+}
+
+void TestLxSEventEngine::bufferBoundPausesReading()
+{
+    // Two devices sending large pictures at once through a bound smaller than both: every event still
+    // gets its answer.
+    LxSELimits limits;
+    limits.maxBufferedBytes = 512 * 1024;
+    LxSESetLimits(limits);
+    QVERIFY(Start(10, 1000, 1));
+    DeviceClient a, b;
+    QCOMPARE(RegisterDevice(a, "a"), 0);
+    QCOMPARE(RegisterDevice(b, "b"), 0);
+    for (quint32 i = 1; i <= 4; ++i) {
+        LxSE::EventMsg event;
+        event.seq = i;
+        event.picture = QByteArray(400 * 1024, 'p');
+        QVERIFY(a.Send(event));
+    }
+    int ok = 0;
+    QVERIFY(SendAndAck(b, 4, 400 * 1024, &ok));
+    std::vector<std::pair<quint32, qint32>> acks;
+    QElapsedTimer clock;
+    clock.start();
+    while (acks.size() < 4 && clock.elapsed() < 10000)
+        QVERIFY(a.Poll(500, &acks));
+    QCOMPARE(acks.size(), size_t(4));
 }
 
 QTEST_GUILESS_MAIN(TestLxSEventEngine)

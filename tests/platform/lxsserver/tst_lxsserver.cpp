@@ -1,4 +1,5 @@
 #include "LxSServer.h"
+#include "NeltaDebug.h"
 
 #include <QFile>
 #include <QSslSocket>
@@ -68,6 +69,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
+        NeltaLogonPolicy policy;
+        policy.freeFailures = 2;
+        policy.firstDelayMs = 300;
+        policy.maxDelayMs = 600;
+        policy.forgetMs = 900;
+        LxSSetLogonPolicy(policy);
     }
 
     void init()
@@ -259,6 +266,57 @@ private slots:
         QCOMPARE(LxSStartServer(server), 0);
         QCOMPARE(LxSReleaseServer(server), 0);
         QVERIFY(LxSStartServer(nullptr) < 0);
+    }
+
+    // Guessing slows down per address; refusals and drops reach the debug log without the password.
+    void failedLogonsThrottledAndLogged()
+    {
+        const QString logFile = m_dir.filePath(QStringLiteral("server.log"));
+        NeltaDBG_SetLogFile(QFile::encodeName(logFile).constData());
+        const QString wrong = QStringLiteral("wrong-guess-123");
+        LxSClient client;
+        QCOMPARE(LogOn(client, wrong), int(LxSClient::Refused));
+        QCOMPARE(client.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
+        QCOMPARE(client.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
+        // From now on even the right password waits, on another connection too.
+        QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), int(LxSClient::Refused));
+        LxSClient other;
+        QCOMPARE(LogOn(other), int(LxSClient::Refused));
+        // Another address is not slowed down by this one.
+        if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
+            LxSClient elsewhere;
+            elsewhere.PinCertificate(m_cert);
+            QCOMPARE(elsewhere.Connect(QStringLiteral("::1"), m_port), int(LxSClient::Ok));
+            QCOMPARE(elsewhere.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+        }
+        QTest::qWait(350);
+        QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+        QCOMPARE(client.Logoff(), 0);
+
+        // Failures further apart than the quiet time are forgotten.
+        LxSClient later;
+        QCOMPARE(LogOn(later, wrong), int(LxSClient::Refused));
+        QCOMPARE(later.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
+        QTest::qWait(1000);
+        QCOMPARE(later.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
+        QCOMPARE(later.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+
+        QSslSocket raw;
+        raw.setPeerVerifyMode(QSslSocket::VerifyNone);
+        raw.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+        QVERIFY(raw.waitForEncrypted(5000));
+        raw.write("{\"op\":\"logon\",\"account\":\"intruder\",\"password\":\"x\"}\nnot json\n");
+        QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+
+        NeltaDBG_SetLogFile(nullptr);
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("log-on refused for account \"admin\" from 127.0.0.1:"));
+        QVERIFY(text.contains("waiting"));
+        QVERIFY(text.contains("(account \"intruder\") dropped: malformed message"));
+        QVERIFY(!text.contains(wrong.toUtf8()));
+        QVERIFY(!text.contains(kPassword));
     }
 
     void badInputDropsConnection_data()

@@ -1,4 +1,5 @@
 #include <NeltaCore.h>
+#include <NeltaLogonThrottle.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -43,6 +44,7 @@ private slots:
     void logWritesFilteredLines_data();
     void logWritesFilteredLines();
     void logLinesStayWholeAcrossThreads();
+    void logonThrottleGrowsAndForgets();
 
 private:
     QTemporaryDir m_dir;
@@ -223,6 +225,42 @@ void TestNeltaCore::logLinesStayWholeAcrossThreads()
         ++whole;
     }
     QCOMPARE(whole, kThreads * kLines);
+}
+
+// Times are the caller's, so the whole schedule is checked without waiting.
+void TestNeltaCore::logonThrottleGrowsAndForgets()
+{
+    NeltaLogonPolicy policy;
+    policy.freeFailures = 2;
+    policy.firstDelayMs = 100;
+    policy.maxDelayMs = 350;
+    policy.forgetMs = 1000;
+    NeltaLogonThrottle throttle(policy);
+    const QByteArray a = "192.0.2.1", b = "192.0.2.2";
+    throttle.Failed(a, 0);
+    throttle.Failed(a, 10);
+    QCOMPARE(throttle.WaitMs(a, 10), qint64(0));
+    // Each failure beyond the free ones doubles the delay, up to the limit.
+    const qint64 expected[] = {100, 200, 350, 350};
+    qint64 now = 10;
+    for (qint64 delay : expected) {
+        throttle.Failed(a, now);
+        QCOMPARE(throttle.WaitMs(a, now), delay);
+        QCOMPARE(throttle.WaitMs(a, now + delay - 1), qint64(1));
+        QCOMPARE(throttle.WaitMs(b, now), qint64(0));
+        now += delay;
+    }
+    // Quiet for the forget time: a clean slate.
+    now += 1000;
+    QCOMPARE(throttle.WaitMs(a, now), qint64(0));
+    throttle.Failed(a, now);
+    QCOMPARE(throttle.WaitMs(a, now), qint64(0));
+    // A success clears the address too.
+    throttle.Failed(a, now);
+    throttle.Failed(a, now);
+    QVERIFY(throttle.WaitMs(a, now) > 0);
+    throttle.Succeeded(a);
+    QCOMPARE(throttle.WaitMs(a, now), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestNeltaCore)

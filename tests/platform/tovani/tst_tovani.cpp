@@ -1,6 +1,9 @@
 #include "Tovani.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +18,7 @@ private slots:
     void refusesBadArguments_data();
     void refusesBadArguments();
     void testModeStaysOutOfRealFolders();
+    void removesRegistrationsOfGoneProcesses();
 
 private:
     QTemporaryDir m_dir;
@@ -71,6 +75,54 @@ void TestTovani::testModeStaysOutOfRealFolders()
     const QString folder = Tovani::StateFolder();
     qputenv("NELTA_TOVANI_STATE_DIR", saved);
     QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+}
+
+namespace
+{
+void WriteRegistration(const QString& path, const QString& program, qint64 pid)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("program=%1\npid=%2\n").arg(program).arg(pid).toUtf8());
+}
+} // namespace
+
+// A killed console leaves its file behind; the next registration clears it, and only it.
+void TestTovani::removesRegistrationsOfGoneProcesses()
+{
+    QProcess finished;
+    finished.start(QStringLiteral("/bin/true"), QStringList());
+    QVERIFY(finished.waitForStarted(5000));
+    const qint64 otherDead = finished.processId();
+    QVERIFY(finished.waitForFinished(5000));
+    QVERIFY(otherDead > 0);
+
+    const QDir state(Tovani::StateFolder());
+    QVERIFY(QDir().mkpath(state.path()));
+    const qint64 self = QCoreApplication::applicationPid();
+    const QString live = state.filePath(QStringLiteral("%1.reg").arg(self));
+    const QString dead = state.filePath(QStringLiteral("%1.reg").arg(otherDead));
+    // A live process number that now runs another program than the one registered.
+    const QString reused = state.filePath(QStringLiteral("1.reg"));
+    const QString stranger = state.filePath(QStringLiteral("notes.reg"));
+    WriteRegistration(live, QCoreApplication::applicationFilePath(), self);
+    WriteRegistration(dead, QStringLiteral("/opt/nelta/NeltaServer"), otherDead);
+    WriteRegistration(stranger, QStringLiteral("/bin/x"), 5);
+    const bool initVisible = QFileInfo(QStringLiteral("/proc/1/exe")).canonicalFilePath().size() > 0;
+    if (initVisible)
+        WriteRegistration(reused, QCoreApplication::applicationFilePath(), 1);
+
+    Tovani watcher;
+    QVERIFY(watcher.Init(QStringLiteral("/opt/nelta/TamsuServer"), 4343));
+    QVERIFY(QFile::exists(Tovani::RegistrationFile(4343)));
+    QVERIFY(!QFile::exists(dead));
+    QVERIFY(QFile::exists(live));
+    QVERIFY(QFile::exists(stranger));
+    if (initVisible)
+        QVERIFY(!QFile::exists(reused));
+    watcher.TearDown(4343);
+    QFile::remove(live);
+    QFile::remove(stranger);
 }
 
 QTEST_GUILESS_MAIN(TestTovani)
