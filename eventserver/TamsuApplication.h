@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
+class ConsoleFrame;
 class QAction;
 class QStandardItemModel;
 class QTimer;
@@ -37,7 +38,13 @@ public:
     Ui::TamsuApplication& Form() { return form; }
 
     static int OnServerEvent(void* context, unsigned code, void* sender, void* param1, void* param2);
-    static void ExitWorker(TamsuApplication* window);
+    // What the exit worker stops, taken from the window on the GUI thread.
+    struct ServerStop {
+        LxSEHandle server;
+        ILxCallback* callback; // attached to server; the worker detaches and deletes it
+        uint16_t port;
+    };
+    static void ExitWorker(const ServerStop& stop);
 
 signals:
     void SigServerLogin(QString server);
@@ -66,11 +73,8 @@ public slots:
     void SelectPathPic();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetupWindow();
@@ -89,8 +93,7 @@ private:
     QTimer* m_runTimer = nullptr;
     qint64 m_runTicks = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
-    bool m_dragging = false;
-    bool m_maximized = false;
+    ConsoleFrame* m_frame = nullptr;
     uint16_t m_port = DefaultPort;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;

@@ -37,9 +37,6 @@ namespace
 constexpr int kRefreshTicks = 15;
 constexpr int kInfoMessageMs = 10000;
 constexpr int kErrorMessageMs = 20000;
-
-// Global cursor position minus window position at the press that began a drag.
-QPoint g_pressOffset;
 } // namespace
 
 DalixRecordServer::DalixRecordServer(QWidget* parent)
@@ -94,6 +91,7 @@ void DalixRecordServer::InitWindow()
 {
     ui->LbLogo->setPixmap(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.png")).pixmap(15, 15));
     NeltaUtility::InitLanguageByFile(QStringLiteral("dalixconfig.ini"));
+    m_frame = new ConsoleFrame(this, ui->titleWidget, ui->BtnMaximize);
     CreateTrayIcon();
     InitLanguageList(ui->CbLanguage, ConsoleLanguageSetting::RecordServer(), this);
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
@@ -145,7 +143,6 @@ void DalixRecordServer::InitWindow()
     m_runTimer->start(1000);
     m_runTicks = 0;
 
-    ui->titleWidget->installEventFilter(this);
     ui->BtnMinimize->setFixedSize(16, 16);
     ui->BtnMaximize->setFixedSize(16, 16);
     connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
@@ -160,12 +157,6 @@ void DalixRecordServer::InitWindow()
 void DalixRecordServer::ShowOrHideToTray()
 {
     StartInTray(this);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    // Without a tray the window stays on screen; its title bar offers the tray's menu.
-    ui->titleWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ui->titleWidget->addAction(m_actConfig);
-    ui->titleWidget->addAction(m_actExit);
 }
 
 void DalixRecordServer::CreateTrayIcon()
@@ -174,14 +165,9 @@ void DalixRecordServer::CreateTrayIcon()
     connect(m_actConfig, SIGNAL(triggered()), this, SLOT(showNormal()));
     m_actExit = new QAction(QObject::tr("K3740_Exit"), this);
     connect(m_actExit, SIGNAL(triggered()), this, SLOT(OnExitApp()));
-    QMenu* menu = new QMenu(this);
-    menu->addAction(m_actConfig);
-    menu->addAction(m_actExit);
-    m_trayIcon = new QSystemTrayIcon(this);
-    m_trayIcon->setIcon(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")));
-    m_trayIcon->setToolTip(NeltaUtility::GetTrayName(QStringLiteral("RecorderServer")));
-    m_trayIcon->setContextMenu(menu);
-    m_trayIcon->show();
+    m_trayIcon =
+        m_frame->CreateTray(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")),
+                            NeltaUtility::GetTrayName(QStringLiteral("RecorderServer")), m_actConfig, m_actExit);
     connect(m_trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(OnSystemTrayActivate(QSystemTrayIcon::ActivationReason)));
 }
@@ -189,13 +175,7 @@ void DalixRecordServer::CreateTrayIcon()
 void DalixRecordServer::ShowTrayMessage(const char* titleKey, const QString& text, QSystemTrayIcon::MessageIcon icon,
                                         int ms)
 {
-    const QString title = QObject::tr(titleKey);
-    if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayIcon->showMessage(title, text, icon, ms);
-        return;
-    }
-    // No tray to show it: the message still has to reach the operator.
-    INFRA::NotifierManager::instance()->notify(title, text, icon == QSystemTrayIcon::Critical ? 1 : 0, QString());
+    m_frame->ShowMessage(QObject::tr(titleKey), text, icon, ms);
 }
 
 void DalixRecordServer::InitPageList()
@@ -384,17 +364,7 @@ void DalixRecordServer::OnMinimize()
 
 void DalixRecordServer::OnMaximize()
 {
-    if (m_maximized) {
-        showNormal();
-        ui->BtnMaximize->setProperty("MaximizeState", false);
-    } else {
-        showMaximized();
-        ui->BtnMaximize->setProperty("MaximizeState", true);
-    }
-    ui->BtnMaximize->style()->unpolish(ui->BtnMaximize);
-    ui->BtnMaximize->style()->polish(ui->BtnMaximize);
-    ui->BtnMaximize->update();
-    m_maximized = !m_maximized;
+    m_frame->ToggleMaximized();
 }
 
 void DalixRecordServer::OnTimer()
@@ -432,32 +402,6 @@ void DalixRecordServer::StopRefreshTimers()
         killTimer(m_diskTimerId);
         m_diskTimerId = 0;
     }
-}
-
-bool DalixRecordServer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->titleWidget && event->type() == QEvent::MouseButtonDblClick) {
-        OnMaximize();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DalixRecordServer::mousePressEvent(QMouseEvent* event)
-{
-    g_pressOffset = event->globalPos() - pos();
-    m_dragging = true;
-}
-
-void DalixRecordServer::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton && m_dragging)
-        move(event->globalPos() - g_pressOffset);
-}
-
-void DalixRecordServer::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_dragging = false;
 }
 
 bool DalixRecordServer::StartFileSystem()

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QVector>
 #include <QWidget>
 
 class QAbstractItemView;
@@ -12,6 +13,7 @@ class QAction;
 class QTimer;
 class INeltaList;
 class INeltaData;
+class ConsoleFrame;
 
 namespace INFRA
 {
@@ -87,11 +89,7 @@ public slots:
     void OnCbHDDFullChanged(int nType);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -123,10 +121,12 @@ private:
     void OnFormatReturn(int code);
     int QueryBlockInfo(void* argument);
     int SearchRecordFiles(void* argument);
+    // Formats the disks of a heap QVector<unsigned> of disk numbers, which it deletes.
     int FormatCheckedDisks(void* argument);
-    int FormatDiskAtRow(void* argument);
-    int FormatDisk(INeltaData* row);
-    bool ConfirmFormat();
+    int FormatDisk(unsigned id);
+    QVector<unsigned> CheckedDiskIds() const;
+    bool ConfirmFormat(const QVector<unsigned>& ids);
+    void FormatAfterConfirm(const QVector<unsigned>& ids);
     void StopRefreshTimers();
     // Sets up and starts the recording file system with the stored disk-full policy; false without one.
     bool StartFileSystem();
@@ -166,8 +166,7 @@ private:
     int m_diskCountdown = 15;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
-    bool m_dragging = false;
-    bool m_maximized = false;
+    ConsoleFrame* m_frame = nullptr;
     Tovani m_watcher;
     bool m_exiting = false;
 

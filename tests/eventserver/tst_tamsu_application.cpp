@@ -6,6 +6,7 @@
 #include "NotifierManager.h"
 #include "TamsuApplication.h"
 
+#include <QMenu>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTcpServer>
@@ -56,6 +57,8 @@ private slots:
     void callbackCodes();
     void runTimeCountsTicks();
     void titleBarMaximiseToggle();
+    void titleBarMenuWithoutTray();
+    void leftMenuLaidOutAtFirstShow();
     void languageChangeRelabels();
     void exitSequence();
 
@@ -137,8 +140,9 @@ void TestTamsuApplication::startsAndListsDevices()
     m_window = std::make_unique<TamsuApplication>();
     QVERIFY(m_window->Server() != 0);
     QCOMPARE(m_window->Port(), m_port);
-    // Without a system tray the console stays on screen, on the settings page.
+    // Without a system tray the console stays on screen, on the settings page, and says it started.
     QVERIFY(m_window->isVisible());
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K5028_TamsuStart"));
     QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 0);
     QCOMPARE(m_window->Form().m_edit_port->text(), QString::number(m_port));
     QVERIFY(!m_window->Form().m_edit_port->isEnabled());
@@ -210,6 +214,7 @@ void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
     QFETCH(QString, maxDev);
     QFETCH(QString, failure);
     m_window = std::make_unique<TamsuApplication>();
+    INFRA::NotifierManager::instance()->ClearHistory(); // the start notice
     DeviceClient a, b;
     QCOMPARE(Register(a, "d1", 0), 0);
     QCOMPARE(Register(b, "d2", 0), 0);
@@ -299,6 +304,9 @@ void TestTamsuApplication::securityImport()
     f.close();
     INFRA::FileDialog::PushTestAnswer(bad);
     QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    // no tray: the result is a notice on screen
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K3765_ImportSecurityFail"));
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().type, int(INFRA::NotifierManager::Failure));
     DeviceClient device;
     QCOMPARE(Register(device, "cam", 0), 0); // the earlier file still holds
 
@@ -308,6 +316,7 @@ void TestTamsuApplication::securityImport()
     QVERIFY(WriteDemoSecurityFile(next, QStringLiteral("device"), &secret));
     INFRA::FileDialog::PushTestAnswer(next);
     QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K3766_ImportSecurityOK"));
     QCOMPARE(Register(device, "cam", 0), int(LxSE::ResultNotAuthorised));
     m_secret = secret;
     QCOMPARE(Register(device, "cam", 0), 0);
@@ -362,6 +371,38 @@ void TestTamsuApplication::titleBarMaximiseToggle()
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), true);
     QTest::mouseDClick(title, Qt::LeftButton);
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), false);
+}
+
+void TestTamsuApplication::titleBarMenuWithoutTray()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QWidget* title = m_window->Form().titleWidget;
+    QCOMPARE(title->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(title->actions(), m_window->TrayIcon()->contextMenu()->actions());
+    QCOMPARE(title->actions().at(1)->text(), QStringLiteral("K3740_Exit"));
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+    title->actions().at(1)->trigger();
+    QCOMPARE(INFRA::MessageBox::TestHistory().last().text, QStringLiteral("K6945_ExitEventServer"));
+    QVERIFY(m_window->isVisible());
+}
+
+void TestTamsuApplication::leftMenuLaidOutAtFirstShow()
+{
+    // The skin's rule for menu items, as the program's style sheet sets it.
+    qApp->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 40px; padding-left: 8px; }"));
+    struct Unstyle {
+        ~Unstyle() { qApp->setStyleSheet(QString()); }
+    } unstyle;
+    m_window = std::make_unique<TamsuApplication>();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QListWidget* menu = m_window->Form().m_listWidget;
+    const QRect settings = menu->visualItemRect(menu->item(0));
+    const QRect devices = menu->visualItemRect(menu->item(1));
+    QVERIFY2(devices.top() >= settings.bottom() && settings.height() >= 40,
+             qPrintable(QStringLiteral("%1 %2").arg(settings.height()).arg(devices.top())));
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, Qt::NoModifier, devices.center());
+    QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 1);
 }
 
 void TestTamsuApplication::languageChangeRelabels()
