@@ -40,6 +40,12 @@ NeltaServer::NeltaServer(QWidget* parent) : QWidget(parent), CLxObject(), ui(new
     ui->tabWidget->removeTab(1);
     InitPages();
     StartInTray(this);
+    // Starting the server takes its time: the window is on screen first.
+    AfterFirstPaint(this, [this] {
+        if (auto* config = static_cast<PgConfig*>(Page(kPageConfig)))
+            config->StartAtLaunch();
+        m_serverStartRan = true;
+    });
 }
 
 NeltaServer::~NeltaServer()

@@ -33,6 +33,8 @@ public:
     NeltaServerPages* Page(int index) const;
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
     Tovani& Watcher() { return m_watcher; }
+    // The first start of the server, which follows the first paint, has run.
+    bool ServerStartRan() const { return m_serverStartRan; }
     // The server's handle and flags, shared by the pages.
     ServerState& State() const { return *m_state; }
 
@@ -77,4 +79,5 @@ private:
     QAction* m_actExit = nullptr;
     Tovani m_watcher;
     bool m_exitAsking = false;
+    bool m_serverStartRan = false;
 };

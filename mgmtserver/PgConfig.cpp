@@ -51,10 +51,7 @@ PgConfig::PgConfig(int index, NeltaServer* owner) : NeltaServerPages(index, owne
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PgConfig::OnTimerTimeout);
-    StartServer();
     ui->EdtPort->setText(QString::number(m_config.port));
-    if (!m_owner->State().running)
-        SetPortViewMode();
     ui->CbAutostart->setChecked(ServerUtility::Instance()->IsRunAtStartup());
     ui->BtnExportClient->setVisible(false);
 }
@@ -67,6 +64,13 @@ PgConfig::~PgConfig()
     if (m_callback && handle)
         LxSDetachServer(handle, m_callback, CallbackMember());
     delete m_callback;
+}
+
+void PgConfig::StartAtLaunch()
+{
+    StartServer();
+    if (!m_owner->State().running)
+        SetPortViewMode();
 }
 
 void PgConfig::StartServer()

@@ -16,6 +16,8 @@ public:
     ~PgConfig() override;
 
     void Refresh() override;
+    // The first start of the server, which the window runs once it has painted.
+    void StartAtLaunch();
     // The form's retranslation puts back its initial texts; this restores those that show state.
     void RestoreStateTexts();
     uint16_t Port() const { return m_config.port; }

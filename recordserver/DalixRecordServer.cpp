@@ -98,24 +98,6 @@ void DalixRecordServer::InitWindow()
     m_port = DalixSettings().ReadPort();
     InitHDDFullList();
 
-    if (!StartFileSystem()) {
-        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3746_DalixFail"),
-                        QSystemTrayIcon::Critical, kErrorMessageMs);
-        m_trayIcon->show();
-        ShowOrHideToTray();
-        return;
-    }
-    m_startResult = LxSRStart(m_port);
-    if (m_startResult == 0) {
-        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3744_DalixStart"),
-                        QSystemTrayIcon::Information, kInfoMessageMs);
-    } else {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRStart(%u) failed: %d", unsigned(m_port), m_startResult);
-        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3748_DalixStartFail").arg(m_port),
-                        QSystemTrayIcon::Critical, kErrorMessageMs);
-    }
-    m_trayIcon->show();
-
     RetranslateTexts();
     InitPageList();
     InitDiskTable();
@@ -125,15 +107,12 @@ void DalixRecordServer::InitWindow()
     InitBlockTable();
     InitRecordFileTable();
     InitConnections();
-    RefreshDiskInfo();
-    RefreshChnInfo();
-    RefreshCUIDInfo();
     InitStreamList();
 
     const QString ip = GetLocalIP();
     ui->m_lbl_ipvalue->setText(ip);
     ui->m_lab_ipvalue1->setText(ip);
-    ShowPort();
+    ui->m_edit_port->setText(QString::number(m_port));
 
     connect(ui->m_cbHDDFull, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCbHDDFullChanged(int)));
     connect(ui->m_button_import, SIGNAL(clicked()), this, SLOT(OnSecurityFileImport()));
@@ -152,6 +131,34 @@ void DalixRecordServer::InitWindow()
     ui->m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
 
     ShowOrHideToTray();
+    // Reading the disks and starting the engine take their time: the window is on screen first.
+    AfterFirstPaint(this, [this] { StartService(); });
+}
+
+void DalixRecordServer::StartService()
+{
+    if (!StartFileSystem()) {
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3746_DalixFail"),
+                        QSystemTrayIcon::Critical, kErrorMessageMs);
+        m_trayIcon->show();
+        m_serviceStartRan = true;
+        return;
+    }
+    m_startResult = LxSRStart(m_port);
+    if (m_startResult == 0) {
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3744_DalixStart"),
+                        QSystemTrayIcon::Information, kInfoMessageMs);
+    } else {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRStart(%u) failed: %d", unsigned(m_port), m_startResult);
+        ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3748_DalixStartFail").arg(m_port),
+                        QSystemTrayIcon::Critical, kErrorMessageMs);
+    }
+    m_trayIcon->show();
+    RefreshDiskInfo();
+    RefreshChnInfo();
+    RefreshCUIDInfo();
+    ShowPort();
+    m_serviceStartRan = true;
 }
 
 void DalixRecordServer::ShowOrHideToTray()

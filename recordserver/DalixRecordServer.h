@@ -55,6 +55,8 @@ public:
     // The result of the last start of the record server (0 when it listens).
     int StartResult() const { return m_startResult; }
     quint16 Port() const { return m_port; }
+    // The start of the recording file system and the engine, which follows the first paint, has run.
+    bool ServiceStartRan() const { return m_serviceStartRan; }
 
 public slots:
     void OnGetBlockInfoReturn(int code);
@@ -94,6 +96,7 @@ protected:
 
 private:
     void InitWindow();
+    void StartService();
     void CreateTrayIcon();
     void InitPageList();
     void InitConnections();
@@ -171,6 +174,7 @@ private:
     bool m_exiting = false;
 
     int m_startResult = 0;
+    bool m_serviceStartRan = false;
     // The engine's error of the last search or block query, 0 when it had none.
     int m_searchError = 0;
     int m_blockError = 0;

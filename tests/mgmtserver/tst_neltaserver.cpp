@@ -54,6 +54,8 @@ private:
         m_port = port;
         Configure(port);
         m_window = std::make_unique<NeltaServer>();
+        // the server starts once the window has painted
+        QTRY_VERIFY(m_window->ServerStartRan());
     }
 
     void CloseWindow()

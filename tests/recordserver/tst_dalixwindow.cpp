@@ -74,6 +74,8 @@ private slots:
         LxSRInitialize();
         INFRA::NotifierManager::instance()->ClearHistory();
         m_window = std::make_unique<DalixRecordServer>();
+        // the engine starts once the window has painted
+        QTRY_VERIFY(m_window->ServiceStartRan());
     }
 
     void cleanupTestCase()
