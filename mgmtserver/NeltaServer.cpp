@@ -35,6 +35,9 @@ NeltaServer::NeltaServer(QWidget* parent) : QWidget(parent), CLxObject(), ui(new
     m_currentPage = 0;
     m_exitAsking = false;
     ui->setupUi(this);
+    // The form makes the window application-modal; as the only window it has nothing to be modal to, and
+    // it would block the tray icon, whose menu then does not open while the window shows.
+    setWindowModality(Qt::NonModal);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     resize(800, 500);
     ui->tabWidget->removeTab(1);

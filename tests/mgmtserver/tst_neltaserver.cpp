@@ -477,6 +477,15 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // The tray icon is a window of its own: while the console shows, nothing may block it, or its menu
+    // does not open.
+    void blocksNoOtherWindowWhileShown()
+    {
+        OpenWindow(FreePort());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void trayActivation()
     {
         OpenWindow(FreePort());
