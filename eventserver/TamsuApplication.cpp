@@ -109,19 +109,6 @@ void TamsuApplication::InitServer()
     const TamsuPortValue port = TamsuSettings::ReadPort(settings);
     if (port.valid)
         m_port = port.port;
-    if (port.valid)
-        StartServer();
-    else
-        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::InitServer", "the port in %s is not a port number",
-                          SettingsFile);
-
-    // The message says what really happened.
-    if (m_server)
-        ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K5028_TamsuStart"), QSystemTrayIcon::Information,
-                        InfoMs);
-    else
-        ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K5029_TamsuStartFail"), QSystemTrayIcon::Critical,
-                        ErrorMs);
 
     form.m_lab_ipvalue1->setText(GetLocalIP());
     form.m_edit_port->setText(QString::number(m_port));
@@ -134,10 +121,29 @@ void TamsuApplication::InitServer()
     m_runTicks = 0;
 
     StartInTray(this);
+    // Starting the event server takes its time: the window is on screen first.
+    AfterFirstPaint(this, [this, valid = port.valid] { StartAtLaunch(valid); });
+}
 
+void TamsuApplication::StartAtLaunch(bool portValid)
+{
+    if (portValid)
+        StartServer();
+    else
+        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::InitServer", "the port in %s is not a port number",
+                          SettingsFile);
+
+    // The message says what really happened.
+    if (m_server)
+        ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K5028_TamsuStart"), QSystemTrayIcon::Information,
+                        InfoMs);
+    else
+        ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K5029_TamsuStartFail"), QSystemTrayIcon::Critical,
+                        ErrorMs);
     if (m_server)
         m_attached = LxSAttachEventServer(m_server, m_callback, &ILxCallback::OnSignal) == LXSE_OK;
     OnDeviceLogin();
+    m_serverStartRan = true;
 }
 
 void TamsuApplication::CreateTrayIcon()

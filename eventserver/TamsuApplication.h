@@ -36,6 +36,8 @@ public:
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
     QStandardItemModel* DeviceModel() const { return m_model; }
     Ui::TamsuApplication& Form() { return form; }
+    // The start of the event server at launch, which follows the first paint, has run.
+    bool ServerStartRan() const { return m_serverStartRan; }
 
     static int OnServerEvent(void* context, unsigned code, void* sender, void* param1, void* param2);
     // What the exit worker stops, taken from the window on the GUI thread.
@@ -79,6 +81,7 @@ protected:
 private:
     void SetupWindow();
     void InitServer();
+    void StartAtLaunch(bool portValid);
     void InitDeviceTable();
     void CreateTrayIcon();
     void RetranslateTexts();
@@ -100,4 +103,5 @@ private:
     Tovani m_watcher;
     bool m_exiting = false;
     bool m_attached = false;
+    bool m_serverStartRan = false;
 };

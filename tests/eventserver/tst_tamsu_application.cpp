@@ -44,6 +44,7 @@ private slots:
     void init();
     void cleanup();
     void startsAndListsDevices();
+    void windowComesBeforeTheServer();
     void deviceOverLimitAndUnknownAccountAreRefused();
     void portInUseStillAllowsSaving();
     void maxDevNumCheckedAgainstDevices_data();
@@ -66,6 +67,8 @@ private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
     int Register(DeviceClient& client, const QByteArray& name, int type, const QByteArray& user = "device");
     QSettings* Settings();
+    // The window, once its event server has started (after the first paint).
+    void Open();
 
     QTemporaryDir m_dir;
     quint16 m_port = 0;
@@ -117,6 +120,12 @@ void TestTamsuApplication::WriteSettings(const QString& maxDev)
     s.setValue(QStringLiteral("EventHost/PathPic"), QStringLiteral("data/pic"));
 }
 
+void TestTamsuApplication::Open()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    QTRY_VERIFY(m_window->ServerStartRan());
+}
+
 QSettings* TestTamsuApplication::Settings()
 {
     m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("TamsuServer.ini")), QSettings::IniFormat);
@@ -137,7 +146,7 @@ int TestTamsuApplication::Register(DeviceClient& client, const QByteArray& name,
 
 void TestTamsuApplication::startsAndListsDevices()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QVERIFY(m_window->Server() != 0);
     QCOMPARE(m_window->Port(), m_port);
     // Without a system tray the console stays on screen, on the settings page, and says it started.
@@ -165,9 +174,19 @@ void TestTamsuApplication::startsAndListsDevices()
     QCOMPARE(model->item(0, 3)->text(), QStringLiteral("K0475_Online"));
 }
 
-void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
+void TestTamsuApplication::windowComesBeforeTheServer()
 {
     m_window = std::make_unique<TamsuApplication>();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->ServerStartRan());
+    QCOMPARE(m_window->Server(), LxSEHandle(0));
+    QTRY_VERIFY(m_window->ServerStartRan());
+    QVERIFY(m_window->Server() != 0);
+}
+
+void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
+{
+    Open();
     DeviceClient a, b, c, d, stranger;
     QCOMPARE(Register(a, "d1", 0), 0);
     QCOMPARE(Register(b, "d2", 0), 0);
@@ -183,7 +202,7 @@ void TestTamsuApplication::portInUseStillAllowsSaving()
 {
     QTcpServer blocker;
     QVERIFY(blocker.listen(QHostAddress::Any, m_port));
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QCOMPARE(m_window->Server(), LxSEHandle(0));
     QCOMPARE(m_window->DeviceModel()->rowCount(), 0);
     // The failed start must not keep the operator from fixing the settings.
@@ -213,7 +232,7 @@ void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
 {
     QFETCH(QString, maxDev);
     QFETCH(QString, failure);
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     INFRA::NotifierManager::instance()->ClearHistory(); // the start notice
     DeviceClient a, b;
     QCOMPARE(Register(a, "d1", 0), 0);
@@ -257,7 +276,7 @@ void TestTamsuApplication::maxEventRowsClamped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QLineEdit* edit = m_window->Form().m_editmaxevtrows;
     edit->clear();
     edit->setFocus();
@@ -268,7 +287,7 @@ void TestTamsuApplication::maxEventRowsClamped()
 
 void TestTamsuApplication::saveRestarts()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     m_window->Form().m_editmaxdevnum->setText(QStringLiteral("40"));
     m_window->Form().m_editmaxpicday->setText(QStringLiteral("30"));
     m_window->Form().m_editmaxevtrows->setText(QStringLiteral("12"));
@@ -284,7 +303,7 @@ void TestTamsuApplication::saveRestarts()
 
 void TestTamsuApplication::declineRestoresStoredTexts()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     m_window->Form().m_editpathpic->setText(QStringLiteral("changed"));
     INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
     QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
@@ -296,7 +315,7 @@ void TestTamsuApplication::declineRestoresStoredTexts()
 
 void TestTamsuApplication::securityImport()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     const QString bad = m_dir.filePath(QStringLiteral("broken.xml"));
     QFile f(bad);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -327,7 +346,7 @@ void TestTamsuApplication::securityImport()
 
 void TestTamsuApplication::folderPicker()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     INFRA::FileDialog::PushTestAnswer(QStringLiteral("C:\\data\\pic"));
     QTest::mouseClick(m_window->Form().m_btnpathpic, Qt::LeftButton);
     QCOMPARE(m_window->Form().m_editpathpic->text(), QStringLiteral("C:/data/pic"));
@@ -338,7 +357,7 @@ void TestTamsuApplication::folderPicker()
 
 void TestTamsuApplication::callbackCodes()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     TamsuApplication* w = m_window.get();
     QCOMPARE(TamsuApplication::OnServerEvent(w, 2, nullptr, nullptr, nullptr), 0);
     QCOMPARE(TamsuApplication::OnServerEvent(w, 3, nullptr, nullptr, nullptr), 0);
@@ -356,7 +375,7 @@ void TestTamsuApplication::callbackCodes()
 
 void TestTamsuApplication::runTimeCountsTicks()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     for (int i = 0; i < 61; ++i)
         m_window->OnTimer();
     QCOMPARE(m_window->Form().m_lbl_runtimevalue->text(), QStringLiteral("00:01:01"));
@@ -365,7 +384,7 @@ void TestTamsuApplication::runTimeCountsTicks()
 
 void TestTamsuApplication::titleBarMaximiseToggle()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QWidget* title = m_window->Form().titleWidget;
     QTest::mouseDClick(title, Qt::LeftButton);
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), true);
@@ -375,7 +394,7 @@ void TestTamsuApplication::titleBarMaximiseToggle()
 
 void TestTamsuApplication::titleBarMenuWithoutTray()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
     QWidget* title = m_window->Form().titleWidget;
     QCOMPARE(title->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -394,7 +413,7 @@ void TestTamsuApplication::leftMenuLaidOutAtFirstShow()
     struct Unstyle {
         ~Unstyle() { qApp->setStyleSheet(QString()); }
     } unstyle;
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QListWidget* menu = m_window->Form().m_listWidget;
     const QRect settings = menu->visualItemRect(menu->item(0));
@@ -412,7 +431,7 @@ void TestTamsuApplication::languageChangeRelabels()
          {QStringLiteral("Deutsch.qm"), QStringLiteral("English.qm"), QStringLiteral("languages.ini")})
         QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES_DIR "/") + name, m_dir.filePath("Languages/" + name)) ||
                 QFile::exists(m_dir.filePath("Languages/" + name)));
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     DeviceClient device;
     QCOMPARE(Register(device, "hall", 0), 0);
     QStandardItemModel* model = m_window->DeviceModel();
@@ -430,7 +449,7 @@ void TestTamsuApplication::languageChangeRelabels()
 
 void TestTamsuApplication::exitSequence()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     const LxSEHandle handle = m_window->Server();
     QVERIFY(handle);
     INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
