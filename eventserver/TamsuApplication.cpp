@@ -26,8 +26,6 @@
 
 namespace
 {
-QPoint g_dragOffset;
-
 constexpr int InfoMs = 10000;
 constexpr int ErrorMs = 20000;
 
@@ -79,7 +77,6 @@ void TamsuApplication::SetupWindow()
     form.m_editmaxpicday->setValidator(validator);
     form.m_editmaxevtrows->setValidator(validator);
 
-    form.titleWidget->installEventFilter(this);
     form.BtnMinimize->setFixedSize(16, 16);
     form.BtnMaximize->setFixedSize(16, 16);
     connect(form.BtnMinimize, &QPushButton::clicked, this, &TamsuApplication::OnMinimize);
@@ -104,6 +101,7 @@ void TamsuApplication::InitServer()
 {
     form.LbLogo->setPixmap(QPixmap(QStringLiteral(":res/neltaevent/image/Tamsu.png"))
                                .scaled(15, 15, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_frame = new ConsoleFrame(this, form.titleWidget, form.BtnMaximize);
     CreateTrayIcon();
 
     QSettings settings(SettingsPath(), QSettings::IniFormat);
@@ -111,19 +109,6 @@ void TamsuApplication::InitServer()
     const TamsuPortValue port = TamsuSettings::ReadPort(settings);
     if (port.valid)
         m_port = port.port;
-    if (port.valid)
-        StartServer();
-    else
-        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::InitServer", "the port in %s is not a port number",
-                          SettingsFile);
-
-    // The message says what really happened.
-    if (m_server)
-        ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K5028_TamsuStart"), QSystemTrayIcon::Information,
-                        InfoMs);
-    else
-        ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K5029_TamsuStartFail"), QSystemTrayIcon::Critical,
-                        ErrorMs);
 
     form.m_lab_ipvalue1->setText(GetLocalIP());
     form.m_edit_port->setText(QString::number(m_port));
@@ -136,10 +121,29 @@ void TamsuApplication::InitServer()
     m_runTicks = 0;
 
     StartInTray(this);
+    // Starting the event server takes its time: the window is on screen first.
+    AfterFirstPaint(this, [this, valid = port.valid] { StartAtLaunch(valid); });
+}
 
+void TamsuApplication::StartAtLaunch(bool portValid)
+{
+    if (portValid)
+        StartServer();
+    else
+        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::InitServer", "the port in %s is not a port number",
+                          SettingsFile);
+
+    // The message says what really happened.
+    if (m_server)
+        ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K5028_TamsuStart"), QSystemTrayIcon::Information,
+                        InfoMs);
+    else
+        ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K5029_TamsuStartFail"), QSystemTrayIcon::Critical,
+                        ErrorMs);
     if (m_server)
         m_attached = LxSAttachEventServer(m_server, m_callback, &ILxCallback::OnSignal) == LXSE_OK;
     OnDeviceLogin();
+    m_serverStartRan = true;
 }
 
 void TamsuApplication::CreateTrayIcon()
@@ -148,24 +152,15 @@ void TamsuApplication::CreateTrayIcon()
     connect(m_actConfig, &QAction::triggered, this, &QWidget::showNormal);
     m_actExit = new QAction(QObject::tr("K3740_Exit"), this);
     connect(m_actExit, &QAction::triggered, this, &TamsuApplication::OnExitApp);
-    auto* menu = new QMenu(this);
-    menu->addAction(m_actConfig);
-    menu->addAction(m_actExit);
-    m_trayIcon = new QSystemTrayIcon(this);
-    m_trayIcon->setIcon(QIcon(QStringLiteral(":res/neltaevent/image/Tamsu.ico")));
-    m_trayIcon->setToolTip(NeltaUtility::GetTrayName(QStringLiteral("EventServer")));
-    m_trayIcon->setContextMenu(menu);
-    m_trayIcon->show();
+    m_trayIcon = m_frame->CreateTray(QIcon(QStringLiteral(":res/neltaevent/image/Tamsu.ico")),
+                                     NeltaUtility::GetTrayName(QStringLiteral("EventServer")), m_actConfig, m_actExit);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TamsuApplication::OnSystemTrayActivate);
 }
 
 void TamsuApplication::ShowTrayMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon,
                                        int ms)
 {
-    if (!m_trayIcon)
-        return;
-    m_trayIcon->showMessage(title, text, icon, ms);
-    m_trayIcon->setVisible(true);
+    m_frame->ShowMessage(title, text, icon, ms);
 }
 
 int TamsuApplication::OnServerEvent(void* context, unsigned code, void*, void* param1, void*)
@@ -223,17 +218,7 @@ void TamsuApplication::OnMinimize()
 
 void TamsuApplication::OnMaximize()
 {
-    if (m_maximized) {
-        showNormal();
-        form.BtnMaximize->setProperty("MaximizeState", false);
-    } else {
-        showMaximized();
-        form.BtnMaximize->setProperty("MaximizeState", true);
-    }
-    form.BtnMaximize->style()->unpolish(form.BtnMaximize);
-    form.BtnMaximize->style()->polish(form.BtnMaximize);
-    form.BtnMaximize->update();
-    m_maximized = !m_maximized;
+    m_frame->ToggleMaximized();
 }
 
 void TamsuApplication::OnSystemTrayActivate(QSystemTrayIcon::ActivationReason reason)
@@ -241,30 +226,12 @@ void TamsuApplication::OnSystemTrayActivate(QSystemTrayIcon::ActivationReason re
     ActivateFromTray(this, reason);
 }
 
-bool TamsuApplication::eventFilter(QObject* watched, QEvent* event)
+void TamsuApplication::showEvent(QShowEvent* event)
 {
-    if (watched == form.titleWidget && event->type() == QEvent::MouseButtonDblClick) {
-        OnMaximize();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void TamsuApplication::mousePressEvent(QMouseEvent* event)
-{
-    g_dragOffset = event->globalPos() - pos();
-    m_dragging = true;
-}
-
-void TamsuApplication::mouseReleaseEvent(QMouseEvent*)
-{
-    m_dragging = false;
-}
-
-void TamsuApplication::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging && event->buttons() == Qt::LeftButton)
-        move(event->globalPos() - g_dragOffset);
+    QWidget::showEvent(event);
+    // The menu laid its items out before the skin's item height applied; placed again now, "Devices" no
+    // longer lies over "Settings".
+    form.m_listWidget->doItemsLayout();
 }
 
 void TamsuApplication::changeEvent(QEvent* event)
@@ -313,18 +280,22 @@ void TamsuApplication::OnExitApp()
     if (!AskExit(this, m_exiting, QObject::tr("K3741_Msg"), QObject::tr("K6945_ExitEventServer")))
         return;
     m_watcher.TearDown(long(QCoreApplication::applicationPid()));
-    ExitServer(this, m_trayIcon, m_runTimer, [this] { ExitWorker(this); });
+    // The worker gets copies: a device-login slot still queued reads the window's handle on this thread, so
+    // the window lets go of it here and no other thread writes a member of the window.
+    ServerStop stop{m_server.exchange(0), m_attached ? m_callback : nullptr, m_port};
+    if (stop.callback)
+        m_callback = nullptr;
+    m_attached = false;
+    ExitServer(this, m_trayIcon, m_runTimer, [stop] { ExitWorker(stop); });
 }
 
-void TamsuApplication::ExitWorker(TamsuApplication* window)
+void TamsuApplication::ExitWorker(const ServerStop& stop)
 {
-    if (window->m_server) {
-        if (window->m_callback) {
-            LxSDetachEventServer(window->m_server, window->m_callback, &ILxCallback::OnSignal);
-            delete window->m_callback;
-            window->m_callback = nullptr;
-        }
-        LxSEStop(window->m_port);
-        window->m_server = 0;
+    if (!stop.server)
+        return;
+    if (stop.callback) {
+        LxSDetachEventServer(stop.server, stop.callback, &ILxCallback::OnSignal);
+        delete stop.callback;
     }
+    LxSEStop(stop.port);
 }

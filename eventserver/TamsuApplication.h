@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
+class ConsoleFrame;
 class QAction;
 class QStandardItemModel;
 class QTimer;
@@ -35,9 +36,17 @@ public:
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
     QStandardItemModel* DeviceModel() const { return m_model; }
     Ui::TamsuApplication& Form() { return form; }
+    // The start of the event server at launch, which follows the first paint, has run.
+    bool ServerStartRan() const { return m_serverStartRan; }
 
     static int OnServerEvent(void* context, unsigned code, void* sender, void* param1, void* param2);
-    static void ExitWorker(TamsuApplication* window);
+    // What the exit worker stops, taken from the window on the GUI thread.
+    struct ServerStop {
+        LxSEHandle server;
+        ILxCallback* callback; // attached to server; the worker detaches and deletes it
+        uint16_t port;
+    };
+    static void ExitWorker(const ServerStop& stop);
 
 signals:
     void SigServerLogin(QString server);
@@ -66,15 +75,13 @@ public slots:
     void SelectPathPic();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetupWindow();
     void InitServer();
+    void StartAtLaunch(bool portValid);
     void InitDeviceTable();
     void CreateTrayIcon();
     void RetranslateTexts();
@@ -89,12 +96,12 @@ private:
     QTimer* m_runTimer = nullptr;
     qint64 m_runTicks = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
-    bool m_dragging = false;
-    bool m_maximized = false;
+    ConsoleFrame* m_frame = nullptr;
     uint16_t m_port = DefaultPort;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
     Tovani m_watcher;
     bool m_exiting = false;
     bool m_attached = false;
+    bool m_serverStartRan = false;
 };

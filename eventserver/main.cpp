@@ -35,7 +35,8 @@ int main(int argc, char** argv)
         return -1;
     }
     auto* window = new TamsuApplication;
-    window->Watcher().Init(program, long(QCoreApplication::applicationPid()));
+    AfterFirstPaint(window,
+                    [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);
     const int code = app.exec();
     // The restarted process registers itself; the watchdog must not bring this one back as well.

@@ -18,8 +18,6 @@
 namespace
 {
 
-QPoint g_dragOffset;
-
 constexpr int kPageConfig = 0;
 constexpr int kPageMaintain = 1;
 constexpr int kPageLog = 2;
@@ -35,14 +33,22 @@ ConsoleLanguageSetting LanguageSetting()
 NeltaServer::NeltaServer(QWidget* parent) : QWidget(parent), CLxObject(), ui(new Ui::NeltaServer)
 {
     m_currentPage = 0;
-    m_dragging = false;
     m_exitAsking = false;
     ui->setupUi(this);
+    // The form makes the window application-modal; as the only window it has nothing to be modal to, and
+    // it would block the tray icon, whose menu then does not open while the window shows.
+    setWindowModality(Qt::NonModal);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     resize(800, 500);
     ui->tabWidget->removeTab(1);
     InitPages();
     StartInTray(this);
+    // Starting the server takes its time: the window is on screen first.
+    AfterFirstPaint(this, [this] {
+        if (auto* config = static_cast<PgConfig*>(Page(kPageConfig)))
+            config->StartAtLaunch();
+        m_serverStartRan = true;
+    });
 }
 
 NeltaServer::~NeltaServer()
@@ -62,9 +68,9 @@ NeltaServerPages* NeltaServer::Page(int index) const
 void NeltaServer::InitPages()
 {
     ServerUtility::Instance()->InitLanguage();
+    m_frame = new ConsoleFrame(this, ui->titleWidget);
     CreateTrayIcon();
     ::InitLanguageList(ui->CbLanguage, LanguageSetting(), this);
-    m_dragging = false;
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
     ui->m_list_menu->setFixedWidth(200);
     ui->m_list_menu->setDragEnabled(false);
@@ -85,44 +91,40 @@ void NeltaServer::InitPages()
     connect(ui->BtnMinimize, &QPushButton::clicked, this, &NeltaServer::OnBtnMinimizeClicked);
     emit ui->m_list_menu->currentRowChanged(0);
     ui->m_list_menu->item(kPageLog)->setHidden(true);
+    // The same labels now as after any language change.
+    RetranslateTexts();
 }
 
 void NeltaServer::CreateTrayIcon()
 {
-    m_actShow = new QAction(QObject::tr("K4513_Set"), this);
+    m_actShow = new QAction(this);
     connect(m_actShow, &QAction::triggered, this, &QWidget::showNormal);
-    m_actExit = new QAction(QObject::tr("K4514_Logout"), this);
+    m_actExit = new QAction(this);
     connect(m_actExit, &QAction::triggered, this, &NeltaServer::ExitApp);
-    auto* menu = new QMenu(this);
-    menu->addAction(m_actShow);
-    menu->addAction(m_actExit);
-    m_trayIcon = new QSystemTrayIcon(this);
     QIcon icon(QStringLiteral(":res/neltaserver/image/ServerIcon.ico"));
     if (icon.availableSizes().isEmpty())
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    m_trayIcon->setIcon(icon);
-    m_trayIcon->setToolTip(ServerUtility::Instance()->GetCustomString(QStringLiteral("NeltaServer")));
-    m_trayIcon->setContextMenu(menu);
-    m_trayIcon->show();
+    m_trayIcon = m_frame->CreateTray(icon, ServerUtility::Instance()->GetCustomString(QStringLiteral("NeltaServer")),
+                                     m_actShow, m_actExit);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &NeltaServer::IconActivated);
 }
 
 void NeltaServer::ShowTrayMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms)
 {
-    if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayIcon->showMessage(title, text, icon, ms);
-        return;
-    }
-    INFRA::NotifierManager::instance()->notify(title, text,
-                                               icon == QSystemTrayIcon::Critical ? INFRA::NotifierManager::Failure
-                                                                                 : INFRA::NotifierManager::Success);
+    m_frame->ShowMessage(title, text, icon, ms);
 }
 
 void NeltaServer::OnServerStarted()
 {
     // After a failed first start the client table was never set up; a later start does it.
     NeltaServerPages* maintain = Page(kPageMaintain);
-    if (maintain && !g_clientTablesReady)
+    if (maintain && !m_state->clientTablesReady)
+        maintain->Refresh();
+}
+
+void NeltaServer::OnServerStopped()
+{
+    if (NeltaServerPages* maintain = Page(kPageMaintain))
         maintain->Refresh();
 }
 
@@ -180,23 +182,6 @@ void NeltaServer::paintEvent(QPaintEvent*)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void NeltaServer::mousePressEvent(QMouseEvent* event)
-{
-    g_dragOffset = event->globalPos() - pos();
-    m_dragging = true;
-}
-
-void NeltaServer::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton && m_dragging)
-        move(event->globalPos() - g_dragOffset);
-}
-
-void NeltaServer::mouseReleaseEvent(QMouseEvent*)
-{
-    m_dragging = false;
-}
-
 int NeltaServer::OnServerEvent(NeltaServer* window, unsigned code, void* payload)
 {
     switch (code) {
@@ -222,17 +207,12 @@ void NeltaServer::ExitApp()
     if (m_trayIcon)
         m_trayIcon->hide();
     m_watcher.TearDown(QCoreApplication::applicationPid());
-    StartExitWorker([this] { ServerShutdownThread(this); });
+    StartExitWorker([state = m_state] { ServerShutdownThread(state); });
 }
 
-void NeltaServer::ServerShutdownThread(NeltaServer*)
+void NeltaServer::ServerShutdownThread(const std::shared_ptr<ServerState>& state)
 {
-    std::lock_guard<std::mutex> lock(g_serverHandleMutex);
-    if (void* handle = g_serverHandle.exchange(nullptr)) {
-        LxSStopServer(handle);
-        LxSReleaseServer(handle);
-    }
-    g_serverRunning = false;
+    state->StopAndRelease();
 }
 
 void NeltaServer::OnCbLanguageChanged(const QString& curLanguage)

@@ -8,6 +8,7 @@ NeltaServerPages::NeltaServerPages(int index, NeltaServer* owner) : QWidget(null
 
 void PgLog::Refresh()
 {
-    m_owner->Form()->BtnRefreshLog->setEnabled(g_serverRunning);
-    m_owner->Form()->BtnExportLog->setEnabled(g_serverRunning);
+    const bool running = m_owner->State().running;
+    m_owner->Form()->BtnRefreshLog->setEnabled(running);
+    m_owner->Form()->BtnExportLog->setEnabled(running);
 }

@@ -13,10 +13,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-std::atomic<void*> g_serverHandle{nullptr};
-std::atomic<bool> g_serverRunning{false};
-std::mutex g_serverHandleMutex;
-
 namespace
 {
 
@@ -55,32 +51,38 @@ PgConfig::PgConfig(int index, NeltaServer* owner) : NeltaServerPages(index, owne
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PgConfig::OnTimerTimeout);
-    StartServer();
     ui->EdtPort->setText(QString::number(m_config.port));
-    if (!g_serverRunning)
-        SetPortViewMode();
     ui->CbAutostart->setChecked(ServerUtility::Instance()->IsRunAtStartup());
     ui->BtnExportClient->setVisible(false);
 }
 
 PgConfig::~PgConfig()
 {
-    std::lock_guard<std::mutex> lock(g_serverHandleMutex);
-    void* handle = g_serverHandle.load();
+    ServerState& state = m_owner->State();
+    std::lock_guard<std::mutex> lock(state.handleMutex);
+    void* handle = state.handle.load();
     if (m_callback && handle)
         LxSDetachServer(handle, m_callback, CallbackMember());
     delete m_callback;
 }
 
+void PgConfig::StartAtLaunch()
+{
+    StartServer();
+    if (!m_owner->State().running)
+        SetPortViewMode();
+}
+
 void PgConfig::StartServer()
 {
     // A handle left from an earlier failed start is not reused.
-    if (void* stale = g_serverHandle.exchange(nullptr))
+    ServerState& state = m_owner->State();
+    if (void* stale = state.handle.exchange(nullptr))
         LxSReleaseServer(stale);
     void* handle = LxSCreateServer(m_config.port);
-    g_serverHandle = handle;
+    state.handle = handle;
     if (LxSStartServer(handle) < 0) {
-        g_serverHandle = nullptr;
+        state.handle = nullptr;
         LxSReleaseServer(handle);
         m_owner->ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K4506_NeltaServerFail"),
                                  QSystemTrayIcon::Critical, kErrorMs);
@@ -99,7 +101,7 @@ void PgConfig::StartServer()
 void PgConfig::SetServerRunningUi()
 {
     Ui::NeltaServer* ui = m_owner->Form();
-    g_serverRunning = true;
+    m_owner->State().running = true;
     ui->BtnStopStartServer->setStyleSheet(QLatin1String(kRunningStyle));
     ui->BtnStopStartServer->setText(QObject::tr("K4522_BtnStopServer"));
     ui->BtnEditPort->setEnabled(false);
@@ -112,7 +114,7 @@ void PgConfig::SetServerRunningUi()
 void PgConfig::SetServerStoppedUi()
 {
     Ui::NeltaServer* ui = m_owner->Form();
-    g_serverRunning = false;
+    m_owner->State().running = false;
     ui->BtnStopStartServer->setStyleSheet(QLatin1String(kStoppedStyle));
     ui->BtnStopStartServer->setText(QObject::tr("K4523_BtnStartServer"));
     ui->BtnEditPort->setEnabled(true);
@@ -126,8 +128,9 @@ void PgConfig::StopServer()
     {
         // The exit thread may be stopping the same server while this question was open: whoever takes
         // the handle first stops it, and the callback outlives any call the engine may still make.
-        std::lock_guard<std::mutex> lock(g_serverHandleMutex);
-        void* handle = g_serverHandle.exchange(nullptr);
+        ServerState& state = m_owner->State();
+        std::lock_guard<std::mutex> lock(state.handleMutex);
+        void* handle = state.handle.exchange(nullptr);
         if (m_callback && handle)
             LxSDetachServer(handle, m_callback, CallbackMember());
         if (handle) {
@@ -140,11 +143,13 @@ void PgConfig::StopServer()
     m_owner->ShowTrayMessage(QObject::tr("K4507_Close"), QObject::tr("K4508_NeltaServerStop"),
                              QSystemTrayIcon::Information, kInfoMs);
     SetServerStoppedUi();
+    // The clients were dropped with the server: the maintenance page must not go on listing them.
+    m_owner->OnServerStopped();
 }
 
 void PgConfig::OnBtnStopStartServerClicked()
 {
-    if (!g_serverRunning) {
+    if (!m_owner->State().running) {
         StartServer();
         return;
     }
@@ -212,7 +217,7 @@ void PgConfig::OnBtnExportCetificationClicked()
 {
     const QString path =
         ServerUtility::Instance()->GetSaveFileName(QStringLiteral("*.xml"), QObject::tr("K4525_LbCetification"));
-    void* handle = g_serverHandle.load();
+    void* handle = m_owner->State().handle.load();
     if (path.isEmpty() || !handle)
         return;
     // The whole path goes over: a path cut to a fixed buffer would name another file.
@@ -234,7 +239,7 @@ void PgConfig::OnTimerTimeout()
 void PgConfig::RestoreStateTexts()
 {
     Ui::NeltaServer* ui = m_owner->Form();
-    const bool running = g_serverRunning;
+    const bool running = m_owner->State().running;
     ui->BtnStopStartServer->setText(running ? QObject::tr("K4522_BtnStopServer") : QObject::tr("K4523_BtnStartServer"));
     ui->BtnEditPort->setText(m_editing ? QObject::tr("K4529_BtnSavePort") : QObject::tr("K4528_BtnEditPort"));
     if (!m_editing)
@@ -247,7 +252,7 @@ void PgConfig::RestoreStateTexts()
 void PgConfig::Refresh()
 {
     m_owner->Form()->EdtPort->setText(QString::number(m_config.port));
-    if (!g_serverRunning)
+    if (!m_owner->State().running)
         SetPortViewMode();
 }
 

@@ -3,17 +3,8 @@
 #include "NeltaServerPages.h"
 #include "ServerData.h"
 
-#include <atomic>
-#include <mutex>
-
 class ILxCallback;
 class QTimer;
-
-// The management server's handle while one exists, and whether it serves. The exit thread reads them.
-extern std::atomic<void*> g_serverHandle;
-extern std::atomic<bool> g_serverRunning;
-// Held while a thread other than the GUI thread may release the handle, and by GUI code reading it then.
-extern std::mutex g_serverHandleMutex;
 
 // The configuration page: owns the server's life (start, stop, port), the status bar's uptime,
 // address and port, the run-at-log-on box and the certificate export.
@@ -25,6 +16,8 @@ public:
     ~PgConfig() override;
 
     void Refresh() override;
+    // The first start of the server, which the window runs once it has painted.
+    void StartAtLaunch();
     // The form's retranslation puts back its initial texts; this restores those that show state.
     void RestoreStateTexts();
     uint16_t Port() const { return m_config.port; }

@@ -12,8 +12,6 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
-bool g_clientTablesReady = false;
-
 PgMaintain::PgMaintain(int index, NeltaServer* owner) : NeltaServerPages(index, owner)
 {
     Ui::NeltaServer* ui = m_owner->Form();
@@ -26,7 +24,7 @@ PgMaintain::PgMaintain(int index, NeltaServer* owner) : NeltaServerPages(index, 
 
 bool PgMaintain::EnableExports()
 {
-    const bool running = g_serverRunning;
+    const bool running = m_owner->State().running;
     m_owner->Form()->BtnExportClient->setEnabled(running);
     m_owner->Form()->BtnExportResource->setEnabled(running);
     return running;
@@ -36,7 +34,7 @@ void PgMaintain::SetUpTables()
 {
     InitClientTable();
     InitResourceTable();
-    g_clientTablesReady = true;
+    m_owner->State().clientTablesReady = true;
 }
 
 void PgMaintain::SetHeaders()
@@ -89,15 +87,16 @@ void PgMaintain::InitResourceTable()
 void PgMaintain::OnShowOnlineClients()
 {
     {
-        std::lock_guard<std::mutex> lock(g_serverHandleMutex);
-        LxSOnlineClients(g_serverHandle.load(), m_clients);
+        ServerState& state = m_owner->State();
+        std::lock_guard<std::mutex> lock(state.handleMutex);
+        LxSOnlineClients(state.handle.load(), m_clients);
     }
     OnUserChanged();
 }
 
 void PgMaintain::OnUserChanged()
 {
-    if (!g_clientTablesReady || !m_clientModel)
+    if (!m_owner->State().clientTablesReady || !m_clientModel)
         return;
     m_clientModel->setRowCount(int(m_clients.size()));
     int row = 0;
@@ -126,7 +125,7 @@ void PgMaintain::OnUserChanged()
 
 void PgMaintain::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && g_serverRunning && g_clientTablesReady)
+    if (event->type() == QEvent::LanguageChange && m_owner->State().running && m_owner->State().clientTablesReady)
         SetHeaders();
 }
 
@@ -135,6 +134,7 @@ void PgMaintain::Refresh()
     if (EnableExports()) {
         SetUpTables();
     } else {
+        m_clients.clear();
         if (m_clientModel)
             m_clientModel->removeRows(0, m_clientModel->rowCount());
         if (m_resourceModel)

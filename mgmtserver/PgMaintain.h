@@ -9,9 +9,6 @@
 
 class QStandardItemModel;
 
-// Set once the client and resource tables have their models.
-extern bool g_clientTablesReady;
-
 struct ResourceRow {
     QString name;
     int used = 0;

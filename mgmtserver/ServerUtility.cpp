@@ -12,7 +12,6 @@
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTranslator>
 
 #include <atomic>
 
@@ -58,12 +57,8 @@ void ServerUtility::InitLanguage()
 
 bool ServerUtility::LoadLanguage(const QString& name)
 {
-    const QString path = AppDir() + QStringLiteral("/Languages") + QStringLiteral("/%1.qm").arg(name);
-    if (name.isEmpty() || !QFile::exists(path))
-        return false;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    translator->load(path);
-    return QCoreApplication::installTranslator(translator);
+    // One translator in place of the last, with English beneath it.
+    return !name.isEmpty() && NeltaUtility::initLanguage(name);
 }
 
 void ServerUtility::SetRunAtStartup(bool on)

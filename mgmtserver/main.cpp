@@ -54,7 +54,8 @@ int main(int argc, char** argv)
     }
 
     auto* window = new NeltaServer(nullptr);
-    window->Watcher().Init(program, long(QCoreApplication::applicationPid()));
+    AfterFirstPaint(window,
+                    [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);
     const int code = app.exec();
     delete window;

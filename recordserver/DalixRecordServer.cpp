@@ -37,9 +37,6 @@ namespace
 constexpr int kRefreshTicks = 15;
 constexpr int kInfoMessageMs = 10000;
 constexpr int kErrorMessageMs = 20000;
-
-// Global cursor position minus window position at the press that began a drag.
-QPoint g_pressOffset;
 } // namespace
 
 DalixRecordServer::DalixRecordServer(QWidget* parent)
@@ -94,17 +91,57 @@ void DalixRecordServer::InitWindow()
 {
     ui->LbLogo->setPixmap(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.png")).pixmap(15, 15));
     NeltaUtility::InitLanguageByFile(QStringLiteral("dalixconfig.ini"));
+    m_frame = new ConsoleFrame(this, ui->titleWidget, ui->BtnMaximize);
     CreateTrayIcon();
     InitLanguageList(ui->CbLanguage, ConsoleLanguageSetting::RecordServer(), this);
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
     m_port = DalixSettings().ReadPort();
     InitHDDFullList();
 
+    RetranslateTexts();
+    InitPageList();
+    InitDiskTable();
+    InitChannelTable();
+    InitStreamTable();
+    InitDiskStatusTable();
+    InitBlockTable();
+    InitRecordFileTable();
+    InitConnections();
+    InitStreamList();
+
+    const QString ip = GetLocalIP();
+    ui->m_lbl_ipvalue->setText(ip);
+    ui->m_lab_ipvalue1->setText(ip);
+    ui->m_edit_port->setText(QString::number(m_port));
+
+    connect(ui->m_cbHDDFull, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCbHDDFullChanged(int)));
+    connect(ui->m_button_import, SIGNAL(clicked()), this, SLOT(OnSecurityFileImport()));
+
+    m_runTimer = new QTimer(this);
+    connect(m_runTimer, SIGNAL(timeout()), this, SLOT(OnTimer()));
+    m_runTimer->start(1000);
+    m_runTicks = 0;
+
+    ui->BtnMinimize->setFixedSize(16, 16);
+    ui->BtnMaximize->setFixedSize(16, 16);
+    connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
+    connect(ui->BtnMaximize, SIGNAL(clicked()), this, SLOT(OnMaximize()));
+    connect(ui->m_button_edit, SIGNAL(clicked()), this, SLOT(OnChangeDalixPort()));
+    connect(ui->m_check_autoboot, SIGNAL(clicked()), this, SLOT(OnAutoBoot()));
+    ui->m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
+
+    ShowOrHideToTray();
+    // Reading the disks and starting the engine take their time: the window is on screen first.
+    AfterFirstPaint(this, [this] { StartService(); });
+}
+
+void DalixRecordServer::StartService()
+{
     if (!StartFileSystem()) {
         ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3746_DalixFail"),
                         QSystemTrayIcon::Critical, kErrorMessageMs);
         m_trayIcon->show();
-        ShowOrHideToTray();
+        m_serviceStartRan = true;
         return;
     }
     m_startResult = LxSRStart(m_port);
@@ -117,55 +154,16 @@ void DalixRecordServer::InitWindow()
                         QSystemTrayIcon::Critical, kErrorMessageMs);
     }
     m_trayIcon->show();
-
-    RetranslateTexts();
-    InitPageList();
-    InitDiskTable();
-    InitChannelTable();
-    InitStreamTable();
-    InitDiskStatusTable();
-    InitBlockTable();
-    InitRecordFileTable();
-    InitConnections();
     RefreshDiskInfo();
     RefreshChnInfo();
     RefreshCUIDInfo();
-    InitStreamList();
-
-    const QString ip = GetLocalIP();
-    ui->m_lbl_ipvalue->setText(ip);
-    ui->m_lab_ipvalue1->setText(ip);
     ShowPort();
-
-    connect(ui->m_cbHDDFull, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCbHDDFullChanged(int)));
-    connect(ui->m_button_import, SIGNAL(clicked()), this, SLOT(OnSecurityFileImport()));
-
-    m_runTimer = new QTimer(this);
-    connect(m_runTimer, SIGNAL(timeout()), this, SLOT(OnTimer()));
-    m_runTimer->start(1000);
-    m_runTicks = 0;
-
-    ui->titleWidget->installEventFilter(this);
-    ui->BtnMinimize->setFixedSize(16, 16);
-    ui->BtnMaximize->setFixedSize(16, 16);
-    connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
-    connect(ui->BtnMaximize, SIGNAL(clicked()), this, SLOT(OnMaximize()));
-    connect(ui->m_button_edit, SIGNAL(clicked()), this, SLOT(OnChangeDalixPort()));
-    connect(ui->m_check_autoboot, SIGNAL(clicked()), this, SLOT(OnAutoBoot()));
-    ui->m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
-
-    ShowOrHideToTray();
+    m_serviceStartRan = true;
 }
 
 void DalixRecordServer::ShowOrHideToTray()
 {
     StartInTray(this);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    // Without a tray the window stays on screen; its title bar offers the tray's menu.
-    ui->titleWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ui->titleWidget->addAction(m_actConfig);
-    ui->titleWidget->addAction(m_actExit);
 }
 
 void DalixRecordServer::CreateTrayIcon()
@@ -174,14 +172,9 @@ void DalixRecordServer::CreateTrayIcon()
     connect(m_actConfig, SIGNAL(triggered()), this, SLOT(showNormal()));
     m_actExit = new QAction(QObject::tr("K3740_Exit"), this);
     connect(m_actExit, SIGNAL(triggered()), this, SLOT(OnExitApp()));
-    QMenu* menu = new QMenu(this);
-    menu->addAction(m_actConfig);
-    menu->addAction(m_actExit);
-    m_trayIcon = new QSystemTrayIcon(this);
-    m_trayIcon->setIcon(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")));
-    m_trayIcon->setToolTip(NeltaUtility::GetTrayName(QStringLiteral("RecorderServer")));
-    m_trayIcon->setContextMenu(menu);
-    m_trayIcon->show();
+    m_trayIcon =
+        m_frame->CreateTray(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.ico")),
+                            NeltaUtility::GetTrayName(QStringLiteral("RecorderServer")), m_actConfig, m_actExit);
     connect(m_trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(OnSystemTrayActivate(QSystemTrayIcon::ActivationReason)));
 }
@@ -189,13 +182,7 @@ void DalixRecordServer::CreateTrayIcon()
 void DalixRecordServer::ShowTrayMessage(const char* titleKey, const QString& text, QSystemTrayIcon::MessageIcon icon,
                                         int ms)
 {
-    const QString title = QObject::tr(titleKey);
-    if (m_trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_trayIcon->showMessage(title, text, icon, ms);
-        return;
-    }
-    // No tray to show it: the message still has to reach the operator.
-    INFRA::NotifierManager::instance()->notify(title, text, icon == QSystemTrayIcon::Critical ? 1 : 0, QString());
+    m_frame->ShowMessage(QObject::tr(titleKey), text, icon, ms);
 }
 
 void DalixRecordServer::InitPageList()
@@ -384,17 +371,7 @@ void DalixRecordServer::OnMinimize()
 
 void DalixRecordServer::OnMaximize()
 {
-    if (m_maximized) {
-        showNormal();
-        ui->BtnMaximize->setProperty("MaximizeState", false);
-    } else {
-        showMaximized();
-        ui->BtnMaximize->setProperty("MaximizeState", true);
-    }
-    ui->BtnMaximize->style()->unpolish(ui->BtnMaximize);
-    ui->BtnMaximize->style()->polish(ui->BtnMaximize);
-    ui->BtnMaximize->update();
-    m_maximized = !m_maximized;
+    m_frame->ToggleMaximized();
 }
 
 void DalixRecordServer::OnTimer()
@@ -432,32 +409,6 @@ void DalixRecordServer::StopRefreshTimers()
         killTimer(m_diskTimerId);
         m_diskTimerId = 0;
     }
-}
-
-bool DalixRecordServer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->titleWidget && event->type() == QEvent::MouseButtonDblClick) {
-        OnMaximize();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DalixRecordServer::mousePressEvent(QMouseEvent* event)
-{
-    g_pressOffset = event->globalPos() - pos();
-    m_dragging = true;
-}
-
-void DalixRecordServer::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton && m_dragging)
-        move(event->globalPos() - g_pressOffset);
-}
-
-void DalixRecordServer::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_dragging = false;
 }
 
 bool DalixRecordServer::StartFileSystem()

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QVector>
 #include <QWidget>
 
 class QAbstractItemView;
@@ -12,6 +13,7 @@ class QAction;
 class QTimer;
 class INeltaList;
 class INeltaData;
+class ConsoleFrame;
 
 namespace INFRA
 {
@@ -53,6 +55,8 @@ public:
     // The result of the last start of the record server (0 when it listens).
     int StartResult() const { return m_startResult; }
     quint16 Port() const { return m_port; }
+    // The start of the recording file system and the engine, which follows the first paint, has run.
+    bool ServiceStartRan() const { return m_serviceStartRan; }
 
 public slots:
     void OnGetBlockInfoReturn(int code);
@@ -87,15 +91,12 @@ public slots:
     void OnCbHDDFullChanged(int nType);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void InitWindow();
+    void StartService();
     void CreateTrayIcon();
     void InitPageList();
     void InitConnections();
@@ -123,10 +124,12 @@ private:
     void OnFormatReturn(int code);
     int QueryBlockInfo(void* argument);
     int SearchRecordFiles(void* argument);
+    // Formats the disks of a heap QVector<unsigned> of disk numbers, which it deletes.
     int FormatCheckedDisks(void* argument);
-    int FormatDiskAtRow(void* argument);
-    int FormatDisk(INeltaData* row);
-    bool ConfirmFormat();
+    int FormatDisk(unsigned id);
+    QVector<unsigned> CheckedDiskIds() const;
+    bool ConfirmFormat(const QVector<unsigned>& ids);
+    void FormatAfterConfirm(const QVector<unsigned>& ids);
     void StopRefreshTimers();
     // Sets up and starts the recording file system with the stored disk-full policy; false without one.
     bool StartFileSystem();
@@ -166,12 +169,12 @@ private:
     int m_diskCountdown = 15;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
-    bool m_dragging = false;
-    bool m_maximized = false;
+    ConsoleFrame* m_frame = nullptr;
     Tovani m_watcher;
     bool m_exiting = false;
 
     int m_startResult = 0;
+    bool m_serviceStartRan = false;
     // The engine's error of the last search or block query, 0 when it had none.
     int m_searchError = 0;
     int m_blockError = 0;

@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace
 {
 constexpr unsigned kWaitMs = 5000;
@@ -77,12 +79,33 @@ void DalixRecordServer::RefreshDiskInfo()
     if (!list)
         return;
     if (m_diskModel && m_diskStatusModel) {
+        // The operator's ticks outlive the refresh for every disk still listed.
+        const QVector<unsigned> ticked = CheckedDiskIds();
         m_diskModel->Clear(true);
         m_diskStatusModel->Clear(true);
         m_diskModel->SetupModelData(list);
         m_diskStatusModel->SetupModelData(list);
+        for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
+            INeltaData* disk = m_diskModel->GetRowData(row);
+            if (disk && ticked.contains(disk->GetID()))
+                m_diskModel->SetItemCheckState(row, true);
+        }
+        OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
     }
     list->Release();
+}
+
+QVector<unsigned> DalixRecordServer::CheckedDiskIds() const
+{
+    QVector<unsigned> ids;
+    if (!m_diskModel)
+        return ids;
+    for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
+        INeltaData* disk = m_diskModel->GetRowData(row);
+        if (disk && RowChecked(m_diskModel, row))
+            ids << disk->GetID();
+    }
+    return ids;
 }
 
 void DalixRecordServer::RefreshChnInfo()
@@ -272,39 +295,45 @@ void DalixRecordServer::OnSearchReturn(int code)
     m_fileModel->SetupModelData(m_fileRows);
 }
 
-bool DalixRecordServer::ConfirmFormat()
+bool DalixRecordServer::ConfirmFormat(const QVector<unsigned>& ids)
 {
-    return INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
-                                      kButtonsYesNo) == kAnswerYes;
+    // The question names the disks it will erase, as they were when the operator asked.
+    QStringList names;
+    for (int row = 0; m_diskModel && row < m_diskModel->GetRowCount(); ++row) {
+        INeltaData* disk = m_diskModel->GetRowData(row);
+        if (disk && ids.contains(disk->GetID()))
+            names << m_diskModel->index(row, 2).data().toString();
+    }
+    const QString text =
+        QObject::tr("K4778_DiskFormatInfo") + QStringLiteral("\n\n") + names.join(QStringLiteral("\n"));
+    return INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), text, kButtonsYesNo) == kAnswerYes;
 }
 
 void DalixRecordServer::OnDiskFormat()
 {
     if (!m_diskModel)
         return;
-    int checked = 0;
-    for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
-        if (RowChecked(m_diskModel, row))
-            ++checked;
-    }
-    if (checked == 0) {
+    const QVector<unsigned> ids = CheckedDiskIds();
+    if (ids.isEmpty()) {
         INFRA::MessageBox::Information(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K6948_SelectDisk"),
                                        kButtonOk);
         return;
     }
-    if (!ConfirmFormat())
-        return;
-    RunBusy(&DalixRecordServer::FormatCheckedDisks, nullptr, &DalixRecordServer::OnFormatReturn);
+    FormatAfterConfirm(ids);
 }
 
-int DalixRecordServer::FormatDisk(INeltaData* row)
+void DalixRecordServer::FormatAfterConfirm(const QVector<unsigned>& ids)
 {
-    IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(row);
-    if (!disk)
-        return -1;
+    // A refresh while the question is open must not change what was confirmed, so the worker gets the numbers.
+    if (ConfirmFormat(ids))
+        RunBusy(&DalixRecordServer::FormatCheckedDisks, new QVector<unsigned>(ids), &DalixRecordServer::OnFormatReturn);
+}
+
+int DalixRecordServer::FormatDisk(unsigned id)
+{
     IDalixDiskFormat* request = IDalixDiskFormat::CreateObject();
     // The disk's own number, not its place in a list that may have changed since it was shown.
-    request->SetID(disk->GetID());
+    request->SetID(id);
     request->SetAccess(0);
     INeltaData* answer = nullptr;
     const int result = LxSRFormatDisk(nullptr, request, &answer, kWaitMs);
@@ -312,30 +341,22 @@ int DalixRecordServer::FormatDisk(INeltaData* row)
     if (answer)
         answer->Release();
     if (result != 0)
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRFormatDisk(disk %u) failed: %d", disk->GetID(), result);
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRFormatDisk(disk %u) failed: %d", id, result);
     return result;
 }
 
 int DalixRecordServer::FormatCheckedDisks(void* argument)
 {
-    if (!m_diskModel)
+    std::unique_ptr<QVector<unsigned>> ids(static_cast<QVector<unsigned>*>(argument));
+    if (!ids || ids->isEmpty())
         return -1;
     int result = 0;
-    for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
-        if (!RowChecked(m_diskModel, row))
-            continue;
-        const int one = FormatDisk(m_diskModel->GetRowData(row));
+    for (unsigned id : *ids) {
+        const int one = FormatDisk(id);
         if (one != 0 && result == 0)
             result = one;
     }
     return result;
-}
-
-int DalixRecordServer::FormatDiskAtRow(void* argument)
-{
-    if (!m_diskModel)
-        return -1;
-    return FormatDisk(m_diskModel->GetRowData(int(reinterpret_cast<intptr_t>(argument))));
 }
 
 void DalixRecordServer::OnFormatReturn(int code)
@@ -343,6 +364,9 @@ void DalixRecordServer::OnFormatReturn(int code)
     if (code != 0)
         Notify(QT_TRANSLATE_NOOP("QObject", "K4777_DiskFormat"), QT_TRANSLATE_NOOP("QObject", "K3749_DiskFormatFail"),
                code);
+    else
+        INFRA::NotifierManager::instance()->notify(QObject::tr("K4777_DiskFormat"), QObject::tr("K3752_DiskFormatOK"),
+                                                   INFRA::NotifierManager::Success, QString());
     RefreshDiskInfo();
     RefreshCUIDInfo();
 }
@@ -352,9 +376,8 @@ void DalixRecordServer::OnActionTriggered(QAbstractItemView* view, QModelIndex i
     const int row = index.row();
     if (view == ui->m_table_brask_disk) {
         if (action == 0) {
-            if (ConfirmFormat())
-                RunBusy(&DalixRecordServer::FormatDiskAtRow, reinterpret_cast<void*>(intptr_t(row)),
-                        &DalixRecordServer::OnFormatReturn);
+            if (INeltaData* disk = m_diskModel ? m_diskModel->GetRowData(row) : nullptr)
+                FormatAfterConfirm({disk->GetID()});
         } else if (action == 1) {
             ShowDiskStatus(view, row);
         }

@@ -43,7 +43,9 @@ int RefuseSecondInstance(const QString& appName)
 int Run(QApplication& app, const QString& programPath)
 {
     DalixRecordServer* window = new DalixRecordServer(nullptr);
-    window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
+    AfterFirstPaint(window, [window, programPath] {
+        window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
+    });
     app.setQuitOnLastWindowClosed(false);
     const int code = app.exec();
     delete window;

@@ -18,6 +18,8 @@
 //                ExitWorker stops the service only: the shell ends the event loop with 0 after it.
 
 #include "ConsoleExit.h"
+#include "ConsoleFirstPaint.h"
+#include "ConsoleFrame.h"
 #include "ConsoleHelpers.h"
 #include "ConsoleLanguage.h"
 #include "ConsoleStartup.h"

@@ -27,6 +27,14 @@
         <source>K0805_CaptureFailed</source>
         <translation>Der Schnappschuss konnte nicht aufgenommen werden.</translation>
     </message>
+    <message>
+        <source>K4781_CUID: </source>
+        <translation>CUID: </translation>
+    </message>
+    <message>
+        <source>K4782_---&gt;</source>
+        <translation> ---&gt; </translation>
+    </message>
 </context>
 <context>
     <name>lxcplayer</name>

@@ -322,6 +322,10 @@
         <translation>The search failed (error %1).</translation>
     </message>
     <message>
+        <source>K3752_DiskFormatOK</source>
+        <translation>The disks are formatted.</translation>
+    </message>
+    <message>
         <source>K3749_DiskFormatFail</source>
         <translation>Formatting failed (error %1).</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 class LanguageReceiver : public QWidget
@@ -41,6 +42,7 @@ private slots:
     void trayActivation_data();
     void trayActivation();
     void withoutTrayTheWindowStaysReachable();
+    void slowWorkFollowsTheFirstPaint();
     void openFileName();
     void exitAnswers_data();
     void exitAnswers();
@@ -245,6 +247,32 @@ void TestConsoleShell::withoutTrayTheWindowStaysReachable()
     QCOMPARE(window.isVisible(), !tray);
     if (!tray)
         QTRY_VERIFY(window.isMinimized());
+}
+
+// Start-up work waits for the window's first paint, and a window kept hidden gets it all the same.
+void TestConsoleShell::slowWorkFollowsTheFirstPaint()
+{
+    QWidget shown;
+    shown.resize(200, 100);
+    shown.show();
+    bool paintedFirst = false;
+    int runs = 0;
+    AfterFirstPaint(&shown, [&] {
+        paintedFirst = shown.windowHandle()->isExposed();
+        ++runs;
+    });
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(paintedFirst);
+    shown.update();
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
+
+    QWidget hidden;
+    bool ran = false;
+    AfterFirstPaint(&hidden, [&] { ran = true; });
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
 }
 
 void TestConsoleShell::openFileName()

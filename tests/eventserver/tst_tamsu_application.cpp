@@ -6,6 +6,7 @@
 #include "NotifierManager.h"
 #include "TamsuApplication.h"
 
+#include <QMenu>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTcpServer>
@@ -43,6 +44,7 @@ private slots:
     void init();
     void cleanup();
     void startsAndListsDevices();
+    void windowComesBeforeTheServer();
     void deviceOverLimitAndUnknownAccountAreRefused();
     void portInUseStillAllowsSaving();
     void maxDevNumCheckedAgainstDevices_data();
@@ -56,6 +58,8 @@ private slots:
     void callbackCodes();
     void runTimeCountsTicks();
     void titleBarMaximiseToggle();
+    void titleBarMenuWithoutTray();
+    void leftMenuLaidOutAtFirstShow();
     void languageChangeRelabels();
     void exitSequence();
 
@@ -63,6 +67,8 @@ private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
     int Register(DeviceClient& client, const QByteArray& name, int type, const QByteArray& user = "device");
     QSettings* Settings();
+    // The window, once its event server has started (after the first paint).
+    void Open();
 
     QTemporaryDir m_dir;
     quint16 m_port = 0;
@@ -114,6 +120,12 @@ void TestTamsuApplication::WriteSettings(const QString& maxDev)
     s.setValue(QStringLiteral("EventHost/PathPic"), QStringLiteral("data/pic"));
 }
 
+void TestTamsuApplication::Open()
+{
+    m_window = std::make_unique<TamsuApplication>();
+    QTRY_VERIFY(m_window->ServerStartRan());
+}
+
 QSettings* TestTamsuApplication::Settings()
 {
     m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("TamsuServer.ini")), QSettings::IniFormat);
@@ -134,11 +146,12 @@ int TestTamsuApplication::Register(DeviceClient& client, const QByteArray& name,
 
 void TestTamsuApplication::startsAndListsDevices()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QVERIFY(m_window->Server() != 0);
     QCOMPARE(m_window->Port(), m_port);
-    // Without a system tray the console stays on screen, on the settings page.
+    // Without a system tray the console stays on screen, on the settings page, and says it started.
     QVERIFY(m_window->isVisible());
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K5028_TamsuStart"));
     QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 0);
     QCOMPARE(m_window->Form().m_edit_port->text(), QString::number(m_port));
     QVERIFY(!m_window->Form().m_edit_port->isEnabled());
@@ -161,9 +174,19 @@ void TestTamsuApplication::startsAndListsDevices()
     QCOMPARE(model->item(0, 3)->text(), QStringLiteral("K0475_Online"));
 }
 
-void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
+void TestTamsuApplication::windowComesBeforeTheServer()
 {
     m_window = std::make_unique<TamsuApplication>();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->ServerStartRan());
+    QCOMPARE(m_window->Server(), LxSEHandle(0));
+    QTRY_VERIFY(m_window->ServerStartRan());
+    QVERIFY(m_window->Server() != 0);
+}
+
+void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
+{
+    Open();
     DeviceClient a, b, c, d, stranger;
     QCOMPARE(Register(a, "d1", 0), 0);
     QCOMPARE(Register(b, "d2", 0), 0);
@@ -179,7 +202,7 @@ void TestTamsuApplication::portInUseStillAllowsSaving()
 {
     QTcpServer blocker;
     QVERIFY(blocker.listen(QHostAddress::Any, m_port));
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QCOMPARE(m_window->Server(), LxSEHandle(0));
     QCOMPARE(m_window->DeviceModel()->rowCount(), 0);
     // The failed start must not keep the operator from fixing the settings.
@@ -209,7 +232,8 @@ void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
 {
     QFETCH(QString, maxDev);
     QFETCH(QString, failure);
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
+    INFRA::NotifierManager::instance()->ClearHistory(); // the start notice
     DeviceClient a, b;
     QCOMPARE(Register(a, "d1", 0), 0);
     QCOMPARE(Register(b, "d2", 0), 0);
@@ -252,7 +276,7 @@ void TestTamsuApplication::maxEventRowsClamped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QLineEdit* edit = m_window->Form().m_editmaxevtrows;
     edit->clear();
     edit->setFocus();
@@ -263,7 +287,7 @@ void TestTamsuApplication::maxEventRowsClamped()
 
 void TestTamsuApplication::saveRestarts()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     m_window->Form().m_editmaxdevnum->setText(QStringLiteral("40"));
     m_window->Form().m_editmaxpicday->setText(QStringLiteral("30"));
     m_window->Form().m_editmaxevtrows->setText(QStringLiteral("12"));
@@ -279,7 +303,7 @@ void TestTamsuApplication::saveRestarts()
 
 void TestTamsuApplication::declineRestoresStoredTexts()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     m_window->Form().m_editpathpic->setText(QStringLiteral("changed"));
     INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
     QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
@@ -291,7 +315,7 @@ void TestTamsuApplication::declineRestoresStoredTexts()
 
 void TestTamsuApplication::securityImport()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     const QString bad = m_dir.filePath(QStringLiteral("broken.xml"));
     QFile f(bad);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -299,6 +323,9 @@ void TestTamsuApplication::securityImport()
     f.close();
     INFRA::FileDialog::PushTestAnswer(bad);
     QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    // no tray: the result is a notice on screen
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K3765_ImportSecurityFail"));
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().type, int(INFRA::NotifierManager::Failure));
     DeviceClient device;
     QCOMPARE(Register(device, "cam", 0), 0); // the earlier file still holds
 
@@ -308,6 +335,7 @@ void TestTamsuApplication::securityImport()
     QVERIFY(WriteDemoSecurityFile(next, QStringLiteral("device"), &secret));
     INFRA::FileDialog::PushTestAnswer(next);
     QTest::mouseClick(m_window->Form().m_button_import, Qt::LeftButton);
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QStringLiteral("K3766_ImportSecurityOK"));
     QCOMPARE(Register(device, "cam", 0), int(LxSE::ResultNotAuthorised));
     m_secret = secret;
     QCOMPARE(Register(device, "cam", 0), 0);
@@ -318,7 +346,7 @@ void TestTamsuApplication::securityImport()
 
 void TestTamsuApplication::folderPicker()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     INFRA::FileDialog::PushTestAnswer(QStringLiteral("C:\\data\\pic"));
     QTest::mouseClick(m_window->Form().m_btnpathpic, Qt::LeftButton);
     QCOMPARE(m_window->Form().m_editpathpic->text(), QStringLiteral("C:/data/pic"));
@@ -329,7 +357,7 @@ void TestTamsuApplication::folderPicker()
 
 void TestTamsuApplication::callbackCodes()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     TamsuApplication* w = m_window.get();
     QCOMPARE(TamsuApplication::OnServerEvent(w, 2, nullptr, nullptr, nullptr), 0);
     QCOMPARE(TamsuApplication::OnServerEvent(w, 3, nullptr, nullptr, nullptr), 0);
@@ -347,7 +375,7 @@ void TestTamsuApplication::callbackCodes()
 
 void TestTamsuApplication::runTimeCountsTicks()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     for (int i = 0; i < 61; ++i)
         m_window->OnTimer();
     QCOMPARE(m_window->Form().m_lbl_runtimevalue->text(), QStringLiteral("00:01:01"));
@@ -356,12 +384,44 @@ void TestTamsuApplication::runTimeCountsTicks()
 
 void TestTamsuApplication::titleBarMaximiseToggle()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     QWidget* title = m_window->Form().titleWidget;
     QTest::mouseDClick(title, Qt::LeftButton);
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), true);
     QTest::mouseDClick(title, Qt::LeftButton);
     QCOMPARE(m_window->Form().BtnMaximize->property("MaximizeState").toBool(), false);
+}
+
+void TestTamsuApplication::titleBarMenuWithoutTray()
+{
+    Open();
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QWidget* title = m_window->Form().titleWidget;
+    QCOMPARE(title->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(title->actions(), m_window->TrayIcon()->contextMenu()->actions());
+    QCOMPARE(title->actions().at(1)->text(), QStringLiteral("K3740_Exit"));
+    INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+    title->actions().at(1)->trigger();
+    QCOMPARE(INFRA::MessageBox::TestHistory().last().text, QStringLiteral("K6945_ExitEventServer"));
+    QVERIFY(m_window->isVisible());
+}
+
+void TestTamsuApplication::leftMenuLaidOutAtFirstShow()
+{
+    // The skin's rule for menu items, as the program's style sheet sets it.
+    qApp->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 40px; padding-left: 8px; }"));
+    struct Unstyle {
+        ~Unstyle() { qApp->setStyleSheet(QString()); }
+    } unstyle;
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QListWidget* menu = m_window->Form().m_listWidget;
+    const QRect settings = menu->visualItemRect(menu->item(0));
+    const QRect devices = menu->visualItemRect(menu->item(1));
+    QVERIFY2(devices.top() >= settings.bottom() && settings.height() >= 40,
+             qPrintable(QStringLiteral("%1 %2").arg(settings.height()).arg(devices.top())));
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, Qt::NoModifier, devices.center());
+    QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 1);
 }
 
 void TestTamsuApplication::languageChangeRelabels()
@@ -371,7 +431,7 @@ void TestTamsuApplication::languageChangeRelabels()
          {QStringLiteral("Deutsch.qm"), QStringLiteral("English.qm"), QStringLiteral("languages.ini")})
         QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES_DIR "/") + name, m_dir.filePath("Languages/" + name)) ||
                 QFile::exists(m_dir.filePath("Languages/" + name)));
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     DeviceClient device;
     QCOMPARE(Register(device, "hall", 0), 0);
     QStandardItemModel* model = m_window->DeviceModel();
@@ -389,7 +449,7 @@ void TestTamsuApplication::languageChangeRelabels()
 
 void TestTamsuApplication::exitSequence()
 {
-    m_window = std::make_unique<TamsuApplication>();
+    Open();
     const LxSEHandle handle = m_window->Server();
     QVERIFY(handle);
     INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);

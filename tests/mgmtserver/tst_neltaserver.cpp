@@ -54,17 +54,15 @@ private:
         m_port = port;
         Configure(port);
         m_window = std::make_unique<NeltaServer>();
+        // the server starts once the window has painted
+        QTRY_VERIFY(m_window->ServerStartRan());
     }
 
     void CloseWindow()
     {
+        if (m_window)
+            m_window->State().StopAndRelease();
         m_window.reset();
-        if (void* handle = g_serverHandle.exchange(nullptr)) {
-            LxSStopServer(handle);
-            LxSReleaseServer(handle);
-        }
-        g_serverRunning = false;
-        g_clientTablesReady = false;
         INFRA::MessageBox::ClearTestAnswers();
         INFRA::FileDialog::ClearTestAnswers();
     }
@@ -72,7 +70,7 @@ private:
     QSslCertificate ServerCertificate()
     {
         const QString path = m_dir.filePath(QStringLiteral("probe.xml"));
-        LxSExportCertification(g_serverHandle.load(), QFile::encodeName(path).constData());
+        LxSExportCertification(m_window->State().handle.load(), QFile::encodeName(path).constData());
         return LxSClient::ReadExportedCertificate(path);
     }
 
@@ -127,9 +125,9 @@ private slots:
     void startsOnConfiguredPort()
     {
         OpenWindow(FreePort());
-        QVERIFY(g_serverRunning);
-        QVERIFY(g_serverHandle.load());
-        QCOMPARE(LxSServerPort(g_serverHandle.load()), m_port);
+        QVERIFY(m_window->State().running);
+        QVERIFY(m_window->State().handle.load());
+        QCOMPARE(LxSServerPort(m_window->State().handle.load()), m_port);
         // Offscreen there is no tray: the window shows itself, and the tray message becomes a notice.
         QVERIFY(m_window->isVisible());
         QCOMPARE(LastNotice(), Tr("K4504_NeltaServerSuccess"));
@@ -161,8 +159,8 @@ private slots:
         QTcpServer blocker;
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
-        QVERIFY(!g_serverRunning);
-        QVERIFY(!g_serverHandle.load());
+        QVERIFY(!m_window->State().running);
+        QVERIFY(!m_window->State().handle.load());
         QCOMPARE(INFRA::NotifierManager::instance()->History().last().type, int(INFRA::NotifierManager::Failure));
         QCOMPARE(LastNotice(), Tr("K4506_NeltaServerFail"));
         QCOMPARE(ui()->LbPortInfo->text(), QStringLiteral("----"));
@@ -174,7 +172,7 @@ private slots:
 
         blocker.close();
         QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
-        QVERIFY(g_serverRunning);
+        QVERIFY(m_window->State().running);
         LxSClient client;
         QCOMPARE(LogOn(client), 0);
         QTRY_COMPARE(Rows(), 1);
@@ -193,7 +191,7 @@ private slots:
         QCOMPARE(LogOn(c), 0);
         QTRY_COMPARE(Rows(), 3);
         std::list<LxSDTOClient> online;
-        LxSOnlineClients(g_serverHandle.load(), online);
+        LxSOnlineClients(m_window->State().handle.load(), online);
         int row = 0;
         for (const LxSDTOClient& client : online) {
             QCOMPARE(Cell(row, 0), QString::fromStdString(client.address));
@@ -214,15 +212,18 @@ private slots:
     void stopAndStartAgain()
     {
         OpenWindow(FreePort());
+        LxSClient early;
+        QCOMPARE(LogOn(early), 0);
+        QTRY_COMPARE(Rows(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:01"), 5000);
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
         QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
-        QVERIFY(g_serverRunning);
+        QVERIFY(m_window->State().running);
 
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
         QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
-        QVERIFY(!g_serverRunning);
-        QVERIFY(!g_serverHandle.load());
+        QVERIFY(!m_window->State().running);
+        QVERIFY(!m_window->State().handle.load());
         QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4524_LbWhetherStopServer"));
         QCOMPARE(LastNotice(), Tr("K4508_NeltaServerStop"));
         QCOMPARE(ui()->LbUptime->text(), QStringLiteral("00:00:01"));
@@ -230,6 +231,8 @@ private slots:
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(!probe.waitForConnected(2000));
+        // the dropped client is no longer listed
+        QCOMPARE(Rows(), 0);
 
         // The export needs a running server.
         INFRA::FileDialog::PushTestAnswer(m_dir.filePath(QStringLiteral("stopped.xml")));
@@ -237,7 +240,7 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("stopped.xml"))));
 
         QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
-        QVERIFY(g_serverRunning);
+        QVERIFY(m_window->State().running);
         LxSClient client;
         QCOMPARE(LogOn(client), 0);
         QTRY_COMPARE(Rows(), 1);
@@ -261,7 +264,7 @@ private slots:
         QTcpServer blocker;
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
-        QVERIFY(!g_serverRunning);
+        QVERIFY(!m_window->State().running);
 
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         QVERIFY(ui()->EdtPort->isEnabled());
@@ -378,13 +381,19 @@ private slots:
     {
         OpenWindow(FreePort());
         QComboBox* box = ui()->CbLanguage;
+        const QList<QLabel*> labels = {ui()->LbServer, ui()->m_LblPort_3, ui()->m_LblPort_7,
+                                       ui()->label_2,  ui()->label_4,     ui()->label};
+        QStringList before;
+        for (QLabel* label : labels)
+            before << label->text();
+        const QString showBefore = m_window->TrayIcon()->contextMenu()->actions().at(0)->text();
         QVERIFY(box->findText(QStringLiteral("English")) >= 0);
         const int german = box->findText(QStringLiteral("Deutsch"));
         QVERIFY(german >= 0);
         box->setCurrentIndex(german);
-        QTRY_COMPARE(ui()->LbServer->text(), Tr("K4521_LbServer") + QStringLiteral(" : "));
+        QTRY_COMPARE(ui()->label->text(), QStringLiteral("Laufzeit : "));
+        QCOMPARE(ui()->LbServer->text(), Tr("K4521_LbServer") + QStringLiteral(" : "));
         QCOMPARE(Tr("K4521_LbServer"), QStringLiteral("Server"));
-        QCOMPARE(ui()->label->text(), QStringLiteral("Laufzeit : "));
         QCOMPARE(ui()->label_2->text(), Tr("K0403_IPAddress") + QStringLiteral(" : "));
         const QList<QAction*> actions = m_window->TrayIcon()->contextMenu()->actions();
         QCOMPARE(actions.at(0)->text(), Tr("K3740_Config"));
@@ -395,6 +404,12 @@ private slots:
 
         box->setCurrentIndex(box->findText(QStringLiteral("English")));
         QTRY_COMPARE(ui()->label->text(), QStringLiteral("Uptime : "));
+        // the round trip gives back the labels the window opened with
+        QStringList after;
+        for (QLabel* label : labels)
+            after << label->text();
+        QCOMPARE(after, before);
+        QCOMPARE(m_window->TrayIcon()->contextMenu()->actions().at(0)->text(), showBefore);
         QCOMPARE(ui()->TbvClient->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Account"));
         saved.sync();
         QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("English"));
@@ -445,6 +460,32 @@ private slots:
         QCOMPARE(m_window->pos(), moves ? start + QPoint(50, 30) : start);
     }
 
+    // Offscreen there is no tray: the title bar carries the tray's menu, exit included.
+    void titleBarMenuWithoutTray()
+    {
+        OpenWindow(FreePort());
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QWidget* title = ui()->titleWidget;
+        QCOMPARE(title->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(title->actions(), m_window->TrayIcon()->contextMenu()->actions());
+        m_window->hide();
+        title->actions().at(0)->trigger();
+        QVERIFY(m_window->isVisible());
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        title->actions().at(1)->trigger();
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4515_LogoutInfo"));
+        QVERIFY(m_window->isVisible());
+    }
+
+    // The tray icon is a window of its own: while the console shows, nothing may block it, or its menu
+    // does not open.
+    void blocksNoOtherWindowWhileShown()
+    {
+        OpenWindow(FreePort());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void trayActivation()
     {
         OpenWindow(FreePort());
@@ -468,7 +509,7 @@ private slots:
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
         m_window->ExitApp();
         QVERIFY(m_window->isVisible());
-        QVERIFY(g_serverRunning);
+        QVERIFY(m_window->State().running);
         QVERIFY(QFile::exists(Tovani::RegistrationFile(pid)));
         QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4515_LogoutInfo"));
 
@@ -484,8 +525,8 @@ private slots:
                 notice = n->isVisible() ? n : notice;
         QVERIFY(notice);
         QCOMPARE(notice->Text(), Tr("K4536_ServerExiting"));
-        QTRY_VERIFY(!g_serverHandle.load());
-        QTRY_VERIFY(!g_serverRunning);
+        QTRY_VERIFY(!m_window->State().handle.load());
+        QTRY_VERIFY(!m_window->State().running);
         QCOMPARE(client.Ping(2000), int(LxSClient::NetworkError));
         delete notice;
     }

@@ -37,6 +37,7 @@ private:
     {
         INFRA::NotifierManager::instance()->ClearHistory();
         m_window = std::make_unique<DalixRecordServer>();
+        QTRY_VERIFY(m_window->ServiceStartRan());
     }
 
     QSettings Config() const { return QSettings(m_folder.ConfigPath(), QSettings::IniFormat); }
@@ -72,6 +73,19 @@ private slots:
         QCOMPARE(INFRA::MessageBox::TestHistory().first().title, QString());
         QCOMPARE(int(LxSRGetPort()), 0);
         LxSRInitialize();
+    }
+
+    // The window is on screen before the disks are read and the engine starts.
+    void windowComesBeforeTheEngine()
+    {
+        m_window = std::make_unique<DalixRecordServer>();
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->ServiceStartRan());
+        QCOMPARE(int(LxSRGetPort()), 0);
+        QCOMPARE(Child<QTableView>("m_table_brask_disk")->model()->rowCount(), 0);
+        QTRY_VERIFY(m_window->ServiceStartRan());
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
+        QVERIFY(Child<QTableView>("m_table_brask_disk")->model()->rowCount() > 0);
     }
 
     void busyPortIsReportedNotStarted()
@@ -166,8 +180,8 @@ private slots:
         QVERIFY(m_window->isVisible());
         QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QObject::tr("K3746_DalixFail"));
         QCOMPARE(int(LxSRGetPort()), 0);
-        QCOMPARE(Child<QStackedWidget>("stackedWidget")->currentIndex(), 3);
-        QVERIFY(!Child<QTableView>("m_table_record_files")->model());
+        QCOMPARE(Child<QTableView>("m_table_brask_disk")->model()->rowCount(), 0);
+        QCOMPARE(Child<QTableView>("m_table_channel")->model()->rowCount(), 0);
         // the refreshes keep running and change nothing
         QMetaObject::invokeMethod(m_window.get(), "OnDiskRefresh");
         QMetaObject::invokeMethod(m_window.get(), "OnChnRefresh");

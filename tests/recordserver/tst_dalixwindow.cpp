@@ -74,6 +74,8 @@ private slots:
         LxSRInitialize();
         INFRA::NotifierManager::instance()->ClearHistory();
         m_window = std::make_unique<DalixRecordServer>();
+        // the engine starts once the window has painted
+        QTRY_VERIFY(m_window->ServiceStartRan());
     }
 
     void cleanupTestCase()
@@ -267,6 +269,13 @@ private slots:
         const uint32_t before = DiskNamed("demo1").recordCount;
         QVERIFY(before > 0);
 
+        // a refresh (the 15-second one, or the button) keeps the tick of a disk still listed
+        QTest::mouseClick(Child<QPushButton>("m_button_refresh"), Qt::LeftButton);
+        const int after = RowOf(disks->model(), 2, "demo1");
+        QVERIFY(disks->model()->index(after, 0).data(Qt::UserRole + 1000).toBool());
+        QCOMPARE(Child<QWidget>("m_table_brask_disk")->findChild<INFRA::TableHeaderView*>()->checkState(),
+                 Qt::PartiallyChecked);
+
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
         QTest::mouseClick(Child<QPushButton>("m_button_format"), Qt::LeftButton);
         WaitIdle();
@@ -275,8 +284,12 @@ private slots:
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
         QTest::mouseClick(Child<QPushButton>("m_button_format"), Qt::LeftButton);
         WaitIdle();
-        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, QObject::tr("K4778_DiskFormatInfo"));
+        const QString question = INFRA::MessageBox::TestHistory().last().text;
+        QVERIFY(question.startsWith(QObject::tr("K4778_DiskFormatInfo")));
+        QVERIFY2(question.contains("demo1") && !question.contains("demo2"), qPrintable(question));
         QTRY_VERIFY(DiskNamed("demo1").recordCount < before);
+        QCOMPARE(INFRA::NotifierManager::instance()->History().last().type, int(INFRA::NotifierManager::Success));
+        QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QObject::tr("K3752_DiskFormatOK"));
         QVERIFY(DiskNamed("demo2").recordCount > 0);
         QVERIFY(DiskNamed("many").recordCount > 0);
     }

@@ -1,35 +1,39 @@
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
 
-// Every K-numbered key in the consoles' sources must have a real English text, else the operator sees the key.
+// Every K-numbered key in the consoles' sources must have a real text in every language, else the operator
+// sees the key (or, through the English fallback, an English word among German ones).
 class TestTranslationKeys : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void everyKeyHasEnglishText_data();
-    void everyKeyHasEnglishText();
+    void everyKeyHasText_data();
+    void everyKeyHasText();
 
 private:
-    // context → keys with a finished, non-empty English text
-    QHash<QString, QSet<QString>> m_english;
+    // language → context → keys with a finished, non-empty text
+    QHash<QString, QHash<QString, QSet<QString>>> m_texts;
 };
 
 void TestTranslationKeys::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/resources/languages"), {"*_English.ts"}, QDir::Files);
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/resources/languages"), {"*_*.ts"}, QDir::Files);
     int files = 0;
     while (it.hasNext()) {
         QFile file(it.next());
         QVERIFY(file.open(QIODevice::ReadOnly));
         ++files;
+        const QString language = QFileInfo(file.fileName()).completeBaseName().section(QLatin1Char('_'), -1);
+        QHash<QString, QSet<QString>>& texts = m_texts[language];
         QXmlStreamReader xml(&file);
         QString context, source;
         while (!xml.atEnd()) {
@@ -43,24 +47,34 @@ void TestTranslationKeys::initTestCase()
                 const QString type = xml.attributes().value("type").toString();
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 if (type.isEmpty() && !text.trimmed().isEmpty() && text != source)
-                    m_english[context].insert(source);
+                    texts[context].insert(source);
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
     }
     QVERIFY(files > 0);
+    QVERIFY(m_texts.contains(QStringLiteral("English")));
+    QVERIFY(m_texts.size() > 1);
 }
 
-void TestTranslationKeys::everyKeyHasEnglishText_data()
+void TestTranslationKeys::everyKeyHasText_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const char* folder : {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
-        QTest::newRow(folder) << QString::fromLatin1(folder);
+    QTest::addColumn<QString>("language");
+    QStringList languages = m_texts.keys();
+    languages.sort();
+    for (const QString& language : languages) {
+        for (const char* folder :
+             {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
+            QTest::addRow("%s %s", folder, qPrintable(language)) << QString::fromLatin1(folder) << language;
+    }
 }
 
-void TestTranslationKeys::everyKeyHasEnglishText()
+void TestTranslationKeys::everyKeyHasText()
 {
     QFETCH(QString, folder);
+    QFETCH(QString, language);
+    const QHash<QString, QSet<QString>>& texts = m_texts[language];
     static const QRegularExpression codeKey(QStringLiteral("\"(K\\d{4}_\\w+)\""));
     static const QRegularExpression formKey(QStringLiteral(">(K\\d{4}_\\w+)<"));
     static const QRegularExpression formClass(QStringLiteral("<class>(\\w+)</class>"));
@@ -78,7 +92,7 @@ void TestTranslationKeys::everyKeyHasEnglishText()
             auto keys = formKey.globalMatch(text);
             while (keys.hasNext()) {
                 const QString key = keys.next().captured(1);
-                if (!m_english.value(context).contains(key))
+                if (!texts.value(context).contains(key))
                     missing << QStringLiteral("%1: %2 (context %3)").arg(relative, key, context);
             }
         } else {
@@ -86,13 +100,13 @@ void TestTranslationKeys::everyKeyHasEnglishText()
             auto keys = codeKey.globalMatch(text);
             while (keys.hasNext()) {
                 const QString key = keys.next().captured(1);
-                if (!m_english.value(QStringLiteral("QObject")).contains(key))
+                if (!texts.value(QStringLiteral("QObject")).contains(key))
                     missing << QStringLiteral("%1: %2 (context QObject)").arg(relative, key);
             }
         }
     }
     missing.removeDuplicates();
-    QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
+    QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationKeys)

@@ -16,6 +16,7 @@ public:
     static QString initLanguage();
     // Installs Languages/<name>.qm in place of the current translation and remembers the name.
     // False (and the current translation kept) when the file is missing or not a translation.
+    // A text the language lacks is taken from Languages/English.qm.
     static bool initLanguage(const QString& name);
     // Installs the language named by "skin/language" of an INI settings file ("English" when unset).
     static bool InitLanguageByFile(const QString& settingsFile);

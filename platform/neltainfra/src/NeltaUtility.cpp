@@ -38,6 +38,8 @@ struct UtilityState {
     QMutex lock;
     QString moduleFolder;
     QTranslator* translator = nullptr;
+    // English beneath any other language, so a text the language lacks reads in English, not as its key.
+    QTranslator* fallback = nullptr;
     QString language;
     QString passphrase;
     NeltaUtility::DisplayScaleHandler displayScale;
@@ -99,7 +101,8 @@ bool NeltaUtility::initLanguage(const QString& name)
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::initLanguage", "bad language name");
         return false;
     }
-    const QString file = GetModuleFileInformations() + QStringLiteral("/Languages/") + name + QStringLiteral(".qm");
+    const QString folder = GetModuleFileInformations() + QStringLiteral("/Languages/");
+    const QString file = folder + name + QStringLiteral(".qm");
     auto* translator = new QTranslator();
     if (!translator->load(file)) {
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::initLanguage", "cannot load %s",
@@ -107,17 +110,33 @@ bool NeltaUtility::initLanguage(const QString& name)
         delete translator;
         return false;
     }
+    QTranslator* fallback = nullptr;
+    if (name != QLatin1String(kDefaultLanguage)) {
+        fallback = new QTranslator();
+        if (!fallback->load(folder + QLatin1String(kDefaultLanguage) + QStringLiteral(".qm"))) {
+            delete fallback;
+            fallback = nullptr;
+        }
+    }
     QTranslator* old = nullptr;
+    QTranslator* oldFallback = nullptr;
     {
         QMutexLocker locker(&State().lock);
         old = State().translator;
+        oldFallback = State().fallback;
         State().translator = translator;
+        State().fallback = fallback;
         State().language = name;
     }
-    if (old) {
-        QCoreApplication::removeTranslator(old);
-        delete old;
+    for (QTranslator* previous : {old, oldFallback}) {
+        if (previous) {
+            QCoreApplication::removeTranslator(previous);
+            delete previous;
+        }
     }
+    // The translator installed last is asked first.
+    if (fallback)
+        QCoreApplication::installTranslator(fallback);
     QCoreApplication::installTranslator(translator);
     QSettings saved(SavedLanguageFile(), QSettings::IniFormat);
     saved.setIniCodec("UTF-8");

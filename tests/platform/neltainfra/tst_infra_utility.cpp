@@ -143,6 +143,16 @@ void TestUtility::languageInstallsAndFallsBack()
     settings.close();
     QVERIFY(!NeltaUtility::InitLanguageByFile(settings.fileName()));
     QCOMPARE(NeltaUtility::CurrentLanguage(), QStringLiteral("English"));
+
+    // A language lacking a text shows the English one, never the key; back in English nothing is left of it.
+    const QString partial = m_dir.filePath(QStringLiteral("Languages/Partial.qm"));
+    QFile::remove(partial);
+    QVERIFY(QFile::copy(QStringLiteral(NELTA_PARTIAL_QM), partial));
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("Partial")));
+    QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Ja"));
+    QCOMPARE(QCoreApplication::translate("QObject", "K9002_No"), QStringLiteral("No"));
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
+    QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Yes"));
 }
 
 void TestUtility::autoRunFollowsSetting()

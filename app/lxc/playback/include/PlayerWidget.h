@@ -80,6 +80,8 @@ signals:
 public slots:
     void OnTimer();
     void OnStopPlay();
+    // The engine reached the end of the clip.
+    void OnPlayEnd();
     void OnPause();
     void OnFaster();
     void OnSlower();
@@ -121,4 +123,6 @@ private:
     int m_mode;
     QString m_title;
     State m_state = StateIdle;
+    // Play reached the end and the engine, not yet stopped, still shows the last picture.
+    bool m_ended = false;
 };

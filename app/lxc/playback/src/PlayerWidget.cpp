@@ -38,17 +38,57 @@ constexpr unsigned kVideoSettingsPage = 3;
 constexpr int kSnapshotType = 2;
 constexpr int kCaptureFormatBmp = 1;
 
-QIcon SnapshotIcon()
+enum class Glyph { Snapshot, Slower, Play, Pause, Stop, Faster };
+
+// The transport glyphs are drawn light on the dialog's dark background; the style's own icons are dark and
+// vanish there. Disabled buttons get a dimmer grey of their own, still readable.
+QPixmap GlyphPixmap(Glyph glyph, const QColor& colour)
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xd8, 0xd8, 0xd8), 2));
-    p.drawRoundedRect(QRectF(4, 10, 24, 16), 3, 3);
-    p.drawRect(QRectF(11, 6, 10, 4));
-    p.drawEllipse(QPointF(16, 18), 5, 5);
-    return QIcon(pixmap);
+    p.setPen(QPen(colour, 2));
+    const auto triangle = [&p, &colour](qreal left, qreal right) {
+        const QPointF points[] = {{left, 8}, {right, 16}, {left, 24}};
+        p.setBrush(colour);
+        p.drawPolygon(points, 3);
+    };
+    switch (glyph) {
+    case Glyph::Snapshot:
+        p.drawRoundedRect(QRectF(4, 10, 24, 16), 3, 3);
+        p.drawRect(QRectF(11, 6, 10, 4));
+        p.drawEllipse(QPointF(16, 18), 5, 5);
+        break;
+    case Glyph::Slower:
+        triangle(16, 5);
+        triangle(27, 16);
+        break;
+    case Glyph::Play:
+        triangle(9, 25);
+        break;
+    case Glyph::Pause:
+        p.fillRect(QRectF(9, 8, 5, 16), colour);
+        p.fillRect(QRectF(18, 8, 5, 16), colour);
+        break;
+    case Glyph::Stop:
+        p.fillRect(QRectF(9, 9, 14, 14), colour);
+        break;
+    case Glyph::Faster:
+        triangle(5, 16);
+        triangle(16, 27);
+        break;
+    }
+    return pixmap;
+}
+
+QIcon GlyphIcon(Glyph glyph)
+{
+    QIcon icon;
+    icon.addPixmap(GlyphPixmap(glyph, QColor(0xd8, 0xd8, 0xd8)), QIcon::Normal);
+    icon.addPixmap(GlyphPixmap(glyph, QColor(0xff, 0xff, 0xff)), QIcon::Active);
+    icon.addPixmap(GlyphPixmap(glyph, QColor(0x80, 0x80, 0x80)), QIcon::Disabled);
+    return icon;
 }
 
 } // namespace
@@ -100,7 +140,7 @@ void PlayerWidget::InitPlayer()
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &PlayerWidget::OnTimer);
     // The end of play is emitted on the engine's thread; the stop runs on ours.
-    connect(this, &PlayerWidget::OnSignalStopPlay, this, &PlayerWidget::OnStopPlay, Qt::QueuedConnection);
+    connect(this, &PlayerWidget::OnSignalStopPlay, this, &PlayerWidget::OnPlayEnd, Qt::QueuedConnection);
 
     connect(m_ui->playerbtnstop, &QToolButton::clicked, this, &PlayerWidget::OnStopPlay);
     connect(m_ui->playerbtnplay, &QToolButton::clicked, this, [this] { Play(); });
@@ -124,12 +164,12 @@ void PlayerWidget::InitPlayer()
         const char* key;
         QIcon icon;
     } buttons[] = {
-        {m_ui->playerbtnsnap, "K3540_Snapshot", SnapshotIcon()},
-        {m_ui->playerbtnslower, "K3531_Slow", style()->standardIcon(QStyle::SP_MediaSeekBackward)},
-        {m_ui->playerbtnplay, "K3533_Play", style()->standardIcon(QStyle::SP_MediaPlay)},
-        {m_ui->playerbtnpause, "K3530_Pause", style()->standardIcon(QStyle::SP_MediaPause)},
-        {m_ui->playerbtnstop, "K3534_Stop", style()->standardIcon(QStyle::SP_MediaStop)},
-        {m_ui->playerbtnfaster, "K3532_Fast", style()->standardIcon(QStyle::SP_MediaSeekForward)},
+        {m_ui->playerbtnsnap, "K3540_Snapshot", GlyphIcon(Glyph::Snapshot)},
+        {m_ui->playerbtnslower, "K3531_Slow", GlyphIcon(Glyph::Slower)},
+        {m_ui->playerbtnplay, "K3533_Play", GlyphIcon(Glyph::Play)},
+        {m_ui->playerbtnpause, "K3530_Pause", GlyphIcon(Glyph::Pause)},
+        {m_ui->playerbtnstop, "K3534_Stop", GlyphIcon(Glyph::Stop)},
+        {m_ui->playerbtnfaster, "K3532_Fast", GlyphIcon(Glyph::Faster)},
     };
     for (const auto& b : buttons) {
         b.button->setToolTip(QObject::tr(b.key));
@@ -290,6 +330,12 @@ int PlayerWidget::Play()
     CLxFileDesc* first = m_files.GetHead();
     if (!first)
         return -1;
+    if (m_ended) {
+        // The engine still holds the last picture of the clip that ended; it lets go of it only now.
+        LxPlayerStop(m_player);
+        LxPlayerClose(m_player);
+        m_ended = false;
+    }
     m_startTime = first->GetTimeS();
     m_endTime = first->GetTimeE();
     const QString span = FormatSpan(Span());
@@ -335,10 +381,24 @@ void PlayerWidget::OnTimer()
         SetSliderQuietly(ProgressPercent(elapsed, Span()));
 }
 
+void PlayerWidget::OnPlayEnd()
+{
+    if (!m_player || (m_state & (StatePlaying | StatePaused)) == 0)
+        return;
+    // The end keeps the last picture and the clip's length on screen; the engine stays ended, not stopped,
+    // as stopping it blanks the picture. Play starts the clip again, Stop clears it.
+    m_ended = true;
+    SetSliderQuietly(m_ui->sliderProgress->maximum());
+    m_ui->labelProgressS->setText(m_ui->labelProgressE->text());
+    OnUpdateState(StateStopped);
+    m_ui->playerbtnplay->setEnabled(true);
+}
+
 void PlayerWidget::OnStopPlay()
 {
     if (!m_player)
         return;
+    m_ended = false;
     SetSliderQuietly(0);
     m_ui->labelProgressS->setText(FormatSpan(0));
     m_ui->labelProgressE->setText(FormatSpan(0));

@@ -8,6 +8,7 @@
 #include "LxcPlayback.h"
 #include "MessageBox.h"
 #include "NeltaUtility.h"
+#include "VideoDisplayPanel.h"
 
 #include <QDesktopServices>
 #include <QImageReader>
@@ -89,6 +90,7 @@ private slots:
     void playsARowToTheEndInTheDialog();
     void playsARecorderDiskRecordFoundBySearch();
     void playsAgainAfterTheEnd();
+    void buttonsReadableInEveryState();
     void pausesAndResumes();
     void speedButtonsWalkTheLadder();
     void sliderSeeksOnlyOnTheOperatorsAction();
@@ -330,10 +332,51 @@ void TestLxCPlayer::playsARowToTheEndInTheDialog()
 
     QCOMPARE(finalState, int(PlayerWidget::StateStopped));
     QVERIFY(endThread && endThread != qApp->thread());
-    QCOMPARE(start->text(), QString("00:00:00"));
-    QCOMPARE(end->text(), QString("00:00:00"));
-    QCOMPARE(w->findChild<QSlider*>("sliderProgress")->value(), 0);
+    // the end keeps the clip's length, the slider at its end and the last picture
+    QCOMPARE(start->text(), QString("00:00:03"));
+    QCOMPARE(end->text(), QString("00:00:03"));
+    QSlider* slider = w->findChild<QSlider*>("sliderProgress");
+    QCOMPARE(slider->value(), slider->maximum());
     QVERIFY(Button(w, "playerbtnplay")->isEnabled());
+    auto* grid = w->findChild<INFRA::VideoGrid*>();
+    QVERIFY(grid);
+    const QImage shown = grid->GetCanvas()->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4)
+            lit += qGray(shown.pixel(x, y)) > 40;
+    QVERIFY2(lit > 100, qPrintable(QString::number(lit)));
+
+    // Stop clears what the end kept
+    QTest::mouseClick(Button(w, "playerbtnplay"), Qt::LeftButton);
+    QCOMPARE(w->GetState(), PlayerWidget::StatePlaying);
+    QTest::mouseClick(Button(w, "playerbtnstop"), Qt::LeftButton);
+    QCOMPARE(end->text(), QString("00:00:00"));
+}
+
+// The enabled transport glyphs are light on the dark dialog, and the disabled ones dimmer but still seen.
+void TestLxCPlayer::buttonsReadableInEveryState()
+{
+    PlayerWidget widget(0);
+    const auto brightness = [](const QPixmap& pixmap) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        qint64 sum = 0, count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    sum += qGray(image.pixel(x, y));
+                    ++count;
+                }
+        return count ? int(sum / count) : 0;
+    };
+    for (const char* name :
+         {"playerbtnsnap", "playerbtnslower", "playerbtnplay", "playerbtnpause", "playerbtnstop", "playerbtnfaster"}) {
+        const QIcon icon = Button(&widget, name)->icon();
+        const int enabled = brightness(icon.pixmap(32, 32, QIcon::Normal));
+        const int disabled = brightness(icon.pixmap(32, 32, QIcon::Disabled));
+        QVERIFY2(enabled >= 180 && disabled >= 100 && disabled < enabled,
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(name).arg(enabled).arg(disabled)));
+    }
 }
 
 void TestLxCPlayer::playsARecorderDiskRecordFoundBySearch()

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+// The own frame of a frameless console window: a left-button drag on the window's free area moves it, a
+// double click on the title bar maximises or restores it, and the tray icon carries the show and exit
+// actions. Where the desktop has no tray, the title bar's context menu carries the same actions and tray
+// messages become on-screen notices, so the window can still be shown, read and left.
+class ConsoleFrame : public QObject
+{
+    Q_OBJECT
+public:
+    // maximizeButton may be null (a window that is not maximised, not even by a double click); when given, it
+    // shows the state in its "MaximizeState" property.
+    ConsoleFrame(QWidget* window, QWidget* titleBar, QPushButton* maximizeButton = nullptr);
+    ~ConsoleFrame() override;
+
+    // The tray icon (a child of the window, shown) with a menu of show, then exit. Without a tray the
+    // title bar offers the two actions instead.
+    QSystemTrayIcon* CreateTray(const QIcon& icon, const QString& toolTip, QAction* show, QAction* exit);
+    QSystemTrayIcon* Tray() const { return m_tray; }
+    QMenu* TrayMenu() const { return m_menu.get(); }
+
+    // A tray balloon; without a tray (or once the icon is gone) a notice on screen, failure for Critical.
+    void ShowMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
+
+    void ToggleMaximized();
+    bool IsMaximized() const { return m_maximized; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    QWidget* m_titleBar;
+    QPushButton* m_maximizeButton;
+    QPointer<QSystemTrayIcon> m_tray;
+    // Parentless: the menu pops up outside the window, whether the window shows or not.
+    std::unique_ptr<QMenu> m_menu;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+    bool m_maximized = false;
+};
