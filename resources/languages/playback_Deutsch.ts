@@ -134,5 +134,17 @@
         <source>K6498_ClearAll</source>
         <translation>Alle entfernen</translation>
     </message>
+    <message>
+        <source>K3587_JoinDownloadQueueSuccess</source>
+        <translation>Der Download wurde in die Warteschlange gestellt.</translation>
+    </message>
+    <message>
+        <source>K3590_DownloadFolderErr</source>
+        <translation>Der Download-Ordner konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>K3737_RecordServer</source>
+        <translation>Aufnahmeserver</translation>
+    </message>
 </context>
 </TS>

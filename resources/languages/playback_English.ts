@@ -135,5 +135,17 @@
         <source>K6498_ClearAll</source>
         <translation>Clear all</translation>
     </message>
+    <message>
+        <source>K3587_JoinDownloadQueueSuccess</source>
+        <translation>The download was added to the queue.</translation>
+    </message>
+    <message>
+        <source>K3590_DownloadFolderErr</source>
+        <translation>The download folder could not be created.</translation>
+    </message>
+    <message>
+        <source>K3737_RecordServer</source>
+        <translation>Record server</translation>
+    </message>
 </context>
 </TS>
