@@ -1,15 +1,21 @@
 #include "Applicatioin.h"
+#include "AutoPushButton.h"
+#include "DalixTableClicks.h"
 #include "DownLoadDialog.h"
 #include "DownLoadItemWidget.h"
 #include "DownloadRecManager.h"
 #include "DownloadRecNaming.h"
 #include "LxCClient.h"
+#include "LxCPlayer.h"
 #include "NotifierManager.h"
 #include "RecordTestDisks.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -55,6 +61,9 @@ private slots:
     void reordersAndQuickTops();
     void stalledTaskIsStoppedAndTheQueueMovesOn();
     void refusedTaskIsSkipped();
+    void deletingAWaitingRowHandsOnItsOrderButtons();
+    void doneRowPlaysAndShowsItsFolder();
+    void titleBarStillDragsTheQueue();
 
 private:
     // Queues one task per index and starts the first, as the configuration page does.
@@ -288,6 +297,88 @@ void TestDownloadQueue::refusedTaskIsSkipped()
     QCOMPARE(manager->FindTask(0, 0, Row(dialog, 2)->GetName())->state, int(Done));
     QVERIFY(QFile::exists(m_out + "/" + Row(dialog, 2)->GetName()));
     QCOMPARE(manager->OpenHandleCount(), 0);
+}
+
+void TestDownloadQueue::deletingAWaitingRowHandsOnItsOrderButtons()
+{
+    const QByteArray target = QueueAndStart({0, 1, 2, 3});
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(100000);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    const QStringList names = RowNames(dialog);
+    QVERIFY(Row(dialog, 1)->ui->pushButton_deltask->isVisibleTo(Row(dialog, 1)));
+    QVERIFY(Row(dialog, 0)->ui->pushButton_deltask->isHidden()); // a running row is cancelled, not deleted
+    // The row right behind the running one has no order buttons; deleting it gives its place's to the next.
+    QTest::mouseClick(Row(dialog, 1)->ui->pushButton_deltask, Qt::LeftButton);
+    QCOMPARE(RowNames(dialog), QStringList({names[0], names[2], names[3]}));
+    QCOMPARE(TaskNames(), RowNames(dialog));
+    QVERIFY(Row(dialog, 1)->ui->m_btnOrderUp->isHidden());
+    QVERIFY(!DownloadRecManager::GetInstance()->FindTask(0, 0, names[2].toLocal8Bit().constData())->orderButtons);
+    QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 1);
+}
+
+// Catches what the queue hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+
+public:
+    QStringList opened;
+};
+
+void TestDownloadQueue::doneRowPlaysAndShowsItsFolder()
+{
+    const QString folder = m_disks.Path("shown");
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, folder);
+    CLxFileDescList* list = RecordTestDisks::One(m_disks.Found(), 0);
+    DownloadRecManager::GetInstance()->AddTask(list, kDevice, 0, 3, 0);
+    delete list;
+    DownloadRecManager::GetInstance()->StartDown(0, 0, target.constData(), "", "");
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(20);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    QTRY_COMPARE_WITH_TIMEOUT(Row(dialog, 0)->GetState(), 2, 30000);
+    QVERIFY(Row(dialog, 0)->ui->m_btnPlay->isVisibleTo(Row(dialog, 0)));
+
+    bool played = false;
+    int stopLock = -1;
+    DalixTableClicks::WhenShown<LxCPlayer>([&](LxCPlayer* player) {
+        stopLock = player->m_playerWidget->m_stopLocked;
+        played = player->m_playerWidget->GetState() == PlayerWidget::StatePlaying;
+    });
+    QTest::mouseClick(Row(dialog, 0)->ui->m_btnPlay, Qt::LeftButton);
+    QVERIFY(played);
+    QCOMPARE(stopLock, 1);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    QTest::mouseClick(Row(dialog, 0)->ui->m_btnShowFile, Qt::LeftButton);
+    QCOMPARE(catcher.opened, QStringList({folder}));
+    // A file that has gone: its folder is shown if it is there, and never made.
+    QVERIFY(QDir(folder).removeRecursively());
+    QTest::mouseClick(Row(dialog, 0)->ui->m_btnShowFile, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(folder));
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void TestDownloadQueue::titleBarStillDragsTheQueue()
+{
+    DownLoadDialog dialog;
+    dialog.setWindowFlags(Qt::FramelessWindowHint);
+    dialog.move(100, 100);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* bar = dialog.GetTitleBar();
+    const QPoint at(10, bar->height() / 2);
+    const QPoint before = dialog.pos();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(30, 20), bar->mapToGlobal(at + QPoint(30, 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
+    QCOMPARE(dialog.pos(), before + QPoint(30, 20));
 }
 
 QTEST_MAIN(TestDownloadQueue)
