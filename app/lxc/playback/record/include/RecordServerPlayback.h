@@ -52,8 +52,10 @@ public slots:
     void OnTimer();
     void OnStopPlay();
 
-private:
+    // The engine's player events (its thread): the end of play of this dialog's player emits OnEmitStopPlay.
     static int OnPlayerEvent(void* context, unsigned code, void* sender, void* param1, void* param2);
+
+private:
     static int OnSettingsChanged(void* context, unsigned code, void* sender, void* param1, void* param2);
 
     INFRA::VideoDisplayPanel* m_panel = nullptr;

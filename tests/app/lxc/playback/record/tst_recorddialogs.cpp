@@ -1,12 +1,16 @@
 #include "INeltaList.h"
+#include "NeltaUtility.h"
 #include "RecordClipDialog.h"
 #include "RecordServerPlayback.h"
 #include "RecordTestDisks.h"
+#include "SettingsChangedSignal.h"
 #include "ToolWidget.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -168,9 +172,18 @@ void TestRecordDialogs::sliderValues()
 
 void TestRecordDialogs::playsARecordToItsEnd()
 {
+    QList<void*> scaled;
+    NeltaUtility::SetDisplayScaleHandler([&scaled](void* player) {
+        scaled << player;
+        return 0;
+    });
+    const auto restore = qScopeGuard([] { NeltaUtility::SetDisplayScaleHandler({}); });
     RecordServerPlayback dialog;
     QCOMPARE(dialog.Play(), -1);
     QVERIFY(!dialog.GetPlayerHandle());
+    // Settings saved before there is a player change nothing.
+    SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    QVERIFY(scaled.isEmpty());
 
     INeltaList* rows = INeltaList::CreateObject();
     CLxFileDescList found(1);
@@ -184,6 +197,16 @@ void TestRecordDialogs::playsARecordToItsEnd()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.Play(), 0);
     QVERIFY(dialog.GetPlayerHandle());
+    QCOMPARE(scaled, QList<void*>({dialog.GetPlayerHandle()}));
+    SettingsChangedSignal.Commit(nullptr, 2, nullptr, nullptr);
+    QCOMPARE(scaled.size(), 1);
+    SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    QCOMPARE(scaled.size(), 2);
+    // An end of play from another player is not this dialog's.
+    int other = 0;
+    QSignalSpy stops(&dialog, &RecordServerPlayback::OnEmitStopPlay);
+    RecordServerPlayback::OnPlayerEvent(&dialog, LXEVENT_PLAY_END, &other, nullptr, nullptr);
+    QCOMPARE(stops.count(), 0);
     const QString title = dialog.GetTitle();
     QVERIFY2(title.startsWith("K4781_CUID: " + QString(found.GetHead()->GetCUID()) + "K4782_--->K3706_FileName : "),
              qPrintable(title));
