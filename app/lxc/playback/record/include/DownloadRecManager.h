@@ -69,6 +69,11 @@ public:
     // Whole-queue progress in percent over every task of the map; 0 when no task contributes a size.
     static int WholeProgress(const TaskMap& tasks);
 
+    // Turns one engine reading (flags f, percentage p, bytes n, bit rate b) into the outputs and the task's counters.
+    static void ApplyProgress(DownloadRecTask* task, unsigned f, unsigned p, uint64_t n, uint64_t b, unsigned* flags,
+                              int* percent, unsigned* bitrate, uint64_t* doneBytes, uint64_t* totalBytes,
+                              uint64_t* secondsLeft);
+
     int OnStream(void* sender, unsigned code, void* param1, void* param2);
 
 private:

@@ -253,6 +253,14 @@ int DownloadRecManager::GetProgress(long, unsigned, unsigned* flags, int* percen
     if (result != 0)
         return result;
 
+    ApplyProgress(task, f, p, n, b, flags, percent, bitrate, doneBytes, totalBytes, secondsLeft);
+    return v;
+}
+
+void DownloadRecManager::ApplyProgress(DownloadRecTask* task, unsigned f, unsigned p, uint64_t n, uint64_t b,
+                                       unsigned* flags, int* percent, unsigned* bitrate, uint64_t* doneBytes,
+                                       uint64_t* totalBytes, uint64_t* secondsLeft)
+{
     int shown = p < 100 ? static_cast<int>(p) : 99;
     if (f & kEndOfDownload)
         shown = 100;
@@ -262,7 +270,7 @@ int DownloadRecManager::GetProgress(long, unsigned, unsigned* flags, int* percen
         *bitrate = static_cast<unsigned>(b);
     if (flags)
         *flags = f;
-    const uint64_t total = task->files->GetTotalSize();
+    const uint64_t total = task->files ? task->files->GetTotalSize() : 0;
     uint64_t totalOut = total;
     if (n > total) {
         task->trackBytes = false;
@@ -279,7 +287,6 @@ int DownloadRecManager::GetProgress(long, unsigned, unsigned* flags, int* percen
     if (bytesPerSecond != 0 && secondsLeft)
         *secondsLeft = (totalOut - n) / bytesPerSecond;
     task->percent = shown;
-    return v;
 }
 
 int DownloadRecManager::GetTaskFormat(long, unsigned, const char* name)

@@ -58,6 +58,8 @@ private slots:
     void defaultFolderIsUnderHome();
     void speedLineParts_data();
     void speedLineParts();
+    void readsProgress_data();
+    void readsProgress();
     void wholeProgress_data();
     void wholeProgress();
     void requestTextKeys_data();
@@ -200,6 +202,58 @@ void TestDownloadRules::speedLineParts()
         QCOMPARE(DownLoadItemWidget::SizeText(value), text);
     else
         QCOMPARE(DownLoadItemWidget::TimeLeftText(value), text);
+}
+
+void TestDownloadRules::readsProgress_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<unsigned>("engine");
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<quint64>("bitrate");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<quint64>("total");
+    QTest::addColumn<quint64>("left");
+    // The task's files total 20 000 000 bytes; "left" starts at 777 so an unwritten value shows.
+    QTest::newRow("100 % without the end flag")
+        << 0x01u << 100u << quint64(5000000) << quint64(0) << 99 << quint64(20000000) << quint64(777);
+    QTest::newRow("end flag at 40 %") << 0x20u << 40u << quint64(5000000) << quint64(0) << 100 << quint64(20000000)
+                                      << quint64(777);
+    QTest::newRow("8 Mbit/s, 10 MB left")
+        << 0x01u << 50u << quint64(10000000) << quint64(8000000) << 50 << quint64(20000000) << quint64(10);
+    QTest::newRow("counted past the total")
+        << 0x01u << 99u << quint64(25000000) << quint64(8000000) << 99 << quint64(25000000) << quint64(0);
+}
+
+void TestDownloadRules::readsProgress()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(unsigned, engine);
+    QFETCH(quint64, bytes);
+    QFETCH(quint64, bitrate);
+    QFETCH(int, percent);
+    QFETCH(quint64, total);
+    QFETCH(quint64, left);
+    DownloadRecTask* task = Task(Running, 20000000, 0, 0);
+    unsigned f = 0, b = 0;
+    int p = -1;
+    uint64_t done = 0, totalOut = 0, secondsLeft = 777;
+    DownloadRecManager::ApplyProgress(task, flags, engine, bytes, bitrate, &f, &p, &b, &done, &totalOut, &secondsLeft);
+    QCOMPARE(p, percent);
+    QCOMPARE(f, flags);
+    QCOMPARE(quint64(done), bytes);
+    QCOMPARE(quint64(totalOut), total);
+    QCOMPARE(quint64(secondsLeft), left);
+    QCOMPARE(task->percent, percent);
+    QCOMPARE(quint64(task->doneBytes), bytes);
+    // Once past the total, later counts at or below it no longer move the task's byte count.
+    if (bytes > 20000000) {
+        DownloadRecManager::ApplyProgress(task, flags, engine, 100, bitrate, &f, &p, &b, &done, &totalOut,
+                                          &secondsLeft);
+        QCOMPARE(quint64(task->doneBytes), bytes);
+        QCOMPARE(quint64(totalOut), quint64(20000000));
+    }
+    delete task->files;
+    delete task;
 }
 
 void TestDownloadRules::wholeProgress_data()
