@@ -212,8 +212,13 @@ void TestRecordDialogs::playsARecordToItsEnd()
              qPrintable(title));
     QVERIFY(title.contains(RecordServerPlayback::FileNameOf(info->GetInfo())));
     // The end of play (2118) stops and closes the player, which the dialog then forgets.
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.ui.m_player_slider->value() > 0 || !dialog.GetPlayerHandle(), 20000);
+    int highest = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] { highest = qMax(highest, dialog.ui.m_player_slider->value()); });
+    watch.start(50);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.GetPlayerHandle(), 60000);
+    // The slider moved with the playback before the end put it back.
+    QVERIFY2(highest > 0, qPrintable(QString::number(highest)));
     QCOMPARE(dialog.ui.m_player_slider->value(), 0);
 }
 
