@@ -64,6 +64,7 @@ private slots:
     void deletingAWaitingRowHandsOnItsOrderButtons();
     void doneRowPlaysAndShowsItsFolder();
     void titleBarStillDragsTheQueue();
+    void keyChangeReachesTheDevicesFirstRow();
 
 private:
     // Queues one task per index and starts the first, as the configuration page does.
@@ -379,6 +380,24 @@ void TestDownloadQueue::titleBarStillDragsTheQueue()
     QCoreApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 20));
     QCOMPARE(dialog.pos(), before + QPoint(30, 20));
+}
+
+void TestDownloadQueue::keyChangeReachesTheDevicesFirstRow()
+{
+    const QByteArray target = QueueAndStart({0, 1});
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(100000);
+    dialog.slotDownloadStar(0, 0, target.constData(), "old");
+    QCOMPARE(dialog.listWidget->count(), 2);
+    emit dialog.SignalDeviceKeyChanged(0, "new");
+    QCOMPARE(QString(Row(dialog, 0)->GetKey()), QString("new"));
+    QCOMPARE(QString(Row(dialog, 1)->GetKey()), QString("old"));
+    emit dialog.SignalDeviceKeyChanged(7, "other");
+    QCOMPARE(QString(Row(dialog, 0)->GetKey()), QString("new"));
+    QSignalSpy hidden(&dialog, &DownLoadDialog::signal_hideDownLoadDialog);
+    dialog.show();
+    dialog.hide();
+    QCOMPARE(hidden.count(), 1);
 }
 
 QTEST_MAIN(TestDownloadQueue)
