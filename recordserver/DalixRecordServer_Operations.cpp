@@ -7,6 +7,7 @@
 #include "BraskDiskStatusModel.h"
 #include "BraskRecordFileModel.h"
 #include "BraskStreamModel.h"
+#include "BraskTables.h"
 #include "ConsoleShell.h"
 #include "DalixPlayback.h"
 #include "DalixSearch.h"
@@ -74,25 +75,8 @@ void DalixRecordServer::OnBlockExport() {}
 
 void DalixRecordServer::RefreshDiskInfo()
 {
-    INeltaList* list = nullptr;
-    LxSRGetDiskInfo(nullptr, 0, &list, kWaitMs);
-    if (!list)
-        return;
-    if (m_diskModel && m_diskStatusModel) {
-        // The operator's ticks outlive the refresh for every disk still listed.
-        const QVector<unsigned> ticked = CheckedDiskIds();
-        m_diskModel->Clear(true);
-        m_diskStatusModel->Clear(true);
-        m_diskModel->SetupModelData(list);
-        m_diskStatusModel->SetupModelData(list);
-        for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
-            INeltaData* disk = m_diskModel->GetRowData(row);
-            if (disk && ticked.contains(disk->GetID()))
-                m_diskModel->SetItemCheckState(row, true);
-        }
+    if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel)
         OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
-    }
-    list->Release();
 }
 
 QVector<unsigned> DalixRecordServer::CheckedDiskIds() const
@@ -110,32 +94,12 @@ QVector<unsigned> DalixRecordServer::CheckedDiskIds() const
 
 void DalixRecordServer::RefreshChnInfo()
 {
-    if (!m_chnModel)
-        return;
-    INeltaList* list = nullptr;
-    LxSRGetChanInfo(nullptr, 0, &list, kWaitMs);
-    if (!list)
-        return;
-    m_chnModel->Clear(true);
-    m_chnModel->SetupModelData(list);
-    list->Release();
+    BraskTables::RefreshChannels(nullptr, m_chnModel);
 }
 
 void DalixRecordServer::RefreshCUIDInfo()
 {
-    const QString kept = ui->m_cmb_cuid->currentText();
-    ui->m_cmb_cuid->clear();
-    INeltaList* list = nullptr;
-    LxSRGetCUIDInfo(nullptr, 0, &list, kWaitMs);
-    if (!list)
-        return;
-    for (int i = 0; i < list->GetCount(); ++i) {
-        if (INeltaText* text = dynamic_cast<INeltaText*>(list->GetAt(i)))
-            ui->m_cmb_cuid->addItem(QString::fromUtf8(text->GetText()));
-    }
-    list->Release();
-    const int found = ui->m_cmb_cuid->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ui->m_cmb_cuid->setCurrentIndex(found >= 0 ? found : 0);
+    BraskTables::RefreshCuids(nullptr, ui->m_cmb_cuid);
 }
 
 void DalixRecordServer::ShowChnStreams(int row)
@@ -152,18 +116,8 @@ void DalixRecordServer::ShowChnStreams(int row)
         }
         return;
     }
-    if (channel->GetStreamNum() == 0)
-        return;
-    INeltaList* list = INeltaList::CreateObject();
-    for (unsigned i = 0; i < 2; ++i) {
-        if (IDalixStreamInfo* info = channel->GetStreamInfo(i))
-            list->Add(info, false, false);
-    }
-    ui->m_lbl_stream_status->setText(QStringLiteral("CUID : %1").arg(QString::fromUtf8(channel->GetCUID())));
-    m_chnRow = row;
-    m_streamModel->Clear(true);
-    m_streamModel->SetupModelData(list);
-    list->Release();
+    if (BraskTables::ShowStreams(channel, m_streamModel, ui->m_lbl_stream_status))
+        m_chnRow = row;
 }
 
 void DalixRecordServer::ShowDiskStatus(QAbstractItemView* view, int row)

@@ -14,58 +14,13 @@
 #include "BraskRecordFileModel.h"
 #include "BraskStreamDelegate.h"
 #include "BraskStreamModel.h"
+#include "BraskTables.h"
 #include "TableHeaderView.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-namespace
-{
-
-// The button list of one column; every other column has none.
-NeltaDelegate::ActionButtonRepo ButtonsAt(int column, std::vector<ActionInfo>* buttons)
-{
-    return [column, buttons](QAbstractItemView*, const QStyleOptionViewItem&,
-                             const QModelIndex& index) -> std::vector<ActionInfo>* {
-        return index.column() == column ? buttons : nullptr;
-    };
-}
-
-INFRA::TableHeaderView* SetUpHeader(QTableView* view, const QSet<int>& unsortable, int columns)
-{
-    INFRA::TableHeaderView* header = new INFRA::TableHeaderView(0, Qt::Horizontal, view);
-    header->setDefaultAlignment(Qt::AlignLeft);
-    header->setSortableColumns(unsortable, columns, true);
-    view->setHorizontalHeader(header);
-    return header;
-}
-
-void SetUpView(QTableView* view)
-{
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(20);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setShowGrid(false);
-    view->setSortingEnabled(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->show();
-}
-
-void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemModel* model,
-             std::initializer_list<std::pair<int, int>> widths)
-{
-    view->setItemDelegate(delegate);
-    view->setAlternatingRowColors(true);
-    view->setModel(model);
-    view->show();
-    for (const auto& width : widths)
-        view->setColumnWidth(width.first, width.second);
-    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-}
-
-} // namespace
+using namespace BraskTables;
 
 void DalixRecordServer::InitDiskTable()
 {

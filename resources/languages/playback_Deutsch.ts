@@ -42,5 +42,117 @@
         <source>Playlist</source>
         <translation>Wiedergabeliste</translation>
     </message>
+    <message>
+        <source>K0008_Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>K0069_strDownLoad</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>K2051_RecPath</source>
+        <translation>Aufnahmeordner</translation>
+    </message>
+    <message>
+        <source>K3515_NoTask</source>
+        <translation>Keine Downloads</translation>
+    </message>
+    <message>
+        <source>K3516_StopDownload</source>
+        <translation>Download anhalten</translation>
+    </message>
+    <message>
+        <source>K3522_MsgDownloadFileErr</source>
+        <translation>Die Aufnahme konnte nicht heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>K3524_FileFormat</source>
+        <translation>Dateiformat</translation>
+    </message>
+    <message>
+        <source>K3539_Cut</source>
+        <translation>Schneiden</translation>
+    </message>
+    <message>
+        <source>K3552_Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>K3553_Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>K3554_Second</source>
+        <translation>Sekunde</translation>
+    </message>
+    <message>
+        <source>K3555_FileSizeLeft</source>
+        <translation>verbleibend</translation>
+    </message>
+    <message>
+        <source>K3556_TotalFileSize</source>
+        <translation>gesamt</translation>
+    </message>
+    <message>
+        <source>K3557_Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>K3558_ShowInFolder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>K3581_PlayBackDownload</source>
+        <translation>Aufnahme-Downloads</translation>
+    </message>
+    <message>
+        <source>K3582_Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>K3583_Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>K3584_Hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>K3588_StopDownloadSuccess</source>
+        <translation>Der Download wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>K3589_StopDownloadFail</source>
+        <translation>Der Download konnte nicht angehalten werden.</translation>
+    </message>
+    <message>
+        <source>K4711_Fail</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>K4712_Success</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>K5326_QuickTop</source>
+        <translation>Als Nächstes laden</translation>
+    </message>
+    <message>
+        <source>K6498_ClearAll</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>K3587_JoinDownloadQueueSuccess</source>
+        <translation>Der Download wurde in die Warteschlange gestellt.</translation>
+    </message>
+    <message>
+        <source>K3590_DownloadFolderErr</source>
+        <translation>Der Download-Ordner konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>K3737_RecordServer</source>
+        <translation>Aufnahmeserver</translation>
+    </message>
 </context>
 </TS>

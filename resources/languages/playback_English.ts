@@ -35,5 +35,117 @@
         <source>K0805_CaptureFailed</source>
         <translation>The snapshot could not be taken.</translation>
     </message>
+    <message>
+        <source>K0008_Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>K0069_strDownLoad</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>K2051_RecPath</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>K3515_NoTask</source>
+        <translation>No downloads</translation>
+    </message>
+    <message>
+        <source>K3516_StopDownload</source>
+        <translation>Stop download</translation>
+    </message>
+    <message>
+        <source>K3522_MsgDownloadFileErr</source>
+        <translation>The recording could not be downloaded.</translation>
+    </message>
+    <message>
+        <source>K3524_FileFormat</source>
+        <translation>File format</translation>
+    </message>
+    <message>
+        <source>K3539_Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>K3552_Hour</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>K3553_Minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>K3554_Second</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>K3555_FileSizeLeft</source>
+        <translation>time left</translation>
+    </message>
+    <message>
+        <source>K3556_TotalFileSize</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>K3557_Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>K3558_ShowInFolder</source>
+        <translation>Show in folder</translation>
+    </message>
+    <message>
+        <source>K3581_PlayBackDownload</source>
+        <translation>Recording downloads</translation>
+    </message>
+    <message>
+        <source>K3582_Seconds</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>K3583_Minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>K3584_Hours</source>
+        <translation>hours</translation>
+    </message>
+    <message>
+        <source>K3588_StopDownloadSuccess</source>
+        <translation>The download was stopped.</translation>
+    </message>
+    <message>
+        <source>K3589_StopDownloadFail</source>
+        <translation>The download could not be stopped.</translation>
+    </message>
+    <message>
+        <source>K4711_Fail</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>K4712_Success</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>K5326_QuickTop</source>
+        <translation>Download next</translation>
+    </message>
+    <message>
+        <source>K6498_ClearAll</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>K3587_JoinDownloadQueueSuccess</source>
+        <translation>The download was added to the queue.</translation>
+    </message>
+    <message>
+        <source>K3590_DownloadFolderErr</source>
+        <translation>The download folder could not be created.</translation>
+    </message>
+    <message>
+        <source>K3737_RecordServer</source>
+        <translation>Record server</translation>
+    </message>
 </context>
 </TS>

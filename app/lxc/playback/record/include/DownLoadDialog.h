@@ -1,0 +1,91 @@
+#pragma once
+
+#include "FrameLessDialog.h"
+
+#include <QMap>
+
+class DownLoadItemWidget;
+class DownloadRecManager;
+class QAction;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+
+// The download queue: one row per task of the download manager; it runs the queue one task at a time,
+// each row polled by its own timer, and starts the next waiting task when one ends, is cancelled or stalls.
+class DownLoadDialog : public INFRA::FrameLessDialog
+{
+    Q_OBJECT
+
+public:
+    struct StallCounter {
+        int lastPercent = 0;
+        int sameTicks = 0;
+    };
+
+    explicit DownLoadDialog(QWidget* parent = nullptr);
+    ~DownLoadDialog() override;
+
+    bool IsDownloading() const;
+    int GetWholeProgress() const;
+
+    // Ticks without a new percentage after which a running row counts as stalled, and the row tick interval.
+    void SetStallTicks(int ticks) { m_stallTicks = ticks; }
+    void SetTickInterval(int ms) { m_tickMs = ms; }
+
+    QLabel* label_noTask = nullptr;
+    QListWidget* listWidget = nullptr;
+
+signals:
+    void signal_hideDownLoadDialog();
+    void signal_showwholeprogress(int progress);
+    void SignalDeviceKeyChanged(uint devid, QString key);
+
+public slots:
+    void slotDownloadStar(long devid, uint chn, const char* strDst, const char* szKey);
+    void slotDownloadStop();
+    void checkIsHaveTask();
+    void slotDelItemAndTask();
+    void slotShowFile();
+    void slotPlayFile();
+    void slotOrderUp();
+    void slotOrderDown();
+    void SlotQuickTop();
+    void SlotClearAll();
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void MenuTriggered(QAction* action);
+    void OnDevKeyChanged(uint devid, QString key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    DownLoadItemWidget* RowAt(int index) const;
+    DownLoadItemWidget* SenderRow() const;
+    int IndexOfTimer(int timerId) const;
+    DownLoadItemWidget* MakeRow(long devid, uint chn, const char* target, const char* key, const char* name);
+    void ConnectRow(DownLoadItemWidget* row);
+    void DisconnectRow(DownLoadItemWidget* row);
+    void DropRow(QListWidgetItem* item);
+    // Starts the first waiting row from index on; a task the engine refuses is marked failed and skipped.
+    void StartWaitingRow(int index);
+    void HideOrderButtonsAt(int index);
+    // Trades the sending row's task with its neighbour step places away (-1 up, 1 down).
+    void MoveSenderTask(int step);
+    void RebuildRows(DownLoadItemWidget* sender, const QString& selectName);
+    void RemoveStalledRow(QListWidgetItem* item, int timerId);
+    // The full path of a row's file, native separators; empty when its target names no folder.
+    QString RowFilePath(const DownLoadItemWidget* row) const;
+
+    DownloadRecManager* m_manager = nullptr;
+    QMap<int, StallCounter> m_stallCounters;
+    QMenu* m_menu = nullptr;
+    QAction* m_actClearAll = nullptr;
+    int m_stallTicks = 100;
+    int m_tickMs = 1000;
+};

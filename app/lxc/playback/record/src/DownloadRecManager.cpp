@@ -1,0 +1,416 @@
+#include "DownloadRecManager.h"
+
+#include "Applicatioin.h"
+#include "CLxFileDescList.h"
+#include "DownloadRecNaming.h"
+#include "INeltaDataCHN.h"
+#include "INeltaDataDEV.h"
+#include "LxCClient.h"
+#include "LxDownload.h"
+#include "NeltaDebug.h"
+#include "RecordFileSaveOptions.h"
+
+#include <QSet>
+
+namespace
+{
+// Every task lives under one group and sub-key; the device and channel are carried, not used as keys.
+constexpr int kGroup = 1;
+constexpr int kSubKey = 1;
+constexpr unsigned kEndOfDownload = LXDOWNLOAD_FINISHED;
+
+DownloadRecManager*& Instance()
+{
+    static DownloadRecManager* instance = nullptr;
+    return instance;
+}
+
+bool IsEmptyName(const char* name)
+{
+    return !name || !*name;
+}
+} // namespace
+
+DownloadRecManager* DownloadRecManager::GetInstance()
+{
+    if (!Instance())
+        Instance() = new DownloadRecManager;
+    return Instance();
+}
+
+void DownloadRecManager::DestroyInstance()
+{
+    delete Instance();
+    Instance() = nullptr;
+}
+
+DownloadRecManager::~DownloadRecManager()
+{
+    for (auto& group : m_tasks) {
+        for (auto& sub : group.second) {
+            for (DownloadRecTask* task : sub.second) {
+                CloseHandle(task);
+                Release(task);
+            }
+        }
+    }
+}
+
+DownloadTaskList* DownloadRecManager::List()
+{
+    auto group = m_tasks.find(kGroup);
+    if (group == m_tasks.end())
+        return nullptr;
+    auto sub = group->second.find(kSubKey);
+    return sub == group->second.end() ? nullptr : &sub->second;
+}
+
+const DownloadTaskList* DownloadRecManager::List() const
+{
+    return const_cast<DownloadRecManager*>(this)->List();
+}
+
+DownloadRecTask* DownloadRecManager::Named(const char* name)
+{
+    DownloadTaskList* list = List();
+    if (!list || !name)
+        return nullptr;
+    for (DownloadRecTask* task : *list) {
+        if (task && task->saveName == name)
+            return task;
+    }
+    return nullptr;
+}
+
+void DownloadRecManager::Release(DownloadRecTask* task)
+{
+    if (!task)
+        return;
+    delete task->files;
+    delete task;
+}
+
+int DownloadRecManager::CloseHandle(DownloadRecTask* task)
+{
+    if (!task || !task->handle)
+        return 0;
+    int result = LxDownloadStop(task->handle);
+    if (result != 0) {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxDownloadStop failed: %d", result);
+        return result;
+    }
+    LxDownloadDetachStream(task->handle, this, &DownloadRecManager::OnStream);
+    result = LxDownloadClose(task->handle);
+    if (result != 0) {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxDownloadClose failed: %d", result);
+        return result;
+    }
+    task->handle = nullptr;
+    return 0;
+}
+
+int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel, int format, int nameMode)
+{
+    if (!list || list->GetCount() == 0)
+        return -1;
+    auto* task = new DownloadRecTask;
+    task->deviceId = deviceId;
+    task->channel = channel;
+    task->files = new CLxFileDescList(1);
+    task->format = format;
+    task->nameMode = nameMode;
+    *task->files = *list;
+
+    INeltaDataDEV* device = INeltaDataDEV::CreateObject();
+    LxCGetDev(INFRA::Applicatioin::GetApp()->GetClientHandle(), static_cast<unsigned>(deviceId), device);
+    CLxFileDesc* first = task->files->GetHead();
+    QString name = DownloadRecNaming::BuildSaveFileName(RecordFileOptions::Current().recordNameRule,
+                                                        QString::fromUtf8(device->GetGUID()), *first,
+                                                        *task->files->GetTail(), format);
+    device->Release();
+
+    DownloadTaskList& tasks = m_tasks[kGroup][kSubKey];
+    if (nameMode == 0) {
+        // Two tasks must never write one file: take the lowest number no other task holds.
+        QSet<QString> taken;
+        for (const DownloadRecTask* other : tasks)
+            taken.insert(QString::fromLocal8Bit(other->saveName.c_str()));
+        const QString base = name;
+        for (int n = 1; taken.contains(name); ++n)
+            name = DownloadRecNaming::NumberedName(base, n);
+    }
+    const QByteArray local = name.toLocal8Bit();
+    if (local.size() > DownloadRecNaming::kMaxSaveNameBytes) {
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "save name too long (%d bytes)", static_cast<int>(local.size()));
+        Release(task);
+        return -1;
+    }
+    first->SetSaveFileName(local.constData());
+    task->saveName = local.toStdString();
+    task->state = Queued;
+    tasks.append(task);
+    return 0;
+}
+
+int DownloadRecManager::StartDown(long, unsigned, const char* target, const char* key, const char* name)
+{
+    DownloadTaskList* list = List();
+    if (!target || !list || list->isEmpty())
+        return -1;
+    DownloadRecTask* chosen = nullptr;
+    if (IsEmptyName(name)) {
+        for (DownloadRecTask* task : *list) {
+            if (task->state == Queued) {
+                chosen = task;
+                break;
+            }
+        }
+    } else {
+        chosen = Named(name);
+    }
+    if (!chosen)
+        return -1;
+    CLxFileDescList picked(1);
+    picked = *chosen->files;
+    chosen->state = IsEmptyName(name) ? Started : Running;
+    if (picked.GetCount() == 0)
+        return -1;
+    CloseHandle(chosen);
+
+    std::string engineTarget = target;
+    if (chosen->nameMode == 1)
+        engineTarget += "&filename=" + chosen->saveName;
+    const int opened = LxDownloadOpenFile(&chosen->handle, engineTarget.c_str(), &picked);
+    NeltaDBG_Printf_f(0x7fff, 1, "DownloadRecManager::StartDown", "Down save_path: %s", engineTarget.c_str());
+    NeltaDBG_Printf_f(0x7fff, 1, "DownloadRecManager::StartDown", "Down local_path: %s", picked.GetHead()->GetURI());
+    if (opened != 0) {
+        chosen->handle = nullptr;
+        chosen->state = Failed;
+        return opened;
+    }
+    LxDownloadAttachStream(chosen->handle, this, &DownloadRecManager::OnStream);
+    if (key)
+        LxDownloadSetKey(chosen->handle, key, key, key);
+    const int started = LxDownloadStart(chosen->handle);
+    if (started != 0) {
+        LxDownloadClose(chosen->handle);
+        chosen->handle = nullptr;
+        chosen->state = Failed;
+        return started;
+    }
+    return 0;
+}
+
+int DownloadRecManager::StopDown(long, unsigned, const char* name)
+{
+    DownloadTaskList* list = List();
+    if (!list || list->isEmpty())
+        return -1;
+    DownloadRecTask* chosen = nullptr;
+    if (IsEmptyName(name)) {
+        for (DownloadRecTask* task : *list) {
+            if (task->handle) {
+                chosen = task;
+                break;
+            }
+        }
+        if (!chosen)
+            return -2;
+    } else {
+        chosen = Named(name);
+        if (!chosen)
+            return -1;
+        if (!chosen->handle)
+            return -2;
+    }
+    const int result = CloseHandle(chosen);
+    if (result != 0)
+        return result;
+    chosen->state = Done;
+    return 0;
+}
+
+int DownloadRecManager::GetProgress(long, unsigned, unsigned* flags, int* percent, unsigned* bitrate,
+                                    uint64_t* doneBytes, uint64_t* totalBytes, uint64_t* secondsLeft, const char* name)
+{
+    DownloadTaskList* list = List();
+    if (!list || list->isEmpty())
+        return -1;
+    DownloadRecTask* task = IsEmptyName(name) ? list->first() : Named(name);
+    if (!task)
+        return -1;
+    if (!task->handle)
+        return -2;
+    unsigned f = 0;
+    int v = 0;
+    unsigned p = 0;
+    uint64_t n = 0;
+    int result = LxDownloadGetProgressEx(task->handle, &f, &v, &p, &n);
+    if (result != 0)
+        return result;
+    uint64_t b = 0;
+    result = LxDownloadGetBitrate(task->handle, &b);
+    if (result != 0)
+        return result;
+
+    ApplyProgress(task, f, p, n, b, flags, percent, bitrate, doneBytes, totalBytes, secondsLeft);
+    return v;
+}
+
+void DownloadRecManager::ApplyProgress(DownloadRecTask* task, unsigned f, unsigned p, uint64_t n, uint64_t b,
+                                       unsigned* flags, int* percent, unsigned* bitrate, uint64_t* doneBytes,
+                                       uint64_t* totalBytes, uint64_t* secondsLeft)
+{
+    int shown = p < 100 ? static_cast<int>(p) : 99;
+    if (f & kEndOfDownload)
+        shown = 100;
+    if (percent)
+        *percent = shown;
+    if (bitrate)
+        *bitrate = static_cast<unsigned>(b);
+    if (flags)
+        *flags = f;
+    const uint64_t total = task->files ? task->files->GetTotalSize() : 0;
+    uint64_t totalOut = total;
+    if (n > total) {
+        task->trackBytes = false;
+        task->doneBytes = n;
+        totalOut = n;
+    } else if (task->trackBytes) {
+        task->doneBytes = n;
+    }
+    if (totalBytes)
+        *totalBytes = totalOut;
+    if (doneBytes)
+        *doneBytes = n;
+    const uint64_t bytesPerSecond = static_cast<unsigned>(b) / 8;
+    if (bytesPerSecond != 0 && secondsLeft)
+        *secondsLeft = (totalOut - n) / bytesPerSecond;
+    task->percent = shown;
+}
+
+int DownloadRecManager::GetTaskFormat(long, unsigned, const char* name)
+{
+    DownloadTaskList* list = List();
+    if (!list || list->isEmpty())
+        return -1;
+    DownloadRecTask* task = IsEmptyName(name) ? list->first() : Named(name);
+    return task ? task->format : -1;
+}
+
+DownloadRecTask* DownloadRecManager::FindTask(long, unsigned, const char* name)
+{
+    return Named(name);
+}
+
+int DownloadRecManager::RemoveTask(long, unsigned, const char* name)
+{
+    DownloadRecTask* task = Named(name);
+    if (!task)
+        return -1;
+    // A task leaving the list must not leave its engine download running with nobody to close it.
+    CloseHandle(task);
+    List()->removeOne(task);
+    Release(task);
+    return 0;
+}
+
+DownloadTaskList* DownloadRecManager::GetTaskList(long, unsigned)
+{
+    DownloadTaskList* list = List();
+    return list && !list->isEmpty() ? list : nullptr;
+}
+
+bool DownloadRecManager::IsAnyTaskRunning() const
+{
+    for (const auto& group : m_tasks) {
+        for (const auto& sub : group.second) {
+            for (const DownloadRecTask* task : sub.second) {
+                if (task->state == Running || task->state == Started)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool DownloadRecManager::IsDownloading() const
+{
+    const DownloadTaskList* list = List();
+    if (!list)
+        return false;
+    for (const DownloadRecTask* task : *list) {
+        if (task->state == Running)
+            return true;
+    }
+    return false;
+}
+
+int DownloadRecManager::IsChannelDownloading(unsigned channelObjectId)
+{
+    INeltaData* object = nullptr;
+    LxCGetNeltaObject(INFRA::Applicatioin::GetApp()->GetClientHandle(), kLxCObjectChannel, channelObjectId, &object);
+    if (!object)
+        return 0;
+    object->Release();
+    return IsDownloading() ? 1 : 0;
+}
+
+int DownloadRecManager::ClearTasks()
+{
+    for (auto& group : m_tasks) {
+        for (auto& sub : group.second) {
+            for (DownloadRecTask* task : sub.second) {
+                CloseHandle(task);
+                Release(task);
+            }
+        }
+    }
+    m_tasks.clear();
+    return -1;
+}
+
+int DownloadRecManager::OpenHandleCount() const
+{
+    int count = 0;
+    for (const auto& group : m_tasks)
+        for (const auto& sub : group.second)
+            for (const DownloadRecTask* task : sub.second)
+                count += task->handle ? 1 : 0;
+    return count;
+}
+
+int DownloadRecManager::WholeProgress(const TaskMap& tasks)
+{
+    uint64_t done = 0;
+    uint64_t size = 0;
+    for (const auto& group : tasks) {
+        for (const auto& sub : group.second) {
+            for (const DownloadRecTask* task : sub.second) {
+                const uint64_t t = task->files ? task->files->GetTotalSize() : 0;
+                const uint64_t d = task->doneBytes;
+                switch (task->state) {
+                case Done:
+                    done += d;
+                    size += d;
+                    break;
+                case Running:
+                    done += d;
+                    size += d < t ? t : (task->percent < 100 ? d + 1 : d);
+                    break;
+                case Waiting:
+                    size += t;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    return size == 0 ? 0 : static_cast<int>(done * 100 / size);
+}
+
+int DownloadRecManager::OnStream(void*, unsigned, void*, void*)
+{
+    return 0;
+}

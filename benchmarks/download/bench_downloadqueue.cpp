@@ -1,0 +1,146 @@
+// Downloads 20 recordings of a demo disk through the download queue, one after another, and compares the
+// time with a plain copy of the same source files; also reports the longest progress tick.
+
+#include "CLxFileDescList.h"
+#include "DemoDisks.h"
+#include "DownLoadDialog.h"
+#include "DownLoadItemWidget.h"
+#include "DownloadRecManager.h"
+#include "DownloadRecNaming.h"
+#include "ILxFSSearchParam.h"
+#include "LxCore.h"
+#include "LxFSStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace
+{
+constexpr int kRecordings = 20;
+
+// The longest time the GUI thread spent in one timer event of the queue.
+class TickClock : public QObject
+{
+public:
+    qint64 longestNs = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        watched->event(event);
+        longestNs = qMax(longestNs, clock.nsecsElapsed());
+        return true;
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    av_log_set_level(AV_LOG_ERROR);
+    QTemporaryDir dir;
+    QString error;
+    const QDateTime start(QDate::currentDate().addDays(-1), QTime(6, 0));
+    if (DemoGenerate(dir.path(), &error) != 0 ||
+        DemoWriteDisk(dir.filePath("disks/bench"), "bench", 9, 1, start.toMSecsSinceEpoch(),
+                      start.addSecs(kRecordings * 60).toMSecsSinceEpoch(), 1, &error) != 0) {
+        fprintf(stderr, "demo data: %s\n", qPrintable(error));
+        return 1;
+    }
+    const std::string ini = dir.filePath("dalixengine.ini").toStdString();
+    {
+        QSettings engine(QString::fromStdString(ini), QSettings::IniFormat);
+        const int disks = engine.value("disks/size").toInt();
+        engine.setValue("disks/size", disks + 1);
+        engine.setValue(QString("disks/%1/path").arg(disks + 1), "disks/bench");
+    }
+    LxFSStore::Instance().SetConfigFile(ini);
+
+    ILxFSSearchParam param(1);
+    param.SetChannelMask(0, 1ull << 9);
+    param.SetStreamType(0);
+    LXHANDLE search = nullptr;
+    CLxFileDescList found(1);
+    if (LxMediaSearchCreate(&search, "lxfs://localhost/media", &param, 0, 0) != 0)
+        return 1;
+    while (LxMediaSearchNext(search, &found, 256) == 0) {
+    }
+    LxMediaSearchDelete(search);
+    if (found.GetCount() < kRecordings) {
+        fprintf(stderr, "only %u recordings found\n", found.GetCount());
+        return 1;
+    }
+
+    // Baseline: a plain copy of the recordings' own files.
+    const QString copies = dir.filePath("copies");
+    QDir().mkpath(copies);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 bytes = 0;
+    for (int i = 0; i < kRecordings; ++i) {
+        std::string path;
+        LxFSStore::Instance().ResolveRecordUri(found.GetAt(static_cast<unsigned>(i))->GetURI(), &path, nullptr);
+        const QString source = QString::fromStdString(path);
+        bytes += QFileInfo(source).size();
+        QFile::copy(source, copies + QString("/%1.bin").arg(i));
+    }
+    const qint64 copyMs = clock.elapsed();
+
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    for (int i = 0; i < kRecordings; ++i) {
+        CLxFileDescList one(1);
+        one.Add(new CLxFileDesc(*found.GetAt(static_cast<unsigned>(i))));
+        manager->AddTask(&one, 0, 0, 3, 0);
+    }
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, dir.filePath("out"));
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(1);
+    TickClock ticks;
+    dialog.installEventFilter(&ticks);
+    clock.restart();
+    manager->StartDown(0, 0, target.constData(), "", "");
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    auto allDone = [&dialog] {
+        for (int i = 0; i < dialog.listWidget->count(); ++i) {
+            auto* row = qobject_cast<DownLoadItemWidget*>(dialog.listWidget->itemWidget(dialog.listWidget->item(i)));
+            if (!row || row->GetState() != 2)
+                return false;
+        }
+        return true;
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (allDone() || clock.elapsed() > 600000)
+            app.quit();
+    });
+    poll.start(5);
+    app.exec();
+    const qint64 queueMs = clock.elapsed();
+    const bool done = allDone();
+    printf("recordings: %d, source bytes: %lld\n", kRecordings, static_cast<long long>(bytes));
+    printf("plain copy: %lld ms\n", static_cast<long long>(copyMs));
+    printf("download queue: %lld ms (%s), %.2f times the copy\n", static_cast<long long>(queueMs),
+           done ? "all done" : "NOT all done", copyMs > 0 ? double(queueMs) / double(copyMs) : 0.0);
+    printf("longest progress tick: %.3f ms (limit 50 ms)\n", ticks.longestNs / 1e6);
+    manager->ClearTasks();
+    return done ? 0 : 1;
+}
