@@ -5,6 +5,7 @@
 #include "LxCore.h"
 #include "LxFSStore.h"
 #include "LxSRecord.h"
+#include "LxCConfiguration.h"
 #include "LxcPlayback.h"
 #include "MessageBox.h"
 #include "NeltaUtility.h"
@@ -120,7 +121,8 @@ void TestLxCPlayer::initTestCase()
     QCOMPARE(DemoWriteSample(m_short, 320, 240, 3, 1), 0);
     QCOMPARE(DemoWriteSample(m_long, 320, 240, 20, 2), 0);
     QDesktopServices::setUrlHandler("file", &m_catcher, "open");
-    LxCPlayerOptions::SetPicturePath(m_dir.filePath("pictures"));
+    LxCConfiguration::GetLxCConfig()->SetFilePath(m_dir.filePath("LxCConfig.ini"));
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("pictures");
 }
 
 void TestLxCPlayer::cleanup()
@@ -130,8 +132,8 @@ void TestLxCPlayer::cleanup()
     INFRA::MessageBox::ClearTestAnswers();
     INFRA::MessageBox::ClearTestHistory();
     NeltaUtility::SetDisplayScaleHandler(nullptr);
-    LxCPlayerOptions::SetCapturePictureFormat(0);
-    LxCPlayerOptions::SetPicturePath(m_dir.filePath("pictures"));
+    LxCConfiguration::GetLxCConfig()->GetVideoOption().pictureFormat = LxC::PictureJpeg;
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("pictures");
 }
 
 PlayerWidget* TestLxCPlayer::ShowPlayer(const QString& file, int seconds)
@@ -498,7 +500,7 @@ void TestLxCPlayer::snapshotWritesADecodablePicture()
     QFETCH(int, captureFormat);
     QFETCH(QString, suffix);
     QFETCH(QByteArray, format);
-    LxCPlayerOptions::SetCapturePictureFormat(captureFormat);
+    LxCConfiguration::GetLxCConfig()->GetVideoOption().pictureFormat = captureFormat;
     PlayerWidget* w = ShowPlayer(m_long, 20);
     QVERIFY(w);
     QCOMPARE(w->Play(), 0);
@@ -522,7 +524,7 @@ void TestLxCPlayer::failedSnapshotWarns()
     QFile blocker(m_dir.filePath("not-a-folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    LxCPlayerOptions::SetPicturePath(blocker.fileName() + "/pictures");
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = blocker.fileName() + "/pictures";
     PlayerWidget* w = ShowPlayer(m_long, 20);
     QVERIFY(w);
     QCOMPARE(w->Play(), 0);
