@@ -58,6 +58,8 @@ public:
 
     // Applies the saved display scale of the video options to a media-engine player.
     int ApplyDisplayScale(void* player) const;
+    // Makes NeltaUtility::SetDisplayScale apply the saved display scale (done when the store is made).
+    static void InstallDisplayScaleHandler();
 
 private:
     LxCConfiguration();

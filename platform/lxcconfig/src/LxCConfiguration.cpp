@@ -29,6 +29,11 @@ QString LxCConfiguration::DefaultFilePath()
 LxCConfiguration::LxCConfiguration() : m_path(DefaultFilePath()), m_events(0)
 {
     Read();
+    InstallDisplayScaleHandler();
+}
+
+void LxCConfiguration::InstallDisplayScaleHandler()
+{
     // The players ask the shared layer for their display scale; the answer is the saved video option.
     NeltaUtility::SetDisplayScaleHandler(
         [](void* player) { return LxCConfiguration::GetLxCConfig()->ApplyDisplayScale(player); });

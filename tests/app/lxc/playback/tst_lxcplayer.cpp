@@ -97,6 +97,7 @@ private slots:
     void snapshotWritesADecodablePicture();
     void failedSnapshotWarns();
     void appliesTheDisplayScaleAfterVideoSettings();
+    void picksUpASavedDisplayScale();
     void closesWhilePlaying();
     void playWithoutFileFails();
 
@@ -131,7 +132,7 @@ void TestLxCPlayer::cleanup()
     m_widget = nullptr;
     INFRA::MessageBox::ClearTestAnswers();
     INFRA::MessageBox::ClearTestHistory();
-    NeltaUtility::SetDisplayScaleHandler(nullptr);
+    LxCConfiguration::InstallDisplayScaleHandler();
     LxCConfiguration::GetLxCConfig()->GetVideoOption().pictureFormat = LxC::PictureJpeg;
     LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("pictures");
 }
@@ -566,6 +567,31 @@ void TestLxCPlayer::appliesTheDisplayScaleAfterVideoSettings()
     QVERIFY(applied.at(1).second);
     QTest::qWait(50);
     QCOMPARE(applied.size(), 2);
+}
+
+void TestLxCPlayer::picksUpASavedDisplayScale()
+{
+    LxCConfiguration* store = LxCConfiguration::GetLxCConfig();
+    PlayerWidget* w = ShowPlayer(m_long, 20);
+    QVERIFY(w);
+    QCOMPARE(w->Play(), 0);
+    int mode = -1;
+    float ratio = -1;
+    QCOMPARE(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio), 0);
+    QCOMPARE(mode, LXSCALE_FILL);
+
+    store->GetVideoOption().displayScale = LxC::Scale4x3;
+    QCOMPARE(store->GetVideoOption().Save(), 0);
+    SettingsChangedSignal.Commit(nullptr, 1, nullptr, nullptr);
+    QTest::qWait(50);
+    QCOMPARE(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio), 0);
+    QCOMPARE(mode, LXSCALE_FILL);
+    SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    QTRY_VERIFY(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio) == 0 && mode == LXSCALE_RATIO);
+    QCOMPARE(ratio, 4.0f / 3.0f);
+
+    store->GetVideoOption().displayScale = LxC::ScaleAdaptive;
+    QCOMPARE(store->GetVideoOption().Save(), 0);
 }
 
 void TestLxCPlayer::closesWhilePlaying()
