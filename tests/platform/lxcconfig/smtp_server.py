@@ -22,6 +22,7 @@ parser.add_argument("--user", default="")
 parser.add_argument("--password", default="")
 parser.add_argument("--require-auth", action="store_true")
 parser.add_argument("--plain-auth", action="store_true", help="offer AUTH without TLS too")
+parser.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte instead of STARTTLS")
 parser.add_argument("--exclude", action="append", default=[], help="log-on mechanism not offered")
 args = parser.parse_args()
 
@@ -57,7 +58,9 @@ if args.cert:
     tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     tls.load_cert_chain(args.cert, args.key)
 
-controller = Controller(Handler(), hostname="127.0.0.1", port=port, tls_context=tls, require_starttls=False,
+implicit = tls if args.implicit_tls else None
+controller = Controller(Handler(), hostname="127.0.0.1", port=port, ssl_context=implicit,
+                        tls_context=None if implicit else tls, require_starttls=False,
                         authenticator=authenticator, auth_required=args.require_auth,
                         auth_require_tls=not args.plain_auth, auth_exclude_mechanism=args.exclude)
 controller.start()

@@ -14,8 +14,8 @@ class TestLxCSmtp : public QObject
 
 private slots:
     void initTestCase();
-    void deliversOverStartTls_data();
-    void deliversOverStartTls();
+    void deliversOverTls_data();
+    void deliversOverTls();
     void refusedLogOnIsMinusOne();
     void untrustedCertificateStopsBeforeLogOn();
     void noPasswordOverPlainLink();
@@ -52,14 +52,16 @@ int TestLxCSmtp::Send(LxCSmtp& smtp, const QString& recipients, const QString& s
     return status.first().at(0).toInt();
 }
 
-void TestLxCSmtp::deliversOverStartTls_data()
+void TestLxCSmtp::deliversOverTls_data()
 {
     QTest::addColumn<QString>("exclude");
-    QTest::newRow("auth plain") << "LOGIN";
-    QTest::newRow("auth login") << "PLAIN";
+    QTest::addColumn<int>("encryption");
+    QTest::newRow("starttls, auth plain") << "LOGIN" << 2;
+    QTest::newRow("starttls, auth login") << "PLAIN" << 2;
+    QTest::newRow("ssl, auth plain") << "LOGIN" << 1;
 }
 
-void TestLxCSmtp::deliversOverStartTls()
+void TestLxCSmtp::deliversOverTls()
 {
     QFETCH(QString, exclude);
     LoopbackMailServer server;

@@ -10,9 +10,11 @@
 #include "LxSysAutostart.h"
 #include "NeltaUtility.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 // Each settings page's own rules, driven through the dialog's widgets.
@@ -33,6 +36,8 @@ private slots:
     void commonViewList();
     void commonRunAtLogOnOnlyOnSave();
     void fileRuleNotOffered();
+    void fileFolderChooser();
+    void alarmSoundChooser();
     void playbackPriorPlay_data();
     void playbackPriorPlay();
     void videoFrameRateBounds_data();
@@ -49,7 +54,10 @@ private slots:
     void emailTestMailArrives();
 
 private:
+    // Answers the next modal file dialog with a path (empty: cancels) and notes its name filters.
+    void AnswerFileDialog(const QString& answer);
     void WriteStore(const QByteArray& text);
+    QStringList m_filters;
     void Show(SysConfig& dialog, int row) { m_fx.Store()->SelectPage(row); }
     AlarmConfig* Alarm(SysConfig& dialog) { return static_cast<AlarmConfig*>(dialog.Page(4)); }
     QPushButton* RowButton(SysConfig& dialog, int row, int column)
@@ -158,6 +166,80 @@ void TestSettingsPages::fileRuleNotOffered()
     QTest::mouseClick(dialog.Form()->btnSave, Qt::LeftButton);
     QCOMPARE(m_fx.Store()->GetFileOption().recordRule, QString("GUID-CHN-STREAM-YYYYMMDD-HHMMSS"));
     QCOMPARE(m_fx.Store()->GetFileOption().recordFolder, QString("/other"));
+}
+
+void TestSettingsPages::AnswerFileDialog(const QString& answer)
+{
+    auto* timer = new QTimer(this);
+    int* tries = new int(0);
+    connect(timer, &QTimer::timeout, this, [this, timer, tries, answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 200)
+            return;
+        timer->deleteLater();
+        delete tries;
+        if (!dialog)
+            return;
+        m_filters = dialog->nameFilters();
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(answer);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    timer->start(10);
+}
+
+void TestSettingsPages::fileFolderChooser()
+{
+    SysConfig dialog;
+    dialog.show();
+    Show(dialog, 1);
+    dialog.Form()->videopath->setText("/kept");
+    AnswerFileDialog(QString());
+    QTest::mouseClick(dialog.Form()->videopathPb, Qt::LeftButton);
+    QCOMPARE(dialog.Form()->videopath->text(), QString("/kept"));
+
+    const QString folder = m_fx.dir.filePath("pictures here");
+    QVERIFY(QDir().mkpath(folder));
+    AnswerFileDialog(folder);
+    QTest::mouseDClick(dialog.Form()->imgpath, Qt::LeftButton);
+    QCOMPARE(dialog.Form()->imgpath->text(), QDir::fromNativeSeparators(folder));
+    dialog.hide();
+    QCOMPARE(SettingsFixture::Notices(), QStringList("K2352_Unsaved|K2353_ChangesLost K2050_FileSave"));
+}
+
+void TestSettingsPages::alarmSoundChooser()
+{
+    SysConfig dialog;
+    dialog.show();
+    Show(dialog, 4);
+    AlarmModel* model = Alarm(dialog)->Model();
+    AnswerFileDialog(QString());
+    QTest::mouseClick(dialog.Form()->addAudio, Qt::LeftButton);
+    QCOMPARE(model->rowCount(), 8);
+    QVERIFY(m_filters.join(' ').contains("(*.wav)"));
+
+    QFile sound(m_fx.dir.filePath("bell.wav"));
+    QVERIFY(sound.open(QIODevice::WriteOnly));
+    sound.close();
+    AnswerFileDialog(sound.fileName());
+    QTest::mouseClick(dialog.Form()->addAudio, Qt::LeftButton);
+    QCOMPARE(model->rowCount(), 9);
+    QCOMPARE(model->item(8, 0)->text(), QString("9"));
+    QCOMPARE(model->item(8, 1)->text(), QString("K2228_UserDefineType"));
+    QCOMPARE(model->item(8, 2)->text(), QDir::toNativeSeparators(sound.fileName()));
+    QVERIFY(RowButton(dialog, 8, 5)->isEnabled());
+
+    // a built-in row gets a sound through its path button
+    AnswerFileDialog(sound.fileName());
+    QTest::mouseClick(RowButton(dialog, 0, 3), Qt::LeftButton);
+    QCOMPARE(model->item(0, 2)->text(), QDir::toNativeSeparators(sound.fileName()));
+    QTest::mouseClick(dialog.Form()->btnSave, Qt::LeftButton);
+    QCOMPARE(m_fx.Store()->GetAlarmOption().alarms.size(), 9);
+    QCOMPARE(m_fx.Store()->GetAlarmOption().GetAlarmSound(1), QDir::toNativeSeparators(sound.fileName()).toUtf8());
+    QCOMPARE(m_fx.Store()->GetAlarmOption().alarms.last().typeName, QByteArray("K2228_UserDefineType"));
 }
 
 void TestSettingsPages::playbackPriorPlay_data()

@@ -32,6 +32,7 @@ private slots:
     void restoreDefaultsSavesNothing();
     void secondDialogSeesTheSave();
     void registryFollowsTheDialogs();
+    void pageWithoutItsOwnSaveFails();
     void previewVariantHoldsThePlaybackPageAlone();
 
 private:
@@ -243,6 +244,16 @@ void TestSysConfig::registryFollowsTheDialogs()
         QCOMPARE(SysConfigPage::Registered().size(), before + 6);
     }
     QCOMPARE(SysConfigPage::Registered().size(), before);
+}
+
+void TestSysConfig::pageWithoutItsOwnSaveFails()
+{
+    SysConfig dialog;
+    SysConfigPage bare(Video, &dialog);
+    QCOMPARE(bare.Save(), -1);
+    QVERIFY(m_fx.broadcasts.isEmpty());
+    // the registry reaches it until it is gone
+    QVERIFY(SysConfigPage::Registered().contains(&bare));
 }
 
 void TestSysConfig::previewVariantHoldsThePlaybackPageAlone()
