@@ -15,8 +15,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QLabel>
 #include <QFormLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
 
