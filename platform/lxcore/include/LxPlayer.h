@@ -81,6 +81,8 @@ int LxPlayerSnapshot(LXHANDLE player, int index, const char* url, CLxString* wri
 int LxPlayerSnapshot(LXHANDLE player, int index, const char* url, CLxString& written, int format);
 // Display scale: LXSCALE_FILL, LXSCALE_RATIO with ratio (width / height), LXSCALE_ORIGINAL.
 int LxPlayerSetDisplayScale(LXHANDLE player, int mode, float ratio);
+// The display scale last set (LXSCALE_FILL and ratio 0 until one is).
+int LxPlayerGetDisplayScale(LXHANDLE player, int* mode, float* ratio);
 // Stops playing; the source stays open and LxPlayerStart plays it again from its start.
 int LxPlayerStop(LXHANDLE player);
 // Stops and closes the source; nothing is called back until the player is opened and started again.

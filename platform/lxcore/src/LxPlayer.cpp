@@ -514,6 +514,15 @@ int LxPlayerSetDisplayScale(LXHANDLE player, int mode, float ratio)
     return LXERR_OK;
 }
 
+int LxPlayerGetDisplayScale(LXHANDLE player, int* mode, float* ratio)
+{
+    auto p = FindPlayer(player);
+    if (!p || !mode || !ratio)
+        return LXERR_ARG;
+    p->core->GetDisplayScale(mode, ratio);
+    return LXERR_OK;
+}
+
 int LxPlayerStop(LXHANDLE player)
 {
     auto p = FindPlayer(player);

@@ -817,6 +817,13 @@ void PlayerCore::SetDisplayScale(int mode, float ratio)
     Refresh();
 }
 
+void PlayerCore::GetDisplayScale(int* mode, float* ratio) const
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    *mode = m_shared->scaleMode;
+    *ratio = m_shared->ratio;
+}
+
 int PlayerCore::Snapshot(const std::string& path, bool bmp)
 {
     AVFrame* frame = nullptr;

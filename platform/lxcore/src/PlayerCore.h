@@ -79,6 +79,7 @@ public:
     void SetListen(bool on);
     void SetVolume(int volume);
     void SetDisplayScale(int mode, float ratio);
+    void GetDisplayScale(int* mode, float* ratio) const;
     // Writes the picture shown last; bmp or jpg.
     int Snapshot(const std::string& path, bool bmp);
 

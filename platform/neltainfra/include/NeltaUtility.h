@@ -50,6 +50,9 @@ public:
     // default. False (and out emptied) on a text that is not a valid cipher text under that key.
     static bool EncryptStringEx(const QString& text, QString& out);
     static bool DecryptStringEx(const QString& text, QString& out);
+    // The same under a key of the caller's own (a setting of that secret); an empty one falls back as above.
+    static bool EncryptStringEx(const QString& text, QString& out, const QString& passphrase);
+    static bool DecryptStringEx(const QString& text, QString& out, const QString& passphrase);
     static void SetSecretPassphrase(const QString& passphrase);
 
     // A new, unused file name for a snapshot: type, channel and stream become part of the name.

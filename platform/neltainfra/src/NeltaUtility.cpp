@@ -56,10 +56,9 @@ QString SavedLanguageFile()
     return NeltaUtility::GetModuleFileInformations() + QStringLiteral("/neltainfra.ini");
 }
 
-QByteArray SecretKey()
+QByteArray SecretKey(QString passphrase)
 {
-    QString passphrase;
-    {
+    if (passphrase.isEmpty()) {
         QMutexLocker locker(&State().lock);
         passphrase = State().passphrase;
     }
@@ -235,8 +234,13 @@ void NeltaUtility::SetSecretPassphrase(const QString& passphrase)
 
 bool NeltaUtility::EncryptStringEx(const QString& text, QString& out)
 {
+    return EncryptStringEx(text, out, QString());
+}
+
+bool NeltaUtility::EncryptStringEx(const QString& text, QString& out, const QString& passphrase)
+{
     out.clear();
-    const QByteArray key = SecretKey();
+    const QByteArray key = SecretKey(passphrase);
     const QByteArray plain = text.toUtf8();
     QByteArray nonce(kNonceSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceSize) != 1)
@@ -266,6 +270,11 @@ bool NeltaUtility::EncryptStringEx(const QString& text, QString& out)
 
 bool NeltaUtility::DecryptStringEx(const QString& text, QString& out)
 {
+    return DecryptStringEx(text, out, QString());
+}
+
+bool NeltaUtility::DecryptStringEx(const QString& text, QString& out, const QString& passphrase)
+{
     out.clear();
     if (!text.startsWith(QLatin1String(kCipherTag)))
         return false;
@@ -273,7 +282,7 @@ bool NeltaUtility::DecryptStringEx(const QString& text, QString& out)
                                                   QByteArray::AbortOnBase64DecodingErrors);
     if (raw.size() < kNonceSize + kTagSize)
         return false;
-    const QByteArray key = SecretKey();
+    const QByteArray key = SecretKey(passphrase);
     const QByteArray nonce = raw.left(kNonceSize);
     const QByteArray tag = raw.right(kTagSize);
     const QByteArray cipher = raw.mid(kNonceSize, raw.size() - kNonceSize - kTagSize);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LxCPlayer.h"
-#include "LxCPlayerOptions.h"
 #include "LxPlayListItemDelegate.h"
 #include "PlayListWidget.h"
 #include "PlayerWidget.h"

@@ -4,7 +4,7 @@
 #include "CLxGuard.h"
 #include "CLxString.h"
 #include "ILxCallback.h"
-#include "LxCPlayerOptions.h"
+#include "LxCConfiguration.h"
 #include "LxCore.h"
 #include "LxSRecord.h"
 #include "LxSysShell.h"
@@ -36,7 +36,6 @@ constexpr int kMinSpeed = -8;
 // The settings page whose saving asks the players to apply the display scale again.
 constexpr unsigned kVideoSettingsPage = 3;
 constexpr int kSnapshotType = 2;
-constexpr int kCaptureFormatBmp = 1;
 
 enum class Glyph { Snapshot, Slower, Play, Pause, Stop, Faster };
 
@@ -156,6 +155,8 @@ void PlayerWidget::InitPlayer()
     m_timer->start(kTickMs);
     OnUpdateState(StateIdle);
 
+    // The store answers the display-scale requests of the shared layer once it exists.
+    LxCConfiguration::GetLxCConfig();
     m_settingsCallback = new ILxCallback(this, &PlayerWidget::OnSettingsSignal);
     SettingsChangedSignal.Attach(m_settingsCallback, &ILxCallback::OnSignal);
 
@@ -438,13 +439,14 @@ void PlayerWidget::OnSlower()
 
 void PlayerWidget::OnSnap()
 {
-    const bool bmp = LxCPlayerOptions::GetCapturePictureFormat() == kCaptureFormatBmp;
+    LxCConfiguration* store = LxCConfiguration::GetLxCConfig();
+    const bool bmp = store->GetVideoOption().pictureFormat == LxC::PictureBmp;
     const char* format = bmp ? "bmp" : "jpg";
     const int number = bmp ? LXPICTURE_BMP : LXPICTURE_JPG;
     // The name comes with a suffix of its own; the picture gets the one of the format it is written in.
     const QString name = QFileInfo(NeltaUtility::GetSnapshotPath(kSnapshotType, 0, 0)).completeBaseName() +
                          QLatin1Char('.') + QLatin1String(format);
-    const QString path = QDir::toNativeSeparators(LxCPlayerOptions::GetPicturePath() + QLatin1Char('/') + name);
+    const QString path = QDir::toNativeSeparators(store->GetFileOption().pictureFolder + QLatin1Char('/') + name);
 
     char local[PATH_MAX];
     NeltaUtility::getLocalChar(path, local, sizeof(local));

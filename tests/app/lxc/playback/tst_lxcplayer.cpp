@@ -2,6 +2,7 @@
 #include "DemoDisks.h"
 #include "ILxFSSearchParam.h"
 #include "INeltaList.h"
+#include "LxCConfiguration.h"
 #include "LxCore.h"
 #include "LxFSStore.h"
 #include "LxSRecord.h"
@@ -98,6 +99,7 @@ private slots:
     void snapshotWritesADecodablePicture();
     void failedSnapshotWarns();
     void appliesTheDisplayScaleAfterVideoSettings();
+    void picksUpASavedDisplayScale();
     void closesWhilePlaying();
     void playWithoutFileFails();
 
@@ -122,7 +124,8 @@ void TestLxCPlayer::initTestCase()
     QCOMPARE(DemoWriteSample(m_short, 320, 240, 3, 1), 0);
     QCOMPARE(DemoWriteSample(m_long, 320, 240, 20, 2), 0);
     QDesktopServices::setUrlHandler("file", &m_catcher, "open");
-    LxCPlayerOptions::SetPicturePath(m_dir.filePath("pictures"));
+    LxCConfiguration::GetLxCConfig()->SetFilePath(m_dir.filePath("LxCConfig.ini"));
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("pictures");
 }
 
 void TestLxCPlayer::cleanup()
@@ -131,9 +134,9 @@ void TestLxCPlayer::cleanup()
     m_widget = nullptr;
     INFRA::MessageBox::ClearTestAnswers();
     INFRA::MessageBox::ClearTestHistory();
-    NeltaUtility::SetDisplayScaleHandler(nullptr);
-    LxCPlayerOptions::SetCapturePictureFormat(0);
-    LxCPlayerOptions::SetPicturePath(m_dir.filePath("pictures"));
+    LxCConfiguration::InstallDisplayScaleHandler();
+    LxCConfiguration::GetLxCConfig()->GetVideoOption().pictureFormat = LxC::PictureJpeg;
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("pictures");
 }
 
 PlayerWidget* TestLxCPlayer::ShowPlayer(const QString& file, int seconds)
@@ -541,7 +544,7 @@ void TestLxCPlayer::snapshotWritesADecodablePicture()
     QFETCH(int, captureFormat);
     QFETCH(QString, suffix);
     QFETCH(QByteArray, format);
-    LxCPlayerOptions::SetCapturePictureFormat(captureFormat);
+    LxCConfiguration::GetLxCConfig()->GetVideoOption().pictureFormat = captureFormat;
     PlayerWidget* w = ShowPlayer(m_long, 20);
     QVERIFY(w);
     QCOMPARE(w->Play(), 0);
@@ -565,7 +568,7 @@ void TestLxCPlayer::failedSnapshotWarns()
     QFile blocker(m_dir.filePath("not-a-folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    LxCPlayerOptions::SetPicturePath(blocker.fileName() + "/pictures");
+    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = blocker.fileName() + "/pictures";
     PlayerWidget* w = ShowPlayer(m_long, 20);
     QVERIFY(w);
     QCOMPARE(w->Play(), 0);
@@ -607,6 +610,31 @@ void TestLxCPlayer::appliesTheDisplayScaleAfterVideoSettings()
     QVERIFY(applied.at(1).second);
     QTest::qWait(50);
     QCOMPARE(applied.size(), 2);
+}
+
+void TestLxCPlayer::picksUpASavedDisplayScale()
+{
+    LxCConfiguration* store = LxCConfiguration::GetLxCConfig();
+    PlayerWidget* w = ShowPlayer(m_long, 20);
+    QVERIFY(w);
+    QCOMPARE(w->Play(), 0);
+    int mode = -1;
+    float ratio = -1;
+    QCOMPARE(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio), 0);
+    QCOMPARE(mode, LXSCALE_FILL);
+
+    store->GetVideoOption().displayScale = LxC::Scale4x3;
+    QCOMPARE(store->GetVideoOption().Save(), 0);
+    SettingsChangedSignal.Commit(nullptr, 1, nullptr, nullptr);
+    QTest::qWait(50);
+    QCOMPARE(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio), 0);
+    QCOMPARE(mode, LXSCALE_FILL);
+    SettingsChangedSignal.Commit(nullptr, 3, nullptr, nullptr);
+    QTRY_VERIFY(LxPlayerGetDisplayScale(w->GetPlayerHandle(), &mode, &ratio) == 0 && mode == LXSCALE_RATIO);
+    QCOMPARE(ratio, 4.0f / 3.0f);
+
+    store->GetVideoOption().displayScale = LxC::ScaleAdaptive;
+    QCOMPARE(store->GetVideoOption().Save(), 0);
 }
 
 void TestLxCPlayer::closesWhilePlaying()
