@@ -92,11 +92,12 @@ int main(int argc, char** argv)
     QTcpServer blocker;
     blocker.listen(QHostAddress::LocalHost, ServerDataSet::Instance()->GetConfigData()->port);
     NeltaServer window;
-    if (void* own = g_serverHandle.exchange(server)) {
+    ServerState& state = window.State();
+    if (void* own = state.handle.exchange(server)) {
         LxSStopServer(own);
         LxSReleaseServer(own);
     }
-    g_serverRunning = true;
+    state.running = true;
     auto* maintain = static_cast<PgMaintain*>(window.Page(1));
     maintain->Refresh();
     std::vector<double> refreshMs;
@@ -109,8 +110,8 @@ int main(int argc, char** argv)
     std::printf("client table refresh from %d online clients (%d rows): median %.2f ms, max %.2f ms\n",
                 int(online.size()), maintain->ClientModel()->rowCount(), Median(refreshMs), Percentile(refreshMs, 1.0));
 
-    g_serverHandle = nullptr;
-    g_serverRunning = false;
+    state.handle = nullptr;
+    state.running = false;
     clients.clear();
     LxSStopServer(server);
     LxSReleaseServer(server);

@@ -5,7 +5,7 @@
 #include <functional>
 
 // The file-save options the record dialogs read: the naming rule of downloaded recordings and the folder
-// recordings are saved under. Until the client settings store provides them, the defaults below apply.
+// recordings are saved under, taken from the client settings store unless a source is installed.
 struct RecordFileSaveOptions {
     QString recordNameRule;
     // Native separators; empty means the default folder.
@@ -16,9 +16,10 @@ namespace RecordFileOptions
 {
 constexpr char kDefaultNameRule[] = "GUID-CHN-STREAM-YYYYMMDD-HHMMSS";
 
-// The options now in force: those of the installed source, else the defaults.
+// The options now in force: those of the installed source, else the settings store's; an empty field
+// takes the default.
 RecordFileSaveOptions Current();
-// Installs where the options come from (the client settings store); an empty function restores the defaults.
+// Installs another source of the options (tests); an empty function goes back to the settings store.
 void SetSource(std::function<RecordFileSaveOptions()> source);
 // "<home>/Record", native separators.
 QString DefaultVideoPath();

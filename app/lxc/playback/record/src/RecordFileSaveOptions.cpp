@@ -1,5 +1,7 @@
 #include "RecordFileSaveOptions.h"
 
+#include "LxCConfiguration.h"
+
 #include <QDir>
 
 namespace
@@ -17,8 +19,12 @@ namespace RecordFileOptions
 RecordFileSaveOptions Current()
 {
     RecordFileSaveOptions options;
-    if (Source())
+    if (Source()) {
         options = Source()();
+    } else {
+        const LxC::FileSaveOption& file = LxCConfiguration::GetLxCConfig()->GetFileOption();
+        options = RecordFileSaveOptions{file.recordRule, QDir::toNativeSeparators(file.recordFolder)};
+    }
     if (options.recordNameRule.isEmpty())
         options.recordNameRule = QString::fromLatin1(kDefaultNameRule);
     return options;

@@ -3,6 +3,7 @@
 #include "DownloadRecManager.h"
 #include "DownloadRecNaming.h"
 #include "RecordClipDialog.h"
+#include "LxCConfiguration.h"
 #include "RecordFileSaveOptions.h"
 
 #include <QDir>
@@ -159,9 +160,16 @@ void TestDownloadRules::buildsTargets()
 void TestDownloadRules::defaultFolderIsUnderHome()
 {
     RecordFileOptions::SetSource({});
-    const QString folder = RecordFileOptions::DownloadFolder(RecordFileOptions::Current());
-    QCOMPARE(folder, QDir::toNativeSeparators(QDir::homePath() + "/Record/Dalix"));
-    QCOMPARE(RecordFileOptions::Current().recordNameRule, QString(RecordFileOptions::kDefaultNameRule));
+    LxC::FileSaveOption& stored = LxCConfiguration::GetLxCConfig()->GetFileOption();
+    const QString kept = stored.recordFolder;
+    stored.recordFolder = QDir::homePath() + "/Videos/Dalix";
+    QCOMPARE(RecordFileOptions::DownloadFolder(RecordFileOptions::Current()),
+             QDir::toNativeSeparators(QDir::homePath() + "/Videos/Dalix/Dalix"));
+    stored.recordFolder.clear();
+    QCOMPARE(RecordFileOptions::DownloadFolder(RecordFileOptions::Current()),
+             QDir::toNativeSeparators(QDir::homePath() + "/Record/Dalix"));
+    stored.recordFolder = kept;
+    QCOMPARE(RecordFileOptions::Current().recordNameRule, stored.recordRule);
     RecordFileOptions::SetSource([] { return RecordFileSaveOptions{"CHN", "/data/rec"}; });
     QCOMPARE(RecordFileOptions::DownloadFolder(RecordFileOptions::Current()),
              QDir::toNativeSeparators("/data/rec/Dalix"));
