@@ -4,6 +4,7 @@
 #include "VideoPanelGrid.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -70,6 +71,7 @@ private slots:
     void dragStartTimeIsSetOnce();
     void dragDetectionArmsOnlyWhenAllowed_data();
     void dragDetectionArmsOnlyWhenAllowed();
+    void dragStartsWithTheGridsPayload();
     void framePaintFollowsEdgesAndEditMode();
     void toolBarSlidesInFromTheTopStrip_data();
     void toolBarSlidesInFromTheTopStrip();
@@ -371,6 +373,30 @@ void TestVideoPanel::dragDetectionArmsOnlyWhenAllowed()
     QVERIFY(!g->IsDragDetecting());
     QCOMPARE(g->m_state, uint32_t(state & ~0x80u));
     QVERIFY(g->isVisible());
+}
+
+void TestVideoPanel::dragStartsWithTheGridsPayload()
+{
+    m_panel->Layout() = Preset(4);
+    m_panel->UpdateGrids();
+    VideoPanelGrid* g = m_panel->Grids().at(2);
+    const QPoint from(40, 40);
+    QMouseEvent arm(QEvent::MouseMove, from, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &arm);
+    // one short of the start distance: still only armed
+    const int distance = QApplication::startDragDistance();
+    QMouseEvent near(QEvent::MouseMove, from + QPoint(distance - 1, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &near);
+    QVERIFY(g->IsDragDetecting());
+    QVERIFY(!g->findChild<QDrag*>());
+    // where the platform runs a drag loop, Escape ends it
+    QTimer::singleShot(50, this, [this] { QTest::keyClick(m_window.get(), Qt::Key_Escape); });
+    QMouseEvent far(QEvent::MouseMove, from + QPoint(distance, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &far);
+    QDrag* drag = g->findChild<QDrag*>();
+    QVERIFY(drag);
+    QCOMPARE(drag->mimeData()->data("text/plain"), QByteArray("{'id':8770239}"));
+    QVERIFY(!g->IsDragDetecting());
 }
 
 void TestVideoPanel::framePaintFollowsEdgesAndEditMode()
