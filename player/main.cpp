@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QResource>
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     config->Load();
     config->InstallLanguage(config->m_language);
     config->ApplyAppFont();
+    QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/NeltaPlayer/Resources/logo.png")));
     MainWindow window;
     window.OpenCommandLineFile(arg.isEmpty() ? nullptr : arg.constData());

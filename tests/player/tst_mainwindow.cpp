@@ -282,11 +282,24 @@ private slots:
         QCOMPARE(m_window->PlayingViews(), 0u);
     }
 
+    // The language menu installs the staged .qm and the window retranslates itself.
     void languageSwitch()
     {
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         QVERIFY(!config->InstallLanguage("no such"));
-        QCOMPARE(Form()->btnClose->toolTip(), QString("close"));
+        QDir().mkpath(QDir(config->m_appDir).filePath("data/language"));
+        const QString qm = QDir(config->m_appDir).filePath("data/language/French.qm");
+        QFile::remove(qm);
+        QVERIFY(QFile::copy(NELTA_PLAYER_DATA "/language/French.qm", qm));
+        CPlayerConfig::LanguageTable[10].displayName = "Fran\u00e7ais";
+        config->m_languageNames = QStringList();
+        for (const LanguageRow& row : CPlayerConfig::LanguageTable)
+            config->m_languageNames << row.displayName;
+        QAction action("Fran\u00e7ais");
+        m_window->on_menuLang_Triggered(&action);
+        QCOMPARE(config->m_language, QString("Fran\u00e7ais"));
+        QTRY_COMPARE(Form()->btnClose->toolTip(), QString("Fermer"));
+        QFile::remove(qm);
     }
 
     // Clearing the list asks first, closes the views and leaves no view holding a removed entry.
