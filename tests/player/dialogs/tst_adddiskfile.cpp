@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTranslator>
 
 namespace
 {
@@ -28,6 +29,17 @@ int UriChannel(const QString& uri)
     const QRegularExpressionMatch m = QRegularExpression("filename=\\d+_\\d+_\\d+_(\\d+)_").match(uri);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
+
+class StreamTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* key, const char*, int) const override
+    {
+        return QByteArray(context) == "AddDiskFile" && QByteArray(key) == "main_stream" ? QString("Principal")
+                                                                                        : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -229,6 +241,20 @@ private slots:
         dialog.findChild<QPushButton*>("btnRefresh")->click();
         QCOMPARE(dialog.findChild<QComboBox*>("comboBoxDisk")->count(), 2);
         QVERIFY(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void languageChangeRefillsTheStreamBox()
+    {
+        AddDiskFile dialog;
+        auto* streams = dialog.findChild<QComboBox*>("comboBoxStream");
+        streams->setCurrentIndex(1);
+        SetRange(&dialog, m_recorded, QTime(8, 0), m_recorded, QTime(9, 0));
+        StreamTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(streams->itemText(0), QString("Principal"));
+        QCOMPARE(streams->currentIndex(), 0);
+        QCOMPARE(dialog.findChild<QTimeEdit*>("timeEditS")->time(), QTime(8, 0));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void probeFindsMountedRecorderDrivesOnly()

@@ -295,6 +295,19 @@ private slots:
             dialog.findChild<QPushButton*>("btnBrowseSnap")->click();
             QCOMPARE(field->text(), accept ? QDir::toNativeSeparators(chosen) : QString("/before"));
         }
+        // A folder the engine could only take cut short is refused and the field keeps its folder.
+        const QString tooLong = dir.filePath(QString(200, 'a') + "/" + QString(100, 'b'));
+        QVERIFY(QDir().mkpath(tooLong));
+        NoticeCatcher notices;
+        QTimer::singleShot(50, [&] {
+            auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(fd);
+            fd->setDirectory(tooLong);
+            static_cast<QDialog*>(fd)->accept();
+        });
+        dialog.findChild<QPushButton*>("btnBrowseSnap")->click();
+        QCOMPARE(notices.m_texts, QStringList{"path_too_long"});
+        QCOMPARE(field->text(), QDir::toNativeSeparators(chosen));
         BoxButton(&dialog, QDialogButtonBox::Ok)->click();
         QCOMPARE(config->m_capPicFolder, QDir::toNativeSeparators(chosen));
     }
