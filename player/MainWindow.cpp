@@ -68,11 +68,6 @@ MainWindow::~MainWindow()
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN)
             pc->CloseView(m_panel, v, m_panelCallback, static_cast<LxSignalProc>(&ILxCallback::OnSignal));
-    delete m_addDiskFile;
-    delete m_addUrl;
-    delete m_about;
-    delete m_setting;
-    delete m_backupManager;
     pc->PanelDelete(m_panel);
     m_panel = nullptr;
     pc->CoreInvalidate();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class CLxXmlNode;
+
 struct LanguageRow {
     QString baseName;
     QString displayName;
@@ -95,8 +97,14 @@ public:
     QByteArray SettingsText(const QStringList& listNames) const;
     static QByteArray PlayListText(const CLxPlayFileList* list, const QString& name);
 
+    // The readers of the two files, on text already in memory (same results as Load and LoadPlayList).
+    int ReadSettingsText(const QByteArray& text);
+    int ReadPlayListText(const QByteArray& text);
+
 private:
     CPlayerConfig();
+    int ReadSettings(const CLxXmlNode* root);
+    int ReadPlayList(const CLxXmlNode* root);
     void LoadIni();
     int LoadXml();
 };

@@ -132,8 +132,25 @@ int CPlayerConfig::LoadXml()
 {
     CLxXmlNode doc;
     const CLxXmlNode* root = ReadXml(SettingsFilePath(), &doc, FileKind::Config);
-    if (!root)
-        return 0;
+    return root ? ReadSettings(root) : 0;
+}
+
+int CPlayerConfig::ReadSettingsText(const QByteArray& text)
+{
+    CLxXmlNode doc;
+    const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()));
+    return root ? ReadSettings(root) : 0;
+}
+
+int CPlayerConfig::ReadPlayListText(const QByteArray& text)
+{
+    CLxXmlNode doc;
+    const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()));
+    return root ? ReadPlayList(root) : 0;
+}
+
+int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
+{
     bool setting = false, play = false, urls = false;
     for (const CLxXmlNode* c = root->GetFirstChild(); c; c = root->GetNextChild(c)) {
         if (!setting && !strcmp(c->GetName(), "Setting")) {
@@ -216,8 +233,11 @@ int CPlayerConfig::LoadPlayList()
     }
     CLxXmlNode doc;
     const CLxXmlNode* root = ReadXml(path, &doc, FileKind::PlayList);
-    if (!root)
-        return 0;
+    return root ? ReadPlayList(root) : 0;
+}
+
+int CPlayerConfig::ReadPlayList(const CLxXmlNode* root)
+{
     const CLxXmlNode* files = root->FindChild("PlayFiles");
     if (!files) {
         qDebug() << "Parse playlist file failed ...";

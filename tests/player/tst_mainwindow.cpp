@@ -1,7 +1,11 @@
+#include "AddDiskFile.h"
+#include "CLxFileDescList.h"
 #include "CLxPlayFileList.h"
 #include "DemoDisks.h"
 #include "DialogTip.h"
+#include "DiskManager.h"
 #include "LxCore.h"
+#include "LxRecord.h"
 #include "MainWindow.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
@@ -271,6 +275,65 @@ private slots:
         refused.setAccepted(false);
         QApplication::sendEvent(m_window, &refused);
         QVERIFY(!refused.isAccepted());
+    }
+
+    // A clip cut through CutTip plays and has the chosen length.
+    void cutClip()
+    {
+        m_window->PlayRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && Form()->btnCut->isEnabled(), 5000);
+        QTest::mouseClick(Form()->btnPlayorPause, Qt::LeftButton);
+        QTRY_VERIFY(State(0) & LXSTATE_PAUSED);
+        Form()->sliderProgress->setValue(1);
+        QTest::mouseClick(Form()->btnCut, Qt::LeftButton);
+        Form()->sliderProgress->setValue(3);
+        AnswerNextDialog(1,
+                         [](QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+        QTest::mouseClick(Form()->btnCut, Qt::LeftButton);
+        QString clip;
+        bool done = false;
+        AnswerNextDialog(1, [&clip, &done](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (!l->toolTip().isEmpty())
+                    clip = l->toolTip();
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY2(clip.endsWith(".orv") && QFile::exists(clip), qPrintable(clip));
+        CLxFileDescList check;
+        MainWindow::MakeLocalFileDesc(clip, &check);
+        LxRecordGetFileDesc(&check);
+        const int64_t ms = CLxTime::GetTimeSpan(check.GetHead()->GetTimeE(), check.GetHead()->GetTimeS());
+        QVERIFY2(ms >= 1500 && ms <= 2500, qPrintable(QString::number(ms)));
+    }
+
+    // Disk records from a recorder disk join the list and play.
+    void diskRecordsPlay()
+    {
+        QAction add(QCoreApplication::translate("MainWindow", "add_disk_file"));
+        m_window->on_menuAddFiles_Triggered(&add);
+        auto* dialog = m_window->findChild<AddDiskFile*>();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->hide();
+        const QString root = m_dir.filePath("disks/d1");
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
+        QString error;
+        QCOMPARE(DemoWriteDisk(root, "d1", 1, 1, start, start + 120 * 1000, 1, &error), 0);
+        QFile cfg("FESKConfig.xml");
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("<FESKConfig><Disks><Disk>" + QFile::encodeName(root) + "</Disk></Disks></FESKConfig>");
+        cfg.close();
+        QCOMPARE(LxCoreInitialize("FESKConfig.xml"), 0);
+        ILxFSSearchParam param(1);
+        CLxFileDescList found;
+        QCOMPARE(CDiskManager::GetInstance()->MediaSearch("d1", &param, &found, 0), 0);
+        QVERIFY(found.GetCount() > 0);
+        const int rows = List()->count();
+        m_window->on_diskFile_add(&found);
+        QVERIFY(List()->count() > rows);
+        QVERIFY(List()->GetItemName(rows).startsWith("lxfs://disk="));
+        QCOMPARE(m_window->PlayRow(rows), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && ViewFile(0)->kind == kLxFileDisk, 5000);
     }
 
     void stopResetsControls()
