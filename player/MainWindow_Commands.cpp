@@ -21,6 +21,12 @@ QDateTime ToDateTime(const CLxTime& t)
     return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
 }
 
+// A folder whose local encoding the engine's 256-byte buffer cannot hold would be cut into another path.
+bool FitsEngine(const QString& path)
+{
+    return path.toLocal8Bit().size() < kEnginePathBytes;
+}
+
 QString Local(const char* text)
 {
     QString out;
@@ -123,6 +129,11 @@ void MainWindow::TakeSnapshot(int idv)
 {
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     const int format = config->m_capPicFormat;
+    if (!FitsEngine(config->m_capPicFolder)) {
+        DialogTip tip(tr("snap_done"), tr("path_too_long") + QLatin1Char('\n') + config->m_capPicFolder, this, 0, 0);
+        tip.exec();
+        return;
+    }
     QDir().mkpath(QDir::fromNativeSeparators(config->m_capPicFolder));
     char folder[kEnginePathBytes] = {};
     CPlayerConfig::ToLocal8Bit(config->m_capPicFolder, folder, sizeof folder);
@@ -165,8 +176,13 @@ void MainWindow::CutClip(int idv)
     param.format = unsigned(config->m_cutRecordFormat);
     CutTip tip(this);
     tip.SetCutParam(param);
-    if (tip.exec() == 1) {
+    const bool confirmed = tip.exec() == 1;
+    if (confirmed)
         tip.GetCutParam(&param);
+    if (confirmed && !FitsEngine(param.savingFolder)) {
+        DialogTip error(tr("cut_done"), tr("path_too_long") + QLatin1Char('\n') + param.savingFolder, this, 0, 0);
+        error.exec();
+    } else if (confirmed) {
         CLxFile clip;
         clip.SetUrl(e->url.GetBuffer());
         clip.timeS = param.cutStart;

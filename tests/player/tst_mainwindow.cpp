@@ -194,6 +194,22 @@ private slots:
         QVERIFY2(!reader.read().isNull(), qPrintable(saved));
     }
 
+    // A folder too long for the engine gives an error, never a picture in a cut path.
+    void snapshotFolderTooLong()
+    {
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString kept = config->m_capPicFolder;
+        config->m_capPicFolder = m_dir.filePath(QString(300, 'x'));
+        QString text;
+        AnswerNextDialog(1, [&text](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                text += l->text();
+        });
+        QTest::mouseClick(Form()->btnSnap, Qt::LeftButton);
+        config->m_capPicFolder = kept;
+        QVERIFY2(text.contains("path_too_long"), qPrintable(text));
+    }
+
     void keepOnTopModes()
     {
         QTest::mouseClick(Form()->btnStick, Qt::LeftButton);
