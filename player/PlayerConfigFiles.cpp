@@ -201,7 +201,12 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
             for (const CLxXmlNode* n = lists->GetFirstChild(); n; n = lists->GetNextChild(n)) {
                 if (!named && !strcmp(n->GetName(), "CurrentListName") && HasText(n)) {
                     named = true;
-                    m_currentListName = Decode(n);
+                    const QString name = Decode(n);
+                    // the name becomes a file name: anything but a plain name is refused
+                    if (IsPlainListName(name))
+                        m_currentListName = name;
+                    else
+                        qDebug() << "Refused play list name" << name;
                 } else if (!strcmp(n->GetName(), "ListItem") && HasText(n)) {
                     m_playListNames << Decode(n);
                 }

@@ -248,6 +248,16 @@ private slots:
         c->m_currentList.RemoveAll();
     }
 
+    // A list name from the settings file that is no plain file name never reaches a path.
+    void refusesListNameThatIsAPath()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        c->m_currentListName = "Playlist";
+        QVERIFY(c->ReadSettingsText("<Config><Setting/><Play><PlayFileLists><CurrentListName>../../x</CurrentListName>"
+                                    "</PlayFileLists></Play><UrlRecords/></Config>") == 1);
+        QCOMPARE(c->m_currentListName, QString("Playlist"));
+    }
+
     // A write that cannot complete reports failure and leaves what is there.
     void failedWriteKeepsTarget()
     {
