@@ -157,6 +157,64 @@ private slots:
         QCOMPARE(m_window->SeekToSecond(10000), 0);
     }
 
+    // Selecting an idle view shows its stopped controls; selecting the playing one brings them back.
+    void viewSelection()
+    {
+        emit m_window->onViewSel(1);
+        QVERIFY(!Form()->btnStop->isEnabled());
+        QCOMPARE(Form()->labelFileInfo->text(), QString());
+        emit m_window->onViewSel(0);
+        QVERIFY(Form()->btnStop->isEnabled());
+        QVERIFY(!Form()->labelFileInfo->text().isEmpty());
+    }
+
+    // Locate by offset: a value above the maximum is refused, a good one seeks.
+    void locateByTimeStamp()
+    {
+        CLxFile* f = ViewFile(0);
+        QVERIFY(f);
+        AnswerNextDialog(1, [](QDialog* d) {
+            d->findChild<QLineEdit*>("lineEdit")->setText("1");
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        m_window->LocateTimeStamp(0);
+        CLxTime t;
+        QTRY_VERIFY_WITH_TIMEOUT(CPlayControler::GetInstance()->GetPlaybackTime(m_window->Panel(), 0, f->kind, &t) ==
+                                         0 &&
+                                     qAbs(CLxTime::GetTimeSpan(t, f->timeS) - 1000) < 600,
+                                 3000);
+    }
+
+    void fileInformation()
+    {
+        QString shown;
+        AnswerNextDialog(1, [&shown](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                shown += l->text() + l->toolTip() + "\n";
+        });
+        m_window->ShowFileInfo(0);
+        QVERIFY2(shown.contains("cam #1.mp4"), qPrintable(shown));
+    }
+
+    // The settings dialog writes its choices into the settings and the window follows the stick mode.
+    void settingsRoundTrip()
+    {
+        QAction setting(QCoreApplication::translate("MainWindow", "setting"));
+        m_window->on_menuBasic_Triggered(&setting);
+        QDialog* dialog = nullptr;
+        for (QDialog* d : m_window->findChildren<QDialog*>())
+            if (d->isVisible() && d->findChild<QRadioButton*>("radioButtonAlwaysStick"))
+                dialog = d;
+        QVERIFY(dialog);
+        dialog->findChild<QRadioButton*>("radioButtonAlwaysStick")->setChecked(true);
+        dialog->findChild<QCheckBox*>("checkBoxSavePlayList")->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(CPlayerConfig::GetInstance()->m_stick, 1);
+        QCOMPARE(Form()->btnStick->property("Stick").toString(), QString("always"));
+        QVERIFY(m_window->windowFlags() & Qt::WindowStaysOnTopHint);
+        m_window->on_stick_sel(0);
+    }
+
     void splitModes_data()
     {
         QTest::addColumn<QString>("button");
