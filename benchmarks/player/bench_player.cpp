@@ -141,6 +141,20 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
     window->AddLocalPaths(paths, false);
     window->on_splitwindow16_clicked();
     const long rssBefore = StatusKb("VmRSS:");
+    // the view players live on across phases: count this phase's pictures only
+    auto totals = [&](uint64_t* decoded, uint64_t* painted) {
+        *decoded = *painted = 0;
+        for (int v = 0; v < 16; ++v) {
+            LXHANDLE h = nullptr;
+            LxPlayerStats st;
+            if (pc->ViewGetPlayer(window->Panel(), v, &h) == 0 && LxPlayerGetStats(h, &st) == 0) {
+                *decoded += st.decoded;
+                *painted += st.painted;
+            }
+        }
+    };
+    uint64_t decoded0 = 0, painted0 = 0;
+    totals(&decoded0, &painted0);
     cpu0 = ProcessCpu();
     for (int v = 0; v < 16; ++v) {
         pc->SetViewFile(v, nullptr);
@@ -155,17 +169,13 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
     }
     const double player = ProcessCpu() - cpu0;
     uint64_t decoded = 0, painted = 0;
-    for (int v = 0; v < 16; ++v) {
-        LXHANDLE h = nullptr;
-        LxPlayerStats st;
-        if (pc->ViewGetPlayer(window->Panel(), v, &h) == 0 && LxPlayerGetStats(h, &st) == 0) {
-            decoded += st.decoded;
-            painted += st.painted;
-        }
-    }
+    totals(&decoded, &painted);
+    decoded -= decoded0;
+    painted -= painted0;
     printf("player: %.1f s CPU, ratio %.2f (aim <= 1.3)\n", player, baseline > 0 ? player / baseline : 0.0);
     printf("pictures decoded %llu, painted %llu, never painted %llu (aim 0)\n", (unsigned long long)decoded,
            (unsigned long long)painted, (unsigned long long)(decoded > painted ? decoded - painted : 0));
+    printf("painted %.1f pictures a second per view (real time: 25)\n", painted / 16.0 / (wall.elapsed() / 1000.0));
     printf("peak memory %.0f MB (%.0f MB before the views opened)\n", peak / 1024.0, rssBefore / 1024.0);
 
     double worst = 0;
