@@ -146,7 +146,8 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
 int MainWindow::TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2)
 {
     auto* window = static_cast<MainWindow*>(context);
-    if (!sender || !window)
+    // an export may outlive the window that asked for it
+    if (!sender || !window || window != g_mainWindow)
         return 0;
     auto* task = static_cast<CLxDownload*>(sender);
     CDownloadManager::GetInstance()->DetachListener(task, window->m_taskCallback,

@@ -109,7 +109,8 @@ int MainWindow::PlayRow(int row)
     const unsigned state = ViewState(s);
     CLxFile* current = ViewEntry(s);
     int r = -1;
-    if ((state & LXSTATE_OPEN) && current && current->kind != kLxFileLive) {
+    // a view at its end is opened afresh: jumping inside its finished list would show nothing
+    if (Running(state) && current && current->kind != kLxFileLive) {
         CLxFile* e = RowEntry(row);
         if (e && e->kind != 0) {
             if (e->kind != kLxFileLive) {

@@ -155,11 +155,20 @@ private slots:
                                  3000);
         // past the end goes to the end, not beyond
         QCOMPARE(m_window->SeekToSecond(10000), 0);
+        // leave no view at its end behind for the next tests
+        m_window->StopView(0);
+        QTRY_VERIFY(!(State(0) & LXSTATE_OPEN));
     }
 
     // Selecting an idle view shows its stopped controls; selecting the playing one brings them back.
     void viewSelection()
     {
+        // play row 0 again and hold it paused, so that it cannot run to its end under the next tests
+        m_window->PlayRow(0);
+        QTRY_VERIFY_WITH_TIMEOUT((State(0) & LXSTATE_OPEN) && !(State(0) & LXSTATE_END) && ViewFile(0), 5000);
+        if (!(State(0) & LXSTATE_PAUSED))
+            QTest::mouseClick(Form()->btnPlayorPause, Qt::LeftButton);
+        QTRY_VERIFY(State(0) & LXSTATE_PAUSED);
         emit m_window->onViewSel(1);
         QVERIFY(!Form()->btnStop->isEnabled());
         QCOMPARE(Form()->labelFileInfo->text(), QString());
@@ -356,7 +365,8 @@ private slots:
     {
         m_window->PlayRow(0);
         QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && Form()->btnCut->isEnabled(), 5000);
-        QTest::mouseClick(Form()->btnPlayorPause, Qt::LeftButton);
+        if (!(State(0) & LXSTATE_PAUSED))
+            QTest::mouseClick(Form()->btnPlayorPause, Qt::LeftButton);
         QTRY_VERIFY(State(0) & LXSTATE_PAUSED);
         Form()->sliderProgress->setValue(1);
         QTest::mouseClick(Form()->btnCut, Qt::LeftButton);
@@ -408,6 +418,18 @@ private slots:
         QVERIFY(List()->GetItemName(rows).startsWith("lxfs://disk="));
         QCOMPARE(m_window->PlayRow(rows), 0);
         QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && ViewFile(0)->kind == kLxFileDisk, 5000);
+    }
+
+    // A view that reaches its end while another one is selected is closed by the poll and its row loses its mark.
+    void endedViewIsClosed()
+    {
+        const int row = List()->count() - 1;
+        QCOMPARE(m_window->OpenRowInView(1, row), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(List()->GetItemFlags(List()->item(row)) & 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(State(1) & LXSTATE_OPEN), 15000);
+        QVERIFY(!(m_window->PlayingViews() & 2));
+        QVERIFY(!(List()->GetItemFlags(List()->item(row)) & 2));
+        QVERIFY(State(0) & LXSTATE_OPEN);
     }
 
     void stopResetsControls()
