@@ -477,6 +477,30 @@ private slots:
         QVERIFY(!(State(0) & LXSTATE_OPEN));
     }
 
+    // A save that fails at exit is shown, the window stays when the operator cancels, and the file on disk stays.
+    void failedSaveIsShown()
+    {
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString dir = QDir::fromNativeSeparators(config->XmlDir());
+        QVERIFY(config->Save());
+        const QString moved = dir + ".kept";
+        QVERIFY(QDir().rename(dir, moved));
+        QFile blocker(dir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString text;
+        AnswerNextDialog(0, [&text](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                text += l->text();
+        });
+        QTest::mouseClick(Form()->btnClose, Qt::LeftButton);
+        QVERIFY2(text.contains("save_settings_failed"), qPrintable(text));
+        QVERIFY(m_window->isVisible());
+        QVERIFY(QFile::remove(dir));
+        QVERIFY(QDir().rename(moved, dir));
+        QVERIFY(QFile::exists(config->SettingsFilePath()));
+    }
+
     // Lists and settings survive a restart.
     void restartKeepsListAndSettings()
     {
