@@ -1,12 +1,28 @@
+#include "MainWindow.h"
+#include "PlayerConfig.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QResource>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("NeltaPlayer"));
-    window.resize(800, 600);
+    // the argument is a path as the operator wrote it, relative to where the player was started
+    const QByteArray arg =
+        argc > 1 ? QFile::encodeName(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath()) : QByteArray();
+    QDir::setCurrent(CPlayerConfig::AppDir());
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    config->Load();
+    config->InstallLanguage(config->m_language);
+    config->ApplyAppFont();
+    QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/NeltaPlayer/Resources/logo.png")));
+    MainWindow window;
+    window.OpenCommandLineFile(arg.isEmpty() ? nullptr : arg.constData());
     window.show();
+    config->ApplySkin();
     return app.exec();
 }

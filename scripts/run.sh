@@ -14,8 +14,13 @@ cmake --build "$top/build" --target "stage_$program"
 stage="$top/build/stage/$program"
 echo "Starting $stage/$program"
 cd "$stage"
+args=()
+# the player starts with the demo recording in its play list, ready to play
+if [ "$program" = NeltaPlayer ]; then
+  args=(demo/sample_main.mp4)
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: running under xvfb-run."
-  exec xvfb-run -a "./$program"
+  exec xvfb-run -a "./$program" "${args[@]}"
 fi
-exec "./$program"
+exec "./$program" "${args[@]}"

@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void everyKeyHasText_data();
     void everyKeyHasText();
+    void playerKeysHaveEnglishText();
 
 private:
     // language → context → keys with a finished, non-empty text
@@ -107,6 +108,89 @@ void TestTranslationKeys::everyKeyHasText()
     }
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
+}
+
+// The player's keys are lower-case words joined by "_", looked up in the context of the class that shows them
+// (tr() inside a member of that class, or an explicit translate("Class", ...)); its language files are
+// resources/player/languages/<area>_<language>.ts.
+void TestTranslationKeys::playerKeysHaveEnglishText()
+{
+    QHash<QString, QSet<QString>> english;
+    QDirIterator ts(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages"), {"*_English.ts"}, QDir::Files);
+    while (ts.hasNext()) {
+        QFile file(ts.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString context, source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const QString type = xml.attributes().value("type").toString();
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                // a key that is an English word already ("port") may keep it as its text
+                if (type.isEmpty() && !text.trimmed().isEmpty())
+                    english[context].insert(source);
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
+    }
+    QVERIFY(!english.isEmpty());
+
+    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)*$"));
+    static const QRegularExpression member(QStringLiteral("^[\\w:<>*& ]*?\\b(\\w+)::~?\\w+\\("));
+    static const QRegularExpression trCall(QStringLiteral("\\btr\\(([^;]*)"));
+    static const QRegularExpression translate(QStringLiteral("translate\\(\"(\\w+)\",\\s*\"([^\"]+)\""));
+    static const QRegularExpression literal(QStringLiteral("\"([^\"]*)\""));
+    // keys the main window passes through tables (list modes, stick modes, split buttons, menu entries)
+    static const QRegularExpression tableKey(QStringLiteral("\"([a-z][a-z0-9]*(?:_[a-zA-Z0-9]+)+)\""));
+    QStringList missing;
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/player"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString relative = file.fileName().mid(int(qstrlen(NELTA_SOURCE_DIR)) + 1);
+        const QString base = QFileInfo(file.fileName()).fileName();
+        const bool window = base.startsWith(QLatin1String("MainWindow"));
+        const bool form = base == QLatin1String("MainWindowForm.cpp");
+        auto check = [&](const QString& context, const QString& k) {
+            if (key.match(k).hasMatch() && !english.value(context).contains(k))
+                missing << QStringLiteral("%1: %2 (context %3)").arg(relative, k, context);
+        };
+        QString context = window ? QStringLiteral("MainWindow") : QString();
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const auto def = member.match(line);
+            if (def.hasMatch() && !line.startsWith(QLatin1Char(' ')))
+                context = def.captured(1);
+            auto explicitKeys = translate.globalMatch(line);
+            while (explicitKeys.hasNext()) {
+                const auto m = explicitKeys.next();
+                check(m.captured(1), m.captured(2));
+            }
+            auto calls = trCall.globalMatch(line);
+            while (calls.hasNext()) {
+                // only the call's own argument, up to its closing parenthesis
+                const QString rest = calls.next().captured(1);
+                int depth = 1, end = 0;
+                for (; end < rest.size() && depth > 0; ++end)
+                    depth += rest.at(end) == QLatin1Char('(') ? 1 : rest.at(end) == QLatin1Char(')') ? -1 : 0;
+                auto texts = literal.globalMatch(rest.left(end));
+                while (texts.hasNext())
+                    check(context, texts.next().captured(1));
+            }
+            if (window && !form) {
+                auto table = tableKey.globalMatch(line);
+                while (table.hasNext())
+                    check(QStringLiteral("MainWindow"), table.next().captured(1));
+            }
+        }
+    }
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationKeys)

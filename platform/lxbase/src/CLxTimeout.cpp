@@ -2,23 +2,26 @@
 
 #include <chrono>
 
-CLxTimeout::CLxTimeout(unsigned periodMs) : m_period(periodMs), m_start(Now()) {}
+CLxTimeout::CLxTimeout(unsigned periodMs, Clock clock)
+    : m_period(periodMs), m_clock(std::move(clock)), m_start(Current())
+{
+}
 
 void CLxTimeout::Setup(unsigned periodMs)
 {
     m_period = periodMs;
-    m_start = Now();
+    m_start = Current();
 }
 
 void CLxTimeout::Update(uint64_t now)
 {
-    m_start = now ? now : Now();
+    m_start = now ? now : Current();
 }
 
 bool CLxTimeout::Check(uint64_t now, bool restart)
 {
     if (!now)
-        now = Now();
+        now = Current();
     // a time before the start (a caller's stale clock reading) has not run out
     const bool out = now >= m_start && now - m_start >= m_period;
     if (out && restart)

@@ -89,6 +89,8 @@ public:
     // Settings file to read the disk list from (empty: "dalixengine.ini" beside the executable).
     void SetConfigFile(const std::string& path);
     std::string ConfigFile() const;
+    // Disk folders named elsewhere (the player engine's configuration file), listed beside the settings file's.
+    void SetExtraDiskFolders(const std::vector<std::string>& folders);
     // True when a settings file exists or a mounted recorder disk is present.
     bool HasFileSystem();
 
@@ -157,6 +159,7 @@ private:
 
     mutable std::mutex m_lock;
     std::string m_configFile;
+    std::vector<std::string> m_extraFolders;
     std::vector<std::unique_ptr<Disk>> m_disks;
     unsigned m_nextId = 1;
     uint32_t m_clusters = 256;

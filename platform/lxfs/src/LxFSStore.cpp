@@ -593,11 +593,18 @@ bool LxFSStore::IsStarted() const
     return m_started;
 }
 
+void LxFSStore::SetExtraDiskFolders(const std::vector<std::string>& folders)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_extraFolders = folders;
+}
+
 void LxFSStore::Reset()
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_disks.clear();
     m_configFile.clear();
+    m_extraFolders.clear();
     m_clusters = 256;
     m_overwrite = false;
     m_started = false;
@@ -639,6 +646,9 @@ void LxFSStore::RescanLocked()
     std::vector<Candidate> found;
     const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
     for (const std::string& p : cfg.disks)
+        if (IsDirectory(p))
+            found.push_back({CanonicalPath(p), kTypeFolder});
+    for (const std::string& p : m_extraFolders)
         if (IsDirectory(p))
             found.push_back({CanonicalPath(p), kTypeFolder});
     for (const std::string& v : MountedVolumes())

@@ -183,6 +183,39 @@ private slots:
         QVERIFY(now.Check());
     }
 
+    void timeoutReadsTheGivenClock_data()
+    {
+        QTest::addColumn<quint64>("elapsed");
+        QTest::addColumn<bool>("runOut");
+        QTest::newRow("just started") << quint64(0) << false;
+        QTest::newRow("one short") << quint64(299) << false;
+        QTest::newRow("at the period") << quint64(300) << true;
+        QTest::newRow("long after") << quint64(86400000) << true;
+    }
+
+    // The period must follow the injected clock alone: no sleeping, no wall time leaking in.
+    void timeoutReadsTheGivenClock()
+    {
+        QFETCH(quint64, elapsed);
+        QFETCH(bool, runOut);
+        quint64 clock = 5000;
+        CLxTimeout t(300, [&clock] { return clock; });
+        QCOMPARE(quint64(t.Current()), quint64(5000));
+        clock += elapsed;
+        QCOMPARE(t.Check(), runOut);
+        QCOMPARE(t.Check(0, true), runOut);
+        // a restart (or an Update) begins the period at the clock's reading
+        t.Update();
+        QVERIFY(!t.Check());
+        clock += 300;
+        QVERIFY(t.Check());
+        t.Setup(1000);
+        QVERIFY(!t.Check());
+        // back on the monotonic clock, far from the hand-driven one
+        t.SetClock(CLxTimeout::Clock());
+        QVERIFY(quint64(t.Current()) != clock);
+    }
+
     void mutex()
     {
         CLxMutex m;

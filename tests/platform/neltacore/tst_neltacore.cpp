@@ -36,6 +36,7 @@ private slots:
     void initTestCase();
     void init();
     void recordsCarryIdAndKind();
+    void panelGridRecordKeepsItsStream();
     void listHoldsItsOwnReference_data();
     void listHoldsItsOwnReference();
     void uniqueAddKeepsOneEntry();
@@ -80,6 +81,29 @@ void TestNeltaCore::recordsCarryIdAndKind()
     INeltaDataCHN* channel = INeltaDataCHN::CreateObject();
     QVERIFY(channel->GetObjectID() != INeltaDataDEV::kObjectId);
     channel->Release();
+}
+
+void TestNeltaCore::panelGridRecordKeepsItsStream()
+{
+    INeltaDataPanelGrid* grid = INeltaDataPanelGrid::CreateObject();
+    QVERIFY(grid->GetObjectID() != INeltaDataCHN::kObjectId && grid->GetObjectID() != INeltaText::kObjectId);
+    QCOMPARE(grid->GetStream(), 0u);
+    QVERIFY(grid->StreamURL().empty() && grid->StreamPwd().empty());
+    grid->SetDevID(12);
+    grid->SetChannel(3);
+    grid->SetStream(1);
+    grid->StreamURL() = "rtsp://admin:secret@127.0.0.1:554/ch3";
+    grid->StreamPwd() = "secret";
+    const INeltaDataPanelGrid* shown = grid;
+    QCOMPARE(shown->GetDevID(), 12u);
+    QCOMPARE(shown->GetChannel(), 3u);
+    QCOMPARE(shown->GetStream(), 1u);
+    QCOMPARE(QByteArray::fromStdString(shown->StreamURL()), QByteArray("rtsp://admin:secret@127.0.0.1:554/ch3"));
+    QCOMPARE(QByteArray::fromStdString(shown->StreamPwd()), QByteArray("secret"));
+    // a second holder keeps it alive past its creator's release
+    QCOMPARE(grid->AddRef(), 2);
+    QCOMPARE(grid->Release(), 1);
+    QCOMPARE(grid->Release(), 0);
 }
 
 void TestNeltaCore::listHoldsItsOwnReference_data()

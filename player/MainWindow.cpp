@@ -1,0 +1,381 @@
+#include "MainWindow.h"
+
+#include "About.h"
+#include "BackupManager.h"
+#include "CLxStreamLogin.h"
+#include "DialogTip.h"
+#include "DownloadManager.h"
+#include "ILxCallback.h"
+#include "LxBase.h"
+#include "LxCore.h"
+#include "MainWindowForm.h"
+#include "PlayControler.h"
+#include "PlayListWidget.h"
+#include "PlayerConfig.h"
+#include "Setting.h"
+
+#include <QDesktopWidget>
+
+MainWindow* g_mainWindow = nullptr;
+
+namespace
+{
+constexpr Qt::WindowFlags kNormalFlags =
+    Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+constexpr int kStickNever = 0;
+constexpr int kStickAlways = 1;
+constexpr int kStickPlaying = 2;
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    g_mainWindow = this;
+    ui->setupUi(this);
+    setWindowFlags(kNormalFlags);
+    InitControls();
+    CPlayControler* pc = CPlayControler::GetInstance();
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    pc->CoreInitialize();
+    pc->PanelCreate(&m_panel, reinterpret_cast<LXHANDLE>(ui->widgetPlayWindow->winId()), kPlayerViews, 16, 0, nullptr,
+                    nullptr);
+    int back = 0, border = 0, sel = 0;
+    config->GetViewColors(&back, &border, &sel);
+    pc->SetColor(m_panel, unsigned(back), unsigned(border), unsigned(sel));
+    pc->ViewNum(m_panel, 1);
+    pc->SetVideolostLogo(m_panel, 0, QDir::fromNativeSeparators(config->m_singleViewPicture).toUtf8().constData());
+    pc->EnableRightClickSelectView(m_panel, -1, 1);
+    pc->SetVolume(m_panel, 50);
+    RestorePlayList();
+
+    connect(this, &MainWindow::onViewSel, this, &MainWindow::on_viewWindow_sel);
+    connect(this, &MainWindow::onRightViewSel, this, &MainWindow::on_viewRight_sel);
+    connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::on_sliderVoiceValue_changed);
+    connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::on_item_deleted);
+    connect(m_setting, &Setting::onStickSel, this, &MainWindow::on_stick_sel);
+    // engine threads emit these three: the slots run on the GUI thread
+    connect(this, &MainWindow::onCutDone, this, &MainWindow::on_cut_done, Qt::QueuedConnection);
+    connect(this, &MainWindow::onHandoffFile, this, &MainWindow::on_playfile_handoff, Qt::QueuedConnection);
+    connect(this, &MainWindow::onLoginResult, this, &MainWindow::on_login_result, Qt::QueuedConnection);
+    m_timerId = startTimer(1000, Qt::CoarseTimer);
+    m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
+    m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
+}
+
+MainWindow::~MainWindow()
+{
+    killTimer(m_timerId);
+    CPlayControler* pc = CPlayControler::GetInstance();
+    for (int v = 0; v < kPlayerViews; ++v)
+        if (ViewState(v) & LXSTATE_OPEN)
+            pc->CloseView(m_panel, v, m_panelCallback, static_cast<LxSignalProc>(&ILxCallback::OnSignal));
+    pc->PanelDelete(m_panel);
+    m_panel = nullptr;
+    pc->CoreInvalidate();
+    delete ui;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+void MainWindow::CreateDialogs()
+{
+    m_setting = new Setting(this);
+    m_setting->setModal(true);
+    m_setting->hide();
+    m_about = new About(this);
+    m_about->setModal(true);
+    m_about->resize(310, 190);
+    m_about->hide();
+    m_backupManager = new BackupManager(this);
+    m_backupManager->setModal(true);
+    m_backupManager->hide();
+    m_sizeGrip = new QSizeGrip(this);
+    m_sizeGrip->resize(12, 12);
+    m_sizeGrip->move(width() - 12, height() - 12);
+}
+
+void MainWindow::InitControls()
+{
+    CreateDialogs();
+    RetranslateTexts();
+    ui->widgetSearch->hide();
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    ui->labelAppName->setText(config->m_appTitle);
+    setWindowTitle(config->m_appTitle);
+    EnablePlayButtons(false);
+    ui->btnPlayorPause->setCheckable(true);
+    ui->btnVoice->setCheckable(true);
+    ui->btnHide->setCheckable(true);
+    ui->sliderProgress->setMinimum(0);
+    ui->sliderVoice->setRange(0, 100);
+    ui->sliderVoice->setValue(50);
+    ui->sliderVoice->setToolTip(QStringLiteral("50%"));
+    ui->sliderVoice->setToolTipDuration(10000);
+    ui->btnListMode->setProperty("ListMode", "Singel");
+    ui->btnStick->setProperty("Stick", "nerver");
+    ui->btnSplit->setProperty("SplitWindow", "one");
+    m_stickMode = uint32_t(config->m_stick);
+    on_stick_sel(m_stickMode);
+    setAcceptDrops(true);
+    ui->sliderProgress->installEventFilter(this);
+}
+
+int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* param1, void*)
+{
+    auto* window = static_cast<MainWindow*>(context);
+    if (!sender || !window)
+        return 0;
+    if (code == LXEVENT_FILE_CHANGED) {
+        const int view = window->FindViewByPlayer(window->m_panel, sender);
+        const auto* event = static_cast<const CLxPlayFileEvent*>(param1);
+        if (view < 0 || !event || !event->fileDesc || !*event->fileDesc->GetURI())
+            return 0;
+        QString url;
+        CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
+        emit window->onHandoffFile(view, url);
+    } else if (code == LXEVENT_LOGIN_RESULT) {
+        LxPrintf("login result\n");
+        const auto* login = static_cast<const CLxStreamLogin*>(param1);
+        const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
+        if (view < 0)
+            return 0;
+        emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()));
+    }
+    return 0;
+}
+
+int MainWindow::TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2)
+{
+    auto* window = static_cast<MainWindow*>(context);
+    // an export may outlive the window that asked for it
+    if (!sender || !window || window != g_mainWindow)
+        return 0;
+    auto* task = static_cast<CLxDownload*>(sender);
+    CDownloadManager::GetInstance()->DetachListener(task, window->m_taskCallback,
+                                                    static_cast<LxSignalProc>(&ILxCallback::OnSignal));
+    // copies: the task may be gone when the queued slot runs
+    const QByteArray src(param1 ? static_cast<const char*>(param1) : "");
+    const QByteArray path(param2 ? static_cast<const char*>(param2) : "");
+    emit window->onCutDone(code, src, path);
+    return 0;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_leftPressed = true;
+        m_dragOffset = event->globalPos() - pos();
+        const QRect title = ui->widgetTittle->geometry();
+        m_pressOutsideTitle = !title.contains(event->pos());
+    }
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isMaximized() && event->buttons() != Qt::NoButton && m_leftPressed && !m_pressOutsideTitle)
+        move(event->globalPos() - m_dragOffset);
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_leftPressed = false;
+    QMainWindow::mouseReleaseEvent(event);
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (ui->widgetTittle->geometry().contains(event->pos()))
+        ToggleMaximized();
+}
+
+void MainWindow::ToggleMaximized()
+{
+    const int view = CPlayControler::GetInstance()->GetSelectView(m_panel);
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+    UpdateInfoLine(view);
+}
+
+void MainWindow::on_btnMax_clicked()
+{
+    ToggleMaximized();
+}
+
+void MainWindow::on_btnMin_clicked()
+{
+    showMinimized();
+}
+
+void MainWindow::on_btnClose_clicked()
+{
+    if (!CPlayerConfig::GetInstance()->Save()) {
+        // What was on disk stays; the operator decides whether to leave without the new settings.
+        DialogTip tip(tr("tip"), tr("save_settings_failed"), this, 0, 0);
+        if (tip.exec() != 1)
+            return;
+    }
+    close();
+}
+
+void MainWindow::on_btnFullScreen_clicked()
+{
+    CPlayControler::GetInstance()->SetFullScreen(m_panel, 1);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        CPlayControler::GetInstance()->SetFullScreen(m_panel, 0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    CPlayControler::GetInstance()->SetSize(m_panel, ui->widgetPlayWindow->width(), ui->widgetPlayWindow->height());
+    if (m_sizeGrip)
+        m_sizeGrip->move(width() - m_sizeGrip->width(), height() - m_sizeGrip->height());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        RetranslateTexts();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::on_btnHide_clicked()
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    if (ui->widgetList->isVisible()) {
+        ui->widgetList->hide();
+        pc->SetSize(m_panel, width(), ui->widgetPlayWindow->height());
+        ui->btnHide->setChecked(true);
+        ui->btnHide->setToolTip(tr("play_list_spread"));
+    } else {
+        ui->widgetList->show();
+        pc->SetSize(m_panel, ui->widgetPlayWindow->width(), ui->widgetPlayWindow->height());
+        ui->btnHide->setChecked(false);
+        ui->btnHide->setToolTip(tr("play_list_hide"));
+    }
+}
+
+void MainWindow::Repolish(QWidget* widget, const char* property, const char* value)
+{
+    widget->setProperty(property, QString::fromLatin1(value));
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+void MainWindow::on_btnStick_clicked()
+{
+    on_stick_sel((m_stickMode + 1) % 3);
+}
+
+void MainWindow::on_stick_sel(uint stick)
+{
+    const char* key = "stick_never";
+    const char* look = "nerver";
+    Qt::WindowFlags flags = kNormalFlags;
+    m_stickMode = kStickNever;
+    if (stick == kStickAlways) {
+        m_stickMode = stick;
+        key = "stick_always";
+        look = "always";
+        flags |= Qt::WindowStaysOnTopHint;
+    } else if (stick == kStickPlaying) {
+        m_stickMode = stick;
+        key = "stick_playing";
+        look = "play";
+        if (m_playingViews)
+            flags |= Qt::WindowStaysOnTopHint;
+    }
+    ui->btnStick->setToolTip(tr(key));
+    Repolish(ui->btnStick, "Stick", look);
+    if (windowFlags() != flags || !isVisible()) {
+        setAttribute(Qt::WA_WState_Hidden);
+        setWindowFlags(flags);
+        show();
+        setAttribute(Qt::WA_WState_Hidden, false);
+    }
+    CPlayerConfig::GetInstance()->m_stick = int(stick);
+}
+
+void MainWindow::on_btnBasicMenu_clicked()
+{
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu* lang = menu->addMenu(tr("language"));
+    for (const QString& name : config->m_languageNames) {
+        QAction* a = lang->addAction(name);
+        a->setCheckable(true);
+        a->setChecked(name == config->m_language);
+        a->setVisible(!name.isEmpty());
+    }
+    menu->addAction(tr("setting"));
+    menu->addAction(tr("about"));
+    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuBasic_Triggered);
+    connect(lang, &QMenu::triggered, this, &MainWindow::on_menuLang_Triggered);
+    menu->popup(ui->btnBasicMenu->mapToGlobal(ui->btnBasicMenu->rect().bottomLeft()));
+}
+
+void MainWindow::on_menuBasic_Triggered(QAction* action)
+{
+    QDialog* dialog = nullptr;
+    if (action->text() == tr("setting"))
+        dialog = m_setting;
+    else if (action->text() == tr("about"))
+        dialog = m_about;
+    if (dialog && !dialog->isVisible()) {
+        CenterDialog(dialog);
+        dialog->show();
+    }
+}
+
+void MainWindow::on_menuLang_Triggered(QAction* action)
+{
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    const int row = qMax(0, config->m_languageNames.lastIndexOf(action->text()));
+    const QString name = config->m_languageNames.value(row);
+    if (name == config->m_language)
+        return;
+    config->m_language = name;
+    config->InstallLanguage(name);
+}
+
+void MainWindow::on_btnBackupManager_clicked()
+{
+    QDialog* dialog = m_backupManager;
+    if (!dialog->isVisible()) {
+        CenterDialog(dialog);
+        dialog->show();
+    }
+}
+
+void MainWindow::CenterDialog(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    QPoint p = mapToGlobal(QPoint((width() - dialog->width()) / 2, (height() - dialog->height()) / 2));
+    const QRect desk = QApplication::desktop()->geometry();
+    int x = p.x(), y = p.y();
+    if (x < 20)
+        x = 20;
+    else if (x + dialog->width() > desk.width() - 20)
+        x = desk.width() - dialog->width() - 20;
+    if (y < 20)
+        y = 20;
+    else if (y + dialog->height() > desk.height() - 60)
+        y = desk.height() - dialog->height() - 60;
+    dialog->move(x, y);
+}

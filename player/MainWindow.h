@@ -1,0 +1,209 @@
+#pragma once
+
+#include "CLxObject.h"
+#include "CLxTime.h"
+#include "LxCoreDefs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+
+class AddDiskFile;
+class AddUrl;
+class About;
+class BackupManager;
+class CLxFile;
+class CLxFileDescList;
+class CLxList;
+class ILxCallback;
+class QAction;
+class QListWidgetItem;
+class QMenu;
+class QSizeGrip;
+class Setting;
+
+namespace Ui
+{
+class MainWindow;
+}
+
+constexpr int kPlayerViews = 16;
+
+// NeltaPlayer's one window: the play list, the 16-view panel and its controls.
+class MainWindow : public QMainWindow, public CLxObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The command-line argument: a local path taken as written (relative to where the player started).
+    void OpenCommandLineFile(const char* arg);
+    void CenterDialog(QWidget* dialog);
+
+    static bool IsPlayableSuffix(const QString& suffix);
+    // Appends the engine descriptor of a local file to list; false when the path is too long for the engine.
+    static bool MakeLocalFileDesc(const QString& path, CLxFileDescList* list);
+    // Whether name matches the search text: "*"-separated words in this order, case ignored.
+    static bool MatchesSearch(const QString& name, const QString& text);
+    // The URL without user and password, for log lines.
+    static QByteArray RedactUrl(const QByteArray& url);
+
+    int PlayRow(int row);
+    int OpenRowInView(int view, int row);
+    int StopView(int view);
+    int SeekToSecond(int seconds);
+    int FindRowByUrl(const char* url) const;
+    int ClearRowPlayState(int idv);
+    int FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const;
+    LXHANDLE Panel() const { return m_panel; }
+    uint32_t PlayingViews() const { return m_playingViews; }
+    void AddToPlayList(CLxFileDescList* list);
+    void AddLocalPaths(const QStringList& paths, bool play);
+    void TakeSnapshot(int idv);
+    void CutClip(int idv);
+    void LocateGlobalTime(int idv);
+    void LocateTimeStamp(int idv);
+    void ShowFileInfo(int idv);
+    void ClearPlayList(const char* listName);
+
+signals:
+    void onViewSel(int idv);
+    void onRightViewSel(int idv, QPoint pos);
+    void onCutDone(uint cmd, QByteArray src, QByteArray path);
+    void onHandoffFile(int idv, QString Url);
+    void onLoginResult(int idv, QString Url, uint error);
+
+public slots:
+    void on_menuBasic_Triggered(QAction* action);
+    void on_menuLang_Triggered(QAction* action);
+    void on_menuAddFiles_Triggered(QAction* action);
+    void on_menuListRight_Triggered(QAction* action);
+    void on_menuViewRight_Triggered(QAction* action);
+    void on_menuPlayControl_Triggered(QAction* action);
+    void on_menuAspectRatio_Triggered(QAction* action);
+    void on_diskFile_add(void* list);
+    void on_url_add(void* url);
+    void on_cut_done(uint cmd, QByteArray src, QByteArray path);
+    void on_stick_sel(uint stick);
+    void on_playfile_handoff(int idv, QString Url);
+    void on_login_result(int idv, QString Url, uint error);
+    void on_viewWindow_sel(int idv);
+    void on_viewRight_sel(int idv, QPoint pos);
+    void on_splitwindow1_clicked();
+    void on_splitwindow4_clicked();
+    void on_splitwindow9_clicked();
+    void on_splitwindow16_clicked();
+    void on_btnAddFiles_clicked();
+    void on_btnClose_clicked();
+    void on_btnMax_clicked();
+    void on_btnMin_clicked();
+    void on_btnStick_clicked();
+    void on_btnBasicMenu_clicked();
+    void on_btnClearList_clicked();
+    void on_btnListMode_clicked();
+    void on_sliderProgress_sliderReleased();
+    void on_sliderProgress_sliderPressed();
+    void on_sliderProgress_sliderMoved(int position);
+    void on_sliderVoiceValue_changed(int value);
+    void on_btnPlayorPause_clicked();
+    void on_btnStop_clicked();
+    void on_btnFrame_clicked();
+    void on_btnFaster_clicked();
+    void on_btnSlower_clicked();
+    void on_btnSplit_clicked();
+    void on_btnFullScreen_clicked();
+    void on_btnVoice_clicked();
+    void on_btnHide_clicked();
+    void on_btnFilter_clicked();
+    void on_btnSearch_clicked();
+    void on_btnSnap_clicked();
+    void on_btnCut_clicked();
+    void on_m_playfileList_clicked(QModelIndex index);
+    void on_m_playfileList_doubleClicked(QModelIndex index);
+    void on_m_playfileList_customContextMenuRequested(QPoint pos);
+    void on_item_deleted(QModelIndex index);
+    void on_btnBackupManager_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class MainWindowTest;
+
+    void InitControls();
+    void CreateDialogs();
+    void RetranslateTexts();
+    void RestorePlayList();
+    void AppendListRows(CLxList* entries);
+    void AddLocalFiles();
+    void AddLocalFolder();
+    void ShowAddDiskFile();
+    void ShowAddUrl();
+    void DeleteRows(const QList<QListWidgetItem*>& items);
+    void ForgetDeletedEntries(quint64 flags);
+    CLxFile* RowEntry(int row) const;
+    CLxFile* ViewEntry(int view);
+    unsigned ViewState(int view);
+    void ToggleMaximized();
+    void Repolish(QWidget* widget, const char* property, const char* value);
+    void SetListModeLook(uint32_t mode);
+    void SplitWindow(int count);
+    void handlePlaySliderPerSec(int view);
+    void UpdateInfoLine(int view);
+    void ShowViewControls(int view, int kind);
+    void ResetPlayButtons();
+    void ResetProgress();
+    void EnablePlayButtons(bool on);
+    void EnableProgress(bool on);
+    void StepFrame(int view);
+    void SlowerInView(int view);
+    void SetPlayButton(bool playing);
+    void SeekViewTo(int idv, const CLxTime& time);
+
+    static int PanelCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
+    static int TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
+
+    uint32_t m_stickMode = 0;
+    uint32_t m_listMode = 0;
+    bool m_leftPressed = false;
+    bool m_pressOutsideTitle = false;
+    QPoint m_dragOffset;
+    bool m_progressHeld = false;
+    int m_menuView = -1;
+    LXHANDLE m_panel = nullptr;
+    bool m_playAfterAdd = false;
+    uint32_t m_playingViews = 0;
+    QList<QListWidgetItem*> m_selectedItems;
+    int m_timerId = 0;
+    float m_viewAspect[kPlayerViews] = {};
+    CLxTime m_cutStart[kPlayerViews];
+    uint8_t m_cutMarked[kPlayerViews] = {};
+    Ui::MainWindow* ui = nullptr;
+    AddDiskFile* m_addDiskFile = nullptr;
+    AddUrl* m_addUrl = nullptr;
+    Setting* m_setting = nullptr;
+    About* m_about = nullptr;
+    BackupManager* m_backupManager = nullptr;
+    QSizeGrip* m_sizeGrip = nullptr;
+    ILxCallback* m_panelCallback = nullptr;
+    ILxCallback* m_taskCallback = nullptr;
+    QMenu* m_splitMenu = nullptr;
+};
+
+extern MainWindow* g_mainWindow;

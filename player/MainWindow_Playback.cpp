@@ -1,0 +1,575 @@
+#include "MainWindow.h"
+
+#include "ILxCallback.h"
+#include "LxBase.h"
+#include "MainWindowForm.h"
+#include "PlayControler.h"
+#include "PlayListWidget.h"
+#include "PlayerConfig.h"
+
+namespace
+{
+constexpr int kEnginePathBytes = 256;
+
+LxSignalProc OnSignal()
+{
+    return static_cast<LxSignalProc>(&ILxCallback::OnSignal);
+}
+
+QString TimeOfDay(const CLxTime& t)
+{
+    if (t.IsEmpty())
+        return QString();
+    return QString::asprintf("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
+}
+
+bool Running(unsigned state)
+{
+    return (state & LXSTATE_OPEN) && !(state & LXSTATE_END);
+}
+
+bool AtEnd(unsigned state)
+{
+    return (state & LXSTATE_OPEN) && (state & LXSTATE_END);
+}
+} // namespace
+
+unsigned MainWindow::ViewState(int view)
+{
+    unsigned state = 0;
+    if (CPlayControler::GetInstance()->GetState(m_panel, view, &state) != 0)
+        return 0;
+    return state;
+}
+
+CLxFile* MainWindow::ViewEntry(int view)
+{
+    CLxFile* f = nullptr;
+    CPlayControler::GetInstance()->GetViewFile(view, &f);
+    return f;
+}
+
+int MainWindow::FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const
+{
+    if (!player)
+        return -1;
+    for (int v = 0; v < kPlayerViews; ++v) {
+        LXHANDLE p = nullptr;
+        if (CPlayControler::GetInstance()->ViewGetPlayer(panel, v, &p) == 0 && p == player)
+            return v;
+    }
+    return -1;
+}
+
+void MainWindow::SetPlayButton(bool playing)
+{
+    ui->btnPlayorPause->setChecked(playing);
+    ui->btnPlayorPause->setToolTip(tr(playing ? "pause" : "play"));
+}
+
+void MainWindow::ResetPlayButtons()
+{
+    EnablePlayButtons(false);
+    ui->btnPlayorPause->setEnabled(true);
+    SetPlayButton(false);
+    ui->btnCut->setChecked(false);
+}
+
+void MainWindow::ResetProgress()
+{
+    ui->sliderProgress->setEnabled(false);
+    ui->sliderProgress->setRange(0, 0);
+    ui->sliderProgress->setValue(0);
+    const QString zero = QStringLiteral("00:00:00");
+    ui->labelProgressS->setText(zero);
+    ui->labelProgressE->setText(zero);
+    ui->sliderProgress->setToolTip(zero);
+}
+
+void MainWindow::EnablePlayButtons(bool on)
+{
+    for (QPushButton* b : {ui->btnStop, ui->btnFaster, ui->btnSlower, ui->btnFrame, ui->btnSnap, ui->btnCut})
+        b->setEnabled(on);
+}
+
+void MainWindow::EnableProgress(bool on)
+{
+    ui->sliderProgress->setEnabled(on);
+    if (!on) {
+        ui->labelProgressS->setText(QStringLiteral("00:00:00"));
+        ui->labelProgressE->setText(QStringLiteral("00:00:00"));
+        ui->sliderProgress->setValue(0);
+    }
+}
+
+int MainWindow::PlayRow(int row)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const int s = pc->GetSelectView(m_panel);
+    const unsigned state = ViewState(s);
+    CLxFile* current = ViewEntry(s);
+    int r = -1;
+    // a view at its end is opened afresh: jumping inside its finished list would show nothing
+    if (Running(state) && current && current->kind != kLxFileLive) {
+        CLxFile* e = RowEntry(row);
+        if (e && e->kind != 0) {
+            if (e->kind != kLxFileLive) {
+                r = pc->SeekFile(m_panel, s, e);
+            } else {
+                ClearRowPlayState(s);
+                r = pc->OpenUrl(m_panel, s, e, m_panelCallback, OnSignal());
+                if (r == 0)
+                    ui->m_playfileList->SetItemFlag(row, unsigned(s), true);
+            }
+            if (r == 0) {
+                m_cutMarked[s] = 0;
+                m_playingViews |= 1u << s;
+                ShowViewControls(s, e->kind);
+                on_stick_sel(m_stickMode);
+            }
+        }
+    } else {
+        r = OpenRowInView(s, row);
+    }
+    handlePlaySliderPerSec(s);
+    return r;
+}
+
+int MainWindow::OpenRowInView(int view, int row)
+{
+    CLxFile* e = RowEntry(row);
+    if (!e || e->kind == 0 || view < 0 || view >= kPlayerViews)
+        return -1;
+    CPlayControler* pc = CPlayControler::GetInstance();
+    if (e->kind != kLxFileLive) {
+        const int r = pc->OpenFileList(m_panel, view, e, m_panelCallback, OnSignal());
+        if (r != 0)
+            return r;
+    } else {
+        ClearRowPlayState(view);
+        const int r = pc->OpenUrl(m_panel, view, e, m_panelCallback, OnSignal());
+        if (r != 0)
+            return r;
+        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+    }
+    m_cutMarked[view] = 0;
+    m_playingViews |= 1u << view;
+    ShowViewControls(view, e->kind);
+    on_stick_sel(m_stickMode);
+    return 0;
+}
+
+int MainWindow::StopView(int view)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    ClearRowPlayState(view);
+    const int r = pc->CloseView(m_panel, view, m_panelCallback, OnSignal());
+    if (view < 0 || view >= kPlayerViews)
+        return r;
+    m_cutMarked[view] = 0;
+    m_viewAspect[view] = 0;
+    pc->SetDisplayScale(m_panel, view, 0, 0.0f);
+    m_playingViews &= ~(1u << view);
+    on_stick_sel(m_stickMode);
+    if (view == pc->GetSelectView(m_panel)) {
+        ResetPlayButtons();
+        ResetProgress();
+        ui->labelFileInfo->setText(QString());
+    }
+    return r;
+}
+
+void MainWindow::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId) {
+        QMainWindow::timerEvent(event);
+        return;
+    }
+    const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
+    for (int v = 0; v < kPlayerViews; ++v) {
+        const unsigned state = ViewState(v);
+        if (AtEnd(state))
+            StopView(v);
+        else if (v == s && Running(state) && !m_progressHeld)
+            handlePlaySliderPerSec(s);
+    }
+}
+
+void MainWindow::handlePlaySliderPerSec(int view)
+{
+    CLxFile* e = ViewEntry(view);
+    if (!e)
+        return;
+    CLxTime p;
+    if (CPlayControler::GetInstance()->GetPlaybackTime(m_panel, view, e->kind, &p) != 0)
+        p.Empty();
+    ui->sliderProgress->setMaximum(int(e->timeE - e->timeS));
+    ui->sliderProgress->setValue(p.IsEmpty() ? 0 : int(p - e->timeS));
+    QString end = TimeOfDay(e->timeE);
+    if (end.isEmpty()) {
+        qDebug() << "==== handlePlaySliderPerSec, tme is Empty !!!";
+        end = QStringLiteral("00:00:00");
+    }
+    ui->labelProgressE->setText(end);
+    QString now = TimeOfDay(p);
+    if (now.isEmpty())
+        now = QStringLiteral("00:00:00");
+    ui->labelProgressS->setText(now);
+    ui->sliderProgress->setToolTip(now);
+}
+
+void MainWindow::UpdateInfoLine(int view)
+{
+    if (view < 0 || view >= kPlayerViews)
+        return;
+    CPlayControler* pc = CPlayControler::GetInstance();
+    CLxFile* e = ViewEntry(view);
+    const unsigned state = ViewState(view);
+    if (!e || e->name.IsEmpty() || AtEnd(state)) {
+        ui->labelFileInfo->setText(QString());
+        return;
+    }
+    QString status;
+    int speed = 1;
+    pc->GetViewSpeed(view, &speed);
+    if (state & LXSTATE_PAUSED)
+        status = tr("pause");
+    else if (speed == 1)
+        status = tr("play");
+    else if (speed >= 2)
+        status = QStringLiteral("%1 x %2").arg(tr("speed")).arg(speed);
+    else
+        status = QStringLiteral("%1 x 1/%2").arg(tr("speed")).arg(-speed);
+    QString name;
+    CPlayerConfig::FromLocal8Bit(e->name.GetBuffer(), name);
+    QString text;
+    if (e->kind != 0 && e->kind != kLxFileLive)
+        text = QStringLiteral("%1  %2  [%3]")
+                   .arg(status, name,
+                        QString::fromLocal8Bit(CPlayerConfig::FormatTimeRange(e->timeS, e->timeE).GetBuffer()));
+    else
+        text = QStringLiteral("%1  %2").arg(status, name);
+    CPlayerConfig::ElideText(text, unsigned(ui->labelFileInfo->width()), 5, 5);
+    ui->labelFileInfo->setText(text);
+}
+
+void MainWindow::ShowViewControls(int view, int kind)
+{
+    if (view < 0 || view >= kPlayerViews)
+        return;
+    const unsigned state = ViewState(view);
+    if (!Running(state)) {
+        ResetPlayButtons();
+        ResetProgress();
+        UpdateInfoLine(view);
+        m_cutMarked[view] = 0;
+    } else if (kind == kLxFileLive) {
+        ResetPlayButtons();
+        ResetProgress();
+        UpdateInfoLine(view);
+        ui->btnPlayorPause->setEnabled(false);
+        SetPlayButton(true);
+        ui->btnStop->setEnabled(true);
+        ui->btnSnap->setEnabled(true);
+    } else if (kind >= 1 && kind <= 3) {
+        EnablePlayButtons(true);
+        ui->sliderProgress->setEnabled(true);
+        UpdateInfoLine(view);
+        handlePlaySliderPerSec(view);
+        ui->btnPlayorPause->setEnabled(true);
+        SetPlayButton(!(state & LXSTATE_PAUSED));
+        ui->btnCut->setChecked(m_cutMarked[view] == 1);
+    }
+}
+
+int MainWindow::SeekToSecond(int seconds)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const int s = pc->GetSelectView(m_panel);
+    if (AtEnd(ViewState(s))) {
+        ResetPlayButtons();
+        ResetProgress();
+        UpdateInfoLine(s);
+        return -7;
+    }
+    CLxFile* e = ViewEntry(s);
+    if (!e)
+        return -9;
+    CLxTime t = e->timeS;
+    t.Add(int64_t(seconds) * 1000);
+    if (t > e->timeE)
+        t = e->timeE;
+    if (t < e->timeS)
+        t = e->timeS;
+    return pc->SeekTime(m_panel, s, e->kind, t);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->sliderProgress && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        QSlider* slider = ui->sliderProgress;
+        if (me->button() == Qt::LeftButton && slider->width() > 0) {
+            const int p =
+                int(slider->minimum() + double(me->x()) / slider->width() * (slider->maximum() - slider->minimum()));
+            if (p != slider->sliderPosition() && SeekToSecond(p) == 0) {
+                slider->setValue(p);
+                UpdateInfoLine(CPlayControler::GetInstance()->GetSelectView(m_panel));
+                SetPlayButton(true);
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::on_btnPlayorPause_clicked()
+{
+    const int row = ui->m_playfileList->currentRow();
+    if (row < 0) {
+        ui->btnPlayorPause->setChecked(!ui->btnPlayorPause->isChecked());
+        return;
+    }
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const int s = pc->GetSelectView(m_panel);
+    const unsigned state = ViewState(s);
+    if (state & LXSTATE_OPEN) {
+        if (state & LXSTATE_PAUSED) {
+            if (pc->Resume(m_panel, s) == 0)
+                SetPlayButton(true);
+        } else if (pc->Pause(m_panel, s) == 0) {
+            SetPlayButton(false);
+        }
+        UpdateInfoLine(s);
+        return;
+    }
+    OpenRowInView(s, row);
+    UpdateInfoLine(s);
+}
+
+void MainWindow::on_btnStop_clicked()
+{
+    StopView(CPlayControler::GetInstance()->GetSelectView(m_panel));
+}
+
+void MainWindow::StepFrame(int view)
+{
+    CPlayControler::GetInstance()->Step(m_panel, view);
+    SetPlayButton(false);
+    UpdateInfoLine(view);
+}
+
+void MainWindow::SlowerInView(int view)
+{
+    CPlayControler::GetInstance()->PlaySlower(m_panel, view, nullptr);
+    UpdateInfoLine(view);
+}
+
+void MainWindow::on_btnFrame_clicked()
+{
+    StepFrame(CPlayControler::GetInstance()->GetSelectView(m_panel));
+}
+
+void MainWindow::on_btnFaster_clicked()
+{
+    const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
+    CPlayControler::GetInstance()->PlayFaster(m_panel, s, nullptr);
+    UpdateInfoLine(s);
+}
+
+void MainWindow::on_btnSlower_clicked()
+{
+    SlowerInView(CPlayControler::GetInstance()->GetSelectView(m_panel));
+}
+
+void MainWindow::on_menuPlayControl_Triggered(QAction* action)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const QString text = action->text();
+    if (text == tr("frame")) {
+        StepFrame(m_menuView);
+    } else if (text == tr("play_faster")) {
+        pc->PlayFaster(m_panel, m_menuView, nullptr);
+        UpdateInfoLine(m_menuView);
+    } else if (text == tr("play_slower")) {
+        SlowerInView(m_menuView);
+    } else if (text == tr("play_normal_speed")) {
+        pc->PlayNormal(m_panel, m_menuView);
+        UpdateInfoLine(m_menuView);
+    }
+}
+
+void MainWindow::on_sliderProgress_sliderPressed()
+{
+    m_progressHeld = true;
+    SetPlayButton(true);
+}
+
+void MainWindow::on_sliderProgress_sliderMoved(int position)
+{
+    if (m_progressHeld && SeekToSecond(position) == 0)
+        UpdateInfoLine(CPlayControler::GetInstance()->GetSelectView(m_panel));
+}
+
+void MainWindow::on_sliderProgress_sliderReleased()
+{
+    m_progressHeld = false;
+}
+
+void MainWindow::on_btnVoice_clicked()
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const bool muted = pc->mute;
+    ui->btnVoice->setChecked(!muted);
+    ui->btnVoice->setToolTip(tr(muted ? "voice_audio_on" : "voice_mute"));
+    pc->SetMute(m_panel, muted ? 0 : 1);
+}
+
+void MainWindow::on_sliderVoiceValue_changed(int value)
+{
+    ui->sliderVoice->setToolTip(QStringLiteral("%1%").arg(value));
+    CPlayControler::GetInstance()->SetVolume(m_panel, uint16_t(value));
+    ui->btnVoice->setChecked(false);
+    ui->btnVoice->setToolTip(tr("voice_audio_on"));
+}
+
+void MainWindow::on_btnSplit_clicked()
+{
+    delete m_splitMenu;
+    m_splitMenu = new QMenu(this);
+    auto* action = new QWidgetAction(m_splitMenu);
+    auto* box = new QWidget(m_splitMenu);
+    auto* layout = new QHBoxLayout(box);
+    layout->setSpacing(10);
+    layout->setContentsMargins(10, 10, 10, 10);
+    const struct {
+        const char* name;
+        const char* key;
+        void (MainWindow::*slot)();
+    } buttons[] = {{"btnSplit1", "split_1", &MainWindow::on_splitwindow1_clicked},
+                   {"btnSplit4", "split_4", &MainWindow::on_splitwindow4_clicked},
+                   {"btnSplit9", "split_9", &MainWindow::on_splitwindow9_clicked},
+                   {"btnSplit16", "split_16", &MainWindow::on_splitwindow16_clicked}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(box);
+        button->setObjectName(QLatin1String(b.name));
+        button->setFixedSize(20, 20);
+        button->setToolTip(tr(b.key));
+        connect(button, &QPushButton::clicked, this, b.slot);
+        layout->addWidget(button);
+    }
+    action->setDefaultWidget(box);
+    m_splitMenu->addAction(action);
+    const QRect r = ui->btnSplit->rect();
+    m_splitMenu->popup(ui->btnSplit->mapToGlobal(QPoint(r.center().x() - 65, r.bottom())));
+}
+
+void MainWindow::SplitWindow(int count)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    pc->ViewNum(m_panel, count);
+    const QByteArray picture = QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->m_singleViewPicture).toUtf8();
+    pc->SetVideolostLogo(m_panel, 0, count == 1 ? picture.constData() : nullptr);
+    const char* look = count == 1 ? "one" : count == 4 ? "four" : count == 9 ? "nine" : "sixteen";
+    Repolish(ui->btnSplit, "SplitWindow", look);
+    if (m_splitMenu) {
+        m_splitMenu->close();
+        m_splitMenu->deleteLater();
+        m_splitMenu = nullptr;
+    }
+}
+
+void MainWindow::on_splitwindow1_clicked()
+{
+    SplitWindow(1);
+}
+
+void MainWindow::on_splitwindow4_clicked()
+{
+    SplitWindow(4);
+}
+
+void MainWindow::on_splitwindow9_clicked()
+{
+    SplitWindow(9);
+}
+
+void MainWindow::on_splitwindow16_clicked()
+{
+    SplitWindow(16);
+}
+
+void MainWindow::on_viewWindow_sel(int view)
+{
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const unsigned state = ViewState(view);
+    if (!Running(state)) {
+        pc->SetViewFile(view, nullptr);
+        pc->SetViewUrl(view, "");
+        ClearRowPlayState(view);
+        ShowViewControls(view, 0);
+        return;
+    }
+    CLxFile* e = ViewEntry(view);
+    if (e) {
+        ShowViewControls(view, e->kind);
+        pc->SetMute(m_panel, pc->mute);
+    } else {
+        ShowViewControls(view, 0);
+    }
+}
+
+QByteArray MainWindow::RedactUrl(const QByteArray& url)
+{
+    const int scheme = url.indexOf("://");
+    if (scheme < 0)
+        return url;
+    const int at = url.indexOf('@', scheme + 3);
+    const int slash = url.indexOf('/', scheme + 3);
+    if (at < 0 || (slash >= 0 && at > slash))
+        return url;
+    return url.left(scheme + 3) + "***" + url.mid(at);
+}
+
+void MainWindow::on_playfile_handoff(int view, QString url)
+{
+    if (view < 0 || view >= kPlayerViews)
+        return;
+    m_cutMarked[view] = 0;
+    ui->btnCut->setChecked(false);
+    if (url.isEmpty())
+        return;
+    CPlayControler* pc = CPlayControler::GetInstance();
+    char local[kEnginePathBytes] = {};
+    CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
+    ClearRowPlayState(view);
+    const int row = FindRowByUrl(local);
+    LxPrintf("==== on_playfile_handoff, idv = %d, row = %d\n", view, row);
+    LxPrintf("==== url = %s\n", RedactUrl(local).constData());
+    if (row >= 0)
+        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+    CLxFile* e = nullptr;
+    pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
+    if (!e) {
+        qDebug() << "==== on_playfile_handoff, idv =" << view << ", find hFile NULL !!!";
+        StopView(view);
+        return;
+    }
+    pc->SetViewFile(view, e);
+    pc->SetViewUrl(view, e->url.GetBuffer());
+    pc->PlayNormal(m_panel, view);
+    handlePlaySliderPerSec(view);
+    if (view == pc->GetSelectView(m_panel))
+        UpdateInfoLine(view);
+}
+
+void MainWindow::on_login_result(int view, QString url, uint error)
+{
+    LxPrintf("on_login_result, idv = %d, error = %d\n", view, int(error));
+    if (error != 0) {
+        StopView(view);
+        // the operator learns why the view stayed dark
+        if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
+            ui->labelFileInfo->setText(tr("login_failed"));
+    } else
+        on_playfile_handoff(view, url);
+}

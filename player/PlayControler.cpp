@@ -1,0 +1,504 @@
+#include "PlayControler.h"
+
+#include "CLxFileDesc.h"
+#include "CLxFileDescList.h"
+#include "CLxGuard.h"
+#include "CLxPlayFileList.h"
+#include "LxCore.h"
+#include "LxPanel.h"
+
+#include <memory>
+
+namespace
+{
+constexpr const char* kEngineConfig = "FESKConfig.xml";
+
+std::unique_ptr<CLxFileDesc> DescOf(const CLxFile* file)
+{
+    auto desc = std::make_unique<CLxFileDesc>();
+    CLxFileDesc* d = desc.get();
+    file->ToFileDesc(&d);
+    return desc;
+}
+} // namespace
+
+CPlayControler* CPlayControler::GetInstance()
+{
+    static CPlayControler* instance = new CPlayControler();
+    return instance;
+}
+
+CPlayControler::CPlayControler() : CLxList(10) {}
+
+CPlayControler::~CPlayControler()
+{
+    RemoveAll();
+}
+
+void CPlayControler::OnDataFree(void* item)
+{
+    delete static_cast<CLxPlayFileList*>(item);
+}
+
+bool CPlayControler::FasterSpeed(int code, int* next)
+{
+    int n = code == -2 ? 1 : code <= 0 ? code / 2 : code * 2;
+    if (n > kLxSpeedMax)
+        return false;
+    *next = n;
+    return true;
+}
+
+bool CPlayControler::SlowerSpeed(int code, int* next)
+{
+    int n = code == 1 ? -2 : code >= 2 ? code / 2 : code * 2;
+    if (n < -kLxSpeedMax)
+        return false;
+    *next = n;
+    return true;
+}
+
+int CPlayControler::AddList(const char* name)
+{
+    if (FindList(name))
+        return -17;
+    auto* list = new CLxPlayFileList(name, false);
+    if (AddTail(list) != 0) {
+        delete list;
+        return -1;
+    }
+    return 0;
+}
+
+CLxPlayFileList* CPlayControler::FindList(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (LXPOSITION pos = GetHeadPosition(); pos;) {
+        auto* list = static_cast<CLxPlayFileList*>(GetNext(pos));
+        if (CLxString::IsEqual(list->GetName(), name))
+            return list;
+    }
+    return nullptr;
+}
+
+int CPlayControler::SelectList(const char* name)
+{
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    m_current = list;
+    return 0;
+}
+
+int CPlayControler::GetListNames(CLxList* out) const
+{
+    if (!out)
+        return -4;
+    for (LXPOSITION pos = GetHeadPosition(); pos;)
+        out->AddTailCopy(static_cast<CLxPlayFileList*>(GetNext(pos))->GetName());
+    return 0;
+}
+
+int CPlayControler::AddFileDesc(const char* name, const CLxFileDesc* desc, CLxFile** out)
+{
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    if (!desc)
+        return -4;
+    if (list->FindByUrl(desc->GetURI()))
+        return -17;
+    return list->AddFileDesc(desc, out);
+}
+
+int CPlayControler::AddFileDescList(const char* name, CLxFileDescList* descs, CLxList* out)
+{
+    if (!descs)
+        return -4;
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    return list->AddFileDescList(descs, out);
+}
+
+int CPlayControler::AddFileList(const char* name, CLxPlayFileList* source, CLxList* out)
+{
+    if (!source)
+        return -4;
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    return list->AddFileList(source, out);
+}
+
+int CPlayControler::ClearList(const char* name)
+{
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    {
+        // No view row may keep pointing at an entry that is about to be deleted.
+        CLxGuard guard(m_lock);
+        for (CLxFile*& e : m_entries)
+            if (e && e->GetOwner() == list)
+                e = nullptr;
+    }
+    list->RemoveAll();
+    return 0;
+}
+
+int CPlayControler::RemoveFile(const char* name, CLxFile* file)
+{
+    CLxPlayFileList* list = FindList(name);
+    if (!list)
+        return -11;
+    const int r = list->Remove(file);
+    if (r == 0 && file) {
+        CLxGuard guard(m_lock);
+        for (CLxFile*& e : m_entries)
+            if (e == file)
+                e = nullptr;
+    }
+    return r;
+}
+
+int CPlayControler::FindFile(const char* name, const char* url, CLxFile** out)
+{
+    CLxPlayFileList* list = FindList(name);
+    CLxFile* file = list ? list->FindByUrl(url) : nullptr;
+    if (!file)
+        return -11;
+    if (out)
+        *out = file;
+    return 0;
+}
+
+void CPlayControler::CoreInitialize()
+{
+    LxCoreInitialize(kEngineConfig);
+}
+
+void CPlayControler::CoreInvalidate()
+{
+    LxCoreInvalidate();
+}
+
+int CPlayControler::PanelCreate(LXHANDLE* panel, LXHANDLE window, int views, int a, int b, LxCallbackFn callback,
+                                void* context)
+{
+    viewCount = views > 0 ? uint32_t(views) : 0;
+    {
+        CLxGuard guard(m_lock);
+        m_entries.assign(viewCount, nullptr);
+        m_urls.assign(viewCount, CLxString());
+    }
+    m_speeds.assign(viewCount, 1);
+    const int r = LxPanelCreate(panel, window, views, a, b);
+    LxPanelCallback(panel ? *panel : nullptr, callback, context);
+    return r;
+}
+
+int CPlayControler::PanelDelete(LXHANDLE panel)
+{
+    return LxPanelDelete(panel);
+}
+
+void CPlayControler::Listen(LXHANDLE panel, int view)
+{
+    if (LxPanelListen(panel, view, 1) == 0) {
+        if (view >= 0 && view < 16)
+            listenMask |= uint16_t(1u << view);
+        LxPanelSetVolume(panel, view, mute ? 0 : volume);
+    }
+}
+
+int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* receiver, LxSignalProc member)
+{
+    if (!panel || !file)
+        return -4;
+    if (InRange(view))
+        m_speeds[size_t(view)] = 1;
+    LxPanelViewStop(panel, view);
+    LxPanelViewClose(panel, view);
+    LxPanelViewOpen(panel, view, file->url.GetBuffer());
+    LxPanelAttachStream(panel, view, receiver, member);
+    const int r = LxPanelViewStart(panel, view);
+    Listen(panel, view);
+    if (r != 0)
+        return r;
+    SetViewFile(view, file);
+    SetViewUrl(view, file->url.GetBuffer());
+    return 0;
+}
+
+int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLxObject* receiver, LxSignalProc member)
+{
+    if (!panel || !current)
+        return -4;
+    if (!m_current)
+        return -1;
+    std::unique_ptr<CLxFileDescList> descs(new CLxFileDescList());
+    for (CLxFile* f = m_current->First(); f; f = m_current->Next(f))
+        if (f->kind != 0 && f->kind != kLxFileLive)
+            descs->Add(DescOf(f).release());
+    LxPanelViewStop(panel, view);
+    LxPanelViewClose(panel, view);
+    LxPanelViewOpenFile(panel, view, descs.get());
+    LxPanelSetFilePlayMode(panel, view, int(playMode));
+    LxPanelAttachStream(panel, view, receiver, member);
+    LxPanelViewStart(panel, view);
+    Listen(panel, view);
+    return LxPanelSeekFile(panel, view, DescOf(current).get());
+}
+
+int CPlayControler::CloseView(LXHANDLE panel, int view, CLxObject* receiver, LxSignalProc member)
+{
+    if (InRange(view))
+        m_speeds[size_t(view)] = 1;
+    LxPanelSetSpeed(panel, view, 0);
+    LxPanelDetachStream(panel, view, receiver, member);
+    if (view >= 0 && view < 16 && (listenMask & (1u << view))) {
+        listenMask &= uint16_t(~(1u << view));
+        LxPanelListen(panel, view, 0);
+    }
+    LxPanelViewStop(panel, view);
+    LxPanelViewClose(panel, view);
+    if (InRange(view)) {
+        CLxGuard guard(m_lock);
+        m_entries[size_t(view)] = nullptr;
+        m_urls[size_t(view)].Empty();
+    }
+    return 0;
+}
+
+CLxFileDescList* CPlayControler::RecordedDescs(CLxList* files)
+{
+    auto* descs = new CLxFileDescList();
+    for (LXPOSITION pos = files->GetHeadPosition(); pos;) {
+        auto* f = static_cast<CLxFile*>(files->GetNext(pos));
+        if (f && f->kind != 0 && f->kind != kLxFileLive) {
+            auto* d = new CLxFileDesc(f->url.GetBuffer());
+            d->SetLength(f->length);
+            d->SetTimeS(f->timeS);
+            d->SetTimeE(f->timeE);
+            descs->Add(d);
+        }
+    }
+    return descs;
+}
+
+int CPlayControler::AddFile(LXHANDLE panel, int view, CLxList* files)
+{
+    if (!panel)
+        return -1;
+    if (!files || files->IsEmpty())
+        return 0;
+    std::unique_ptr<CLxFileDescList> descs(RecordedDescs(files));
+    return LxPanelAddFile(panel, view, descs.get());
+}
+
+int CPlayControler::DeleteFile(LXHANDLE panel, int view, CLxList* files)
+{
+    if (!panel)
+        return -1;
+    if (!files || files->IsEmpty())
+        return 0;
+    std::unique_ptr<CLxFileDescList> descs(RecordedDescs(files));
+    return LxPanelDeleteFile(panel, view, descs.get());
+}
+
+int CPlayControler::SeekFile(LXHANDLE panel, int view, CLxFile* file)
+{
+    if (!panel || !file)
+        return -1;
+    return LxPanelSeekFile(panel, view, DescOf(file).get());
+}
+
+int CPlayControler::SeekTime(LXHANDLE panel, int view, int kind, const CLxTime& time)
+{
+    return LxPanelSeekTime(panel, view, time, kind);
+}
+
+int CPlayControler::GetPlaybackTime(LXHANDLE panel, int view, int kind, CLxTime* time)
+{
+    return LxPanelGetPlaybackTime(panel, view, time, kind);
+}
+
+int CPlayControler::GetState(LXHANDLE panel, int view, unsigned* state)
+{
+    return LxPanelGetState(panel, view, state);
+}
+
+int CPlayControler::Pause(LXHANDLE panel, int view)
+{
+    return LxPanelPause(panel, view);
+}
+
+int CPlayControler::Resume(LXHANDLE panel, int view)
+{
+    return LxPanelResume(panel, view);
+}
+
+int CPlayControler::Step(LXHANDLE panel, int view)
+{
+    return LxPanelStep(panel, view);
+}
+
+int CPlayControler::PlayFaster(LXHANDLE panel, int view, int* speed)
+{
+    if (!InRange(view))
+        return -4;
+    int next = 0;
+    if (!FasterSpeed(m_speeds[size_t(view)], &next))
+        return -1;
+    m_speeds[size_t(view)] = next;
+    if (speed)
+        *speed = next;
+    LxPanelSetSpeed(panel, view, next);
+    return 0;
+}
+
+int CPlayControler::PlaySlower(LXHANDLE panel, int view, int* speed)
+{
+    if (!InRange(view))
+        return -4;
+    int next = 0;
+    if (!SlowerSpeed(m_speeds[size_t(view)], &next))
+        return -1;
+    m_speeds[size_t(view)] = next;
+    if (speed)
+        *speed = next;
+    LxPanelSetSpeed(panel, view, next);
+    return 0;
+}
+
+int CPlayControler::PlayNormal(LXHANDLE panel, int view)
+{
+    if (InRange(view))
+        m_speeds[size_t(view)] = 1;
+    return LxPanelSetSpeed(panel, view, 1);
+}
+
+int CPlayControler::GetViewSpeed(int view, int* speed) const
+{
+    if (!InRange(view))
+        return -4;
+    if (speed)
+        *speed = m_speeds[size_t(view)];
+    return 0;
+}
+
+int CPlayControler::GetViewFile(int view, CLxFile** file)
+{
+    CLxGuard guard(m_lock);
+    if (!InRange(view))
+        return -4;
+    if (file)
+        *file = m_entries[size_t(view)];
+    return 0;
+}
+
+int CPlayControler::SetViewFile(int view, CLxFile* file)
+{
+    CLxGuard guard(m_lock);
+    if (!InRange(view))
+        return -4;
+    m_entries[size_t(view)] = file;
+    return 0;
+}
+
+int CPlayControler::GetViewUrl(int view, CLxString* url)
+{
+    CLxGuard guard(m_lock);
+    if (!InRange(view))
+        return -4;
+    if (url)
+        url->Copy(m_urls[size_t(view)]);
+    return 0;
+}
+
+int CPlayControler::SetViewUrl(int view, const char* url)
+{
+    CLxGuard guard(m_lock);
+    if (!InRange(view))
+        return -4;
+    m_urls[size_t(view)].Copy(url);
+    return 0;
+}
+
+int CPlayControler::Snapshot(LXHANDLE panel, int view, const CLxString& target, int format, CLxString* written)
+{
+    return LxPanelSnapshot(panel, view, 0, target.GetBuffer(), written, format);
+}
+
+int CPlayControler::SetPlayMode(LXHANDLE panel, uint32_t list, uint32_t mode)
+{
+    listPlay = list;
+    playMode = mode;
+    for (uint32_t v = 0; v < viewCount; ++v)
+        LxPanelSetFilePlayMode(panel, int(v), int(mode));
+    return 0;
+}
+
+void CPlayControler::SetVolume(LXHANDLE panel, uint16_t value)
+{
+    volume = value;
+    mute = 0;
+    const int v = LxPanelGetSelectView(panel);
+    if (v >= 0 && v < 16 && (listenMask & (1u << v)))
+        LxPanelSetVolume(panel, v, volume);
+}
+
+void CPlayControler::SetMute(LXHANDLE panel, uint8_t value)
+{
+    mute = value;
+    const int v = LxPanelGetSelectView(panel);
+    if (v >= 0 && v < 16 && (listenMask & (1u << v)))
+        LxPanelSetVolume(panel, v, mute ? 0 : volume);
+}
+
+int CPlayControler::GetSelectView(LXHANDLE panel)
+{
+    return LxPanelGetSelectView(panel);
+}
+
+int CPlayControler::ViewGetPlayer(LXHANDLE panel, int view, LXHANDLE* player)
+{
+    return LxPanelViewGetPlayer(panel, view, player);
+}
+
+int CPlayControler::ViewNum(LXHANDLE panel, int count)
+{
+    return LxPanelViewNum(panel, count);
+}
+
+int CPlayControler::SetVideolostLogo(LXHANDLE panel, int mode, const char* picture)
+{
+    return LxPanelSetVideolostLogo(panel, mode, picture);
+}
+
+int CPlayControler::SetColor(LXHANDLE panel, unsigned back, unsigned border, unsigned sel)
+{
+    return LxPanelSetColor(panel, back, border, sel);
+}
+
+int CPlayControler::SetDisplayScale(LXHANDLE panel, int view, int mode, float ratio)
+{
+    return LxPanelSetDisplayScale(panel, view, mode, ratio);
+}
+
+int CPlayControler::SetFullScreen(LXHANDLE panel, uint8_t on)
+{
+    return LxPanelSetFullScreen(panel, on);
+}
+
+int CPlayControler::SetSize(LXHANDLE panel, int width, int height)
+{
+    return LxPanelSetSize(panel, width, height);
+}
+
+int CPlayControler::EnableRightClickSelectView(LXHANDLE panel, int view, uint8_t on)
+{
+    return LxPanelEnableRightClickSelectView(panel, view, on);
+}

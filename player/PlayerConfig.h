@@ -1,0 +1,110 @@
+#pragma once
+
+#include "CLxPlayFileList.h"
+#include "CLxString.h"
+#include "CLxTime.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CLxXmlNode;
+
+struct LanguageRow {
+    QString baseName;
+    QString displayName;
+};
+
+// The player's process-wide settings: INI look and texts, XML user settings, the current play
+// list's entries, and the small services every window uses. GUI thread only, except GetInstance and
+// FromLocal8Bit.
+class CPlayerConfig
+{
+public:
+    static constexpr int kLanguageCount = 14;
+    static LanguageRow LanguageTable[kLanguageCount];
+
+    static CPlayerConfig* GetInstance();
+    static QString AppDir();
+
+    // 1 when the XML settings were read with all three sections, else 0.
+    int Load();
+    // Writes the XML settings and, when kept, the play-list files; false when any write failed
+    // (what was on disk stays).
+    bool Save();
+    // Reads the current play list's file into m_currentList; the number of entries read, -1 on failure.
+    int LoadPlayList();
+    // Path of the XML settings file and of a play list's file ("" for a name that is no plain file name).
+    QString SettingsFilePath() const;
+    QString PlayListFilePath(const QString& listName) const;
+    // A play-list name usable as a file name: no separator, no "..", not the settings file's name.
+    static bool IsPlainListName(const QString& name);
+
+    bool InstallLanguage(const QString& displayName);
+    void ApplySkin();
+    void ApplyAppFont();
+    void GetViewColors(int* back, int* border, int* sel) const;
+    static QColor ParseColor(const QString& text);
+    static void ElideText(QString& text, unsigned int widthPx, uint8_t charPx, int reserve);
+    static int ToLocal8Bit(const QString& text, char* buf, int size);
+    static int FromLocal8Bit(const char* text, QString& out);
+    static CLxString FormatTimeRange(const CLxTime& start, const CLxTime& end);
+    static void OpenInExplorer(const QString& path);
+    static bool RecodeFile(const QString& path);
+    // The folder OpenInExplorer shows for path: its own folder when it exists, else the nearest existing one.
+    static QString ExplorerFolder(const QString& path);
+
+    QString m_configIniPath;
+    QString m_customIniPath;
+    QString m_singleViewPicture;
+    QString m_appDir;
+    QString m_configDir;
+    QString m_appFont;
+    int m_viewBackColor = 0;
+    int m_viewBorderColor = 0;
+    int m_viewSelColor = 0;
+    QList<QColor> m_playListColors;
+    QStringList m_languageNames;
+    QString m_appTitle;
+    QString m_appName;
+    QString m_appVersion;
+    QString m_appBuild;
+    QString m_defaultLanguage = QStringLiteral("English");
+    QString m_language = QStringLiteral("English");
+    int m_capPicFormat = 3;
+    QString m_capPicFolder;
+    int m_cutRecordFormat = 0;
+    QString m_cutRecordFolder;
+    int m_cutRecordSize = 1;
+    int m_backupFormat = 1;
+    QString m_backupFolder;
+    int m_exitKeepPlaylistFiles = 1;
+    int m_stick = 0;
+    QString m_currentListName = QStringLiteral("Playlist");
+    QStringList m_urlRecords;
+    CLxPlayFileList m_currentList{"", false};
+    // Names of the kept play lists, in the order the settings file lists them.
+    QStringList m_playListNames;
+
+    // Where the XML files live; the per-user configuration folder unless a test moves it.
+    QString XmlDir() const;
+
+    // Replaces path by bytes through a unique temporary file; false leaves the old file as it was.
+    // ownerOnly: the file is readable by its owner alone (it may hold stream passwords).
+    static bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+    // The exact text of the settings file and of a play-list file.
+    QByteArray SettingsText(const QStringList& listNames) const;
+    static QByteArray PlayListText(const CLxPlayFileList* list, const QString& name);
+
+    // The readers of the two files, on text already in memory (same results as Load and LoadPlayList).
+    int ReadSettingsText(const QByteArray& text);
+    int ReadPlayListText(const QByteArray& text);
+
+private:
+    CPlayerConfig();
+    int ReadSettings(const CLxXmlNode* root);
+    int ReadPlayList(const CLxXmlNode* root);
+    void LoadIni();
+    int LoadXml();
+};

@@ -1,0 +1,222 @@
+#include "AddUrl.h"
+
+#include "PlayerConfig.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// Documentation address (TEST-NET-1): never a real device.
+const char* const kExampleUrl1 = "vorn://admin:907381@192.0.2.10:34567/mode=real&idc=1&ids=1";
+const char* const kExampleUrl2 = "rtsp://admin:907381@192.0.2.10:554/mode=real&idc=1&ids=1";
+
+QStandardItem* NewRow(const QString& text)
+{
+    auto* item = new QStandardItem(text);
+    item->setToolTip(text);
+    return item;
+}
+
+} // namespace
+
+namespace Ui
+{
+class AddUrl
+{
+public:
+    PlayerDialog::TitleBar title;
+    QLabel* labelUrl;
+    QComboBox* comboBoxUrl;
+    QLabel* labelExample;
+    QLabel* labelUrlExample1;
+    QPushButton* btnCopy1;
+    QLabel* labelUrlExample2;
+    QPushButton* btnCopy2;
+    QLabel* labelUrlExampleDesc;
+    QDialogButtonBox* buttonBox;
+
+    static QPushButton* NewCopyButton(QWidget* parent, const char* name)
+    {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(name);
+        button->setMaximumSize(20, 20);
+        return button;
+    }
+
+    void setupUi(QDialog* dialog)
+    {
+        auto* verticalLayout = PlayerDialog::StartForm(dialog, "AddUrl", 561, 268);
+        dialog->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        title = PlayerDialog::AddTitleBar(dialog, verticalLayout, false, false);
+
+        auto* widget3 = new QWidget(dialog);
+        widget3->setObjectName("widget_3");
+        widget3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* grid = new QGridLayout(widget3);
+        grid->setHorizontalSpacing(10);
+        grid->setVerticalSpacing(30);
+        grid->setContentsMargins(50, 30, 50, 30);
+        labelUrl = new QLabel(widget3);
+        labelUrl->setObjectName("labelUrl");
+        labelUrl->setFixedWidth(70);
+        grid->addWidget(labelUrl, 0, 0);
+        comboBoxUrl = new QComboBox(widget3);
+        comboBoxUrl->setObjectName("comboBoxUrl");
+        comboBoxUrl->setEditable(true);
+        comboBoxUrl->setMinimumWidth(380);
+        comboBoxUrl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(comboBoxUrl, 0, 1);
+        labelExample = new QLabel(widget3);
+        labelExample->setObjectName("labelExample");
+        grid->addWidget(labelExample, 1, 0, Qt::AlignTop);
+        auto* examples = new QGridLayout();
+        labelUrlExample1 = new QLabel(widget3);
+        labelUrlExample1->setObjectName("labelUrlExample1");
+        btnCopy1 = NewCopyButton(widget3, "btnCopy1");
+        labelUrlExample2 = new QLabel(widget3);
+        labelUrlExample2->setObjectName("labelUrlExample2");
+        btnCopy2 = NewCopyButton(widget3, "btnCopy2");
+        labelUrlExampleDesc = new QLabel(widget3);
+        labelUrlExampleDesc->setObjectName("labelUrlExampleDesc");
+        examples->addWidget(labelUrlExample1, 0, 0);
+        examples->addWidget(btnCopy1, 0, 1);
+        examples->addWidget(labelUrlExample2, 1, 0);
+        examples->addWidget(btnCopy2, 1, 1);
+        examples->addWidget(labelUrlExampleDesc, 2, 0);
+        grid->addLayout(examples, 1, 1);
+        verticalLayout->addWidget(widget3);
+
+        PlayerDialog::AddLine(dialog, verticalLayout, "line_2");
+        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, true);
+        dialog->setWindowTitle(QCoreApplication::translate("AddUrl", "Dialog"));
+        QMetaObject::connectSlotsByName(dialog);
+    }
+};
+} // namespace Ui
+
+AddUrl::AddUrl(QWidget* parent) : QDialog(parent), ui(new Ui::AddUrl)
+{
+    ui->setupUi(this);
+    setWindowFlags(PlayerDialog::kKeptFlags);
+    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    ui->comboBoxUrl->setView(new QListView());
+    m_model = new QStandardItemModel(this);
+    Init();
+}
+
+AddUrl::~AddUrl()
+{
+    delete ui;
+}
+
+QStandardItem* AddUrl::NewClearRow() const
+{
+    return NewRow(tr("url_clear"));
+}
+
+void AddUrl::Init()
+{
+    ui->labelUrlExample1->setText(kExampleUrl1);
+    ui->labelUrlExample2->setText(kExampleUrl2);
+    const QStringList history = CPlayerConfig::GetInstance()->m_urlRecords;
+    for (const QString& url : history)
+        m_model->appendRow(NewRow(url));
+    m_model->appendRow(NewClearRow());
+    ui->comboBoxUrl->setModel(m_model);
+    ui->comboBoxUrl->setCurrentText(ui->comboBoxUrl->count() > 1 ? m_model->item(0)->text()
+                                                                 : ui->labelUrlExample1->text());
+    RetranslateTexts();
+}
+
+bool AddUrl::eventFilter(QObject* watched, QEvent* event)
+{
+    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
+}
+
+void AddUrl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+}
+
+void AddUrl::RetranslateTexts()
+{
+    ui->title.labelTittle->setText(tr("add_URL"));
+    ui->labelUrl->setText(tr("url"));
+    ui->labelExample->setText(tr("url_example"));
+    ui->labelUrlExampleDesc->setText(tr("protocol") + "://" + tr("username") + ":" + tr("password") + "@" + tr("ip") +
+                                     ":" + tr("port") + "/mode=real&idc=" + tr("channel") + "&ids=" + tr("stream"));
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    // Replacing the item keeps the edit text: the combo box only follows a change of the current row's index.
+    const QString edited = ui->comboBoxUrl->currentText();
+    m_model->setItem(ui->comboBoxUrl->count() - 1, 0, NewClearRow());
+    if (ui->comboBoxUrl->currentText() != edited)
+        ui->comboBoxUrl->setCurrentText(edited);
+}
+
+void AddUrl::on_btnClose_clicked()
+{
+    hide();
+}
+
+void AddUrl::on_buttonBox_clicked(QAbstractButton* button)
+{
+    if (button == ui->buttonBox->button(QDialogButtonBox::Cancel)) {
+        hide();
+        return;
+    }
+    if (button != ui->buttonBox->button(QDialogButtonBox::Ok))
+        return;
+    QString text = ui->comboBoxUrl->currentText();
+    if (text.isEmpty()) {
+        PlayerDialog::ShowNotice(this, tr("tip"), tr("enter_valid_url"));
+        return;
+    }
+    if (ui->comboBoxUrl->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        m_model->insertRow(0, NewRow(text));
+        // Inserting a row in front moves the combo box's current index; the edit text stays the accepted URL.
+        ui->comboBoxUrl->setCurrentText(text);
+    }
+    emit onAddUrl(&text);
+    hide();
+    const QString clearText = tr("url_clear");
+    QStringList history;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString url = m_model->item(row)->text();
+        if (url != clearText)
+            history << url;
+    }
+    CPlayerConfig::GetInstance()->m_urlRecords = history;
+}
+
+void AddUrl::on_btnCopy1_clicked()
+{
+    ui->comboBoxUrl->setCurrentText(ui->labelUrlExample1->text());
+}
+
+void AddUrl::on_btnCopy2_clicked()
+{
+    ui->comboBoxUrl->setCurrentText(ui->labelUrlExample2->text());
+}
+
+void AddUrl::on_comboBoxUrl_currentTextChanged(QString arg1)
+{
+    if (arg1 != tr("url_clear"))
+        return;
+    ui->comboBoxUrl->setCurrentText(QString());
+    if (ui->comboBoxUrl->count() < 2)
+        return;
+    m_model->clear();
+    ui->comboBoxUrl->clear();
+    m_model->appendRow(NewClearRow());
+    CPlayerConfig::GetInstance()->m_urlRecords.clear();
+}

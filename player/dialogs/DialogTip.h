@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QAbstractButton;
+namespace Ui
+{
+class DialogTip;
+}
+
+// The player's modal notice and question: exec() gives 1 for OK, 0 for Cancel, the close button or the timer.
+class DialogTip : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DialogTip(QString title, QString text, QWidget* parent = nullptr, uint8_t autoClose = 0, uint8_t showPaths = 0);
+    ~DialogTip() override;
+
+    // An empty path hides its row.
+    void SetPaths(QString filePath, QString savingPath);
+    // Closes the notice after ms, when it was built to close itself.
+    void StartAutoClose(int ms);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private slots:
+    void on_buttonBox_clicked(QAbstractButton* button);
+    void on_btnClose_clicked();
+    void on_btnOpen_clicked();
+
+private:
+    Ui::DialogTip* ui;
+    uint8_t m_autoClose;
+    QString m_savingPath;
+    int m_timerId = 0;
+};

@@ -1,0 +1,129 @@
+#include "LocateByTimeStamp.h"
+
+#include <QDialogButtonBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace Ui
+{
+class LocateByTimeStamp
+{
+public:
+    PlayerDialog::TitleBar title;
+    QLabel* labelTip;
+    QLineEdit* lineEdit;
+    QLabel* labelUnit;
+    QDialogButtonBox* buttonBox;
+
+    void setupUi(QDialog* dialog)
+    {
+        auto* verticalLayout = PlayerDialog::StartForm(dialog, "LocateByTimeStamp", 430, 150, 10);
+        dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        title = PlayerDialog::AddTitleBar(dialog, verticalLayout, true, false);
+        auto* widget = new QWidget(dialog);
+        widget->setObjectName("widget");
+        auto* row = new QHBoxLayout(widget);
+        row->setSpacing(10);
+        row->setContentsMargins(40, 0, 40, 0);
+        labelTip = new QLabel(widget);
+        labelTip->setObjectName("labelTip");
+        labelTip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        labelTip->setMinimumWidth(100);
+        row->addWidget(labelTip);
+        lineEdit = new QLineEdit(widget);
+        lineEdit->setObjectName("lineEdit");
+        row->addWidget(lineEdit);
+        labelUnit = new QLabel(widget);
+        labelUnit->setObjectName("labelUnit");
+        labelUnit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        labelUnit->setMinimumWidth(100);
+        row->addWidget(labelUnit);
+        verticalLayout->addWidget(widget);
+        PlayerDialog::AddLine(dialog, verticalLayout, "line_2");
+        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, true);
+        retranslateUi(dialog);
+        QMetaObject::connectSlotsByName(dialog);
+    }
+
+    void retranslateUi(QDialog* dialog)
+    {
+        dialog->setWindowTitle(QCoreApplication::translate("LocateByTimeStamp", "Dialog"));
+        for (QLabel* label : {title.labelTittle, labelTip, labelUnit})
+            label->setText(QCoreApplication::translate("LocateByTimeStamp", "TextLabel"));
+    }
+};
+} // namespace Ui
+
+LocateByTimeStamp::LocateByTimeStamp(QWidget* parent) : QDialog(parent), ui(new Ui::LocateByTimeStamp)
+{
+    ui->setupUi(this);
+    setWindowFlags(PlayerDialog::kOneShotFlags);
+    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    RetranslateTexts();
+}
+
+LocateByTimeStamp::~LocateByTimeStamp()
+{
+    delete ui;
+}
+
+void LocateByTimeStamp::SetMaxSeconds(uint64_t max)
+{
+    m_maxSeconds = max;
+    ui->labelUnit->setText(QString("( 0 ~ %1 s )").arg(max));
+    // A maximum beyond the validator's range still bounds what can be typed, instead of wrapping around.
+    const int top = max > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(max);
+    ui->lineEdit->setValidator(new QIntValidator(0, top, ui->lineEdit));
+}
+
+void LocateByTimeStamp::GetSeconds(uint* out)
+{
+    if (out)
+        *out = ui->lineEdit->text().toUInt(nullptr, 10);
+}
+
+bool LocateByTimeStamp::eventFilter(QObject* watched, QEvent* event)
+{
+    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
+}
+
+void LocateByTimeStamp::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+}
+
+void LocateByTimeStamp::RetranslateTexts()
+{
+    ui->title.labelTittle->setText(tr("local_time_stamp"));
+    ui->labelTip->setText(tr("enter_time"));
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+}
+
+void LocateByTimeStamp::on_buttonBox_clicked(QAbstractButton* button)
+{
+    if (button == ui->buttonBox->button(QDialogButtonBox::Ok)) {
+        // The validator lets a number above the top stand as an intermediate value: refuse it here.
+        bool ok = true;
+        const QString text = ui->lineEdit->text();
+        const qulonglong seconds = text.isEmpty() ? 0 : text.toULongLong(&ok, 10);
+        if (!ok || seconds > m_maxSeconds || seconds > UINT_MAX) {
+            PlayerDialog::ShowNotice(this, tr("tip"), tr("invalid_time"));
+            return;
+        }
+        done(1);
+    } else if (button == ui->buttonBox->button(QDialogButtonBox::Cancel)) {
+        done(0);
+    }
+}
+
+void LocateByTimeStamp::on_btnClose_clicked()
+{
+    done(0);
+}

@@ -1,0 +1,246 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>About</name>
+    <message>
+        <source>about</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AddDiskFile</name>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Ajouter des fichiers du disque</translation>
+    </message>
+    <message>
+        <source>disk</source>
+        <translation>Disque</translation>
+    </message>
+    <message>
+        <source>refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+<context>
+    <name>AddUrl</name>
+    <message>
+        <source>add_URL</source>
+        <translation>Ajouter une URL de flux</translation>
+    </message>
+    <message>
+        <source>url</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+<context>
+    <name>BackupManager</name>
+    <message>
+        <source>name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>result</source>
+        <translation>Résultat</translation>
+    </message>
+</context>
+<context>
+    <name>CutTip</name>
+    <message>
+        <source>cut_Info</source>
+        <translation>Couper un extrait</translation>
+    </message>
+    <message>
+        <source>cut_start</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>file_path</source>
+        <translation>Chemin du fichier</translation>
+    </message>
+    <message>
+        <source>saving_path</source>
+        <translation>Dossier d'enregistrement</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+<context>
+    <name>DialogTip</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>file_path</source>
+        <translation>Chemin du fichier</translation>
+    </message>
+    <message>
+        <source>saving_path</source>
+        <translation>Dossier d'enregistrement</translation>
+    </message>
+</context>
+<context>
+    <name>FileInfo</name>
+    <message>
+        <source>file_info</source>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
+        <source>file_path</source>
+        <translation>Chemin du fichier</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>LocateByAccurateTime</name>
+    <message>
+        <source>start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>end</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+<context>
+    <name>LocateByTimeStamp</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+<context>
+    <name>Setting</name>
+    <message>
+        <source>setting</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>Pendant la lecture</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Toujours</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>saving_path</source>
+        <translation>Dossier d'enregistrement</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Conseil</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,270 @@
+#include "AddDiskFile.h"
+#include "CLxFileDescList.h"
+#include "DialogTestUtil.h"
+#include "LxFS.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTranslator>
+
+namespace
+{
+
+// What onAddDiskFile delivered, copied while the signal is delivered.
+struct Delivery {
+    int count = 0;
+    unsigned records = 0;
+    QStringList uris;
+};
+
+// The channel field of a disk-record URL's file name, counted from 0.
+int UriChannel(const QString& uri)
+{
+    const QRegularExpressionMatch m = QRegularExpression("filename=\\d+_\\d+_\\d+_(\\d+)_").match(uri);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class StreamTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* key, const char*, int) const override
+    {
+        return QByteArray(context) == "AddDiskFile" && QByteArray(key) == "main_stream" ? QString("Principal")
+                                                                                        : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TstAddDiskFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QDate m_recorded;
+
+    void SetRange(AddDiskFile* dialog, const QDate& from, const QTime& fromTime, const QDate& to, const QTime& toTime)
+    {
+        dialog->findChild<QDateEdit*>("dateEditS")->setDate(from);
+        dialog->findChild<QTimeEdit*>("timeEditS")->setTime(fromTime);
+        dialog->findChild<QDateEdit*>("dateEditE")->setDate(to);
+        dialog->findChild<QTimeEdit*>("timeEditE")->setTime(toTime);
+    }
+
+    static QPushButton* Channel(AddDiskFile* dialog, int k)
+    {
+        return dialog->findChild<QPushButton*>(QString("btnChannal%1").arg(k));
+    }
+
+    void UseEngineFile(const QString& path)
+    {
+        LxFSStore::Instance().SetConfigFile(QDir(path).absolutePath().toStdString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        QProcess gen;
+        gen.start(NELTA_DEMO_GEN, {"--out", m_dir.path()});
+        QVERIFY(gen.waitForFinished(60000));
+        QCOMPARE(gen.exitCode(), 0);
+        UseEngineFile(m_dir.filePath("dalixengine.ini"));
+        // The demo disks hold recordings of yesterday morning.
+        m_recorded = QDate::currentDate().addDays(-1);
+    }
+
+    void listsTheDemoDisksAndStartsWithChannelOne()
+    {
+        AddDiskFile dialog;
+        auto* disks = dialog.findChild<QComboBox*>("comboBoxDisk");
+        QCOMPARE(disks->count(), 2);
+        QVERIFY(disks->itemText(0).contains("demo1"));
+        QVERIFY(disks->itemText(1).contains("demo2"));
+        QVERIFY(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(dialog.GetCheckedChannelMask(), 1ull);
+        QCOMPARE(dialog.findChild<QDateEdit*>("dateEditS")->date(), QDate::currentDate());
+        QCOMPARE(dialog.findChild<QTimeEdit*>("timeEditS")->time(), QTime(0, 0));
+        QCOMPARE(dialog.findChild<QTimeEdit*>("timeEditE")->time(), QTime(23, 59, 59));
+        QCOMPARE(dialog.findChild<QDateEdit*>("dateEditS")->minimumDate(), QDate(2000, 1, 1));
+        QCOMPARE(dialog.findChild<QDateEdit*>("dateEditE")->maximumDate(), QDate(2063, 12, 31));
+        QVERIFY(dialog.findChild<QWidget*>("widgetStream")->isHidden());
+    }
+
+    void searchDeliversTheRecordings_data()
+    {
+        QTest::addColumn<int>("disk");
+        QTest::addColumn<QList<int>>("channels");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("demo1, channel 1") << 0 << QList<int>{1} << QList<int>{0};
+        QTest::newRow("demo1, channels 1 and 2") << 0 << QList<int>{1, 2} << QList<int>{0, 1};
+        QTest::newRow("demo2, channel 3") << 1 << QList<int>{3} << QList<int>{2};
+    }
+
+    void searchDeliversTheRecordings()
+    {
+        QFETCH(int, disk);
+        QFETCH(QList<int>, channels);
+        QFETCH(QList<int>, found);
+        AddDiskFile dialog;
+        Delivery got;
+        connect(&dialog, &AddDiskFile::onAddDiskFile, [&](void* list) {
+            auto* files = static_cast<CLxFileDescList*>(list);
+            ++got.count;
+            got.records = files->GetCount();
+            for (CLxFileDesc* d = files->GetHead(); d; d = files->GetNext(d))
+                got.uris << QString::fromUtf8(d->GetURI());
+        });
+        dialog.show();
+        dialog.findChild<QComboBox*>("comboBoxDisk")->setCurrentIndex(disk);
+        SetRange(&dialog, m_recorded, QTime(0, 0), m_recorded, QTime(23, 59, 59));
+        Channel(&dialog, 1)->click();
+        for (int k : channels)
+            Channel(&dialog, k)->click();
+        NoticeCatcher notices;
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(notices.m_texts, QStringList());
+        QCOMPARE(got.count, 1);
+        QVERIFY(dialog.isHidden());
+        // Six recordings a stream and channel between 08:00 and 11:00; both streams are searched.
+        QCOMPARE(got.records, unsigned(found.size() * 2 * 6));
+        QSet<int> seen;
+        for (const QString& uri : got.uris) {
+            QVERIFY2(uri.startsWith("lxfs://local/disk="), qPrintable(uri));
+            seen << UriChannel(uri);
+        }
+        QCOMPARE(seen, QSet<int>(found.begin(), found.end()));
+        QVERIFY(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void refusalsKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<int>("dayOffset");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<bool>("noChannel");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("start equal to end") << 0 << QTime(0, 0) << false << "tip"
+                                            << "error_search_time";
+        QTest::newRow("no channel") << 0 << QTime(23, 59, 59) << true << "tip"
+                                    << "error_search_channel";
+        QTest::newRow("nothing recorded today") << 1 << QTime(23, 59, 59) << false << "tip"
+                                                << "no_record";
+    }
+
+    void refusalsKeepTheDialogOpen()
+    {
+        QFETCH(int, dayOffset);
+        QFETCH(QTime, end);
+        QFETCH(bool, noChannel);
+        QFETCH(QString, title);
+        QFETCH(QString, notice);
+        AddDiskFile dialog;
+        QSignalSpy spy(&dialog, &AddDiskFile::onAddDiskFile);
+        dialog.show();
+        const QDate day = m_recorded.addDays(dayOffset);
+        SetRange(&dialog, day, QTime(0, 0), day, end);
+        if (noChannel)
+            Channel(&dialog, 1)->click();
+        NoticeCatcher notices;
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(notices.m_titles, QStringList{title});
+        QCOMPARE(notices.m_texts, QStringList{notice});
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void startOneSecondBeforeEndIsAccepted()
+    {
+        AddDiskFile dialog;
+        dialog.show();
+        SetRange(&dialog, m_recorded, QTime(8, 59, 59), m_recorded, QTime(9, 0, 0));
+        NoticeCatcher notices;
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        QVERIFY(!notices.m_texts.contains("error_search_time"));
+    }
+
+    void channelButtonsFollowAll()
+    {
+        AddDiskFile dialog;
+        auto* all = dialog.findChild<QPushButton*>("btnChannalAll");
+        all->click();
+        QCOMPARE(dialog.GetCheckedChannelMask(), ~0ull);
+        Channel(&dialog, 5)->click();
+        QVERIFY(!all->isChecked());
+        QCOMPARE(dialog.GetCheckedChannelMask(), ~0ull & ~(1ull << 4));
+        Channel(&dialog, 5)->click();
+        QVERIFY(all->isChecked());
+        all->click();
+        QCOMPARE(dialog.GetCheckedChannelMask(), 0ull);
+        for (int k = 1; k <= AddDiskFile::kChannels; ++k)
+            QVERIFY(!Channel(&dialog, k)->isChecked());
+    }
+
+    void cancelAndCloseOnlyHide()
+    {
+        AddDiskFile dialog;
+        dialog.show();
+        Channel(&dialog, 9)->click();
+        BoxButton(&dialog, QDialogButtonBox::Cancel)->click();
+        QVERIFY(dialog.isHidden());
+        dialog.show();
+        dialog.findChild<QPushButton*>("btnClose")->click();
+        QVERIFY(dialog.isHidden());
+        dialog.show();
+        QCOMPARE(dialog.GetCheckedChannelMask(), 1ull | (1ull << 8));
+    }
+
+    void refreshWithoutDisksDisablesTheSearch()
+    {
+        QTemporaryDir empty;
+        QFile ini(empty.filePath("engine.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.close();
+        AddDiskFile dialog;
+        UseEngineFile(ini.fileName());
+        dialog.findChild<QPushButton*>("btnRefresh")->click();
+        QCOMPARE(dialog.findChild<QComboBox*>("comboBoxDisk")->count(), 0);
+        QVERIFY(!BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(!Channel(&dialog, 1)->isEnabled());
+        QVERIFY(dialog.findChild<QPushButton*>("btnRefresh")->isEnabled());
+        UseEngineFile(m_dir.filePath("dalixengine.ini"));
+        dialog.findChild<QPushButton*>("btnRefresh")->click();
+        QCOMPARE(dialog.findChild<QComboBox*>("comboBoxDisk")->count(), 2);
+        QVERIFY(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void languageChangeRefillsTheStreamBox()
+    {
+        AddDiskFile dialog;
+        auto* streams = dialog.findChild<QComboBox*>("comboBoxStream");
+        streams->setCurrentIndex(1);
+        SetRange(&dialog, m_recorded, QTime(8, 0), m_recorded, QTime(9, 0));
+        StreamTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(streams->itemText(0), QString("Principal"));
+        QCOMPARE(streams->currentIndex(), 0);
+        QCOMPARE(dialog.findChild<QTimeEdit*>("timeEditS")->time(), QTime(8, 0));
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void probeFindsMountedRecorderDrivesOnly()
+    {
+        // The probe reads what is mounted and never touches a drive; the demo folders are not mounts.
+        for (const QString& root : AddDiskFile::RecorderDriveRoots())
+            QVERIFY(QFile::exists(QDir(root).filePath("index.bin")));
+        QVERIFY(!AddDiskFile::RecorderDriveRoots().contains(m_dir.filePath("disks/demo1")));
+    }
+};
+
+QTEST_MAIN(TstAddDiskFile)
+#include "tst_adddiskfile.moc"

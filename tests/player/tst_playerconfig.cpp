@@ -1,0 +1,272 @@
+#include "CLxXmlNode.h"
+#include "PlayControler.h"
+#include "PlayerConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstPlayerConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QDir(QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->XmlDir())).removeRecursively();
+    }
+    void cleanupTestCase() { QDir::setCurrent(m_oldCwd); }
+
+    void defaults()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        QCOMPARE(CPlayerConfig::GetInstance(), c);
+        QCOMPARE(c->m_capPicFormat, 3);
+        QCOMPARE(c->m_currentListName, QString("Playlist"));
+        QVERIFY(c->m_capPicFolder.endsWith(QDir::toNativeSeparators("/Screenshot/")));
+        QVERIFY(c->m_cutRecordFolder.startsWith(c->m_configDir));
+        QCOMPARE(c->m_configIniPath, QDir::toNativeSeparators("data/config/config.ini"));
+    }
+
+    void elideText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("reserve");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cut") << "0123456789" << 2 << "012345...";
+        QTest::newRow("negative reserve keeps more") << "0123456789" << -5 << "0123456789";
+        QTest::newRow("fits") << "01234567" << 2 << "01234567";
+        QTest::newRow("reserve past max") << "0123456789" << 9 << "0123456789";
+    }
+    void elideText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, reserve);
+        CPlayerConfig::ElideText(text, 16, 2, reserve);
+        QTEST(text, "expected");
+    }
+
+    void parseColor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("partial") << "255,0" << QColor(255, 0, 0);
+        QTest::newRow("full") << "1,2,3" << QColor(1, 2, 3);
+        QTest::newRow("empty") << "" << QColor(0, 0, 0);
+        QTest::newRow("out of range") << "300,0,0" << QColor();
+    }
+    void parseColor()
+    {
+        QFETCH(QString, text);
+        QTEST(CPlayerConfig::ParseColor(text), "expected");
+    }
+
+    void localText()
+    {
+        char buf[256];
+        QCOMPARE(CPlayerConfig::ToLocal8Bit(QString(300, 'a'), buf, 256), 0);
+        QCOMPARE(strlen(buf), size_t(255));
+        QCOMPARE(CPlayerConfig::ToLocal8Bit("x", nullptr, 256), -1);
+        QString out = "keep";
+        QCOMPARE(CPlayerConfig::FromLocal8Bit(nullptr, out), -1);
+        QCOMPARE(out, QString("keep"));
+        QCOMPARE(CPlayerConfig::FromLocal8Bit("abc", out), 0);
+        QCOMPARE(out, QString("abc"));
+    }
+
+    void formatTimeRange()
+    {
+        const CLxString t =
+            CPlayerConfig::FormatTimeRange(CLxTime(2021, 4, 6, 8, 5, 9), CLxTime(2021, 4, 6, 9, 10, 11));
+        QCOMPARE(QString(t.GetBuffer()), QString("2021/04/06  08:05:09_09:10:11"));
+    }
+
+    // A missing path shows its nearest existing folder, never a command built from the path.
+    void explorerFolder()
+    {
+        QDir().mkpath(m_dir.filePath("a"));
+        Write(m_dir.filePath("a/f.avi"), "x");
+        QCOMPARE(CPlayerConfig::ExplorerFolder(m_dir.filePath("a/f.avi")), m_dir.filePath("a"));
+        QCOMPARE(CPlayerConfig::ExplorerFolder(m_dir.filePath("a/b/c/missing.avi")), m_dir.filePath("a"));
+        QCOMPARE(CPlayerConfig::ExplorerFolder(m_dir.filePath("a")), m_dir.filePath("a"));
+    }
+
+    // The rewrite keeps QSettings escapes, turns other backslashes into "/", and the first read sees UTF-8.
+    void loadIni()
+    {
+        Write("data/config/config.ini",
+              QString("[App]\nApp=Player \\\"x\\\"\nName=N\\\\ame\nVersion=C:\\dir\n[Language]\nDefault=Fran\u00e7ais\n"
+                      "English=English\nFrench=Fran\u00e7ais\nCzech=\u010ce\u0161tina\n")
+                  .toUtf8());
+        Write("data/skin/custom.ini", "[PlayWindow]\nview_back_color=255\nview_border_color=0x00FF00\n"
+                                      "[PlayList]\ndefault_color=\"255,0\"\nselect_color=1,2,3\n");
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        c->Load();
+        QCOMPARE(c->m_appTitle, QString("Player \"x\""));
+        QCOMPARE(c->m_appName, QString("N\\ame"));
+        QCOMPARE(c->m_appVersion, QString("C:/dir"));
+        QCOMPARE(c->m_language, QString("Fran\u00e7ais"));
+        QCOMPARE(c->m_languageNames.size(), 14);
+        QCOMPARE(c->m_languageNames.at(9), QString());
+        QCOMPARE(c->m_languageNames.at(13), QString("\u010ce\u0161tina"));
+        QCOMPARE(c->m_viewBackColor, 255);
+        QCOMPARE(c->m_viewBorderColor, 0);
+        QCOMPARE(c->m_playListColors.size(), 6);
+        QCOMPARE(c->m_playListColors.at(0), QColor(255, 0, 0));
+        QCOMPARE(c->m_playListColors.at(1), QColor(0, 0, 0));
+        QCOMPARE(c->m_appFont, QString("Microsoft Yahei"));
+        QVERIFY(Read("data/config/config.ini").startsWith("\xEF\xBB\xBF"));
+        QVERIFY(Read("data/config/config.ini").contains("C:/dir"));
+        QVERIFY(!QDir("data/config").exists("temp.temp"));
+        // a second start reads the same values from the rewritten file
+        c->Load();
+        QCOMPARE(c->m_appName, QString("N\\ame"));
+        QCOMPARE(c->m_language, QString("Fran\u00e7ais"));
+    }
+
+    void installLanguage()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        QVERIFY(!c->InstallLanguage("no such language"));
+        QVERIFY(!c->InstallLanguage("\u010ce\u0161tina")); // row found, no .qm file
+    }
+
+    void listNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << "Playlist" << true;
+        QTest::newRow("blanks and amp") << "my <list> & more" << true;
+        QTest::newRow("separator") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("dots") << ".." << false;
+        QTest::newRow("settings file") << "PlayerConfig" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void listNames()
+    {
+        QFETCH(QString, name);
+        QTEST(CPlayerConfig::IsPlainListName(name), "plain");
+        QCOMPARE(CPlayerConfig::GetInstance()->PlayListFilePath(name).isEmpty(), !CPlayerConfig::IsPlainListName(name));
+    }
+
+    // Hostile texts round-trip through the settings and play-list files.
+    void saveAndLoadRoundTrip()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        CPlayControler* pc = CPlayControler::GetInstance();
+        const QString list = "my <list> & more";
+        QCOMPARE(pc->AddList(list.toLocal8Bit().constData()), 0);
+        auto* f = new CLxFile();
+        const QByteArray url = "filer://local/type=rec&format=avi&filename=" +
+                               QDir::toNativeSeparators(m_dir.filePath("x&<y>.avi")).toLocal8Bit();
+        f->SetUrl(url.constData());
+        f->length = 16;
+        f->width = 40000;
+        f->timeS = CLxTime(2024, 1, 2, 3, 4, 5);
+        f->timeE = CLxTime(2024, 1, 2, 3, 5, 5);
+        QCOMPARE(pc->FindList(list.toLocal8Bit().constData())->Append(f), 0);
+        c->m_urlRecords = QStringList{"rtsp://u:p@127.0.0.1:1/x?a=1&b=<2>"};
+        c->m_capPicFolder = m_dir.filePath("caps & <pics>");
+        c->m_currentListName = list;
+        c->m_stick = 2;
+        QVERIFY(c->Save());
+        const QString settings = c->SettingsFilePath();
+        QVERIFY(QFile::permissions(settings) & QFileDevice::ReadOwner);
+        QVERIFY(!(QFile::permissions(settings) & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+        const QByteArray text = Read(settings);
+        QVERIFY(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Config>\r\n\t<Setting>"));
+        QVERIFY(text.contains(
+            "\r\n\t\t<ItemCount>1</ItemCount>\r\n\t\t\t<Url>rtsp://u:p@127.0.0.1:1/x?a=1&amp;b=&lt;2&gt;</Url>"));
+        QVERIFY(text.endsWith("</Config>"));
+
+        c->m_urlRecords.clear();
+        c->m_capPicFolder.clear();
+        c->m_stick = 0;
+        c->m_currentList.RemoveAll();
+        QCOMPARE(c->Load(), 1);
+        QCOMPARE(c->m_urlRecords, QStringList{"rtsp://u:p@127.0.0.1:1/x?a=1&b=<2>"});
+        QCOMPARE(c->m_capPicFolder, m_dir.filePath("caps & <pics>"));
+        QCOMPARE(c->m_stick, 2);
+        QCOMPARE(c->m_currentListName, list);
+        QCOMPARE(c->m_currentList.GetCount(), 1u);
+        const CLxFile* back = c->m_currentList.First();
+        QCOMPARE(QByteArray(back->url.GetBuffer()), url);
+        QCOMPARE(back->kind, kLxFileLocal);
+        QCOMPARE(back->width, uint16_t(40000));
+        QCOMPARE(back->length, 16ull);
+        QVERIFY(back->timeS == CLxTime(2024, 1, 2, 3, 4, 5));
+        QVERIFY(pc->ClearList(list.toLocal8Bit().constData()) == 0);
+    }
+
+    // Files in the older writer's own format (a bare "&", "(null)" folders) still load.
+    void readsTolerantly()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        Write(c->SettingsFilePath(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Config>\r\n\t<Setting>\r\n\t\t<Common>"
+              "<Language></Language><Language>Greek</Language><CapPicFormat>abc</CapPicFormat>"
+              "<CapPicFormat>35x</CapPicFormat><CutRecordFolder>/tmp/a & b</CutRecordFolder>"
+              "<CapPicFolder>(null)</CapPicFolder></Common></Setting><Play><PlayFileLists>"
+              "<CurrentListName>Old</CurrentListName></PlayFileLists></Play></Config>");
+        Write(c->PlayListFilePath("Old"),
+              "<PlayList><PlayFiles><FileItem><Uri>filer://local/type=rec&amp;format=avi&amp;filename=/x/a.avi</Uri>"
+              "<TimeS>x</TimeS><TimeE>x</TimeE><Length>0x10</Length><Width>1</Width><Height>2</Height><Codev>3</Codev>"
+              "<Codea>4</Codea><FrameRate>25</FrameRate></FileItem>"
+              "<FileItem><Uri>filer://local/type=rec&amp;format=avi&amp;filename=/x/b.avi</Uri></FileItem>"
+              "</PlayFiles></PlayList>");
+        c->m_currentList.RemoveAll();
+        QCOMPARE(c->Load(), 0); // no UrlRecords section
+        QCOMPARE(c->m_language, QString("Greek"));
+        QCOMPARE(c->m_capPicFormat, 35);
+        QCOMPARE(c->m_cutRecordFolder, QString("/tmp/a & b"));
+        QVERIFY(c->m_capPicFolder.endsWith(QDir::toNativeSeparators("/Screenshot/")));
+        QCOMPARE(c->m_currentList.GetCount(), 1u);
+        QCOMPARE(c->m_currentList.First()->length, 16ull);
+        c->m_currentList.RemoveAll();
+    }
+
+    // A list name from the settings file that is no plain file name never reaches a path.
+    void refusesListNameThatIsAPath()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        c->m_currentListName = "Playlist";
+        QVERIFY(c->ReadSettingsText("<Config><Setting/><Play><PlayFileLists><CurrentListName>../../x</CurrentListName>"
+                                    "</PlayFileLists></Play><UrlRecords/></Config>") == 1);
+        QCOMPARE(c->m_currentListName, QString("Playlist"));
+    }
+
+    // A write that cannot complete reports failure and leaves what is there.
+    void failedWriteKeepsTarget()
+    {
+        QDir().mkpath(m_dir.filePath("target.xml"));
+        QVERIFY(!CPlayerConfig::WriteFileAtomically(m_dir.filePath("target.xml"), "x"));
+        QVERIFY(QFileInfo(m_dir.filePath("target.xml")).isDir());
+        QVERIFY(!CPlayerConfig::WriteFileAtomically(m_dir.filePath("nofolder/x.xml"), "x"));
+    }
+};
+
+QTEST_MAIN(TstPlayerConfig)
+#include "tst_playerconfig.moc"
