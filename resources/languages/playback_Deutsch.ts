@@ -35,13 +35,6 @@
         <source>K4782_---&gt;</source>
         <translation> ---&gt; </translation>
     </message>
-</context>
-<context>
-    <name>lxcplayer</name>
-    <message>
-        <source>Playlist</source>
-        <translation>Wiedergabeliste</translation>
-    </message>
     <message>
         <source>K0008_Delete</source>
         <translation>Löschen</translation>
@@ -153,6 +146,13 @@
     <message>
         <source>K3737_RecordServer</source>
         <translation>Aufnahmeserver</translation>
+    </message>
+</context>
+<context>
+    <name>lxcplayer</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
     </message>
 </context>
 </TS>
