@@ -5,13 +5,13 @@
 #include "SysConfigForm.h"
 
 #include "AutoPushButton.h"
+#include "FileDialog.h"
 #include "LxCConfiguration.h"
 #include "NeltaCore.h"
 #include "NotifierManager.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSound>
@@ -215,7 +215,7 @@ void AlarmConfig::CheckUnsaved(bool notify)
 
 QString AlarmConfig::AskSoundFile()
 {
-    const QString file = QFileDialog::getOpenFileName(
+    const QString file = INFRA::FileDialog::getOpenFileName(
         m_dialog, QObject::tr("K2214_SelectAudioFile"), QDir::currentPath(),
         QStringLiteral("%1 %2").arg(QObject::tr("K3544_Audio"), QStringLiteral("(*.wav)")));
     return QDir::toNativeSeparators(file);

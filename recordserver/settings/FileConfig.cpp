@@ -4,11 +4,11 @@
 #include "SysConfigForm.h"
 
 #include "ClickLineEdit.h"
+#include "FileDialog.h"
 #include "LxCConfiguration.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QListView>
 #include <QPushButton>
 
@@ -64,8 +64,8 @@ void FileConfig::CheckUnsaved(bool notify)
 
 QString FileConfig::AskFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_dialog, QObject::tr("K2056_SelectFilePath"),
-                                                             QDir::currentPath(), QFileDialog::ShowDirsOnly);
+    const QString folder =
+        INFRA::FileDialog::getExistingDirectory(m_dialog, QObject::tr("K2056_SelectFilePath"), QDir::currentPath());
     QString path = QDir::toNativeSeparators(folder);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;

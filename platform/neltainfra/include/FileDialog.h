@@ -23,6 +23,8 @@ public:
     static void ClearTestAnswers();
     // Captions of the choosers asked for while answers were queued, oldest first.
     static QStringList TestHistory();
+    // Their name filters, in the same order (empty for a folder chooser).
+    static QStringList TestFilterHistory();
 };
 
 } // namespace INFRA

@@ -14,6 +14,7 @@ struct TestSeam {
     QMutex lock;
     QQueue<QString> answers;
     QStringList history;
+    QStringList filters;
 };
 
 TestSeam& Seam()
@@ -22,13 +23,14 @@ TestSeam& Seam()
     return seam;
 }
 
-bool TakeTestAnswer(const QString& caption, QString* answer)
+bool TakeTestAnswer(const QString& caption, const QString& filter, QString* answer)
 {
     QMutexLocker locker(&Seam().lock);
     if (Seam().answers.isEmpty())
         return false;
     *answer = Seam().answers.dequeue();
     Seam().history.append(caption);
+    Seam().filters.append(filter);
     return true;
 }
 
@@ -37,7 +39,7 @@ bool TakeTestAnswer(const QString& caption, QString* answer)
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     QString answer;
-    if (TakeTestAnswer(caption, &answer))
+    if (TakeTestAnswer(caption, filter, &answer))
         return answer;
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
@@ -45,7 +47,7 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
     QString answer;
-    if (TakeTestAnswer(caption, &answer))
+    if (TakeTestAnswer(caption, filter, &answer))
         return answer;
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
@@ -53,7 +55,7 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
     QString answer;
-    if (TakeTestAnswer(caption, &answer))
+    if (TakeTestAnswer(caption, QString(), &answer))
         return answer;
     return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
 }
@@ -69,12 +71,19 @@ void FileDialog::ClearTestAnswers()
     QMutexLocker locker(&Seam().lock);
     Seam().answers.clear();
     Seam().history.clear();
+    Seam().filters.clear();
 }
 
 QStringList FileDialog::TestHistory()
 {
     QMutexLocker locker(&Seam().lock);
     return Seam().history;
+}
+
+QStringList FileDialog::TestFilterHistory()
+{
+    QMutexLocker locker(&Seam().lock);
+    return Seam().filters;
 }
 
 } // namespace INFRA

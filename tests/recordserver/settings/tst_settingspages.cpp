@@ -7,6 +7,7 @@
 #include "ClickLineEdit.h"
 #include "CommonConfig.h"
 #include "EmailConfig.h"
+#include "FileDialog.h"
 #include "LxSysAutostart.h"
 #include "NeltaUtility.h"
 
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -54,10 +54,9 @@ private slots:
     void emailTestMailArrives();
 
 private:
-    // Answers the next modal file dialog with a path (empty: cancels) and notes its name filters.
+    // Answers the next file chooser with a path (empty: cancels).
     void AnswerFileDialog(const QString& answer);
     void WriteStore(const QByteArray& text);
-    QStringList m_filters;
     void Show(SysConfig& dialog, int row) { m_fx.Store()->SelectPage(row); }
     AlarmConfig* Alarm(SysConfig& dialog) { return static_cast<AlarmConfig*>(dialog.Page(4)); }
     QPushButton* RowButton(SysConfig& dialog, int row, int column)
@@ -170,25 +169,7 @@ void TestSettingsPages::fileRuleNotOffered()
 
 void TestSettingsPages::AnswerFileDialog(const QString& answer)
 {
-    auto* timer = new QTimer(this);
-    int* tries = new int(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, tries, answer] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 200)
-            return;
-        timer->deleteLater();
-        delete tries;
-        if (!dialog)
-            return;
-        m_filters = dialog->nameFilters();
-        if (answer.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(answer);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    timer->start(10);
+    INFRA::FileDialog::PushTestAnswer(answer);
 }
 
 void TestSettingsPages::fileFolderChooser()
@@ -219,7 +200,7 @@ void TestSettingsPages::alarmSoundChooser()
     AnswerFileDialog(QString());
     QTest::mouseClick(dialog.Form()->addAudio, Qt::LeftButton);
     QCOMPARE(model->rowCount(), 8);
-    QVERIFY(m_filters.join(' ').contains("(*.wav)"));
+    QVERIFY(INFRA::FileDialog::TestFilterHistory().last().contains("(*.wav)"));
 
     QFile sound(m_fx.dir.filePath("bell.wav"));
     QVERIFY(sound.open(QIODevice::WriteOnly));

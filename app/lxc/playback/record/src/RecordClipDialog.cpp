@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 #include <QDebug>
-#include <QFileDialog>
+#include "FileDialog.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,9 +111,10 @@ int RecordClipDialog::GetFormat() const
 void RecordClipDialog::on_open_file()
 {
     const QString start = m_request ? get_string_by_key(QString::fromUtf8(m_request->text), "pathname=") : QString();
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QObject::tr("K2350_Save"), start, QFileDialog::ShowDirsOnly);
-    ui->label_savePathContent->setText(folder + '/');
+    const QString folder = INFRA::FileDialog::getExistingDirectory(this, QObject::tr("K2350_Save"), start);
+    // a cancelled chooser keeps the folder shown
+    if (!folder.isEmpty())
+        ui->label_savePathContent->setText(folder + '/');
 }
 
 void RecordClipDialog::OnConfirm()
