@@ -29,6 +29,8 @@ private slots:
     void playsToTheEnd();
     void pausesAndResumes();
     void drawReceiversHearPaintedPictures();
+    void keepsThePictureShape_data();
+    void keepsThePictureShape();
     void seeksToWallClockTime();
     void changesSpeed_data();
     void changesSpeed();
@@ -181,6 +183,39 @@ void LxPlayerTest::drawReceiversHearPaintedPictures()
     const int heard = g_drawn;
     QTest::qWait(300);
     QCOMPARE(int(g_drawn), heard);
+}
+
+void LxPlayerTest::keepsThePictureShape_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<bool>("barAtTheSide");
+    QTest::newRow("fill") << int(LXSCALE_FILL) << 0.0f << false;
+    QTest::newRow("1:1 in a 4:3 view") << int(LXSCALE_RATIO) << 1.0f << true;
+}
+
+void LxPlayerTest::keepsThePictureShape()
+{
+    QFETCH(int, mode);
+    QFETCH(float, ratio);
+    QFETCH(bool, barAtTheSide);
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    LxPlayerStats stats;
+    QTRY_VERIFY(LxPlayerGetStats(m_player, &stats) == 0 && stats.painted > 0);
+    QCOMPARE(LxPlayerSetDisplayScale(m_player, mode, ratio), 0);
+    const auto before = stats.painted;
+    QTRY_VERIFY(LxPlayerGetStats(m_player, &stats) == 0 && stats.painted > before + 5);
+    const QImage shot = m_window->grab().toImage();
+    // a column near the right edge: one colour where a bar is, the clip's gradient where the picture is
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        colours.insert(shot.pixel(shot.width() - 10, y));
+    QCOMPARE(colours.size() == 1, barAtTheSide);
+    // the middle always shows the picture
+    colours.clear();
+    for (int y = 0; y < shot.height(); ++y)
+        colours.insert(shot.pixel(shot.width() * 3 / 4 - 20, y));
+    QVERIFY(colours.size() > 1);
 }
 
 void LxPlayerTest::seeksToWallClockTime()
