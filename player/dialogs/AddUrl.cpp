@@ -145,6 +145,7 @@ void AddUrl::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+    QDialog::changeEvent(event);
 }
 
 void AddUrl::RetranslateTexts()

@@ -116,6 +116,7 @@ void BackupManager::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+    QDialog::changeEvent(event);
 }
 
 void BackupManager::RetranslateTexts()

@@ -237,6 +237,7 @@ void FileInfo::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+    QDialog::changeEvent(event);
 }
 
 void FileInfo::RetranslateTexts()

@@ -133,6 +133,7 @@ void LocateByAccurateTime::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+    QDialog::changeEvent(event);
 }
 
 void LocateByAccurateTime::RetranslateTexts()

@@ -96,6 +96,7 @@ void LocateByTimeStamp::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         PlayerDialog::ApplyLanguageChange(this, [this] { RetranslateTexts(); });
+    QDialog::changeEvent(event);
 }
 
 void LocateByTimeStamp::RetranslateTexts()
