@@ -16,10 +16,10 @@
 int main(int argc, char** argv)
 {
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
-    if (!StartCrashpad(QFileInfo(program).absolutePath(), CrashReportFolder::EventServer)) {
+    CrashHandlerStart crashHandler(QFileInfo(program).absolutePath(), CrashReportFolder::EventServer, [] {
         NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
         CrashCoreDump();
-    }
+    });
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"));
     LxSEInitialize(nullptr);
@@ -30,6 +30,7 @@ int main(int argc, char** argv)
 
     SingleApp guard;
     if (guard.IsRunning()) {
+        crashHandler.Finish();
         INFRA::MessageBox::Information(nullptr, QString(), RunningMessage(guard.GetAppName()));
         LxSEInvalidate();
         return -1;
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);
+    crashHandler.Finish();
     const int code = app.exec();
     // The restarted process registers itself; the watchdog must not bring this one back as well.
     if (code == TamsuApplication::RestartCode)

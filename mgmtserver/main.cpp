@@ -15,10 +15,11 @@
 namespace
 {
 
-// Without the crash handler, fatal signals still leave a report, in the working directory.
-void InstallCrashFallback()
+// Without the crash handler, fatal signals still leave a report, in the working directory at start.
+void InstallCrashFallback(const QByteArray& folder)
 {
-    CrashCoreDumpSetFolder(QDir::currentPath().toLocal8Bit().constData());
+    NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+    CrashCoreDumpSetFolder(folder.constData());
     CrashCoreDump();
 }
 
@@ -31,10 +32,9 @@ int main(int argc, char** argv)
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (!StartCrashpad(dir, CrashReportFolder::ManagementServer)) {
-        NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
-        InstallCrashFallback();
-    }
+    const QByteArray startFolder = QDir::currentPath().toLocal8Bit();
+    CrashHandlerStart crashHandler(dir, CrashReportFolder::ManagementServer,
+                                   [startFolder] { InstallCrashFallback(startFolder); });
     LxSInitialize();
     NeltaDBG_SetLevelMask(0x7fff, 7);
 
@@ -46,6 +46,7 @@ int main(int argc, char** argv)
 
     NeltaServerApp::SingleApp guard;
     if (guard.IsRunning()) {
+        crashHandler.Finish();
         if (!NeltaServerApp::IsSilentStart(rawArguments))
             INFRA::MessageBox::Warning(nullptr, QString(), RunningMessage(guard.GetAppName()),
                                        INFRA::MessageBox::Yes | INFRA::MessageBox::No);
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);
+    crashHandler.Finish();
     const int code = app.exec();
     delete window;
     LxSInvalidate();

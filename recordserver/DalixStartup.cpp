@@ -14,13 +14,12 @@
 namespace DalixStartup
 {
 
-void StartCrashHandler(const QString& programPath)
+CrashHandlerStart StartCrashHandler(const QString& programPath)
 {
-    const QString dir = QFileInfo(programPath).absolutePath();
-    if (!StartCrashpad(dir, CrashReportFolder::RecordServer)) {
+    return CrashHandlerStart(QFileInfo(programPath).absolutePath(), CrashReportFolder::RecordServer, [] {
         NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
         CrashCoreDump();
-    }
+    });
 }
 
 void PrepareApplication()
@@ -40,13 +39,14 @@ int RefuseSecondInstance(const QString& appName)
     return -1;
 }
 
-int Run(QApplication& app, const QString& programPath)
+int Run(QApplication& app, const QString& programPath, CrashHandlerStart& crashHandler)
 {
     DalixRecordServer* window = new DalixRecordServer(nullptr);
     AfterFirstPaint(window, [window, programPath] {
         window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
     });
     app.setQuitOnLastWindowClosed(false);
+    crashHandler.Finish();
     const int code = app.exec();
     delete window;
     LxSRInvalidate();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleStartup.h"
+
 #include <QString>
 
 class QApplication;
@@ -8,13 +10,15 @@ class QApplication;
 namespace DalixStartup
 {
 
-// Before QApplication: the crash handler for the program's folder, or the fallback dump.
-void StartCrashHandler(const QString& programPath);
+// Before QApplication: starts the crash handler for the program's folder without waiting for it; the
+// fallback dump when it cannot start or does not come up.
+CrashHandlerStart StartCrashHandler(const QString& programPath);
 // After QApplication: resources, record-server library, log mask, language, working folder, style sheets.
 void PrepareApplication();
 // Another instance runs: tells the operator, releases the record-server library; returns -1.
 int RefuseSecondInstance(const QString& appName);
-// Builds the window, registers with the watchdog, runs the event loop and cleans up; the loop's code.
-int Run(QApplication& app, const QString& programPath);
+// Builds the window, waits for the crash handler, runs the event loop (registering with the watchdog after
+// the first paint) and cleans up; the loop's code.
+int Run(QApplication& app, const QString& programPath, CrashHandlerStart& crashHandler);
 
 } // namespace DalixStartup

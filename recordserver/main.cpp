@@ -6,11 +6,13 @@
 int main(int argc, char** argv)
 {
     const QString programPath = QString::fromLocal8Bit(argv[0]);
-    DalixStartup::StartCrashHandler(programPath);
+    CrashHandlerStart crashHandler = DalixStartup::StartCrashHandler(programPath);
     QApplication app(argc, argv);
     DalixStartup::PrepareApplication();
     SingleApp guard;
-    if (guard.IsRunning())
+    if (guard.IsRunning()) {
+        crashHandler.Finish();
         return DalixStartup::RefuseSecondInstance(guard.GetAppName());
-    return DalixStartup::Run(app, programPath);
+    }
+    return DalixStartup::Run(app, programPath, crashHandler);
 }

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = args.size() > 1 ? qBound(1, args.at(1).toInt(), 101) : 7;
-    const QString stage = args.size() > 2 ? args.at(2) : QStringLiteral(NELTA_STAGE_DIR);
+    // Absolute, since each program starts in its own folder.
+    const QString stage = QFileInfo(args.size() > 2 ? args.at(2) : QStringLiteral(NELTA_STAGE_DIR)).absoluteFilePath();
     const QString bare = QStringLiteral(NELTA_BARE_WINDOW);
     QTextStream out(stdout);
     int failures = 0;

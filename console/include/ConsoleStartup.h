@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Start-up steps shared by the three consoles.
 
 // Report folder below "<program folder>/neltacrashrpt" of each console.
@@ -15,6 +17,24 @@ enum class CrashReportFolder : char {
 // "<folder>/neltacrashrpt/<letter>" (uploads off) and waits up to 5000 ms for it. True when the handler runs.
 // Call before QApplication exists; on false the console falls back to CrashCoreDump().
 bool StartCrashpad(const QString& folder, CrashReportFolder reports);
+// StartCrashpad in two steps, so the window can be built while the handler starts: BeginCrashpad starts it
+// (false when it cannot), FinishCrashpad waits up to 5000 ms for it. A crash in between waits for the handler.
+bool BeginCrashpad(const QString& folder, CrashReportFolder reports);
+bool FinishCrashpad();
+
+// A console's crash handler start: begun at once, waited for by Finish before the event loop, so the window
+// is built meanwhile. The fallback runs once when the handler cannot start or does not come up.
+class CrashHandlerStart
+{
+public:
+    CrashHandlerStart(const QString& folder, CrashReportFolder reports, std::function<void()> fallback);
+    // Waits for the handler; later calls do nothing.
+    void Finish();
+
+private:
+    bool m_starting = false;
+    std::function<void()> m_fallback;
+};
 
 // Sets the skin's font and the style sheet of the application: default.qss with its #Name# colours filled in,
 // then picture.qss as written, both from "<application folder>/res/default/qss". Needs a QApplication.

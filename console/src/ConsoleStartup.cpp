@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QObject>
 
+#include <utility>
+
 namespace
 {
 
@@ -27,7 +29,7 @@ QString ReadText(const QString& path)
 
 } // namespace
 
-bool StartCrashpad(const QString& folder, CrashReportFolder reports)
+bool BeginCrashpad(const QString& folder, CrashReportFolder reports)
 {
     const base::FilePath handler =
         NativePath(folder + QStringLiteral("/neltacrashrpt/bin/nelta_crash_handler_x64.exe"));
@@ -38,9 +40,34 @@ bool StartCrashpad(const QString& folder, CrashReportFolder reports)
         return false;
     db->GetSettings()->SetUploadsEnabled(false);
     crashpad::CrashpadClient client;
-    if (!client.StartHandler(handler, database, database, std::string(), {}, {}, true, true))
-        return false;
+    return client.StartHandler(handler, database, database, std::string(), {}, {}, true, true);
+}
+
+bool FinishCrashpad()
+{
+    crashpad::CrashpadClient client;
     return client.WaitForHandlerStart(kHandlerStartMs);
+}
+
+bool StartCrashpad(const QString& folder, CrashReportFolder reports)
+{
+    return BeginCrashpad(folder, reports) && FinishCrashpad();
+}
+
+CrashHandlerStart::CrashHandlerStart(const QString& folder, CrashReportFolder reports, std::function<void()> fallback)
+    : m_starting(BeginCrashpad(folder, reports)), m_fallback(std::move(fallback))
+{
+    if (!m_starting)
+        m_fallback();
+}
+
+void CrashHandlerStart::Finish()
+{
+    if (!m_starting)
+        return;
+    m_starting = false;
+    if (!FinishCrashpad())
+        m_fallback();
 }
 
 QString ReadStyleSheets(const QString& appFolder)

@@ -54,19 +54,25 @@ void TestConsoleStartup::crashLeavesReport_data()
 {
     QTest::addColumn<bool>("handler");
     QTest::addColumn<QString>("reports");
-    QTest::newRow("crash handler") << true << "neltacrashrpt/r/reports";
-    QTest::newRow("fallback without handler") << false << "crashdump";
+    QTest::addColumn<bool>("early");
+    QTest::newRow("crash handler") << true << "neltacrashrpt/r/reports" << false;
+    QTest::newRow("crash while the handler starts") << true << "neltacrashrpt/r/reports" << true;
+    QTest::newRow("fallback without handler") << false << "crashdump" << false;
 }
 
 void TestConsoleStartup::crashLeavesReport()
 {
     QFETCH(bool, handler);
     QFETCH(QString, reports);
+    QFETCH(bool, early);
     QTemporaryDir dir;
     if (handler)
         StageHandler(dir.path());
     QProcess child;
-    child.start(CONSOLE_CRASH_CHILD, {dir.path()});
+    QStringList arguments{dir.path()};
+    if (early)
+        arguments << "early";
+    child.start(CONSOLE_CRASH_CHILD, arguments);
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QByteArray out = child.readAllStandardOutput();

@@ -58,6 +58,8 @@ HandlerState& State()
 std::atomic<int> g_crashFd{-1};
 std::atomic<bool> g_crashing{false};
 std::atomic<bool> g_installed{false};
+// Set while a spawned handler has not yet said it is ready.
+std::atomic<bool> g_starting{false};
 
 pid_t CurrentThreadId()
 {
@@ -86,6 +88,10 @@ void OnCrashSignal(int signo, siginfo_t* info, void* context)
         for (;;)
             pause();
     }
+    // A crash before the handler is ready waits for it, so a caller may go on while it starts.
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int waited = 0; g_crashFd.load() < 0 && g_starting.load() && waited < kSyncStartTimeoutMs; waited += 10)
+        nanosleep(&step, nullptr);
     const int fd = g_crashFd.load();
     if (fd >= 0) {
         CrashMessage message;
@@ -191,6 +197,7 @@ bool SpawnLocked(HandlerState& state)
     state.fd = sv[0];
     state.pid = pid;
     state.phase = Phase::Starting;
+    g_starting.store(true);
     const int generation = ++state.generation;
     std::thread(Monitor, sv[0], pid, generation).detach();
     return true;
@@ -208,6 +215,7 @@ void Monitor(int fd, pid_t pid, int generation)
             state.phase = ready ? Phase::Ready : Phase::Failed;
             if (ready)
                 g_crashFd.store(fd);
+            g_starting.store(false);
         }
     }
     state.changed.notify_all();
@@ -282,6 +290,7 @@ bool CrashpadClient::StartHandler(const base::FilePath& handler, const base::Fil
         state.restarts = 0;
         if (!SpawnLocked(state)) {
             state.phase = Phase::Failed;
+            g_starting.store(false);
             return false;
         }
     }
