@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+class BraskChnDelegate;
 class BraskChnModel;
+class BraskDiskDelegate;
 class BraskDiskModel;
+class BraskDiskStatusDelegate;
 class BraskDiskStatusModel;
 class BraskStreamModel;
 class IDalixChanInfo;
@@ -18,6 +21,7 @@ class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QComboBox;
 class QLabel;
+class QObject;
 class QTableView;
 
 namespace INFRA
@@ -37,6 +41,15 @@ void SetUpView(QTableView* view);
 // Delegate and model on the view, alternating rows, column widths; column 0 (the check box) keeps its width.
 void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemModel* model,
              std::initializer_list<std::pair<int, int>> widths);
+
+// The disk, channel and disk-status tables look the same wherever they are shown: header, model and delegate
+// made with owner as their parent and installed on view.
+void SetUpDiskTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskDiskModel*& model,
+                    BraskDiskDelegate*& delegate);
+void SetUpChannelTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskChnModel*& model,
+                       BraskChnDelegate*& delegate);
+void SetUpDiskStatusTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header,
+                          BraskDiskStatusModel*& model, BraskDiskStatusDelegate*& delegate);
 
 // Each refill asks the engine at url (null: this machine) and leaves the tables as they were when no list
 // comes back; true when one came back.

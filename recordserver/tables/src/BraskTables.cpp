@@ -1,9 +1,11 @@
 #include "BraskTables.h"
 
-#include <QVector>
-
+#include "BraskActionButtons.h"
+#include "BraskChnDelegate.h"
 #include "BraskChnModel.h"
+#include "BraskDiskDelegate.h"
 #include "BraskDiskModel.h"
+#include "BraskDiskStatusDelegate.h"
 #include "BraskDiskStatusModel.h"
 #include "BraskStreamModel.h"
 #include "INeltaList.h"
@@ -65,6 +67,42 @@ void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemMod
     for (const auto& width : widths)
         view->setColumnWidth(width.first, width.second);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+}
+
+void SetUpDiskTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskDiskModel*& model,
+                    BraskDiskDelegate*& delegate)
+{
+    header = SetUpHeader(view, {0, 4}, BraskDiskModel::kColumnCount);
+    model = new BraskDiskModel(nullptr, owner);
+    SetUpView(view);
+    delegate = new BraskDiskDelegate(view, owner);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
+    delegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
+    Install(view, delegate, model, {{0, 40}, {1, 120}, {2, 120}, {3, 200}});
+}
+
+void SetUpChannelTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskChnModel*& model,
+                       BraskChnDelegate*& delegate)
+{
+    header = SetUpHeader(view, {4}, BraskChnModel::kColumnCount);
+    model = new BraskChnModel(nullptr, owner);
+    SetUpView(view);
+    delegate = new BraskChnDelegate(view, owner);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"information.png"});
+    delegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
+    Install(view, delegate, model, {{0, 50}, {2, 150}, {3, 150}, {6, 120}});
+}
+
+void SetUpDiskStatusTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header,
+                          BraskDiskStatusModel*& model, BraskDiskStatusDelegate*& delegate)
+{
+    header = SetUpHeader(view, {5}, BraskDiskStatusModel::kColumnCount);
+    model = new BraskDiskStatusModel(nullptr, owner);
+    SetUpView(view);
+    delegate = new BraskDiskStatusDelegate(view, owner);
+    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
+    delegate->SetActionButtonRepo(ButtonsAt(5, &buttons));
+    Install(view, delegate, model, {{0, 40}, {1, 80}, {2, 100}, {6, 120}, {7, 150}});
 }
 
 bool RefreshDisks(const char* url, BraskDiskModel* disks, BraskDiskStatusModel* diskStatus)

@@ -179,26 +179,12 @@ void PageRecordServerConfig::InitStreamCombo()
 
 void PageRecordServerConfig::InitDiskTable()
 {
-    QTableView* view = ui.m_table_brask_disk;
-    m_diskHeader = SetUpHeader(view, {0, 4}, BraskDiskModel::kColumnCount);
-    m_diskModel = new BraskDiskModel(nullptr, this);
-    SetUpView(view);
-    m_diskDelegate = new BraskDiskDelegate(view, this);
-    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
-    m_diskDelegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
-    Install(view, m_diskDelegate, m_diskModel, {{0, 40}, {1, 120}, {2, 120}, {3, 200}});
+    BraskTables::SetUpDiskTable(ui.m_table_brask_disk, this, m_diskHeader, m_diskModel, m_diskDelegate);
 }
 
 void PageRecordServerConfig::InitChnTable()
 {
-    QTableView* view = ui.m_table_channel;
-    m_chnHeader = SetUpHeader(view, {4}, BraskChnModel::kColumnCount);
-    m_chnModel = new BraskChnModel(nullptr, this);
-    SetUpView(view);
-    m_chnDelegate = new BraskChnDelegate(view, this);
-    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"information.png"});
-    m_chnDelegate->SetActionButtonRepo(ButtonsAt(4, &buttons));
-    Install(view, m_chnDelegate, m_chnModel, {{0, 50}, {2, 150}, {3, 150}, {6, 120}});
+    BraskTables::SetUpChannelTable(ui.m_table_channel, this, m_chnHeader, m_chnModel, m_chnDelegate);
 }
 
 void PageRecordServerConfig::InitStreamTable()
@@ -213,14 +199,7 @@ void PageRecordServerConfig::InitStreamTable()
 
 void PageRecordServerConfig::InitDiskStatusTable()
 {
-    QTableView* view = ui.m_table_disk_status;
-    m_diskStatusHeader = SetUpHeader(view, {5}, BraskDiskStatusModel::kColumnCount);
-    m_diskStatusModel = new BraskDiskStatusModel(nullptr, this);
-    SetUpView(view);
-    m_diskStatusDelegate = new BraskDiskStatusDelegate(view, this);
-    static std::vector<ActionInfo> buttons = BraskActionButtons::Make({"icon_diskstatus.png", "information.png"});
-    m_diskStatusDelegate->SetActionButtonRepo(ButtonsAt(5, &buttons));
-    Install(view, m_diskStatusDelegate, m_diskStatusModel, {{0, 40}, {1, 80}, {2, 100}, {6, 120}, {7, 150}});
+    BraskTables::SetUpDiskStatusTable(ui.m_table_disk_status, this, m_diskStatusHeader, m_diskStatusModel, m_diskStatusDelegate);
 }
 
 void PageRecordServerConfig::InitBlockTable()
