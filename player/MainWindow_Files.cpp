@@ -29,11 +29,6 @@ QDateTime ToDateTime(const CLxTime& t)
     return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
 }
 
-LxSignalProc OnSignal()
-{
-    return static_cast<LxSignalProc>(&ILxCallback::OnSignal);
-}
-
 const char* const kListModeLook[] = {"Singel", "SingelLoop", "List", "ListLoop"};
 const char* const kListModeKey[] = {"list_mode_single", "list_mode_single_loop", "list_mode_list", "list_mode_loop"};
 } // namespace
