@@ -10,6 +10,7 @@
 #include "TamsuApplication.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QResource>
@@ -150,17 +151,18 @@ private:
     QString m_problem;
 };
 
-// Counts the tray's balloons as they show.
+// The texts of the tray's balloons as they show.
 class BalloonWatch : public QObject
 {
 public:
-    int shown = 0;
+    QStringList texts;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched->inherits("QBalloonTip"))
-            ++shown;
+            for (const QLabel* label : watched->findChildren<QLabel*>())
+                texts << label->text();
         return false;
     }
 };
@@ -329,7 +331,7 @@ private slots:
     void init()
     {
         INFRA::NotifierManager::instance()->ClearHistory();
-        m_balloons.shown = 0;
+        m_balloons.texts.clear();
     }
 
     void cleanup()
@@ -343,8 +345,10 @@ private slots:
     void startsInTheTray_data()
     {
         QTest::addColumn<QString>("console");
-        for (const char* name : {"DalixServer", "NeltaServer", "TamsuServer"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<QString>("message");
+        QTest::newRow("DalixServer") << QStringLiteral("DalixServer") << QStringLiteral("K3744_DalixStart");
+        QTest::newRow("NeltaServer") << QStringLiteral("NeltaServer") << QStringLiteral("K4504_NeltaServerSuccess");
+        QTest::newRow("TamsuServer") << QStringLiteral("TamsuServer") << QStringLiteral("K5028_TamsuStart");
     }
 
     // With a tray the window waits there, the title bar keeps no menu of its own, and the start message is
@@ -358,7 +362,8 @@ private slots:
         QVERIFY(title->actions().isEmpty());
         QVERIFY(title->contextMenuPolicy() != Qt::ActionsContextMenu);
         QVERIFY(Tray()->isVisible());
-        QTRY_VERIFY(m_balloons.shown > 0);
+        QFETCH(QString, message);
+        QTRY_VERIFY(m_balloons.texts.contains(QObject::tr(message.toLatin1().constData())));
         QVERIFY(INFRA::NotifierManager::instance()->History().isEmpty());
     }
 
