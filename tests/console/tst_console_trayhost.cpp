@@ -252,10 +252,19 @@ private:
             20000);
     }
 
+    static void CloseBalloons()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QBalloonTip"))
+                w->close();
+    }
+
     // Where the icon sits on screen once the panel has taken it in and stopped moving it (the panel grows
     // and moves to its edge as an icon docks); an invalid rectangle if it never settles.
     QRect DockedIcon() const
     {
+        // The start message's balloon points at the icon; a click must not land on it.
+        CloseBalloons();
         QRect last;
         int same = 0;
         const bool settled = QTest::qWaitFor(
@@ -285,13 +294,6 @@ private:
                        QStringLiteral("click"), QString::number(button)});
         return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
                xdotool.exitCode() == 0;
-    }
-
-    static void CloseBalloons()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QBalloonTip"))
-                w->close();
     }
 
 private slots:
@@ -377,12 +379,24 @@ private slots:
         }
     }
 
+    void clickShowsTheWindow_data() { startsInTheTray_data(); }
+
+    // A left click on the icon brings the window back from the tray.
+    void clickShowsTheWindow()
+    {
+        QVERIFY(Open());
+        const QRect icon = DockedIcon();
+        QVERIFY2(icon.isValid(), "the icon did not settle in the panel");
+        QVERIFY(Click(icon.center(), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
     // A right click on the icon opens the menu whether the window shows or not; its first entry shows it.
     void trayMenu()
     {
         QFETCH(bool, shown);
         QVERIFY(Open());
-        CloseBalloons();
         const QRect icon = DockedIcon();
         QVERIFY2(icon.isValid(), "the icon did not settle in the panel");
         if (shown) {
