@@ -93,7 +93,7 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         if (xvfb.isEmpty() || trayer.isEmpty()) {
-            m_problem = QStringLiteral("needs Xvfb (package xvfb) and trayer (package trayer) on PATH");
+            m_missing = QStringLiteral("needs Xvfb (package xvfb) and trayer (package trayer) on PATH");
             return false;
         }
         int fds[2];
@@ -124,6 +124,9 @@ public:
         return true;
     }
 
+    // Why the test cannot run here (the programs are not installed).
+    QString Missing() const { return m_missing; }
+    // Why they did not start although installed.
     QString Problem() const { return m_problem; }
 
 private:
@@ -148,6 +151,7 @@ private:
 
     pid_t m_server = -1;
     pid_t m_tray = -1;
+    QString m_missing;
     QString m_problem;
 };
 
@@ -181,10 +185,10 @@ class TestTrayHost : public QObject
     Q_OBJECT
 
 public:
-    explicit TestTrayHost(QString problem) : m_problem(std::move(problem)) {}
+    explicit TestTrayHost(const TrayDesktop& desktop) : m_desktop(desktop) {}
 
 private:
-    QString m_problem;
+    const TrayDesktop& m_desktop;
     QTemporaryDir m_dir;
     std::map<QString, Console> m_consoles;
     QWidget* m_window = nullptr;
@@ -299,8 +303,10 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!m_problem.isEmpty())
-            QSKIP(qPrintable(m_problem));
+        if (!m_desktop.Missing().isEmpty())
+            QSKIP(qPrintable(m_desktop.Missing()));
+        if (!m_desktop.Problem().isEmpty())
+            QFAIL(qPrintable(m_desktop.Problem()));
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool (package xdotool) on PATH");
@@ -428,7 +434,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", desktop.Start() ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestTrayHost test(desktop.Problem());
+    TestTrayHost test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 
