@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -86,6 +87,21 @@ private slots:
         QTRY_VERIFY(m_window->ServiceStartRan());
         QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
         QVERIFY(Child<QTableView>("m_table_brask_disk")->model()->rowCount() > 0);
+    }
+
+    // The media libraries, and the hundred-odd they bring along, are not even mapped before the first paint.
+    void mediaLoadsAfterTheFirstPaint()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NELTA_STARTUP_MARK", "exit");
+        child.setProcessEnvironment(env);
+        child.start(DALIX_PAINT_CHILD, QStringList());
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QByteArray out = child.readAllStandardOutput();
+        QVERIFY2(out.contains("media at first paint: absent"), out.constData());
+        QVERIFY(out.contains("painted"));
     }
 
     void busyPortIsReportedNotStarted()

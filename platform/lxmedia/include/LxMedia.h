@@ -83,5 +83,8 @@ void LxOrvSetTags(AVFormatContext* ctx, const LxOrvInfo& info);
 uint8_t LxMediaVideoCodecCode(AVCodecID id);
 uint8_t LxMediaAudioCodecCode(AVCodecID id);
 
+// FFmpeg's libraries are loaded by the first call into them; true once they are.
+bool LxMediaLibrariesLoaded();
+
 // Short text of an FFmpeg error code for log lines.
 std::string LxMediaErrorText(int averror);

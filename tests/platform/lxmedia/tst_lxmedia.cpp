@@ -83,6 +83,13 @@ private:
 
 } // namespace
 
+// True when a library of that name is mapped into this process.
+bool Mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 class TstLxMedia : public QObject
 {
     Q_OBJECT
@@ -94,7 +101,13 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // FFmpeg's libraries are neither linked nor mapped until the first call into them
+        QVERIFY(!LxMediaLibrariesLoaded());
+        QVERIFY(!Mapped("libavcodec.so"));
         av_log_set_level(AV_LOG_QUIET);
+        QVERIFY(LxMediaLibrariesLoaded());
+        QVERIFY(Mapped("libavcodec.so"));
+        QVERIFY(Mapped("libswscale.so"));
         QCOMPARE(m_clip.Encode(64, 48, 10, 20, 3), LXMEDIA_OK);
     }
 
