@@ -4,7 +4,14 @@
 #include "PgConfig.h"
 #include "ui_NeltaServer.h"
 
+#include "NeltaInfraAPI.h"
+
 NeltaServerPages::NeltaServerPages(int index, NeltaServer* owner) : QWidget(nullptr), m_owner(owner), m_index(index) {}
+
+void NeltaServerPages::ShowWriteFailure(const QString& text) const
+{
+    INFRA::MessageBox::Warning(m_owner, QObject::tr("K4604_LbWarning"), text, INFRA::MessageBox::Ok);
+}
 
 void PgLog::Refresh()
 {

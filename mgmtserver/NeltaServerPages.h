@@ -20,6 +20,9 @@ public:
     int Index() const { return m_index; }
 
 protected:
+    // Tells the operator that a file was not written; what was on disk before stays.
+    void ShowWriteFailure(const QString& text) const;
+
     NeltaServer* m_owner;
     int m_index;
 };

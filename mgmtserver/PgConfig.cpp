@@ -8,6 +8,7 @@
 #include "ServerUtility.h"
 #include "ui_NeltaServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIntValidator>
 #include <QSystemTrayIcon>
@@ -196,10 +197,16 @@ void PgConfig::OnBtnEditPortClicked()
 void PgConfig::OnBtnSavePortClicked()
 {
     Ui::NeltaServer* ui = m_owner->Form();
+    const uint16_t previous = m_config.port;
     m_config.port = SanitizePort(ui->EdtPort->text());
     ui->EdtPort->setText(QString::number(m_config.port));
+    if (!m_config.Save()) {
+        // The file still holds the old port; the entry stays open for another try.
+        m_config.port = previous;
+        ShowWriteFailure(QObject::tr("settings_not_saved"));
+        return;
+    }
     SetPortViewMode();
-    m_config.Save();
 }
 
 void PgConfig::OnBtnCanclePortClicked()
@@ -222,9 +229,11 @@ void PgConfig::OnBtnExportCetificationClicked()
         return;
     // The whole path goes over: a path cut to a fixed buffer would name another file.
     const QByteArray local = QFile::encodeName(path);
-    if (LxSExportCertification(handle, local.constData()) != 0)
+    if (LxSExportCertification(handle, local.constData()) != 0) {
         NeltaDBG_Printf_f(0x7fff, 1, "OnBtnExportCetificationClicked", "certificate not written: %s",
                           local.constData());
+        ShowWriteFailure(QObject::tr("file_not_written").arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void PgConfig::OnTimerTimeout()

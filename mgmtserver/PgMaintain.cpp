@@ -8,6 +8,7 @@
 #include "WorkbookWriter.h"
 #include "ui_NeltaServer.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -146,14 +147,14 @@ void PgMaintain::OnBtnExportClientClicked()
 {
     const QString path =
         ServerUtility::Instance()->GetSaveFileName(QStringLiteral("*.xlsx"), QObject::tr("K4551_TbClient"));
-    if (!path.isEmpty())
-        ExportModelToExcel(path, m_clientModel);
+    if (!path.isEmpty() && !ExportModelToExcel(path, m_clientModel))
+        ShowWriteFailure(QObject::tr("file_not_written").arg(QDir::toNativeSeparators(path)));
 }
 
 void PgMaintain::OnBtnExportResourceClicked()
 {
     const QString path =
         ServerUtility::Instance()->GetSaveFileName(QStringLiteral("*.xlsx"), QObject::tr("K4560_TbResource"));
-    if (!path.isEmpty())
-        ExportModelToExcel(path, m_resourceModel);
+    if (!path.isEmpty() && !ExportModelToExcel(path, m_resourceModel))
+        ShowWriteFailure(QObject::tr("file_not_written").arg(QDir::toNativeSeparators(path)));
 }

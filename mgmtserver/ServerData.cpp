@@ -42,8 +42,11 @@ bool SyncOwnerOnly(QSettings& settings)
         else if (errno != EEXIST)
             return false;
     }
-    settings.sync();
-    return settings.status() == QSettings::NoError && RestrictSettingsFile(path);
+    // A QSettings keeps the first error it ever met, so its status cannot tell whether this write worked.
+    // A fresh one on the same file writes what the process has pending there and reports this write only.
+    QSettings writer(path, settings.format());
+    writer.sync();
+    return writer.status() == QSettings::NoError && RestrictSettingsFile(path);
 }
 
 uint16_t SanitizePort(const QVariant& value)

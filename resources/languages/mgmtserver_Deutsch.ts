@@ -91,6 +91,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>settings_not_saved</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden. Die Datei behält ihren bisherigen Inhalt.</translation>
+    </message>
+    <message>
+        <source>file_not_written</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
         <source>K4504_NeltaServerSuccess</source>
         <translation>Der Verwaltungsserver wurde gestartet.</translation>
     </message>

@@ -91,6 +91,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>settings_not_saved</source>
+        <translation>The settings could not be saved. The file keeps what it held before.</translation>
+    </message>
+    <message>
+        <source>file_not_written</source>
+        <translation>%1 could not be written.</translation>
+    </message>
+    <message>
         <source>K4504_NeltaServerSuccess</source>
         <translation>The management server has started.</translation>
     </message>

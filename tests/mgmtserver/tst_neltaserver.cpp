@@ -286,6 +286,68 @@ private slots:
         QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), saved);
     }
 
+    // A port that could not be saved is said so; the entry stays open and the file keeps the old port.
+    void portSaveFails()
+    {
+        QTcpServer blocker; // the port is edited while the server is stopped
+        QVERIFY(blocker.listen(QHostAddress::Any, 0));
+        OpenWindow(blocker.serverPort());
+        const QString file = g_settings.fileName();
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".kept")));
+        QVERIFY(QDir().mkdir(file)); // nothing can be written in its place
+        INFRA::MessageBox::ClearTestHistory();
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        ui()->EdtPort->setText(QStringLiteral("4321"));
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(file + QStringLiteral(".kept"), file));
+
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("settings_not_saved"));
+        QVERIFY(ui()->EdtPort->isEnabled());
+        QCOMPARE(ui()->EdtPort->text(), QStringLiteral("4321"));
+        QCOMPARE(ui()->BtnEditPort->text(), Tr("K4529_BtnSavePort"));
+        // read from disk: the process's own QSettings objects share what is still waiting to be written
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("port=" + QByteArray::number(m_port)));
+
+        // the next try, with the file back, saves
+        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        QVERIFY(!ui()->EdtPort->isEnabled());
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("port=4321"));
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+    }
+
+    // An export that could not be written is said so, naming the file.
+    void exportFails_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("certificate") << QStringLiteral("BtnExportCetification");
+        QTest::newRow("clients") << QStringLiteral("BtnExportClient");
+        QTest::newRow("resources") << QStringLiteral("BtnExportResource");
+    }
+    void exportFails()
+    {
+        QFETCH(QString, button);
+        OpenWindow(FreePort());
+        QVERIFY(m_window->State().running);
+        const QString path = m_dir.filePath(QStringLiteral("missing/export"));
+        INFRA::MessageBox::ClearTestHistory();
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
+        INFRA::FileDialog::PushTestAnswer(path);
+        QPushButton* export_ = m_window->findChild<QPushButton*>(button);
+        QVERIFY(export_);
+        export_->click();
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text,
+                 Tr("file_not_written").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
     void certificateExport()
     {
         OpenWindow(FreePort());
