@@ -1,20 +1,30 @@
 # Shared build helpers.
 
-# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s])
+# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…])
 # One QtTest executable run by CTest offscreen, with its own temporary HOME.
+# TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
+# that name some are built by its target tsan_tests.
 function(nelta_add_test name)
   if(NOT NELTA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+  set(env "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1")
+  set(cases)
+  if(NELTA_TSAN AND T_TSAN)
+    set(cases ${T_TSAN})
+    list(APPEND T_LABELS tsan)
+    list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+    add_dependencies(tsan_tests ${name})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${cases})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1"
+    ENVIRONMENT "${env}"
     LABELS "${T_LABELS}")
 endfunction()
 

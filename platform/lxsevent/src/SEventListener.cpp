@@ -58,7 +58,7 @@ SEventListener::~SEventListener()
     }
 }
 
-bool SEventListener::Listen(quint16 port)
+void SEventListener::Listen(quint16 port)
 {
     m_tcp = new SEventTcpServer(this);
     if (!m_tcp->listen(QHostAddress::Any, port)) {
@@ -66,14 +66,15 @@ bool SEventListener::Listen(quint16 port)
                           qUtf8Printable(m_tcp->errorString()));
         delete m_tcp;
         m_tcp = nullptr;
-        return false;
+        m_listening.set_value(false);
+        return;
     }
     // Qt listens with a short queue: a burst of connections would leave the ones behind it (a real device
     // among them) retrying their handshake for seconds.
     ::listen(int(m_tcp->socketDescriptor()), SOMAXCONN);
     connect(m_tcp, &SEventTcpServer::Accepted, this, &SEventListener::OnAccepted);
     StartSweep();
-    return true;
+    m_listening.set_value(true);
 }
 
 void SEventListener::StartSweep()

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 class QSocketNotifier;
@@ -35,7 +36,10 @@ public:
     SEventListener(SEventServer* server, unsigned index);
     ~SEventListener() override;
 
-    Q_INVOKABLE bool Listen(quint16 port);
+    // Listens on port and fulfils the promise behind Listening() with the result.
+    Q_INVOKABLE void Listen(quint16 port);
+    // Taken before the thread starts, so the result reaches the caller through the promise alone.
+    std::future<bool> Listening() { return m_listening.get_future(); }
     Q_INVOKABLE void Shutdown();
     Q_INVOKABLE void DeliverAcks();
     // A connection accepted by another listener of the same server, handed over to this one.
@@ -87,6 +91,7 @@ private:
     void ResumePaused();
 
     SEventServer* m_server;
+    std::promise<bool> m_listening;
     SEventTcpServer* m_tcp = nullptr;
     QTimer* m_sweep = nullptr;
     QHash<uint64_t, Connection*> m_connections;

@@ -32,19 +32,23 @@ int SEventServer::Start()
         return result;
     }
     const unsigned count = unsigned(qBound(1, QThread::idealThreadCount() / 2, int(MaxListeners)));
+    // The listen result comes back through the standard library rather than through Qt's own semaphore.
+    std::future<bool> listening;
     for (unsigned i = 0; i < count; ++i) {
         auto* thread = new QThread;
         thread->setObjectName(QStringLiteral("LxSEvent:%1/%2").arg(m_config.port).arg(i));
         auto* listener = new SEventListener(this, i);
         listener->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished,
+                         [this] { m_finishedThreads.fetch_add(1, std::memory_order_release); });
+        if (i == 0)
+            listening = listener->Listening();
         thread->start();
         m_threads.push_back(thread);
         m_listeners.push_back(listener);
     }
-    bool listening = false;
-    QMetaObject::invokeMethod(m_listeners[0], "Listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, listening),
-                              Q_ARG(quint16, m_config.port));
-    if (!listening) {
+    QMetaObject::invokeMethod(m_listeners[0], "Listen", Qt::QueuedConnection, Q_ARG(quint16, m_config.port));
+    if (!listening.get()) {
         Stop();
         return -4;
     }
@@ -81,6 +85,9 @@ void SEventServer::Stop()
         thread->quit();
         thread->wait();
     }
+    // Qt's threads are detached and wait() orders their end through Qt's own lock only; the count each one
+    // raised as it finished orders it through ours before the listeners it ran are deleted below.
+    m_finishedThreads.load(std::memory_order_acquire);
     // The store may still hand acks to the listeners until it has stopped; only then can they go.
     if (m_store)
         m_store->Stop();

@@ -94,6 +94,8 @@ private:
     std::unique_ptr<SEventStore> m_store;
     std::vector<QThread*> m_threads;
     std::vector<SEventListener*> m_listeners;
+    // Raised by each listener thread as it finishes (see Stop).
+    std::atomic<unsigned> m_finishedThreads{0};
     std::atomic<uint64_t> m_nextConnection{1};
     std::atomic<unsigned> m_nextListener{0};
 
