@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/file.h>
 
 class TestSingleApp : public QObject
 {
@@ -17,6 +18,8 @@ private slots:
     void secondInstanceInProcess();
     void lockGoesWithItsProcess_data();
     void lockGoesWithItsProcess();
+    void ownerlessLockFile_data();
+    void ownerlessLockFile();
     void appNameDropsLastExtension();
 };
 
@@ -69,6 +72,49 @@ void TestSingleApp::lockGoesWithItsProcess()
     QVERIFY(holder.waitForFinished(10000));
     SingleApp next(name);
     QVERIFY(!next.IsRunning());
+}
+
+void TestSingleApp::ownerlessLockFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("empty, old, free") << QByteArray() << 60 << false << false;
+    QTest::newRow("garbage, old, free") << QByteArray("\x01\x02not a lock") << 60 << false << false;
+    QTest::newRow("empty, old, held") << QByteArray() << 60 << true << true;
+    // possibly an instance starting right now
+    QTest::newRow("empty, young, free") << QByteArray() << 0 << false << true;
+}
+
+// A lock file that names no owner does not refuse every later start.
+void TestSingleApp::ownerlessLockFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, held);
+    QFETCH(bool, running);
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString path;
+    {
+        SingleApp probe(name);
+        path = probe.LockFilePath();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.flush();
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    // a lock on another open file stands for another process holding it
+    if (held)
+        QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+    {
+        SingleApp guard(name);
+        QCOMPARE(guard.IsRunning(), running);
+        QCOMPARE(guard.IsHolding(), !running);
+    }
+    file.close();
+    QFile::remove(path);
 }
 
 void TestSingleApp::appNameDropsLastExtension()
