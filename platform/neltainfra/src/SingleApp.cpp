@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
@@ -20,16 +23,21 @@ SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
         m_lockPath = runtime + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
     else
         m_lockPath = QDir::tempPath() + QStringLiteral("/nelta-%1-").arg(getuid()) + safeName + QStringLiteral(".lock");
-    m_lock = new QLockFile(m_lockPath);
-    // A lock left by a process that has ended is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_running = m_lock->error() == QLockFile::LockFailedError;
+    // An advisory lock on an open file: the system drops it with the process however that ends, and taking
+    // it waits for no disk write.
+    m_fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_fd < 0) {
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot create %s",
+                          qUtf8Printable(m_lockPath));
+        return;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_running = errno == EWOULDBLOCK;
         if (!m_running)
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot create %s",
+            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot lock %s",
                               qUtf8Printable(m_lockPath));
-        delete m_lock;
-        m_lock = nullptr;
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 
@@ -52,16 +60,16 @@ QString SingleApp::GetAppName() const
 
 void SingleApp::Release()
 {
-    if (!m_lock)
+    if (m_fd < 0)
         return;
-    m_lock->unlock();
-    delete m_lock;
-    m_lock = nullptr;
+    // The file stays: removing it could let a starting instance lock a file no longer in the folder.
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 bool SingleApp::IsHolding() const
 {
-    return m_lock != nullptr;
+    return m_fd >= 0;
 }
 
 QString SingleApp::LockFilePath() const
