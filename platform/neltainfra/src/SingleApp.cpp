@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
@@ -24,21 +25,31 @@ SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
     else
         m_lockPath = QDir::tempPath() + QStringLiteral("/nelta-%1-").arg(getuid()) + safeName + QStringLiteral(".lock");
     // An advisory lock on an open file: the system drops it with the process however that ends, and taking
-    // it waits for no disk write.
-    m_fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_fd < 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot create %s",
+    // it waits for no disk write. The holder removes the file when it lets go; a lock taken on a file that
+    // was removed meanwhile is given up for the file now in the folder.
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            m_running = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (m_running)
+                return;
+            break;
+        }
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            m_fd = fd;
+        else
+            ::close(fd);
+    }
+    if (m_fd < 0)
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot lock %s",
                           qUtf8Printable(m_lockPath));
-        return;
-    }
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-        m_running = errno == EWOULDBLOCK;
-        if (!m_running)
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot lock %s",
-                              qUtf8Printable(m_lockPath));
-        ::close(m_fd);
-        m_fd = -1;
-    }
 }
 
 SingleApp::~SingleApp()
@@ -62,7 +73,7 @@ void SingleApp::Release()
 {
     if (m_fd < 0)
         return;
-    // The file stays: removing it could let a starting instance lock a file no longer in the folder.
+    ::unlink(QFile::encodeName(m_lockPath).constData());
     ::close(m_fd);
     m_fd = -1;
 }

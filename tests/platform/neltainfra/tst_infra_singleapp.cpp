@@ -36,6 +36,7 @@ void TestSingleApp::secondInstanceInProcess()
     QVERIFY(third.IsRunning());
     first.Release();
     QVERIFY(!first.IsRunning());
+    QVERIFY(!QFile::exists(first.LockFilePath()));
     SingleApp fourth(name);
     QVERIFY(!fourth.IsRunning());
 }
@@ -67,8 +68,10 @@ void TestSingleApp::lockGoesWithItsProcess()
         holder.closeWriteChannel();
     }
     QVERIFY(holder.waitForFinished(10000));
+    // a killed holder leaves its file behind, unlocked
     SingleApp next(name);
     QVERIFY(!next.IsRunning());
+    QVERIFY(next.IsHolding());
 }
 
 void TestSingleApp::appNameDropsLastExtension()
