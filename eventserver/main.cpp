@@ -35,7 +35,11 @@ int main(int argc, char** argv)
         LxSEInvalidate();
         return -1;
     }
-    auto* window = new TamsuApplication;
+    TamsuApplication* window = nullptr;
+    {
+        const RasterWindows raster;
+        window = new TamsuApplication;
+    }
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);

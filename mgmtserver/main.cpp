@@ -54,7 +54,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    auto* window = new NeltaServer(nullptr);
+    NeltaServer* window = nullptr;
+    {
+        const RasterWindows raster;
+        window = new NeltaServer(nullptr);
+    }
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);

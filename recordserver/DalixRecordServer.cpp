@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QListView>
 #include <QMenu>
@@ -37,6 +38,38 @@ namespace
 constexpr int kRefreshTicks = 15;
 constexpr int kInfoMessageMs = 10000;
 constexpr int kErrorMessageMs = 20000;
+
+// A calendar takes its time to build and sits on a page seldom opened: each search date gets its own when
+// the operator first presses on it, before the date edit would pop it up.
+class CalendarOnDemand : public QObject
+{
+public:
+    explicit CalendarOnDemand(QDateTimeEdit* edit) : QObject(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* edit = static_cast<QDateTimeEdit*>(watched);
+            edit->removeEventFilter(this);
+            edit->setCalendarWidget(MakeCalendar(edit));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static QCalendarWidget* MakeCalendar(QWidget* parent)
+    {
+        QCalendarWidget* calendar = new QCalendarWidget(parent);
+        for (QToolButton* button : calendar->findChildren<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
+            button->setArrowType(Qt::NoArrow);
+            button->setStyleSheet(QStringLiteral("::menu-indicator{ image: none;}"));
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+        return calendar;
+    }
+};
 } // namespace
 
 DalixRecordServer::DalixRecordServer(QWidget* parent)
@@ -205,15 +238,9 @@ void DalixRecordServer::InitPageList()
         QDateTime::fromString(QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     for (QDateTimeEdit* edit : {ui->m_dateTimeEdit_stime, ui->m_dateTimeEdit_etime}) {
         edit->setLocale(QLocale(QLocale::English));
-        QCalendarWidget* calendar = new QCalendarWidget(edit);
-        for (QToolButton* button : calendar->findChildren<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))) {
-            button->setArrowType(Qt::NoArrow);
-            button->setStyleSheet(QStringLiteral("::menu-indicator{ image: none;}"));
-            button->setPopupMode(QToolButton::InstantPopup);
-        }
-        edit->setCalendarWidget(calendar);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         edit->setMinimumDateTime(earliest);
+        new CalendarOnDemand(edit);
     }
     ui->m_dateTimeEdit_stime->setDateTime(now.addDays(-10));
     ui->m_dateTimeEdit_etime->setDateTime(now.addDays(10));

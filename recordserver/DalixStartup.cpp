@@ -41,7 +41,11 @@ int RefuseSecondInstance(const QString& appName)
 
 int Run(QApplication& app, const QString& programPath, CrashHandlerStart& crashHandler)
 {
-    DalixRecordServer* window = new DalixRecordServer(nullptr);
+    DalixRecordServer* window = nullptr;
+    {
+        const RasterWindows raster;
+        window = new DalixRecordServer(nullptr);
+    }
     AfterFirstPaint(window, [window, programPath] {
         window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
     });

@@ -13,3 +13,19 @@ class QWidget;
 // "painted" on the standard output, and with the value "exit" the program then ends instead of running
 // work: the probe of the start-up benchmark.
 void AfterFirstPaint(QWidget* window, std::function<void()> work);
+
+// Top-level widgets may hold an OpenGL view, so each new window loads the OpenGL driver as it is created,
+// a cost the first paint would wait for. A console's main window draws with the raster engine only (the
+// record player's OpenGL view opens in a dialog of its own): windows created while a RasterWindows lives
+// are plain raster surfaces; those created afterwards are as before.
+class RasterWindows
+{
+public:
+    RasterWindows();
+    ~RasterWindows();
+    RasterWindows(const RasterWindows&) = delete;
+    RasterWindows& operator=(const RasterWindows&) = delete;
+
+private:
+    bool m_wasSet;
+};

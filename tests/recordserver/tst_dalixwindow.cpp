@@ -7,10 +7,14 @@
 #include "LxFS.h"
 #include "NeltaCore.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 
 #include <memory>
 
@@ -305,6 +309,38 @@ private slots:
         const INFRA::NotifierManager::Notification last = INFRA::NotifierManager::instance()->History().last();
         QCOMPARE(last.type, int(INFRA::NotifierManager::Failure));
         QVERIFY(last.text.startsWith(QObject::tr("K3749_DiskFormatFail").section('%', 0, 0)));
+    }
+
+    void searchDatePopsUpItsCalendar()
+    {
+        // no calendar is built at start-up
+        QVERIFY(m_window->findChildren<QCalendarWidget*>().isEmpty());
+        Child<QListWidget>("m_listWidget")->setCurrentRow(3);
+        QDateTimeEdit* from = Child<QDateTimeEdit>("m_dateTimeEdit_stime");
+        QTRY_VERIFY(from->isVisible());
+        QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 6, from->height() / 2));
+        QCalendarWidget* calendar = from->findChild<QCalendarWidget*>();
+        QVERIFY(calendar);
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(m_window->findChildren<QCalendarWidget*>().size(), 1);
+        QToolButton* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(month);
+        QCOMPARE(month->arrowType(), Qt::NoArrow);
+        QCOMPARE(month->popupMode(), QToolButton::InstantPopup);
+
+        const QDate picked(2024, 3, 14);
+        calendar->setSelectedDate(picked);
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(from->date(), picked);
+
+        // a second press shows the same calendar again
+        QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 6, from->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(m_window->findChildren<QCalendarWidget*>().size(), 1);
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        Child<QListWidget>("m_listWidget")->setCurrentRow(0);
     }
 };
 

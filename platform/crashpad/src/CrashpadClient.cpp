@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -180,18 +181,20 @@ bool SpawnLocked(HandlerState& state)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
 
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::fprintf(stderr, "CrashpadClient::StartHandler: fork failed: %s\n", std::strerror(errno));
+    // posix_spawn shares the caller's memory until the exec, so its cost does not grow with the caller's
+    // mappings, and the caller's pages are not left copy-on-write behind it as after a fork.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Duplicating a descriptor onto itself clears its close-on-exec flag in the child only.
+    posix_spawn_file_actions_adddup2(&actions, sv[1], sv[1]);
+    pid_t pid = -1;
+    const int spawnError = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        std::fprintf(stderr, "CrashpadClient::StartHandler: cannot start %s: %s\n", argv[0], std::strerror(spawnError));
         close(sv[0]);
         close(sv[1]);
         return false;
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        fcntl(sv[1], F_SETFD, 0);
-        execv(argv[0], argv.data());
-        _exit(127);
     }
     close(sv[1]);
     state.fd = sv[0];

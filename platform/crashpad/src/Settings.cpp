@@ -16,6 +16,10 @@ Settings::Settings(const base::FilePath& file) : m_file(file) {}
 bool Settings::SetUploadsEnabled(bool enabled)
 {
     QSettings settings(QFile::decodeName(m_file.value().c_str()), QSettings::IniFormat);
+    // Programs set the same value at every start: a write would wait for the disk for nothing.
+    if (settings.status() == QSettings::NoError && settings.contains(kUploadsKey) &&
+        settings.value(kUploadsKey).toBool() == enabled)
+        return true;
     settings.setValue(kUploadsKey, enabled);
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class QLockFile;
-
 // One running instance per program and user. The constructor takes a lock file in the user's
 // runtime folder; the lock goes with the process (also when it crashes) or with Release().
 // Nothing is read from other processes, so no other program can hold this one up.
@@ -31,6 +29,6 @@ public:
 private:
     QString m_name;
     QString m_lockPath;
-    QLockFile* m_lock = nullptr;
+    int m_fd = -1;
     bool m_running = false;
 };

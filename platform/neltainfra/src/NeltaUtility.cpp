@@ -139,7 +139,9 @@ bool NeltaUtility::initLanguage(const QString& name)
     QCoreApplication::installTranslator(translator);
     QSettings saved(SavedLanguageFile(), QSettings::IniFormat);
     saved.setIniCodec("UTF-8");
-    saved.setValue(QLatin1String(kLanguageKey), name);
+    // Start-up installs the saved language again: rewriting the same name would wait for the disk.
+    if (saved.value(QLatin1String(kLanguageKey)).toString() != name)
+        saved.setValue(QLatin1String(kLanguageKey), name);
     return true;
 }
 

@@ -3,43 +3,15 @@
 #include <NeltaCore.h>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-namespace
-{
-
-// An instance that is starting right now may not have written its name into its lock file yet.
-constexpr qint64 kYoungLockMs = 5000;
-
-// A lock file that names no owner (its process was killed between creating it and writing to it) is
-// never taken over by QLockFile, and would refuse every later start. Nobody holds it when its native
-// lock is free; then it goes.
-bool RemoveOwnerlessLock(const QLockFile& lock, const QString& path)
-{
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (lock.getLockInfo(&pid, &host, &app))
-        return false;
-    if (QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) < kYoungLockMs)
-        return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && QFile::remove(path);
-    ::close(fd);
-    return removed;
-}
-
-} // namespace
 
 SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
 {
@@ -52,19 +24,32 @@ SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
         m_lockPath = runtime + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
     else
         m_lockPath = QDir::tempPath() + QStringLiteral("/nelta-%1-").arg(getuid()) + safeName + QStringLiteral(".lock");
-    m_lock = new QLockFile(m_lockPath);
-    // A lock left by a process that has ended is taken over at once.
-    m_lock->setStaleLockTime(0);
-    const bool locked = m_lock->tryLock(0) || (m_lock->error() == QLockFile::LockFailedError &&
-                                               RemoveOwnerlessLock(*m_lock, m_lockPath) && m_lock->tryLock(0));
-    if (!locked) {
-        m_running = m_lock->error() == QLockFile::LockFailedError;
-        if (!m_running)
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot create %s",
-                              qUtf8Printable(m_lockPath));
-        delete m_lock;
-        m_lock = nullptr;
+    // An advisory lock on an open file: the system drops it with the process however that ends, and taking
+    // it waits for no disk write. The holder removes the file when it lets go; a lock taken on a file that
+    // was removed meanwhile is given up for the file now in the folder.
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            m_running = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (m_running)
+                return;
+            break;
+        }
+        struct stat held = {};
+        struct stat named = {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            m_fd = fd;
+        else
+            ::close(fd);
     }
+    if (m_fd < 0)
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot lock %s",
+                          qUtf8Printable(m_lockPath));
 }
 
 SingleApp::~SingleApp()
@@ -86,16 +71,16 @@ QString SingleApp::GetAppName() const
 
 void SingleApp::Release()
 {
-    if (!m_lock)
+    if (m_fd < 0)
         return;
-    m_lock->unlock();
-    delete m_lock;
-    m_lock = nullptr;
+    ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 bool SingleApp::IsHolding() const
 {
-    return m_lock != nullptr;
+    return m_fd >= 0;
 }
 
 QString SingleApp::LockFilePath() const

@@ -96,6 +96,18 @@ void TestCrashpad::databaseKeepsUploadsOff()
     bool enabled = true;
     QVERIFY(db->GetSettings()->GetUploadsEnabled(&enabled));
     QVERIFY(!enabled);
+    // the same choice again leaves the file alone; a change is written
+    QFile file(dir.filePath("a/b/settings.ini"));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(db->GetSettings()->SetUploadsEnabled(false));
+    QCOMPARE(QFileInfo(file).lastModified(), old);
+    QVERIFY(db->GetSettings()->SetUploadsEnabled(true));
+    QVERIFY(db->GetSettings()->GetUploadsEnabled(&enabled));
+    QVERIFY(enabled);
+    QVERIFY(QFileInfo(file).lastModified() > old);
 
     QFile blocker(dir.filePath("file"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));

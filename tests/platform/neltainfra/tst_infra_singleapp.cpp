@@ -39,6 +39,7 @@ void TestSingleApp::secondInstanceInProcess()
     QVERIFY(third.IsRunning());
     first.Release();
     QVERIFY(!first.IsRunning());
+    QVERIFY(!QFile::exists(first.LockFilePath()));
     SingleApp fourth(name);
     QVERIFY(!fourth.IsRunning());
 }
@@ -70,28 +71,26 @@ void TestSingleApp::lockGoesWithItsProcess()
         holder.closeWriteChannel();
     }
     QVERIFY(holder.waitForFinished(10000));
+    // a killed holder leaves its file behind, unlocked
     SingleApp next(name);
     QVERIFY(!next.IsRunning());
+    QVERIFY(next.IsHolding());
 }
 
 void TestSingleApp::ownerlessLockFile_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("running");
-    QTest::newRow("empty, old, free") << QByteArray() << 60 << false << false;
-    QTest::newRow("garbage, old, free") << QByteArray("\x01\x02not a lock") << 60 << false << false;
-    QTest::newRow("empty, old, held") << QByteArray() << 60 << true << true;
-    // possibly an instance starting right now
-    QTest::newRow("empty, young, free") << QByteArray() << 0 << false << true;
+    QTest::newRow("empty, free") << QByteArray() << false << false;
+    QTest::newRow("garbage, free") << QByteArray("\x01\x02not a lock") << false << false;
+    QTest::newRow("empty, held") << QByteArray() << true << true;
 }
 
-// A lock file that names no owner does not refuse every later start.
+// A lock file left behind, whatever it holds, refuses a start only while somebody holds its lock.
 void TestSingleApp::ownerlessLockFile()
 {
     QFETCH(QByteArray, content);
-    QFETCH(int, ageSeconds);
     QFETCH(bool, held);
     QFETCH(bool, running);
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -104,7 +103,6 @@ void TestSingleApp::ownerlessLockFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.flush();
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     // a lock on another open file stands for another process holding it
     if (held)
         QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);

@@ -136,6 +136,14 @@ void TestUtility::languageInstallsAndFallsBack()
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
     QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Yes"));
     QCOMPARE(NeltaUtility::initLanguage(), QStringLiteral("English"));
+    // installing the saved language again leaves its file alone
+    QFile saved(m_dir.filePath(QStringLiteral("neltainfra.ini")));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(old, QFileDevice::FileModificationTime));
+    saved.close();
+    QCOMPARE(NeltaUtility::initLanguage(), QStringLiteral("English"));
+    QCOMPARE(QFileInfo(saved).lastModified(), old);
 
     QFile settings(m_dir.filePath(QStringLiteral("console.ini")));
     QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -149,6 +157,7 @@ void TestUtility::languageInstallsAndFallsBack()
     QFile::remove(partial);
     QVERIFY(QFile::copy(QStringLiteral(NELTA_PARTIAL_QM), partial));
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("Partial")));
+    QVERIFY(QFileInfo(saved).lastModified() > old);
     QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Ja"));
     QCOMPARE(QCoreApplication::translate("QObject", "K9002_No"), QStringLiteral("No"));
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
