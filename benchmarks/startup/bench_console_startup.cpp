@@ -1,5 +1,6 @@
 // Starts each staged console and the bare window program alternately, and prints the median time from
-// launch to the first painted window of each, and the consoles' ratios to the bare program.
+// launch to the first painted window of each, and the consoles' ratios to the bare program: once as they
+// start, once with Qt's OpenGL driver kept out of both.
 //
 //   bench_console_startup [runs (default 7)] [stage folder (default build/stage)]
 //
@@ -21,11 +22,13 @@ namespace
 constexpr int kWaitMs = 30000;
 
 // Milliseconds from start to the "painted" line, or -1.
-double TimeToPaint(const QString& program)
+double TimeToPaint(const QString& program, bool withoutGl)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NELTA_STARTUP_MARK"), QStringLiteral("exit"));
+    if (withoutGl)
+        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && !env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
@@ -80,24 +83,30 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        std::vector<double> console, yardstick;
-        for (int run = 0; run < runs; ++run) {
-            yardstick.push_back(TimeToPaint(bare));
-            console.push_back(TimeToPaint(program));
+        // The consoles never load the OpenGL driver that a bare window loads with its first window; the
+        // second line compares the two with the driver kept out of both.
+        for (const bool withoutGl : {false, true}) {
+            std::vector<double> console, yardstick;
+            for (int run = 0; run < runs; ++run) {
+                yardstick.push_back(TimeToPaint(bare, withoutGl));
+                console.push_back(TimeToPaint(program, withoutGl));
+            }
+            if (std::count(console.begin(), console.end(), -1.0) ||
+                std::count(yardstick.begin(), yardstick.end(), -1.0)) {
+                out << name << ": a run never painted\n";
+                ++failures;
+                break;
+            }
+            const double c = Median(console), b = Median(yardstick);
+            out << QStringLiteral("%1: median %2 ms, bare window %3 ms, ratio %4x (%5 runs%6)\n")
+                       .arg(name)
+                       .arg(c, 0, 'f', 1)
+                       .arg(b, 0, 'f', 1)
+                       .arg(c / b, 0, 'f', 2)
+                       .arg(runs)
+                       .arg(withoutGl ? QStringLiteral(", both without the OpenGL driver") : QString());
+            out.flush();
         }
-        if (std::count(console.begin(), console.end(), -1.0) || std::count(yardstick.begin(), yardstick.end(), -1.0)) {
-            out << name << ": a run never painted\n";
-            ++failures;
-            continue;
-        }
-        const double c = Median(console), b = Median(yardstick);
-        out << QStringLiteral("%1: median %2 ms, bare window %3 ms, ratio %4x (%5 runs)\n")
-                   .arg(name)
-                   .arg(c, 0, 'f', 1)
-                   .arg(b, 0, 'f', 1)
-                   .arg(c / b, 0, 'f', 2)
-                   .arg(runs);
-        out.flush();
     }
     return failures ? 1 : 0;
 }
