@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -43,21 +42,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir().mkpath(dir.filePath("disk"));
-    QSettings s(dir.filePath("dalixengine.ini"), QSettings::IniFormat);
-    s.setValue("engine/listen", "127.0.0.1");
-    s.setValue("disks/capacity_mb", 65536);
-    s.beginWriteArray("disks");
-    s.setArrayIndex(0);
-    s.setValue("path", "disk");
-    s.endArray();
-    s.beginWriteArray("channels");
-    for (int c = 0; c < kChannels; ++c) {
-        s.setArrayIndex(c);
-        s.setValue("cuid", QString("CAM-%1").arg(c));
-        s.setValue("main", "cam.mp4");
-    }
-    s.endArray();
-    s.sync();
+    DemoEngineSettings settings;
+    settings.capacityMB = 65536;
+    settings.disks = QStringList{"disk"};
+    settings.channels = DemoEngineChannels(kChannels, "cam.mp4", QString());
+    DemoWriteEngineSettings(dir.filePath("dalixengine.ini"), settings);
 
     LxSRSetConfigFile(dir.filePath("dalixengine.ini").toUtf8().constData());
     LxSRInitialize();

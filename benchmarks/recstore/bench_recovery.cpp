@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -36,23 +35,13 @@ constexpr int64_t kStartMs = 1767000000000;
 
 void WriteSettings(const QString& ini, int capacityMB, int blockMB, int channels, int fileSeconds)
 {
-    QSettings s(ini, QSettings::IniFormat);
-    s.setValue("engine/listen", "127.0.0.1");
-    s.setValue("engine/file_seconds", fileSeconds);
-    s.setValue("disks/capacity_mb", capacityMB);
-    s.setValue("disks/block_mb", blockMB);
-    s.beginWriteArray("disks");
-    s.setArrayIndex(0);
-    s.setValue("path", "disk");
-    s.endArray();
-    s.beginWriteArray("channels");
-    for (int c = 0; c < channels; ++c) {
-        s.setArrayIndex(c);
-        s.setValue("cuid", QString("CAM-%1").arg(c));
-        s.setValue("main", "main.mp4");
-        s.setValue("sub", "sub.mp4");
-    }
-    s.endArray();
+    DemoEngineSettings settings;
+    settings.fileSeconds = fileSeconds;
+    settings.capacityMB = capacityMB;
+    settings.blockMB = blockMB;
+    settings.disks = QStringList{"disk"};
+    settings.channels = DemoEngineChannels(channels, "main.mp4", "sub.mp4");
+    DemoWriteEngineSettings(ini, settings);
 }
 
 // A formatted disk in dir/disk, as the store sees it.

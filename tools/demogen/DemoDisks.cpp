@@ -201,3 +201,46 @@ int DemoGenerate(const QString& folder, QString* error)
     s.sync();
     return s.status() == QSettings::NoError ? 0 : -5;
 }
+
+std::vector<DemoEngineChannel> DemoEngineChannels(int count, const QString& main, const QString& sub)
+{
+    std::vector<DemoEngineChannel> channels;
+    for (int c = 0; c < count; ++c)
+        channels.push_back({QString("CAM-%1").arg(c), main, sub, QString()});
+    return channels;
+}
+
+bool DemoWriteEngineSettings(const QString& path, const DemoEngineSettings& settings)
+{
+    QSettings s(path, QSettings::IniFormat);
+    const auto number = [&s](const char* key, int value) {
+        if (value != 0)
+            s.setValue(key, value);
+    };
+    const auto text = [&s](const char* key, const QString& value) {
+        if (!value.isEmpty())
+            s.setValue(key, value);
+    };
+    s.setValue("engine/listen", "127.0.0.1");
+    number("engine/file_seconds", settings.fileSeconds);
+    number("disks/capacity_mb", settings.capacityMB);
+    number("disks/block_mb", settings.blockMB);
+    s.beginWriteArray("disks");
+    for (int i = 0; i < settings.disks.size(); ++i) {
+        s.setArrayIndex(i);
+        s.setValue("path", settings.disks.at(i));
+    }
+    s.endArray();
+    s.beginWriteArray("channels");
+    for (size_t c = 0; c < settings.channels.size(); ++c) {
+        const DemoEngineChannel& channel = settings.channels[c];
+        s.setArrayIndex(int(c));
+        s.setValue("cuid", channel.cuid);
+        text("name", channel.name);
+        text("main", channel.main);
+        text("sub", channel.sub);
+    }
+    s.endArray();
+    s.sync();
+    return s.status() == QSettings::NoError;
+}

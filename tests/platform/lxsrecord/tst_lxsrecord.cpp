@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -83,23 +82,11 @@ private slots:
         QCOMPARE(DemoWriteDisk(m_dir.filePath("disks/two"), "two", 1, 1, m_yesterday, m_yesterday + 600000, 30, &error),
                  0);
         const QString ini = m_dir.filePath("dalixengine.ini");
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue("engine/listen", "127.0.0.1");
-        s.setValue("engine/file_seconds", 1);
-        s.beginWriteArray("disks");
-        s.setArrayIndex(0);
-        s.setValue("path", "disks/one");
-        s.setArrayIndex(1);
-        s.setValue("path", "disks/two");
-        s.endArray();
-        s.beginWriteArray("channels");
-        s.setArrayIndex(0);
-        s.setValue("cuid", "CAM-T");
-        s.setValue("name", "Test camera");
-        s.setValue("main", "cam/main.mp4");
-        s.setValue("sub", "cam/sub.mp4");
-        s.endArray();
-        s.sync();
+        DemoEngineSettings settings;
+        settings.fileSeconds = 1;
+        settings.disks = QStringList{"disks/one", "disks/two"};
+        settings.channels = {{"CAM-T", "cam/main.mp4", "cam/sub.mp4", "Test camera"}};
+        QVERIFY(DemoWriteEngineSettings(ini, settings));
         LxSRSetConfigFile(ini.toUtf8().constData());
         QCOMPARE(LxSRInitialize(), LXSR_OK);
     }

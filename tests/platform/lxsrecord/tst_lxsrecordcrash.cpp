@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -136,25 +135,14 @@ private slots:
         QCOMPARE(DemoWriteSample(m_dir.filePath("cam/sub.mp4"), 160, 90, 2, 2), 0);
         QVERIFY(QDir().mkpath(m_dir.filePath("disk")));
         m_ini = m_dir.filePath("dalixengine.ini");
-        QSettings s(m_ini, QSettings::IniFormat);
-        s.setValue("engine/listen", "127.0.0.1");
+        DemoEngineSettings settings;
         // Files of 2 s: a kill cuts the first file of a run or the second one, at any point of either.
-        s.setValue("engine/file_seconds", 2);
-        s.setValue("disks/capacity_mb", 16);
-        s.setValue("disks/block_mb", 1);
-        s.beginWriteArray("disks");
-        s.setArrayIndex(0);
-        s.setValue("path", "disk");
-        s.endArray();
-        s.beginWriteArray("channels");
-        for (int c = 0; c < kChannels; ++c) {
-            s.setArrayIndex(c);
-            s.setValue("cuid", QString("CAM-%1").arg(c));
-            s.setValue("main", "cam/main.mp4");
-            s.setValue("sub", "cam/sub.mp4");
-        }
-        s.endArray();
-        s.sync();
+        settings.fileSeconds = 2;
+        settings.capacityMB = 16;
+        settings.blockMB = 1;
+        settings.disks = QStringList{"disk"};
+        settings.channels = DemoEngineChannels(kChannels, "cam/main.mp4", "cam/sub.mp4");
+        QVERIFY(DemoWriteEngineSettings(m_ini, settings));
         LxFSStore::Instance().SetConfigFile(m_ini.toStdString());
         QCOMPARE(LxFSStore::Instance().Format(LxFSStore::Instance().Disks().at(0).id), LXFS_OK);
     }
