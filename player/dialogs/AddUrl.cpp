@@ -1,15 +1,14 @@
 #include "AddUrl.h"
+#include "ui_AddUrl.h"
 
 #include "PlayerConfig.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -27,86 +26,11 @@ QStandardItem* NewRow(const QString& text)
 
 } // namespace
 
-namespace Ui
-{
-class AddUrl
-{
-public:
-    PlayerDialog::TitleBar title;
-    QLabel* labelUrl;
-    QComboBox* comboBoxUrl;
-    QLabel* labelExample;
-    QLabel* labelUrlExample1;
-    QPushButton* btnCopy1;
-    QLabel* labelUrlExample2;
-    QPushButton* btnCopy2;
-    QLabel* labelUrlExampleDesc;
-    QDialogButtonBox* buttonBox;
-
-    static QPushButton* NewCopyButton(QWidget* parent, const char* name)
-    {
-        auto* button = new QPushButton(parent);
-        button->setObjectName(name);
-        button->setMaximumSize(20, 20);
-        return button;
-    }
-
-    void setupUi(QDialog* dialog)
-    {
-        auto* verticalLayout = PlayerDialog::StartForm(dialog, "AddUrl", 561, 268);
-        dialog->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        title = PlayerDialog::AddTitleBar(dialog, verticalLayout, false, false);
-
-        auto* widget3 = new QWidget(dialog);
-        widget3->setObjectName("widget_3");
-        widget3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto* grid = new QGridLayout(widget3);
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(30);
-        grid->setContentsMargins(50, 30, 50, 30);
-        labelUrl = new QLabel(widget3);
-        labelUrl->setObjectName("labelUrl");
-        labelUrl->setFixedWidth(70);
-        grid->addWidget(labelUrl, 0, 0);
-        comboBoxUrl = new QComboBox(widget3);
-        comboBoxUrl->setObjectName("comboBoxUrl");
-        comboBoxUrl->setEditable(true);
-        comboBoxUrl->setMinimumWidth(380);
-        comboBoxUrl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        grid->addWidget(comboBoxUrl, 0, 1);
-        labelExample = new QLabel(widget3);
-        labelExample->setObjectName("labelExample");
-        grid->addWidget(labelExample, 1, 0, Qt::AlignTop);
-        auto* examples = new QGridLayout();
-        labelUrlExample1 = new QLabel(widget3);
-        labelUrlExample1->setObjectName("labelUrlExample1");
-        btnCopy1 = NewCopyButton(widget3, "btnCopy1");
-        labelUrlExample2 = new QLabel(widget3);
-        labelUrlExample2->setObjectName("labelUrlExample2");
-        btnCopy2 = NewCopyButton(widget3, "btnCopy2");
-        labelUrlExampleDesc = new QLabel(widget3);
-        labelUrlExampleDesc->setObjectName("labelUrlExampleDesc");
-        examples->addWidget(labelUrlExample1, 0, 0);
-        examples->addWidget(btnCopy1, 0, 1);
-        examples->addWidget(labelUrlExample2, 1, 0);
-        examples->addWidget(btnCopy2, 1, 1);
-        examples->addWidget(labelUrlExampleDesc, 2, 0);
-        grid->addLayout(examples, 1, 1);
-        verticalLayout->addWidget(widget3);
-
-        PlayerDialog::AddLine(dialog, verticalLayout, "line_2");
-        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, true);
-        dialog->setWindowTitle(QCoreApplication::translate("AddUrl", "Dialog"));
-        QMetaObject::connectSlotsByName(dialog);
-    }
-};
-} // namespace Ui
-
 AddUrl::AddUrl(QWidget* parent) : QDialog(parent), ui(new Ui::AddUrl)
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kKeptFlags);
-    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     ui->comboBoxUrl->setView(new QListView());
     m_model = new QStandardItemModel(this);
     Init();
@@ -150,7 +74,7 @@ void AddUrl::changeEvent(QEvent* event)
 
 void AddUrl::RetranslateTexts()
 {
-    ui->title.labelTittle->setText(tr("add_URL"));
+    ui->labelTittle->setText(tr("add_URL"));
     ui->labelUrl->setText(tr("url"));
     ui->labelExample->setText(tr("url_example"));
     ui->labelUrlExampleDesc->setText(tr("protocol") + "://" + tr("username") + ":" + tr("password") + "@" + tr("ip") +

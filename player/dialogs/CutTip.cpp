@@ -1,16 +1,15 @@
 #include "CutTip.h"
+#include "ui_CutTip.h"
 
 #include "PlayerConfig.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -35,142 +34,11 @@ QTime TimeOfDay(const CLxTime& time)
 
 } // namespace
 
-namespace Ui
-{
-class CutTip
-{
-public:
-    PlayerDialog::TitleBar title;
-    QLabel* labelCutTime;
-    QTimeEdit* timeEditS;
-    QTimeEdit* timeEditE;
-    QLabel* labelFileTime;
-    QLabel* labelFileTimeInfo;
-    QLabel* labelFilePath;
-    QLabel* labelFilePathInfo;
-    QLabel* labelPath;
-    QLabel* labelPathInfo;
-    QPushButton* btnBrowseCut;
-    QLabel* labelFormat;
-    QComboBox* comboBoxFormatCut;
-    QDialogButtonBox* buttonBox;
-
-    static QLabel* NewLabel(QWidget* parent, const char* name, bool expanding)
-    {
-        auto* label = new QLabel(parent);
-        label->setObjectName(name);
-        label->setMinimumHeight(22);
-        if (expanding)
-            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        return label;
-    }
-
-    void setupUi(QDialog* dialog)
-    {
-        auto* verticalLayout = PlayerDialog::StartForm(dialog, "CutTip", 539, 319);
-        title = PlayerDialog::AddTitleBar(dialog, verticalLayout);
-
-        auto* widgetMain = new QWidget(dialog);
-        widgetMain->setObjectName("widgetMain");
-        auto* body = new QVBoxLayout(widgetMain);
-        body->setContentsMargins(40, -1, 40, -1);
-        auto* widget = new QWidget(widgetMain);
-        widget->setObjectName("widget");
-        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        auto* times = new QHBoxLayout(widget);
-        times->setContentsMargins(30, 20, 30, 10);
-        labelCutTime = NewLabel(widget, "labelCutTime", false);
-        labelCutTime->setMinimumWidth(100);
-        times->addWidget(labelCutTime);
-        timeEditS = new QTimeEdit(widget);
-        timeEditS->setObjectName("timeEditS");
-        timeEditS->setDisplayFormat("HH:mm:ss");
-        timeEditS->setMinimumWidth(90);
-        times->addWidget(timeEditS);
-        auto* dash = new QFrame(widget);
-        dash->setObjectName("lineBottom");
-        dash->setFrameShape(QFrame::HLine);
-        dash->setFrameShadow(QFrame::Plain);
-        dash->setFixedWidth(10);
-        times->addWidget(dash);
-        timeEditE = new QTimeEdit(widget);
-        timeEditE->setObjectName("timeEditE");
-        timeEditE->setDisplayFormat("HH:mm:ss");
-        timeEditE->setMinimumWidth(80);
-        times->addWidget(timeEditE);
-        times->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        body->addWidget(widget);
-        auto* line3 = new QFrame(widgetMain);
-        line3->setObjectName("line_3");
-        line3->setFrameShape(QFrame::HLine);
-        line3->setFrameShadow(QFrame::Plain);
-        line3->setLineWidth(0);
-        body->addWidget(line3);
-
-        auto* widget3 = new QWidget(widgetMain);
-        widget3->setObjectName("widget_3");
-        auto* grid = new QGridLayout(widget3);
-        grid->setSpacing(10);
-        grid->setContentsMargins(30, 10, 30, 20);
-        labelFileTime = NewLabel(widget3, "labelFileTime", false);
-        labelFileTime->setMinimumWidth(100);
-        labelFileTimeInfo = NewLabel(widget3, "labelFileTimeInfo", true);
-        labelFilePath = NewLabel(widget3, "labelFilePath", false);
-        labelFilePathInfo = NewLabel(widget3, "labelFilePathInfo", true);
-        labelPath = NewLabel(widget3, "labelPath", false);
-        grid->addWidget(labelFileTime, 0, 0);
-        grid->addWidget(labelFileTimeInfo, 0, 1);
-        grid->addWidget(labelFilePath, 1, 0);
-        grid->addWidget(labelFilePathInfo, 1, 1);
-        grid->addWidget(labelPath, 2, 0);
-        auto* widget1 = new QWidget(widget3);
-        widget1->setObjectName("widget1");
-        auto* folderRow = new QHBoxLayout(widget1);
-        folderRow->setContentsMargins(0, 0, 0, 0);
-        labelPathInfo = NewLabel(widget1, "labelPathInfo", true);
-        folderRow->addWidget(labelPathInfo);
-        btnBrowseCut = new QPushButton(widget1);
-        btnBrowseCut->setObjectName("btnBrowseCut");
-        btnBrowseCut->setMinimumSize(34, 20);
-        folderRow->addWidget(btnBrowseCut);
-        grid->addWidget(widget1, 2, 1);
-        labelFormat = NewLabel(widget3, "labelFormat", false);
-        grid->addWidget(labelFormat, 3, 0);
-        auto* widget2 = new QWidget(widget3);
-        widget2->setObjectName("widget_2");
-        auto* formatRow = new QHBoxLayout(widget2);
-        formatRow->setSpacing(0);
-        formatRow->setContentsMargins(0, 0, 0, 0);
-        comboBoxFormatCut = new QComboBox(widget2);
-        comboBoxFormatCut->setObjectName("comboBoxFormatCut");
-        comboBoxFormatCut->setMinimumWidth(100);
-        formatRow->addWidget(comboBoxFormatCut);
-        formatRow->addItem(new QSpacerItem(150, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        grid->addWidget(widget2, 3, 1);
-        body->addWidget(widget3);
-        verticalLayout->addWidget(widgetMain);
-
-        PlayerDialog::AddLine(dialog, verticalLayout, "line_2");
-        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, true);
-        retranslateUi(dialog);
-        QMetaObject::connectSlotsByName(dialog);
-    }
-
-    void retranslateUi(QDialog* dialog)
-    {
-        dialog->setWindowTitle(QCoreApplication::translate("CutTip", "Dialog"));
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            label->setText(QCoreApplication::translate("CutTip", "TextLabel"));
-        btnBrowseCut->setText(QCoreApplication::translate("CutTip", "..."));
-    }
-};
-} // namespace Ui
-
 CutTip::CutTip(QWidget* parent) : QDialog(parent), ui(new Ui::CutTip)
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kOneShotFlags);
-    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     ui->comboBoxFormatCut->setView(new QListView());
     ui->comboBoxFormatCut->clear();
     ui->comboBoxFormatCut->addItem("ORV", 0);
@@ -245,7 +113,7 @@ void CutTip::changeEvent(QEvent* event)
 
 void CutTip::RetranslateTexts()
 {
-    ui->title.labelTittle->setText(tr("cut_Info"));
+    ui->labelTittle->setText(tr("cut_Info"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("cut_start"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     ui->labelCutTime->setText(tr("cut_time"));

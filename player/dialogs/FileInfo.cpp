@@ -1,13 +1,12 @@
 #include "FileInfo.h"
+#include "ui_FileInfo.h"
 
 #include "PlayerConfig.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -22,130 +21,11 @@ QDateTime ToLocalDateTime(const CLxTime& time)
 
 } // namespace
 
-namespace Ui
-{
-class FileInfo
-{
-public:
-    PlayerDialog::TitleBar title;
-    QLabel* labelFileName;
-    QLabel* labelFileTime;
-    QLabel* labelFileLength;
-    QLabel* labelResolution;
-    QLabel* labelResolutionInfo;
-    QLabel* labelVidoeFormat;
-    QLabel* labelVidoeFormatInfo;
-    QLabel* labelAudioFormat;
-    QLabel* labelAudioFormatInfo;
-    QLabel* labelFrameRate;
-    QLabel* labelFrameRateInfo;
-    QLabel* labelFilePath;
-    QLabel* labelFilePathInfo;
-    QPushButton* btnOpen;
-    QDialogButtonBox* buttonBox;
-
-    static QLabel* NewLabel(QWidget* parent, const char* name)
-    {
-        auto* label = new QLabel(parent);
-        label->setObjectName(name);
-        return label;
-    }
-
-    void setupUi(QDialog* dialog)
-    {
-        auto* verticalLayout = PlayerDialog::StartForm(dialog, "FileInfo", 486, 311);
-        title = PlayerDialog::AddTitleBar(dialog, verticalLayout);
-
-        auto* widget2 = new QWidget(dialog);
-        widget2->setObjectName("widget_2");
-        auto* names = new QVBoxLayout(widget2);
-        names->setContentsMargins(100, -1, 100, -1);
-        labelFileName = NewLabel(widget2, "labelFileName");
-        labelFileTime = NewLabel(widget2, "labelFileTime");
-        labelFileLength = NewLabel(widget2, "labelFileLength");
-        for (QLabel* label : {labelFileName, labelFileTime, labelFileLength}) {
-            label->setMaximumHeight(20);
-            names->addWidget(label);
-        }
-        verticalLayout->addWidget(widget2);
-
-        auto* widget = new QWidget(dialog);
-        widget->setObjectName("widget");
-        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        widget->setMaximumHeight(1);
-        auto* rule = new QHBoxLayout(widget);
-        rule->setSpacing(0);
-        rule->setContentsMargins(0, 0, 0, 0);
-        rule->addItem(new QSpacerItem(50, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
-        auto* line2 = new QFrame(widget);
-        line2->setObjectName("line_2");
-        line2->setFrameShape(QFrame::HLine);
-        line2->setFrameShadow(QFrame::Plain);
-        line2->setLineWidth(0);
-        line2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        rule->addWidget(line2);
-        rule->addItem(new QSpacerItem(50, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
-        verticalLayout->addWidget(widget);
-
-        auto* widget3 = new QWidget(dialog);
-        widget3->setObjectName("widget_3");
-        auto* grid = new QGridLayout(widget3);
-        grid->setHorizontalSpacing(20);
-        labelResolution = NewLabel(widget3, "labelResolution");
-        labelResolution->setFixedWidth(160);
-        labelResolutionInfo = NewLabel(widget3, "labelResolutionInfo");
-        labelVidoeFormat = NewLabel(widget3, "labelVidoeFormat");
-        labelVidoeFormatInfo = NewLabel(widget3, "labelVidoeFormatInfo");
-        labelAudioFormat = NewLabel(widget3, "labelAudioFormat");
-        labelAudioFormatInfo = NewLabel(widget3, "labelAudioFormatInfo");
-        labelFrameRate = NewLabel(widget3, "labelFrameRate");
-        labelFrameRateInfo = NewLabel(widget3, "labelFrameRateInfo");
-        labelFilePath = NewLabel(widget3, "labelFilePath");
-        QLabel* const captions[] = {labelResolution, labelVidoeFormat, labelAudioFormat, labelFrameRate, labelFilePath};
-        QLabel* const valuesOf[] = {labelResolutionInfo, labelVidoeFormatInfo, labelAudioFormatInfo,
-                                    labelFrameRateInfo};
-        for (int row = 0; row < 5; ++row) {
-            QLabel* caption = captions[row];
-            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            caption->setMinimumHeight(20);
-            grid->addWidget(caption, row, 0);
-            if (row < 4)
-                grid->addWidget(valuesOf[row], row, 1);
-        }
-        auto* pathRow = new QHBoxLayout();
-        pathRow->setSpacing(10);
-        labelFilePathInfo = NewLabel(widget3, "labelFilePathInfo");
-        labelFilePathInfo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        pathRow->addWidget(labelFilePathInfo);
-        btnOpen = new QPushButton(widget3);
-        btnOpen->setObjectName("btnOpen");
-        btnOpen->setFixedSize(20, 20);
-        btnOpen->setFlat(true);
-        pathRow->addWidget(btnOpen);
-        pathRow->addItem(new QSpacerItem(45, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-        grid->addLayout(pathRow, 4, 1);
-        verticalLayout->addWidget(widget3);
-
-        PlayerDialog::AddLine(dialog, verticalLayout, "line_3");
-        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, false);
-        retranslateUi(dialog);
-        QMetaObject::connectSlotsByName(dialog);
-    }
-
-    void retranslateUi(QDialog* dialog)
-    {
-        dialog->setWindowTitle(QCoreApplication::translate("FileInfo", "Dialog"));
-        for (QLabel* label : dialog->findChildren<QLabel*>())
-            label->setText(QCoreApplication::translate("FileInfo", "TextLabel"));
-    }
-};
-} // namespace Ui
-
 FileInfo::FileInfo(QWidget* parent) : QDialog(parent), ui(new Ui::FileInfo)
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kOneShotFlags);
-    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     RetranslateTexts();
 }
 
@@ -242,7 +122,7 @@ void FileInfo::changeEvent(QEvent* event)
 
 void FileInfo::RetranslateTexts()
 {
-    ui->title.labelTittle->setText(tr("file_info"));
+    ui->labelTittle->setText(tr("file_info"));
     ui->labelResolution->setText(tr("resolution"));
     ui->labelVidoeFormat->setText(tr("video_format"));
     ui->labelAudioFormat->setText(tr("audio_format"));

@@ -1,69 +1,19 @@
 #include "LocateByTimeStamp.h"
+#include "ui_LocateByTimeStamp.h"
 
 #include <QDialogButtonBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <climits>
-
-namespace Ui
-{
-class LocateByTimeStamp
-{
-public:
-    PlayerDialog::TitleBar title;
-    QLabel* labelTip;
-    QLineEdit* lineEdit;
-    QLabel* labelUnit;
-    QDialogButtonBox* buttonBox;
-
-    void setupUi(QDialog* dialog)
-    {
-        auto* verticalLayout = PlayerDialog::StartForm(dialog, "LocateByTimeStamp", 430, 150, 10);
-        dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        title = PlayerDialog::AddTitleBar(dialog, verticalLayout, true, false);
-        auto* widget = new QWidget(dialog);
-        widget->setObjectName("widget");
-        auto* row = new QHBoxLayout(widget);
-        row->setSpacing(10);
-        row->setContentsMargins(40, 0, 40, 0);
-        labelTip = new QLabel(widget);
-        labelTip->setObjectName("labelTip");
-        labelTip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        labelTip->setMinimumWidth(100);
-        row->addWidget(labelTip);
-        lineEdit = new QLineEdit(widget);
-        lineEdit->setObjectName("lineEdit");
-        row->addWidget(lineEdit);
-        labelUnit = new QLabel(widget);
-        labelUnit->setObjectName("labelUnit");
-        labelUnit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        labelUnit->setMinimumWidth(100);
-        row->addWidget(labelUnit);
-        verticalLayout->addWidget(widget);
-        PlayerDialog::AddLine(dialog, verticalLayout, "line_2");
-        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout, true);
-        retranslateUi(dialog);
-        QMetaObject::connectSlotsByName(dialog);
-    }
-
-    void retranslateUi(QDialog* dialog)
-    {
-        dialog->setWindowTitle(QCoreApplication::translate("LocateByTimeStamp", "Dialog"));
-        for (QLabel* label : {title.labelTittle, labelTip, labelUnit})
-            label->setText(QCoreApplication::translate("LocateByTimeStamp", "TextLabel"));
-    }
-};
-} // namespace Ui
 
 LocateByTimeStamp::LocateByTimeStamp(QWidget* parent) : QDialog(parent), ui(new Ui::LocateByTimeStamp)
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kOneShotFlags);
-    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     RetranslateTexts();
 }
 
@@ -101,7 +51,7 @@ void LocateByTimeStamp::changeEvent(QEvent* event)
 
 void LocateByTimeStamp::RetranslateTexts()
 {
-    ui->title.labelTittle->setText(tr("local_time_stamp"));
+    ui->labelTittle->setText(tr("local_time_stamp"));
     ui->labelTip->setText(tr("enter_time"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
