@@ -349,8 +349,8 @@ void MainWindow::on_menuLang_Triggered(QAction* action)
     const QString name = config->m_languageNames.value(row);
     if (name == config->m_language)
         return;
-    config->m_language = name;
-    config->InstallLanguage(name);
+    if (!config->InstallLanguage(name))
+        PlayerDialog::ShowNotice(this, tr("tip"), tr("language_missing"));
 }
 
 void MainWindow::on_btnBackupManager_clicked()

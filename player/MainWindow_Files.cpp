@@ -114,8 +114,8 @@ void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
 
 void MainWindow::AddLocalFiles()
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("Video Files (*.orv *.avi *.mp4)"));
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(),
+                                                            tr("video_files") + QStringLiteral(" (*.orv *.avi *.mp4)"));
     if (files.isEmpty())
         return;
     AddLocalPaths(files, false);

@@ -198,29 +198,44 @@ QColor CPlayerConfig::ParseColor(const QString& text)
 
 bool CPlayerConfig::InstallLanguage(const QString& displayName)
 {
+    // One translator at a time: a language installed over another would show the other's texts wherever
+    // its own file has none.
+    static QTranslator* installed = nullptr;
+    auto load = [this](const LanguageRow& row) -> QTranslator* {
+        const QString file =
+            QStringLiteral("%1/%2/%3.qm")
+                .arg(QDir::fromNativeSeparators(m_appDir), QStringLiteral("data/language"), row.baseName);
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(file))
+            return translator;
+        delete translator;
+        return nullptr;
+    };
     const LanguageRow* found = nullptr;
     for (const LanguageRow& row : LanguageTable)
-        if (row.displayName == displayName) {
+        if (!row.displayName.isEmpty() && row.displayName == displayName) {
             found = &row;
             break;
         }
-    if (!found) {
-        qDebug() << "Language file does not exists ...";
-        return false;
+    QTranslator* translator = found ? load(*found) : nullptr;
+    const bool inUse = translator != nullptr;
+    // English is the fallback: the language in use is the one shown, never the one asked for.
+    const LanguageRow& english = LanguageTable[0];
+    if (!translator && found != &english)
+        translator = load(english);
+    m_language = inUse ? displayName : english.displayName;
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
     }
-    const QString file =
-        QStringLiteral("%1/%2/%3.qm")
-            .arg(QDir::fromNativeSeparators(m_appDir), QStringLiteral("data/language"), found->baseName);
-    if (!QFile::exists(file)) {
-        qDebug() << "Sorry, language file does not exists ...";
-        return false;
-    }
-    auto* translator = new QTranslator(qApp);
-    if (!translator->load(file)) {
-        qDebug() << "Language file load failed ...";
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    installed = translator;
+    // Each language's file tells its direction, as Qt's own translations do.
+    const bool rightToLeft =
+        QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == QLatin1String("RTL");
+    QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    return inUse;
 }
 
 void CPlayerConfig::ApplySkin()

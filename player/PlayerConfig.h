@@ -41,6 +41,8 @@ public:
     // A play-list name usable as a file name: no separator, no "..", not the settings file's name.
     static bool IsPlainListName(const QString& name);
 
+    // Installs the language's translation in place of the last one, English when its file is missing or
+    // unreadable; m_language becomes the language in use. False when that is not the one asked for.
     bool InstallLanguage(const QString& displayName);
     void ApplySkin();
     void ApplyAppFont();

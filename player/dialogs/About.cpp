@@ -2,6 +2,7 @@
 #include "ui_About.h"
 
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -41,6 +42,7 @@ void About::RetranslateTexts()
 {
     ui->labelTittle->setText(tr("about"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void About::on_btnClose_clicked()

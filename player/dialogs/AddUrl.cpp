@@ -2,6 +2,7 @@
 #include "ui_AddUrl.h"
 
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -86,6 +87,7 @@ void AddUrl::RetranslateTexts()
     m_model->setItem(ui->comboBoxUrl->count() - 1, 0, NewClearRow());
     if (ui->comboBoxUrl->currentText() != edited)
         ui->comboBoxUrl->setCurrentText(edited);
+    PlayerDialog::FitToTexts(this);
 }
 
 void AddUrl::on_btnClose_clicked()

@@ -1,6 +1,7 @@
 #include "BackupManager.h"
 #include "ui_BackupManager.h"
 
+#include "TextFit.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,7 @@ void BackupManager::RetranslateTexts()
     // The size column keeps its word in every language.
     ui->tableWidgetIng->setHorizontalHeaderLabels({tr("name"), tr("time"), "size", tr("progress")});
     ui->tableWidgetDone->setHorizontalHeaderLabels({tr("name"), tr("time"), "size", tr("result")});
+    PlayerDialog::FitToTexts(this);
 }
 
 void BackupManager::on_btnClose_clicked()

@@ -2,6 +2,7 @@
 #include "ui_CutTip.h"
 
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -65,6 +66,7 @@ void CutTip::SetCutParam(CutParam param)
         std::swap(param.cutStart, param.cutEnd);
     ui->timeEditS->setTime(TimeOfDay(param.cutStart));
     ui->timeEditE->setTime(TimeOfDay(param.cutEnd));
+    PlayerDialog::FitToTexts(this);
 }
 
 CLxTime CutTip::ClipTime(const CLxTime& fileStart, const CLxTime& fileEnd, const QTime& time, bool onStartDay,
@@ -121,6 +123,7 @@ void CutTip::RetranslateTexts()
     ui->labelFilePath->setText(tr("file_path"));
     ui->labelPath->setText(tr("saving_path"));
     ui->labelFormat->setText(tr("format"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void CutTip::on_buttonBox_clicked(QAbstractButton* button)

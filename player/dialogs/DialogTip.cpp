@@ -3,6 +3,7 @@
 
 #include "DialogFrame.h"
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,6 +26,7 @@ DialogTip::DialogTip(QString title, QString text, QWidget* parent, uint8_t autoC
     ui->labelTip->setText(text);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    PlayerDialog::FitToTexts(this);
 }
 
 DialogTip::~DialogTip()

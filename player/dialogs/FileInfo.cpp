@@ -2,6 +2,7 @@
 #include "ui_FileInfo.h"
 
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -106,6 +107,7 @@ void FileInfo::SetFileInfo(FileInfoParam info)
     ui->btnOpen->setVisible(hasPath);
     if (hasPath)
         PlayerDialog::SetElidedText(ui->labelFilePathInfo, m_filePath, 3, -12);
+    PlayerDialog::FitToTexts(this);
 }
 
 bool FileInfo::eventFilter(QObject* watched, QEvent* event)
@@ -129,6 +131,7 @@ void FileInfo::RetranslateTexts()
     ui->labelFrameRate->setText(tr("frame_rate"));
     ui->labelFilePath->setText(tr("file_path"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void FileInfo::on_buttonBox_clicked(QAbstractButton* button)

@@ -1,6 +1,7 @@
 #include "LocateByAccurateTime.h"
 #include "ui_LocateByAccurateTime.h"
 
+#include "TextFit.h"
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -33,6 +34,7 @@ void LocateByAccurateTime::SetTimeRange(LocateTimeParam range)
     ui->dateTimeEdit->setDateTime(range.current);
     m_start = range.start;
     m_end = range.end;
+    PlayerDialog::FitToTexts(this);
 }
 
 void LocateByAccurateTime::GetDateTime(QDateTime& out)
@@ -60,6 +62,7 @@ void LocateByAccurateTime::RetranslateTexts()
     ui->labelTipE->setText(tr("end"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void LocateByAccurateTime::on_buttonBox_clicked(QAbstractButton* button)

@@ -1,6 +1,7 @@
 #include "LocateByTimeStamp.h"
 #include "ui_LocateByTimeStamp.h"
 
+#include "TextFit.h"
 #include <QDialogButtonBox>
 #include <QIntValidator>
 #include <QLabel>
@@ -29,6 +30,7 @@ void LocateByTimeStamp::SetMaxSeconds(uint64_t max)
     // A maximum beyond the validator's range still bounds what can be typed, instead of wrapping around.
     const int top = max > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(max);
     ui->lineEdit->setValidator(new QIntValidator(0, top, ui->lineEdit));
+    PlayerDialog::FitToTexts(this);
 }
 
 void LocateByTimeStamp::GetSeconds(uint* out)
@@ -55,6 +57,7 @@ void LocateByTimeStamp::RetranslateTexts()
     ui->labelTip->setText(tr("enter_time"));
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("OK"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void LocateByTimeStamp::on_buttonBox_clicked(QAbstractButton* button)

@@ -2,6 +2,7 @@
 #include "ui_Setting.h"
 
 #include "PlayerConfig.h"
+#include "TextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,7 @@ void Setting::RetranslateTexts()
     for (QLabel* label : {ui->labelFolderSnap, ui->labelFolderCut, ui->labelFolderBackup})
         label->setText(tr("saving_path"));
     ui->checkBoxSavePlayList->setText(tr("record_playlist"));
+    PlayerDialog::FitToTexts(this);
 }
 
 void Setting::LoadSettings()

@@ -494,7 +494,7 @@ private slots:
                 text += l->text();
         });
         QTest::mouseClick(Form()->btnClose, Qt::LeftButton);
-        QVERIFY2(text.contains("save_settings_failed"), qPrintable(text));
+        QVERIFY2(text.contains(QCoreApplication::translate("MainWindow", "save_settings_failed")), qPrintable(text));
         QVERIFY(m_window->isVisible());
         QVERIFY(QFile::remove(dir));
         QVERIFY(QDir().rename(moved, dir));

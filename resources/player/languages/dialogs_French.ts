@@ -31,6 +31,10 @@
         <translation>Heure</translation>
     </message>
     <message>
+        <source>stream</source>
+        <translation>Flux</translation>
+    </message>
+    <message>
         <source>channel</source>
         <translation>Canal</translation>
     </message>
@@ -47,12 +51,44 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>main_stream</source>
+        <translation>Flux principal</translation>
+    </message>
+    <message>
+        <source>sub_stream</source>
+        <translation>Flux secondaire</translation>
+    </message>
+    <message>
         <source>warning</source>
         <translation>Avertissement</translation>
     </message>
     <message>
         <source>tip</source>
         <translation>Conseil</translation>
+    </message>
+    <message>
+        <source>error_search_param</source>
+        <translation>La recherche n’a pas pu être préparée.</translation>
+    </message>
+    <message>
+        <source>error_search_time</source>
+        <translation>L’heure de début doit précéder l’heure de fin.</translation>
+    </message>
+    <message>
+        <source>error_search_channel</source>
+        <translation>Veuillez choisir au moins un canal.</translation>
+    </message>
+    <message>
+        <source>no_record</source>
+        <translation>Aucun enregistrement dans cette plage horaire.</translation>
+    </message>
+    <message>
+        <source>fail_disk_file_search</source>
+        <translation>Le disque n’a pas pu être parcouru.</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Ajouter des fichiers du disque de l’enregistreur</translation>
     </message>
 </context>
 <context>
@@ -66,8 +102,40 @@
         <translation>URL</translation>
     </message>
     <message>
+        <source>url_example</source>
+        <translation>Exemples</translation>
+    </message>
+    <message>
+        <source>url_clear</source>
+        <translation>Effacer l’historique</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocole</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>utilisateur</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>mot-de-passe</translation>
+    </message>
+    <message>
+        <source>ip</source>
+        <translation>adresse</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>port</translation>
+    </message>
+    <message>
         <source>channel</source>
-        <translation>Canal</translation>
+        <translation>canal</translation>
+    </message>
+    <message>
+        <source>stream</source>
+        <translation>flux</translation>
     </message>
     <message>
         <source>OK</source>
@@ -80,6 +148,10 @@
     <message>
         <source>tip</source>
         <translation>Conseil</translation>
+    </message>
+    <message>
+        <source>enter_valid_url</source>
+        <translation>Veuillez saisir une URL de flux.</translation>
     </message>
 </context>
 <context>
@@ -100,6 +172,18 @@
         <source>result</source>
         <translation>Résultat</translation>
     </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>Tâches de sauvegarde</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Terminées</translation>
+    </message>
 </context>
 <context>
     <name>CutTip</name>
@@ -116,6 +200,14 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>cut_time</source>
+        <translation>Durée de l’extrait</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>Heure du fichier</translation>
+    </message>
+    <message>
         <source>file_path</source>
         <translation>Chemin du fichier</translation>
     </message>
@@ -130,6 +222,22 @@
     <message>
         <source>tip</source>
         <translation>Conseil</translation>
+    </message>
+    <message>
+        <source>error_cut_time</source>
+        <translation>Le début de l’extrait doit précéder sa fin.</translation>
+    </message>
+    <message>
+        <source>enter_valid_cut_time</source>
+        <translation>L’extrait doit se situer dans la durée de l’enregistrement.</translation>
+    </message>
+    <message>
+        <source>select_folder</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Le chemin de ce dossier est trop long pour le lecteur. Veuillez choisir un dossier au chemin plus court.</translation>
     </message>
 </context>
 <context>
@@ -158,6 +266,22 @@
         <translation>Informations sur le fichier</translation>
     </message>
     <message>
+        <source>resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>video_format</source>
+        <translation>Format vidéo</translation>
+    </message>
+    <message>
+        <source>audio_format</source>
+        <translation>Format audio</translation>
+    </message>
+    <message>
+        <source>frame_rate</source>
+        <translation>Fréquence d’images</translation>
+    </message>
+    <message>
         <source>file_path</source>
         <translation>Chemin du fichier</translation>
     </message>
@@ -168,6 +292,14 @@
 </context>
 <context>
     <name>LocateByAccurateTime</name>
+    <message>
+        <source>local_time_global</source>
+        <translation>Aller à une heure</translation>
+    </message>
+    <message>
+        <source>enter_time</source>
+        <translation>Heure</translation>
+    </message>
     <message>
         <source>start</source>
         <translation>Début</translation>
@@ -188,9 +320,21 @@
         <source>tip</source>
         <translation>Conseil</translation>
     </message>
+    <message>
+        <source>invalid_time</source>
+        <translation>L’heure est en dehors de l’enregistrement. Veuillez saisir une heure dans sa plage.</translation>
+    </message>
 </context>
 <context>
     <name>LocateByTimeStamp</name>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Aller à une position</translation>
+    </message>
+    <message>
+        <source>enter_time</source>
+        <translation>Secondes depuis le début</translation>
+    </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
@@ -202,6 +346,10 @@
     <message>
         <source>tip</source>
         <translation>Conseil</translation>
+    </message>
+    <message>
+        <source>invalid_time</source>
+        <translation>La position est en dehors de l’enregistrement. Veuillez saisir un nombre de secondes dans la plage.</translation>
     </message>
 </context>
 <context>
@@ -217,6 +365,26 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>stick_set</source>
+        <translation>Premier plan</translation>
+    </message>
+    <message>
+        <source>snap_set</source>
+        <translation>Captures</translation>
+    </message>
+    <message>
+        <source>cut_set</source>
+        <translation>Extraits</translation>
+    </message>
+    <message>
+        <source>backup_set</source>
+        <translation>Sauvegardes</translation>
+    </message>
+    <message>
+        <source>exit_set</source>
+        <translation>En quittant</translation>
     </message>
     <message>
         <source>stick_playing</source>
@@ -239,8 +407,20 @@
         <translation>Dossier d'enregistrement</translation>
     </message>
     <message>
+        <source>record_playlist</source>
+        <translation>Conserver les listes de lecture</translation>
+    </message>
+    <message>
+        <source>select_folder</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message>
         <source>tip</source>
         <translation>Conseil</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Le chemin de ce dossier est trop long pour le lecteur. Veuillez choisir un dossier au chemin plus court.</translation>
     </message>
 </context>
 </TS>

@@ -271,5 +271,48 @@
         <source>voice_mute</source>
         <translation>Sound off</translation>
     </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>Video files</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>No translation could be loaded for this language, so the player stays in English.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
 </context>
 </TS>

@@ -4,16 +4,20 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>Playlist</source>
         <translation>Liste de lecture</translation>
     </message>
     <message>
         <source>about</source>
         <translation>À propos</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>Ajouter une URL de flux</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Ajouter des fichiers du disque de l’enregistreur</translation>
     </message>
     <message>
         <source>add_file</source>
@@ -24,6 +28,30 @@
         <translation>Ajouter un dossier</translation>
     </message>
     <message>
+        <source>add_to_play_list</source>
+        <translation>Ajouter à la liste</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>Format d’image</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>Remplir la vue</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
         <source>clear</source>
         <translation>Vider la liste</translation>
     </message>
@@ -32,8 +60,48 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <source>cut</source>
+        <translation>Découper un extrait</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>L’extrait n’a pas pu être écrit : le disque est plein.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>Extrait</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>L’extrait n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>L’extrait a été écrit.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>Retirer tous les fichiers de la liste ?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>Rechercher dans la liste</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>Informations sur le fichier</translation>
+    </message>
+    <message>
         <source>file_name</source>
         <translation>Nom du fichier</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>Image suivante</translation>
     </message>
     <message>
         <source>full_screen</source>
@@ -44,12 +112,52 @@
         <translation>Langue</translation>
     </message>
     <message>
+        <source>list_mode_list</source>
+        <translation>Lire la liste</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>Répéter la liste</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>Lire un seul fichier</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>Répéter un fichier</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>Aller à une date et heure</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Aller à une position</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>Le flux a refusé la connexion.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
         <source>maxisize</source>
         <translation>Agrandir</translation>
     </message>
     <message>
         <source>minisize</source>
         <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Ces chemins sont trop longs pour le lecteur :</translation>
     </message>
     <message>
         <source>pause</source>
@@ -60,12 +168,32 @@
         <translation>Lecture</translation>
     </message>
     <message>
+        <source>play_control</source>
+        <translation>Contrôle de lecture</translation>
+    </message>
+    <message>
         <source>play_faster</source>
         <translation>Plus vite</translation>
     </message>
     <message>
+        <source>play_list_hide</source>
+        <translation>Masquer la liste</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>Afficher la liste</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>Vitesse normale</translation>
+    </message>
+    <message>
         <source>play_slower</source>
         <translation>Plus lent</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>Les réglages n’ont pas pu être enregistrés ; les précédents sont conservés. Fermer quand même ?</translation>
     </message>
     <message>
         <source>setting</source>
@@ -76,12 +204,115 @@
         <translation>Capture</translation>
     </message>
     <message>
+        <source>snap_done</source>
+        <translation>Capture</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>La capture n’a pas pu être prise.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>La capture a été enregistrée.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>Une vue</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>Seize vues</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>Quatre vues</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>Neuf vues</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>Vues</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Toujours au premier plan</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Jamais au premier plan</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>Au premier plan pendant la lecture</translation>
+    </message>
+    <message>
         <source>stop</source>
         <translation>Arrêt</translation>
     </message>
     <message>
         <source>tip</source>
         <translation>Avis</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>Cette URL n’est ni un enregistrement, ni un enregistrement du disque de l’enregistreur, ni un flux en direct (rtsp ou vorn avec mode=real, idc et ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>Son activé</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>Son coupé</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Réduire</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Agrandir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>Fichiers vidéo</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>La traduction de cette langue n’a pas pu être chargée ; le lecteur reste en anglais.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
     </message>
 </context>
 </TS>

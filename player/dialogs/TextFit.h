@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace PlayerDialog
+{
+
+// Widens a dialog so that every text of its form gets the room it asks for (long translations, data such as a
+// recording's range), never below the size it had at the first call nor beyond the screen it is on.
+void FitToTexts(QWidget* dialog);
+
+} // namespace PlayerDialog

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="he">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>רשימת השמעה</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>אודות</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>הוספת כתובת זרם</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>הוספת קבצים מדיסק המקליט</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>הוספת קבצים</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>הוספת תיקייה</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>הוספה לרשימה</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>יחס גובה-רוחב</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>מילוי התצוגה</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>מקורי</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>ניקוי הרשימה</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>סגירה</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>חיתוך קטע</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>לא ניתן היה לכתוב את הקטע: הדיסק מלא.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>קטע</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>לא ניתן היה לכתוב את הקטע.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>הקטע נכתב.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>מחיקה</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>להסיר את כל הקבצים מהרשימה?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>חיפוש ברשימה</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>פרטי הקובץ</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>שם הקובץ</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>הפריים הבא</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>מסך מלא</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>שפה</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>הפעלת הרשימה</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>חזרה על הרשימה</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>הפעלת קובץ אחד</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>חזרה על קובץ אחד</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>מעבר לתאריך ושעה</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>מעבר להיסט</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>הזרם דחה את החיבור.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>תפריט</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>הגדלה</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>מזעור</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>הצגה בתיקייה</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>נתיבים אלה ארוכים מדי עבור הנגן:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>השהיה</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>הפעלה</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>בקרת הפעלה</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>מהר יותר</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>הסתרת הרשימה</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>הצגת הרשימה</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>מהירות רגילה</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>לאט יותר</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>לא ניתן היה לשמור את ההגדרות; ההגדרות הקודמות נשמרות. לסגור בכל זאת?</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>הגדרות</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>צילום מסך</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>צילום מסך</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>לא ניתן היה לצלם.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>הצילום נשמר.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>מהירות</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>תצוגה אחת</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>שש עשרה תצוגות</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>ארבע תצוגות</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>תשע תצוגות</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>תצוגות</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>תמיד למעלה</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>אף פעם לא למעלה</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>למעלה בזמן הפעלה</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>עצירה</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>הודעה</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>כתובת זו אינה הקלטה, אינה רשומה מדיסק המקליט ואינה זרם חי (rtsp או vorn עם mode=real, idc ו-ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>צליל מופעל</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>צליל מושתק</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>תפריט</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>מזעור</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>הגדלה</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>סגירה</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>אישור</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>קובצי וידאו</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>לא ניתן היה לטעון תרגום לשפה זו, ולכן הנגן נשאר באנגלית.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>RTL</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>Aggiungi URL di streaming</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Aggiungi file dal disco del registratore</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>Aggiungi file</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>Aggiungi cartella</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>Aggiungi alla playlist</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>Proporzioni</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>Riempi la vista</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>Originale</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Svuota elenco</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>Ritaglia clip</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>Impossibile scrivere la clip: il disco è pieno.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>Impossibile scrivere la clip.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>La clip è stata scritta.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>Rimuovere tutti i file dalla playlist?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>Cerca nell’elenco</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>Informazioni sul file</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>Fotogramma successivo</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>Schermo intero</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>Riproduci l’elenco</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>Ripeti l’elenco</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>Riproduci un file</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>Ripeti un file</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>Vai a data e ora</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Vai a un punto</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>Lo stream ha rifiutato la connessione.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>Riduci a icona</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>Mostra nella cartella</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Questi percorsi sono troppo lunghi per il lettore:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>Controllo riproduzione</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>Più veloce</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>Nascondi la playlist</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>Mostra la playlist</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>Velocità normale</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>Più lento</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>Impossibile salvare le impostazioni; restano quelle precedenti. Chiudere comunque?</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>Istantanea</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>Istantanea</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>Impossibile acquisire l’istantanea.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>L’istantanea è stata salvata.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>Velocità</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>Una vista</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>Sedici viste</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>Quattro viste</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>Nove viste</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>Viste</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Sempre in primo piano</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Mai in primo piano</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>In primo piano durante la riproduzione</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Arresta</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>Questo URL non è né una registrazione, né un record del disco del registratore, né uno stream dal vivo (rtsp o vorn con mode=real, idc e ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>Audio attivo</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>Audio disattivato</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Riduci a icona</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>File video</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>Impossibile caricare la traduzione per questa lingua: il lettore resta in inglese.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+</TS>

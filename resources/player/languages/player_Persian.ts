@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fa">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>فهرست پخش</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>درباره</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>افزودن نشانی جریان</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>افزودن پرونده‌های دیسک ضبط‌کننده</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>افزودن پرونده</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>افزودن پوشه</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>افزودن به فهرست پخش</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>نسبت تصویر</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>پر کردن نما</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>اصلی</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>پاک کردن فهرست</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>برش کلیپ</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>کلیپ نوشته نشد: دیسک پر است.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>کلیپ</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>کلیپ نوشته نشد.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>کلیپ نوشته شد.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>همهٔ پرونده‌ها از فهرست پخش حذف شوند؟</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>جستجو در فهرست</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>اطلاعات پرونده</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>نام پرونده</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>فریم بعدی</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>تمام صفحه</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>زبان</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>پخش فهرست</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>تکرار فهرست</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>پخش یک پرونده</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>تکرار یک پرونده</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>رفتن به تاریخ و زمان</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>رفتن به جابه‌جایی</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>جریان اتصال را رد کرد.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>منو</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>بزرگ کردن</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>کوچک کردن</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>نمایش در پوشه</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>این مسیرها برای پخش‌کننده بیش از حد طولانی‌اند:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>مکث</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>پخش</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>کنترل پخش</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>سریع‌تر</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>پنهان کردن فهرست پخش</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>نمایش فهرست پخش</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>سرعت عادی</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>کندتر</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>تنظیمات ذخیره نشد؛ تنظیمات پیشین حفظ می‌شود. با این حال بسته شود؟</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>تنظیمات</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>عکس لحظه‌ای</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>عکس لحظه‌ای</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>عکس لحظه‌ای گرفته نشد.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>عکس لحظه‌ای ذخیره شد.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>سرعت</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>یک نما</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>شانزده نما</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>چهار نما</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>نه نما</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>نماها</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>همیشه در بالا</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>هرگز در بالا</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>در بالا هنگام پخش</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>توقف</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>اطلاعیه</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>این نشانی نه ضبط است، نه رکورد دیسک ضبط‌کننده و نه جریان زنده (rtsp یا vorn با mode=real، idc و ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>صدا روشن</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>صدا خاموش</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>منو</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>کوچک کردن</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>بزرگ کردن</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>پرونده‌های ویدئویی</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>ترجمهٔ این زبان بارگذاری نشد؛ پخش‌کننده به انگلیسی می‌ماند.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>RTL</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Lista odtwarzania</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>Dodaj adres strumienia</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Dodaj pliki z dysku rejestratora</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>Dodaj pliki</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>Dodaj folder</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>Dodaj do listy</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>Proporcje obrazu</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>Wypełnij widok</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>Oryginalne</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Wyczyść listę</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>Wytnij klip</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>Nie można zapisać klipu: dysk jest pełny.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>Klip</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>Nie można zapisać klipu.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>Klip został zapisany.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>Usunąć wszystkie pliki z listy?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>Szukaj na liście</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>Informacje o pliku</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Nazwa pliku</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>Następna klatka</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>Pełny ekran</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>Odtwarzaj listę</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>Powtarzaj listę</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>Odtwarzaj jeden plik</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>Powtarzaj jeden plik</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>Przejdź do daty i godziny</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Przejdź do przesunięcia</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>Strumień odrzucił połączenie.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>Maksymalizuj</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>Minimalizuj</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>Pokaż w folderze</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Te ścieżki są za długie dla odtwarzacza:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>Odtwórz</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>Sterowanie odtwarzaniem</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>Szybciej</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>Ukryj listę</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>Pokaż listę</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>Normalna prędkość</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>Wolniej</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>Nie można zapisać ustawień; pozostają poprzednie. Zamknąć mimo to?</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>Zrzut klatki</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>Zrzut klatki</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>Nie można wykonać zrzutu klatki.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>Zrzut klatki został zapisany.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>Prędkość</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>Jeden widok</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>Szesnaście widoków</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>Cztery widoki</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>Dziewięć widoków</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>Widoki</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Zawsze na wierzchu</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Nigdy na wierzchu</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>Na wierzchu podczas odtwarzania</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Zatrzymaj</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Uwaga</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>Ten adres nie jest ani nagraniem, ani zapisem z dysku rejestratora, ani strumieniem na żywo (rtsp lub vorn z mode=real, idc i ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>Dźwięk włączony</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>Dźwięk wyłączony</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Minimalizuj</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Maksymalizuj</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>Pliki wideo</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>Nie można wczytać tłumaczenia dla tego języka, więc odtwarzacz pozostaje po angielsku.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Lista de reproducción</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>Añadir URL de transmisión</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Añadir archivos del disco del grabador</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>Añadir a la lista</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>Relación de aspecto</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>Llenar la vista</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>Recortar clip</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>No se pudo escribir el clip: el disco está lleno.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>Clip</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>No se pudo escribir el clip.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>El clip se ha escrito.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>¿Quitar todos los archivos de la lista?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>Buscar en la lista</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>Información del archivo</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>Fotograma siguiente</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>Pantalla completa</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>Reproducir la lista</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>Repetir la lista</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>Reproducir un archivo</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>Repetir un archivo</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>Ir a fecha y hora</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Ir a un desplazamiento</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>La transmisión rechazó la conexión.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>Maximizar</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Estas rutas son demasiado largas para el reproductor:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>Control de reproducción</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>Más rápido</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>Ocultar la lista</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>Mostrar la lista</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>Velocidad normal</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>Más lento</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>No se pudo guardar la configuración; se conserva la anterior. ¿Cerrar de todos modos?</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>Captura</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>No se pudo tomar la captura.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>La captura se ha guardado.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>Una vista</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>Dieciséis vistas</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>Cuatro vistas</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>Nueve vistas</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>Vistas</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Siempre encima</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Nunca encima</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>Encima durante la reproducción</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>Esta URL no es una grabación, ni un registro del disco del grabador, ni una transmisión en directo (rtsp o vorn con mode=real, idc e ids).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>Sonido activado</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>Sonido desactivado</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Maximizar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>Archivos de vídeo</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>No se pudo cargar la traducción de este idioma; el reproductor sigue en inglés.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="tr">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Oynatma listesi</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>Hakkında</translation>
+    </message>
+    <message>
+        <source>add_URL</source>
+        <translation>Akış URL’si ekle</translation>
+    </message>
+    <message>
+        <source>add_disk_file</source>
+        <translation>Kayıt cihazı diskinden dosya ekle</translation>
+    </message>
+    <message>
+        <source>add_file</source>
+        <translation>Dosya ekle</translation>
+    </message>
+    <message>
+        <source>add_folder</source>
+        <translation>Klasör ekle</translation>
+    </message>
+    <message>
+        <source>add_to_play_list</source>
+        <translation>Listeye ekle</translation>
+    </message>
+    <message>
+        <source>aspect_ratio</source>
+        <translation>En boy oranı</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_16_9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_4_3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_fill</source>
+        <translation>Görünümü doldur</translation>
+    </message>
+    <message>
+        <source>aspect_ratio_original</source>
+        <translation>Orijinal</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <translation>Listeyi temizle</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>Klip kes</translation>
+    </message>
+    <message>
+        <source>cut_disk_full</source>
+        <translation>Klip yazılamadı: disk dolu.</translation>
+    </message>
+    <message>
+        <source>cut_done</source>
+        <translation>Klip</translation>
+    </message>
+    <message>
+        <source>cut_fail</source>
+        <translation>Klip yazılamadı.</translation>
+    </message>
+    <message>
+        <source>cut_success</source>
+        <translation>Klip yazıldı.</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>Sil</translation>
+    </message>
+    <message>
+        <source>ensure_clear_list</source>
+        <translation>Tüm dosyalar listeden kaldırılsın mı?</translation>
+    </message>
+    <message>
+        <source>file_filter</source>
+        <translation>Listede ara</translation>
+    </message>
+    <message>
+        <source>file_info</source>
+        <translation>Dosya bilgisi</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Dosya adı</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>Sonraki kare</translation>
+    </message>
+    <message>
+        <source>full_screen</source>
+        <translation>Tam ekran</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>list_mode_list</source>
+        <translation>Listeyi oynat</translation>
+    </message>
+    <message>
+        <source>list_mode_loop</source>
+        <translation>Listeyi tekrarla</translation>
+    </message>
+    <message>
+        <source>list_mode_single</source>
+        <translation>Tek dosya oynat</translation>
+    </message>
+    <message>
+        <source>list_mode_single_loop</source>
+        <translation>Tek dosyayı tekrarla</translation>
+    </message>
+    <message>
+        <source>local_time_global</source>
+        <translation>Tarih ve saate git</translation>
+    </message>
+    <message>
+        <source>local_time_stamp</source>
+        <translation>Konuma git</translation>
+    </message>
+    <message>
+        <source>login_failed</source>
+        <translation>Akış bağlantıyı reddetti.</translation>
+    </message>
+    <message>
+        <source>main_menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>maxisize</source>
+        <translation>Büyüt</translation>
+    </message>
+    <message>
+        <source>minisize</source>
+        <translation>Simge durumuna küçült</translation>
+    </message>
+    <message>
+        <source>open_src</source>
+        <translation>Klasörde göster</translation>
+    </message>
+    <message>
+        <source>path_too_long</source>
+        <translation>Bu yollar oynatıcı için çok uzun:</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Duraklat</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>Oynat</translation>
+    </message>
+    <message>
+        <source>play_control</source>
+        <translation>Oynatma denetimi</translation>
+    </message>
+    <message>
+        <source>play_faster</source>
+        <translation>Daha hızlı</translation>
+    </message>
+    <message>
+        <source>play_list_hide</source>
+        <translation>Listeyi gizle</translation>
+    </message>
+    <message>
+        <source>play_list_spread</source>
+        <translation>Listeyi göster</translation>
+    </message>
+    <message>
+        <source>play_normal_speed</source>
+        <translation>Normal hız</translation>
+    </message>
+    <message>
+        <source>play_slower</source>
+        <translation>Daha yavaş</translation>
+    </message>
+    <message>
+        <source>save_settings_failed</source>
+        <translation>Ayarlar kaydedilemedi; öncekiler korunuyor. Yine de kapatılsın mı?</translation>
+    </message>
+    <message>
+        <source>setting</source>
+        <translation>Ayarlar</translation>
+    </message>
+    <message>
+        <source>snap</source>
+        <translation>Anlık görüntü</translation>
+    </message>
+    <message>
+        <source>snap_done</source>
+        <translation>Anlık görüntü</translation>
+    </message>
+    <message>
+        <source>snap_fail</source>
+        <translation>Anlık görüntü alınamadı.</translation>
+    </message>
+    <message>
+        <source>snap_success</source>
+        <translation>Anlık görüntü kaydedildi.</translation>
+    </message>
+    <message>
+        <source>speed</source>
+        <translation>Hız</translation>
+    </message>
+    <message>
+        <source>split_1</source>
+        <translation>Tek görünüm</translation>
+    </message>
+    <message>
+        <source>split_16</source>
+        <translation>On altı görünüm</translation>
+    </message>
+    <message>
+        <source>split_4</source>
+        <translation>Dört görünüm</translation>
+    </message>
+    <message>
+        <source>split_9</source>
+        <translation>Dokuz görünüm</translation>
+    </message>
+    <message>
+        <source>split_window</source>
+        <translation>Görünümler</translation>
+    </message>
+    <message>
+        <source>stick_always</source>
+        <translation>Her zaman üstte</translation>
+    </message>
+    <message>
+        <source>stick_never</source>
+        <translation>Hiçbir zaman üstte değil</translation>
+    </message>
+    <message>
+        <source>stick_playing</source>
+        <translation>Oynatırken üstte</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Durdur</translation>
+    </message>
+    <message>
+        <source>tip</source>
+        <translation>Bildirim</translation>
+    </message>
+    <message>
+        <source>url_not_playable</source>
+        <translation>Bu URL ne bir kayıt, ne kayıt cihazı diski kaydı ne de canlı akış (mode=real, idc ve ids içeren rtsp veya vorn).</translation>
+    </message>
+    <message>
+        <source>voice_audio_on</source>
+        <translation>Ses açık</translation>
+    </message>
+    <message>
+        <source>voice_mute</source>
+        <translation>Ses kapalı</translation>
+    </message>
+    <message>
+        <source>Harvo</source>
+        <translation>Harvo</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Simge durumuna küçült</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Büyüt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>video_files</source>
+        <translation>Video dosyaları</translation>
+    </message>
+    <message>
+        <source>language_missing</source>
+        <translation>Bu dilin çevirisi yüklenemedi; oynatıcı İngilizce kalıyor.</translation>
+    </message>
+</context>
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <translation>LTR</translation>
+    </message>
+</context>
+</TS>

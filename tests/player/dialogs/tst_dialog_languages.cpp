@@ -1,0 +1,284 @@
+#include "About.h"
+#include "AddUrl.h"
+#include "CutTip.h"
+#include "DialogTip.h"
+#include "FileInfo.h"
+#include "LocateByAccurateTime.h"
+#include "LocateByTimeStamp.h"
+#include "PlayerConfig.h"
+#include "Setting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+const char* const kLanguages[] = {"English", "Chinese", "Italian", "Polish", "Spanish", "Russian", "Portugal",
+                                  "Thai",    "Turkish", "Persian", "French", "Greek",   "Hebrew",  "Czech"};
+
+double Luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The contrast of a text's most distinct pixel against the most common colour of the area it is drawn in.
+double TextContrast(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto i = counts.cbegin(); i != counts.cend(); ++i)
+        if (i.value() > most) {
+            most = i.value();
+            background = i.key();
+        }
+    double best = 1;
+    for (auto i = counts.cbegin(); i != counts.cend(); ++i)
+        best = qMax(best, Contrast(i.key(), background));
+    return best;
+}
+
+// The part of a widget that shows its text, in the coordinates of its window.
+QRect TextArea(QWidget* w)
+{
+    QRect r = w->rect();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        r = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                            &option, button);
+    }
+    return QRect(w->mapTo(w->window(), r.topLeft()), r.size()).intersected(w->window()->rect());
+}
+
+// A text shown whole, or shortened with the whole text as its tool tip.
+bool Fits(QWidget* w, QString* text)
+{
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        *text = label->text();
+        if (label->wordWrap())
+            return label->height() >= label->heightForWidth(label->width());
+        if (!label->toolTip().isEmpty() && label->toolTip() != label->text())
+            return true;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        *text = button->text();
+    } else {
+        return true;
+    }
+    return text->isEmpty() ||
+           (w->sizeHint().width() <= w->width() && w->fontMetrics().tightBoundingRect(*text).height() <= w->height());
+}
+
+} // namespace
+
+// Every player dialog in every language of the player: texts fit, read on their background, and run the
+// language's way.
+class TstDialogLanguages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTranslator> m_translator;
+
+    void Install(const QString& language)
+    {
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator.get());
+        m_translator = std::make_unique<QTranslator>();
+        QVERIFY2(m_translator->load(QStringLiteral(NELTA_PLAYER_DATA "/language/%1.qm").arg(language)),
+                 qPrintable(language));
+        QCoreApplication::installTranslator(m_translator.get());
+        const bool rtl = QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == "RTL";
+        QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+
+    // Shows a dialog, checks that each of its texts fits, and keeps a picture of it when asked to.
+    void CheckShown(QDialog* dialog, const QString& language, QStringList* cut)
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::processEvents();
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (w->isVisible() && !Fits(w, &text))
+                *cut << QStringLiteral("%1 %2.%3 \"%4\": %5x%6 shown, %7x%8 wanted")
+                            .arg(language, dialog->objectName(), w->objectName(), text)
+                            .arg(w->width())
+                            .arg(w->height())
+                            .arg(w->sizeHint().width())
+                            .arg(w->sizeHint().height());
+        }
+        const QByteArray shots = qgetenv("NELTA_DIALOG_SHOTS");
+        if (!shots.isEmpty())
+            dialog->grab().save(
+                QStringLiteral("%1/%2_%3.png").arg(QFile::decodeName(shots), language, dialog->objectName()));
+        dialog->hide();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile qss(QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/skin/qss/picture.qss"));
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    }
+
+    void cleanup()
+    {
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    void textsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : kLanguages)
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    // Long translations (Russian, Greek, Portuguese) and the data the dialogs show are laid out in full.
+    void textsFit()
+    {
+        QFETCH(QString, language);
+        Install(language);
+        QStringList cut;
+        {
+            LocateByTimeStamp dialog;
+            dialog.SetMaxSeconds(86399);
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            LocateByAccurateTime dialog;
+            const QDateTime start(QDate(2026, 12, 15), QTime(23, 58, 59));
+            dialog.SetTimeRange(start.addSecs(60), start, start.addSecs(3600));
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            Setting dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            FileInfo dialog;
+            FileInfoParam info;
+            info.name = QStringLiteral("camera 12 entrance.mp4");
+            info.width = 1920;
+            info.height = 1080;
+            info.videoCodec = 2;
+            info.audioCodec = 8;
+            info.frameRate = 25;
+            info.length = 123456789;
+            dialog.SetFileInfo(info);
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            CutTip dialog;
+            CutParam param;
+            param.timeText = QStringLiteral("2026/12/15 10:00:00_11:00:00");
+            param.filePath = QStringLiteral("/srv/rec/camera 12.orv");
+            param.savingFolder = QStringLiteral("/srv/clips");
+            dialog.SetCutParam(param);
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            AddUrl dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            About dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable("cut texts:\n" + cut.join('\n')));
+    }
+
+    void settingTextsReadable_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "English";
+        QTest::newRow("French") << "French";
+    }
+
+    // Every caption and choice of the settings reads on the dialog's dark face (WCAG AA, 4.5:1).
+    void settingTextsReadable()
+    {
+        QFETCH(QString, language);
+        Install(language);
+        Setting dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage image = dialog.grab().toImage();
+        const QStringList names = {"radioButtonNerverStick",
+                                   "radioButtonAlwaysStick",
+                                   "radioButtonPlayStick",
+                                   "checkBoxSavePlayList",
+                                   "labelStick",
+                                   "labelSnap",
+                                   "labelCut",
+                                   "labelExit",
+                                   "labelFormatSnap"};
+        for (const QString& name : names) {
+            auto* w = dialog.findChild<QWidget*>(name);
+            QVERIFY2(w, qPrintable(name));
+            const double contrast = TextContrast(image, TextArea(w));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(name).arg(contrast)));
+        }
+    }
+
+    void rightToLeft_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("Hebrew") << "Hebrew" << true;
+        QTest::newRow("Persian") << "Persian" << true;
+        QTest::newRow("French") << "French" << false;
+    }
+
+    // Hebrew and Persian run right to left: a caption stands right of what it names.
+    void rightToLeft()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, rtl);
+        Install(language);
+        QCOMPARE(QApplication::layoutDirection() == Qt::RightToLeft, rtl);
+        Setting dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.layoutDirection() == Qt::RightToLeft, rtl);
+        auto* caption = dialog.findChild<QLabel*>("labelStick");
+        auto* choices = dialog.findChild<QWidget*>("widgetStick");
+        const int captionX = caption->mapTo(&dialog, QPoint()).x();
+        const int choicesX = choices->mapTo(&dialog, QPoint()).x();
+        QCOMPARE(captionX > choicesX, rtl);
+    }
+};
+
+QTEST_MAIN(TstDialogLanguages)
+#include "tst_dialog_languages.moc"
