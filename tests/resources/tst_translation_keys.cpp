@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void everyKeyHasText_data();
     void everyKeyHasText();
     void playerKeysHaveEnglishText();
+    void playerLanguagesComplete_data();
+    void playerLanguagesComplete();
 
 private:
     // language → context → keys with a finished, non-empty text
@@ -191,6 +194,145 @@ void TestTranslationKeys::playerKeysHaveEnglishText()
     }
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
+}
+
+namespace
+{
+
+using Text = QPair<QString, QString>; // context, source
+
+// The texts an area of the player looks up: tr() inside a member of a class (or Class::tr), explicit
+// translate("Class", ...), the keys the main window passes through tables, and every translatable string of
+// the area's Designer forms (in the context of the form's class).
+QSet<Text> PlayerSources(const QString& area)
+{
+    static const QRegularExpression member(QStringLiteral("^[\\w:<>*& ]*?\\b(\\w+)::~?\\w+\\("));
+    static const QRegularExpression trCall(QStringLiteral("\\b(?:(\\w+)::)?tr\\(([^;]*)"));
+    static const QRegularExpression translate(QStringLiteral("translate\\(\"(\\w+)\",\\s*\"([^\"]+)\""));
+    static const QRegularExpression literal(QStringLiteral("\"([^\"]*)\""));
+    static const QRegularExpression tableKey(QStringLiteral("\"([a-z][a-z0-9]*(?:_[a-zA-Z0-9]+)+)\""));
+    const QString folder = QStringLiteral(NELTA_SOURCE_DIR "/player") + (area == "player" ? QString() : "/" + area);
+    QSet<Text> used;
+    QDirIterator it(folder, {"*.cpp", "*.ui"}, QDir::Files,
+                    area == "player" ? QDirIterator::NoIteratorFlags : QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (file.fileName().endsWith(".ui")) {
+            QXmlStreamReader xml(&file);
+            QString form;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("class") && form.isEmpty()) {
+                    form = xml.readElementText();
+                } else if (xml.name() == QLatin1String("string")) {
+                    const bool notr = xml.attributes().value("notr") == QLatin1String("true");
+                    const QString text = xml.readElementText();
+                    if (!notr && !text.isEmpty())
+                        used.insert({form, text});
+                }
+            }
+            continue;
+        }
+        const QString base = it.fileInfo().fileName();
+        const bool window = base.startsWith(QLatin1String("MainWindow"));
+        QString context = window ? QStringLiteral("MainWindow") : QString();
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const auto def = member.match(line);
+            if (def.hasMatch() && !line.startsWith(QLatin1Char(' ')))
+                context = def.captured(1);
+            auto explicitTexts = translate.globalMatch(line);
+            while (explicitTexts.hasNext()) {
+                const auto m = explicitTexts.next();
+                used.insert({m.captured(1), m.captured(2)});
+            }
+            auto calls = trCall.globalMatch(line);
+            while (calls.hasNext()) {
+                const auto call = calls.next();
+                const QString rest = call.captured(2);
+                int depth = 1, end = 0;
+                for (; end < rest.size() && depth > 0; ++end)
+                    depth += rest.at(end) == QLatin1Char('(') ? 1 : rest.at(end) == QLatin1Char(')') ? -1 : 0;
+                auto texts = literal.globalMatch(rest.left(end));
+                while (texts.hasNext()) {
+                    const QString text = texts.next().captured(1);
+                    if (!text.isEmpty())
+                        used.insert({call.captured(1).isEmpty() ? context : call.captured(1), text});
+                }
+            }
+            if (window) {
+                auto table = tableKey.globalMatch(line);
+                while (table.hasNext())
+                    used.insert({QStringLiteral("MainWindow"), table.next().captured(1)});
+            }
+        }
+    }
+    return used;
+}
+
+} // namespace
+
+void TestTranslationKeys::playerLanguagesComplete_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("language");
+    // The player's languages as staged: every one the menu offers.
+    QSettings config(QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/config/config.ini"), QSettings::IniFormat);
+    config.beginGroup(QStringLiteral("Language"));
+    QStringList languages = config.childKeys();
+    languages.removeAll(QStringLiteral("Default"));
+    QVERIFY(languages.contains(QStringLiteral("English")) && languages.contains(QStringLiteral("Hebrew")));
+    for (const QString& language : languages)
+        for (const char* area : {"player", "dialogs", "grid"})
+            QTest::addRow("%s %s", area, qPrintable(language)) << QString::fromLatin1(area) << language;
+}
+
+// Every text an area of the player looks up has a finished translation in every language, so the operator
+// never reads a key nor English among another language; the file also tells the language's direction.
+void TestTranslationKeys::playerLanguagesComplete()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, language);
+    QFile file(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages/%1_%2.ts").arg(area, language));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QHash<Text, QString> translations;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value("type").toString();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (type.isEmpty() && !text.trimmed().isEmpty())
+                translations.insert({context, source}, text);
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
+
+    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)+$"));
+    const QSet<Text> used = PlayerSources(area);
+    QVERIFY(!used.isEmpty());
+    QStringList missing;
+    for (const Text& text : used) {
+        const QString translation = translations.value(text);
+        // a key left as its own text is still a key on screen
+        if (translation.isEmpty() || (translation == text.second && key.match(text.second).hasMatch()))
+            missing << QStringLiteral("%1|%2").arg(text.first, text.second);
+    }
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
+    if (area == QLatin1String("player")) {
+        const bool rtl = language == QLatin1String("Hebrew") || language == QLatin1String("Persian");
+        QCOMPARE(translations.value({QStringLiteral("QGuiApplication"), QStringLiteral("QT_LAYOUT_DIRECTION")}),
+                 QString::fromLatin1(rtl ? "RTL" : "LTR"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTranslationKeys)

@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>添加录像机磁盘文件</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>添加录像机磁盘文件</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

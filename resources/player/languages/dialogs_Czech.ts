@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Přidat soubory z disku rekordéru</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Přidat soubory z disku rekordéru</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

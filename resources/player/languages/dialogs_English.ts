@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Add Recorder Disk Files</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Add Recorder Disk Files</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

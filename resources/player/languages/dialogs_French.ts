@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Ajouter des fichiers du disque de l’enregistreur</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Ajouter des fichiers du disque de l’enregistreur</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

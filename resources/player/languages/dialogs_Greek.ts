@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Προσθήκη αρχείων δίσκου καταγραφικού</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Προσθήκη αρχείων δίσκου καταγραφικού</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

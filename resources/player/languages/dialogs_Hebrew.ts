@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>הוספת קבצים מדיסק המקליט</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>הוספת קבצים מדיסק המקליט</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Aggiungi file dal disco del registratore</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Aggiungi file dal disco del registratore</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>افزودن پرونده‌های دیسک ضبط‌کننده</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>افزودن پرونده‌های دیسک ضبط‌کننده</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

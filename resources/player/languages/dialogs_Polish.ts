@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Dodaj pliki z dysku rejestratora</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dodaj pliki z dysku rejestratora</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Adicionar ficheiros do disco do gravador</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Adicionar ficheiros do disco do gravador</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

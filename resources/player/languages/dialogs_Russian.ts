@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Добавить файлы с диска регистратора</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Добавить файлы с диска регистратора</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Añadir archivos del disco del grabador</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Añadir archivos del disco del grabador</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

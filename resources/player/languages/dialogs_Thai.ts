@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>เพิ่มไฟล์จากดิสก์เครื่องบันทึก</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>เพิ่มไฟล์จากดิสก์เครื่องบันทึก</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

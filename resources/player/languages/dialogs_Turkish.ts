@@ -90,6 +90,10 @@
         <source>TextLabel</source>
         <translation>Kayıt Cihazı Diskinden Dosya Ekle</translation>
     </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Kayıt Cihazı Diskinden Dosya Ekle</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>
