@@ -372,7 +372,7 @@
     </message>
     <message>
         <source>stick_set</source>
-        <translation>همیشه در بالا</translation>
+        <translation>ماندن در بالا</translation>
     </message>
     <message>
         <source>snap_set</source>

@@ -1,0 +1,186 @@
+#include "MainWindow.h"
+#include "MainWindowForm.h"
+#include "PlayerConfig.h"
+#include "dialogs/DialogTestUtil.h"
+
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The language menu of the main window against the staged language files: a language whose file is missing or
+// unreadable leaves the player in English, says so, and is not ticked; Hebrew turns the window right to left.
+class TstLanguageMenu : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QDir m_languages;
+    MainWindow* m_window = nullptr;
+
+    // The language submenu of the main menu, opened as the operator opens it.
+    QMenu* OpenLanguages()
+    {
+        QTest::mouseClick(m_window->findChild<QPushButton*>("btnBasicMenu"), Qt::LeftButton);
+        for (QMenu* menu : m_window->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("English") && menu->isEnabled())
+                    return menu;
+        return nullptr;
+    }
+
+    void CloseMenus()
+    {
+        for (QMenu* menu : m_window->findChildren<QMenu*>())
+            if (!menu->parentWidget() || menu->parentWidget() == m_window)
+                menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Picks a language in the menu; the entry ticked when the menu opens again.
+    QString Pick(const QString& name)
+    {
+        QMenu* languages = OpenLanguages();
+        if (!languages)
+            return QStringLiteral("<no menu>");
+        QAction* entry = nullptr;
+        for (QAction* action : languages->actions())
+            if (action->text() == name)
+                entry = action;
+        if (!entry)
+            return QStringLiteral("<no entry>");
+        // what the menu sends when the operator chooses an entry
+        QMetaObject::invokeMethod(languages, "triggered", Q_ARG(QAction*, entry));
+        CloseMenus();
+        QCoreApplication::processEvents();
+        QStringList ticked;
+        languages = OpenLanguages();
+        for (QAction* action : languages->actions())
+            if (action->isChecked())
+                ticked << action->text();
+        CloseMenus();
+        return ticked.join(QLatin1Char(','));
+    }
+
+    static QString Tr(const char* key) { return QCoreApplication::translate("MainWindow", key); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        QDir(QDir::fromNativeSeparators(config->XmlDir())).removeRecursively();
+        QVERIFY(QDir().mkpath("data/config"));
+        QVERIFY(QFile::copy(NELTA_SOURCE_DIR "/player/stage/data/config/config.ini", "data/config/config.ini"));
+        // This program's folder holds its own copy of the staged language files.
+        m_languages.setPath(QDir(config->m_appDir).filePath("data/language"));
+        m_languages.removeRecursively();
+        QVERIFY(QDir().mkpath(m_languages.path()));
+        for (const QFileInfo& qm : QDir(NELTA_PLAYER_DATA "/language").entryInfoList({"*.qm"}))
+            QVERIFY(QFile::copy(qm.filePath(), m_languages.filePath(qm.fileName())));
+        config->Load();
+        QVERIFY(config->InstallLanguage(QStringLiteral("English")));
+        m_window = new MainWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        m_languages.removeRecursively();
+    }
+
+    void fallsBackToEnglish_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("file missing") << QString::fromUtf8("ไทย") << "Thai.qm" << QByteArray();
+        QTest::newRow("file unreadable") << QString::fromUtf8("Čeština") << "Czech.qm"
+                                         << QByteArray("not a translation");
+    }
+
+    // From French, a language without a usable file gives English, tells the operator, and ticks English.
+    void fallsBackToEnglish()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        const QString path = m_languages.filePath(file);
+        QVERIFY(QFile::rename(path, path + ".kept"));
+        auto restore = qScopeGuard([&path] {
+            QFile::remove(path);
+            QFile::rename(path + ".kept", path);
+        });
+        if (!content.isEmpty()) {
+            QFile broken(path);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write(content);
+        }
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        QCOMPARE(Pick(QString::fromUtf8("Français")), QString::fromUtf8("Français"));
+        QTRY_COMPARE(m_window->findChild<QPushButton*>("btnClose")->toolTip(), QString("Fermer"));
+        NoticeCatcher notices;
+        QCOMPARE(Pick(language), QString("English"));
+        QCOMPARE(config->m_language, QString("English"));
+        QCOMPARE(notices.m_texts,
+                 QStringList{"No translation could be loaded for this language, so the player stays in English."});
+        QTRY_COMPARE(m_window->findChild<QPushButton*>("btnClose")->toolTip(), QString("Close"));
+        QCOMPARE(m_window->findChild<QLabel*>("labelSearchName")->text(), QString("File name"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    }
+
+    void windowTextsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& name : CPlayerConfig::GetInstance()->m_languageNames)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // Every language is used when picked, and the window's own texts show whole in it.
+    void windowTextsFit()
+    {
+        QFETCH(QString, language);
+        QCOMPARE(Pick(language), language);
+        QCOMPARE(CPlayerConfig::GetInstance()->m_language, language);
+        QTRY_COMPARE(m_window->findChild<QLabel*>("labelSearchName")->text(), Tr("file_name"));
+        // the search row shows while the filter is on
+        auto* filter = m_window->findChild<QPushButton*>("btnFilter");
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTRY_VERIFY(m_window->findChild<QWidget*>("widgetSearch")->isVisible());
+        QCoreApplication::processEvents();
+        for (const char* name : {"labelListName", "labelSearchName", "btnSearch"}) {
+            auto* w = m_window->findChild<QWidget*>(name);
+            QVERIFY2(
+                w->isVisible() && w->sizeHint().width() <= w->width(),
+                qPrintable(
+                    QStringLiteral("%1: %2 wide, %3 wanted").arg(name).arg(w->width()).arg(w->sizeHint().width())));
+        }
+        const QByteArray shots = qgetenv("NELTA_DIALOG_SHOTS");
+        if (!shots.isEmpty())
+            m_window->grab().save(QStringLiteral("%1/window_%2.png").arg(QFile::decodeName(shots), language));
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QCOMPARE(Pick(QStringLiteral("English")), QString("English"));
+    }
+
+    // Hebrew lays the window out right to left (the play list on the right); English turns it back.
+    void hebrewRunsRightToLeft()
+    {
+        QCOMPARE(Pick(QString::fromUtf8("עברית")), QString::fromUtf8("עברית"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QTRY_COMPARE(m_window->findChild<QPushButton*>("btnClose")->toolTip(), QString::fromUtf8("סגירה"));
+        QCOMPARE(m_window->layoutDirection(), Qt::RightToLeft);
+        QCoreApplication::processEvents();
+        const QWidget* list = m_window->findChild<QWidget*>("widgetList");
+        const QWidget* play = m_window->findChild<QWidget*>("widgetPlay");
+        QTRY_VERIFY(list->mapTo(m_window, QPoint()).x() > play->mapTo(m_window, QPoint()).x());
+        QCOMPARE(Pick(QStringLiteral("English")), QString("English"));
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+        QTRY_VERIFY(list->mapTo(m_window, QPoint()).x() < play->mapTo(m_window, QPoint()).x());
+    }
+};
+
+QTEST_MAIN(TstLanguageMenu)
+#include "tst_language_menu.moc"
