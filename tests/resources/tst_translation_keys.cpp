@@ -8,198 +8,40 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-// Every K-numbered key in the consoles' sources must have a real text in every language, else the operator
-// sees the key (or, through the English fallback, an English word among German ones).
-class TestTranslationKeys : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void everyKeyHasText_data();
-    void everyKeyHasText();
-    void playerKeysHaveEnglishText();
-    void playerLanguagesComplete_data();
-    void playerLanguagesComplete();
-
-private:
-    // language → context → keys with a finished, non-empty text
-    QHash<QString, QHash<QString, QSet<QString>>> m_texts;
-};
-
-void TestTranslationKeys::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/resources/languages"), {"*_*.ts"}, QDir::Files);
-    int files = 0;
-    while (it.hasNext()) {
-        QFile file(it.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        ++files;
-        const QString language = QFileInfo(file.fileName()).completeBaseName().section(QLatin1Char('_'), -1);
-        QHash<QString, QSet<QString>>& texts = m_texts[language];
-        QXmlStreamReader xml(&file);
-        QString context, source;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("name")) {
-                context = xml.readElementText();
-            } else if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
-            } else if (xml.name() == QLatin1String("translation")) {
-                const QString type = xml.attributes().value("type").toString();
-                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (type.isEmpty() && !text.trimmed().isEmpty() && text != source)
-                    texts[context].insert(source);
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
-    }
-    QVERIFY(files > 0);
-    QVERIFY(m_texts.contains(QStringLiteral("English")));
-    QVERIFY(m_texts.size() > 1);
-}
-
-void TestTranslationKeys::everyKeyHasText_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("language");
-    QStringList languages = m_texts.keys();
-    languages.sort();
-    for (const QString& language : languages) {
-        for (const char* folder :
-             {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
-            QTest::addRow("%s %s", folder, qPrintable(language)) << QString::fromLatin1(folder) << language;
-    }
-}
-
-void TestTranslationKeys::everyKeyHasText()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, language);
-    const QHash<QString, QSet<QString>>& texts = m_texts[language];
-    static const QRegularExpression codeKey(QStringLiteral("\"(K\\d{4}_\\w+)\""));
-    static const QRegularExpression formKey(QStringLiteral(">(K\\d{4}_\\w+)<"));
-    static const QRegularExpression formClass(QStringLiteral("<class>(\\w+)</class>"));
-    QStringList missing;
-    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        const QString relative = file.fileName().mid(int(qstrlen(NELTA_SOURCE_DIR)) + 1);
-        if (file.fileName().endsWith(".ui")) {
-            // A form's texts are looked up in the context of its class.
-            const QString context = formClass.match(text).captured(1);
-            auto keys = formKey.globalMatch(text);
-            while (keys.hasNext()) {
-                const QString key = keys.next().captured(1);
-                if (!texts.value(context).contains(key))
-                    missing << QStringLiteral("%1: %2 (context %3)").arg(relative, key, context);
-            }
-        } else {
-            // Code sets its texts through QObject::tr, so a text kept only under a form's class is never found.
-            auto keys = codeKey.globalMatch(text);
-            while (keys.hasNext()) {
-                const QString key = keys.next().captured(1);
-                if (!texts.value(QStringLiteral("QObject")).contains(key))
-                    missing << QStringLiteral("%1: %2 (context QObject)").arg(relative, key);
-            }
-        }
-    }
-    missing.removeDuplicates();
-    QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
-}
-
-// The player's keys are lower-case words joined by "_", looked up in the context of the class that shows them
-// (tr() inside a member of that class, or an explicit translate("Class", ...)); its language files are
-// resources/player/languages/<area>_<language>.ts.
-void TestTranslationKeys::playerKeysHaveEnglishText()
-{
-    QHash<QString, QSet<QString>> english;
-    QDirIterator ts(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages"), {"*_English.ts"}, QDir::Files);
-    while (ts.hasNext()) {
-        QFile file(ts.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QString context, source;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("name")) {
-                context = xml.readElementText();
-            } else if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
-            } else if (xml.name() == QLatin1String("translation")) {
-                const QString type = xml.attributes().value("type").toString();
-                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                // a key that is an English word already ("port") may keep it as its text
-                if (type.isEmpty() && !text.trimmed().isEmpty())
-                    english[context].insert(source);
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
-    }
-    QVERIFY(!english.isEmpty());
-
-    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)*$"));
-    static const QRegularExpression member(QStringLiteral("^[\\w:<>*& ]*?\\b(\\w+)::~?\\w+\\("));
-    static const QRegularExpression trCall(QStringLiteral("\\btr\\(([^;]*)"));
-    static const QRegularExpression translate(QStringLiteral("translate\\(\"(\\w+)\",\\s*\"([^\"]+)\""));
-    static const QRegularExpression literal(QStringLiteral("\"([^\"]*)\""));
-    // keys the main window passes through tables (list modes, stick modes, split buttons, menu entries)
-    static const QRegularExpression tableKey(QStringLiteral("\"([a-z][a-z0-9]*(?:_[a-zA-Z0-9]+)+)\""));
-    QStringList missing;
-    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/player"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString relative = file.fileName().mid(int(qstrlen(NELTA_SOURCE_DIR)) + 1);
-        const QString base = QFileInfo(file.fileName()).fileName();
-        const bool window = base.startsWith(QLatin1String("MainWindow"));
-        const bool form = base == QLatin1String("MainWindowForm.cpp");
-        auto check = [&](const QString& context, const QString& k) {
-            if (key.match(k).hasMatch() && !english.value(context).contains(k))
-                missing << QStringLiteral("%1: %2 (context %3)").arg(relative, k, context);
-        };
-        QString context = window ? QStringLiteral("MainWindow") : QString();
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            const auto def = member.match(line);
-            if (def.hasMatch() && !line.startsWith(QLatin1Char(' ')))
-                context = def.captured(1);
-            auto explicitKeys = translate.globalMatch(line);
-            while (explicitKeys.hasNext()) {
-                const auto m = explicitKeys.next();
-                check(m.captured(1), m.captured(2));
-            }
-            auto calls = trCall.globalMatch(line);
-            while (calls.hasNext()) {
-                // only the call's own argument, up to its closing parenthesis
-                const QString rest = calls.next().captured(1);
-                int depth = 1, end = 0;
-                for (; end < rest.size() && depth > 0; ++end)
-                    depth += rest.at(end) == QLatin1Char('(') ? 1 : rest.at(end) == QLatin1Char(')') ? -1 : 0;
-                auto texts = literal.globalMatch(rest.left(end));
-                while (texts.hasNext())
-                    check(context, texts.next().captured(1));
-            }
-            if (window && !form) {
-                auto table = tableKey.globalMatch(line);
-                while (table.hasNext())
-                    check(QStringLiteral("MainWindow"), table.next().captured(1));
-            }
-        }
-    }
-    missing.removeDuplicates();
-    QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
-}
-
 namespace
 {
 
 using Text = QPair<QString, QString>; // context, source
+
+// A language file's finished, non-empty translations; an empty table when it cannot be read.
+QHash<Text, QString> ReadTs(const QString& path, QString* error)
+{
+    QHash<Text, QString> translations;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + ": cannot be read";
+        return translations;
+    }
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value("type").toString();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (type.isEmpty() && !text.trimmed().isEmpty())
+                translations.insert({context, source}, text);
+        }
+    }
+    if (xml.hasError())
+        *error = path + ": " + xml.errorString();
+    return translations;
+}
 
 // The texts an area of the player looks up: tr() inside a member of a class (or Class::tr), explicit
 // translate("Class", ...), the keys the main window passes through tables, and every translatable string of
@@ -274,6 +116,124 @@ QSet<Text> PlayerSources(const QString& area)
 
 } // namespace
 
+// Every K-numbered key in the consoles' sources must have a real text in every language, else the operator
+// sees the key (or, through the English fallback, an English word among German ones).
+class TestTranslationKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyKeyHasText_data();
+    void everyKeyHasText();
+    void playerKeysHaveEnglishText();
+    void playerLanguagesComplete_data();
+    void playerLanguagesComplete();
+
+private:
+    // language → context → keys with a finished, non-empty text
+    QHash<QString, QHash<QString, QSet<QString>>> m_texts;
+};
+
+void TestTranslationKeys::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/resources/languages"), {"*_*.ts"}, QDir::Files);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        const QString language = QFileInfo(path).completeBaseName().section(QLatin1Char('_'), -1);
+        QHash<QString, QSet<QString>>& texts = m_texts[language];
+        QString error;
+        const QHash<Text, QString> translations = ReadTs(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (auto i = translations.cbegin(); i != translations.cend(); ++i)
+            if (i.value() != i.key().second)
+                texts[i.key().first].insert(i.key().second);
+    }
+    QVERIFY(files > 0);
+    QVERIFY(m_texts.contains(QStringLiteral("English")));
+    QVERIFY(m_texts.size() > 1);
+}
+
+void TestTranslationKeys::everyKeyHasText_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("language");
+    QStringList languages = m_texts.keys();
+    languages.sort();
+    for (const QString& language : languages) {
+        for (const char* folder :
+             {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
+            QTest::addRow("%s %s", folder, qPrintable(language)) << QString::fromLatin1(folder) << language;
+    }
+}
+
+void TestTranslationKeys::everyKeyHasText()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, language);
+    const QHash<QString, QSet<QString>>& texts = m_texts[language];
+    static const QRegularExpression codeKey(QStringLiteral("\"(K\\d{4}_\\w+)\""));
+    static const QRegularExpression formKey(QStringLiteral(">(K\\d{4}_\\w+)<"));
+    static const QRegularExpression formClass(QStringLiteral("<class>(\\w+)</class>"));
+    QStringList missing;
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString relative = file.fileName().mid(int(qstrlen(NELTA_SOURCE_DIR)) + 1);
+        if (file.fileName().endsWith(".ui")) {
+            // A form's texts are looked up in the context of its class.
+            const QString context = formClass.match(text).captured(1);
+            auto keys = formKey.globalMatch(text);
+            while (keys.hasNext()) {
+                const QString key = keys.next().captured(1);
+                if (!texts.value(context).contains(key))
+                    missing << QStringLiteral("%1: %2 (context %3)").arg(relative, key, context);
+            }
+        } else {
+            // Code sets its texts through QObject::tr, so a text kept only under a form's class is never found.
+            auto keys = codeKey.globalMatch(text);
+            while (keys.hasNext()) {
+                const QString key = keys.next().captured(1);
+                if (!texts.value(QStringLiteral("QObject")).contains(key))
+                    missing << QStringLiteral("%1: %2 (context QObject)").arg(relative, key);
+            }
+        }
+    }
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
+}
+
+// The player's keys are lower-case words joined by "_", looked up in the context of the class that shows them
+// (tr() inside a member of that class, or an explicit translate("Class", ...)); its language files are
+// resources/player/languages/<area>_<language>.ts.
+void TestTranslationKeys::playerKeysHaveEnglishText()
+{
+    // a key that is an English word already ("port") may keep it as its text
+    QHash<Text, QString> english;
+    for (const char* area : {"player", "dialogs", "grid"}) {
+        QString error;
+        english.insert(
+            ReadTs(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages/%1_English.ts").arg(area), &error));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    QVERIFY(!english.isEmpty());
+
+    static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)*$"));
+    QStringList missing;
+    for (const char* area : {"player", "dialogs", "grid"})
+        for (const Text& text : PlayerSources(QString::fromLatin1(area)))
+            if (key.match(text.second).hasMatch() && !english.contains(text))
+                missing << QStringLiteral("%1: %2 (context %3)").arg(area, text.second, text.first);
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable("no English text for:\n" + missing.join('\n')));
+}
+
 void TestTranslationKeys::playerLanguagesComplete_data()
 {
     QTest::addColumn<QString>("area");
@@ -295,26 +255,10 @@ void TestTranslationKeys::playerLanguagesComplete()
 {
     QFETCH(QString, area);
     QFETCH(QString, language);
-    QFile file(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages/%1_%2.ts").arg(area, language));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    QHash<Text, QString> translations;
-    QXmlStreamReader xml(&file);
-    QString context, source;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const QString type = xml.attributes().value("type").toString();
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (type.isEmpty() && !text.trimmed().isEmpty())
-                translations.insert({context, source}, text);
-        }
-    }
-    QVERIFY2(!xml.hasError(), qPrintable(file.fileName() + ": " + xml.errorString()));
+    QString error;
+    const QHash<Text, QString> translations =
+        ReadTs(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages/%1_%2.ts").arg(area, language), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[a-zA-Z0-9]+)+$"));
     const QSet<Text> used = PlayerSources(area);
