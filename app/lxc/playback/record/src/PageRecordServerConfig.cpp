@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <iterator>
+
 using namespace BraskTables;
 
 namespace
@@ -113,7 +115,6 @@ int PageRecordServerConfig::GetDeviceUrl(CLxString* url)
 
 void PageRecordServerConfig::InitPage()
 {
-    RetranslateTexts();
     InitPages();
     InitDiskTable();
     InitChnTable();
@@ -128,37 +129,13 @@ void PageRecordServerConfig::InitPage()
     InitStreamCombo();
 }
 
-void PageRecordServerConfig::RetranslateTexts()
-{
-    ui.m_button_format->setText(QObject::tr("K3718_Format"));
-    ui.m_button_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_chn_status->setText(QObject::tr("K3722_RecordChnList"));
-    ui.m_button_chn_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_diskstatus->setText(QObject::tr("K3713_DiskStatus"));
-    ui.m_btn_diskstatus_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_block_status->setText(QObject::tr("K3724_BlockStatus"));
-    ui.m_btn_block_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_starttime->setText(QObject::tr("K3703_StartTime"));
-    ui.m_button_search->setText(QObject::tr("K0020_Search"));
-    ui.m_lbl_endtime->setText(QObject::tr("K3704_EndTime"));
-    ui.m_lbl_streamtype->setText(QObject::tr("K0637_StreamType"));
-    ui.m_lbl_tip->setText(QObject::tr("K3739_CUIDTip"));
-}
-
 void PageRecordServerConfig::InitPages()
 {
-    static const struct {
-        const char* icon;
-        const char* key;
-    } pages[] = {{"diskcfg.png", "K3719_DiskInit"},
-                 {"chnmng.png", "K3720_ChnManage"},
-                 {"diskstatus.png", "K3713_DiskStatus"},
-                 {"filesearch.png", "K3721_RecordSearch"}};
-    for (int row = 0; row < 4; ++row) {
+    const char* const icons[] = {"diskcfg.png", "chnmng.png", "diskstatus.png", "filesearch.png"};
+    for (int row = 0; row < int(std::size(icons)); ++row) {
         ui.m_listWidget->setCurrentRow(row);
-        QListWidgetItem* item = ui.m_listWidget->item(row);
-        item->setIcon(NeltaUtility::getIcon(QStringLiteral("remotecfg"), QString::fromLatin1(pages[row].icon), 30, 30));
-        item->setText(QObject::tr(pages[row].key));
+        ui.m_listWidget->item(row)->setIcon(
+            NeltaUtility::getIcon(QStringLiteral("remotecfg"), QString::fromLatin1(icons[row]), 30, 30));
     }
     ui.m_listWidget->setCurrentRow(0);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -199,7 +176,8 @@ void PageRecordServerConfig::InitStreamTable()
 
 void PageRecordServerConfig::InitDiskStatusTable()
 {
-    BraskTables::SetUpDiskStatusTable(ui.m_table_disk_status, this, m_diskStatusHeader, m_diskStatusModel, m_diskStatusDelegate);
+    BraskTables::SetUpDiskStatusTable(ui.m_table_disk_status, this, m_diskStatusHeader, m_diskStatusModel,
+                                      m_diskStatusDelegate);
 }
 
 void PageRecordServerConfig::InitBlockTable()
