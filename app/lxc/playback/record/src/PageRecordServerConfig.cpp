@@ -21,8 +21,10 @@
 #include "INeltaDataDEV.h"
 #include "INeltaList.h"
 #include "LxCClient.h"
+#include "LxCoreDefs.h"
 #include "LxSRecord.h"
 #include "MessageBox.h"
+#include "NeltaDataModel.h"
 #include "NeltaUtility.h"
 #include "PageRecordServerDiskStatus.h"
 #include "TableHeaderView.h"
@@ -42,10 +44,7 @@ using namespace BraskTables;
 namespace
 {
 constexpr unsigned kWaitMs = 5000;
-constexpr int kCheckRole = Qt::UserRole + 1000;
-constexpr int kButtonsYesNo = 0x14000;
-constexpr int kAnswerNo = 0x10000;
-constexpr int kButtonOk = 0x400;
+constexpr int kButtonsYesNo = INFRA::MessageBox::Yes | INFRA::MessageBox::No;
 } // namespace
 
 PageRecordServerConfig::PageRecordServerConfig(QWidget* parent)
@@ -94,10 +93,10 @@ PageRecordServerConfig::~PageRecordServerConfig()
 int PageRecordServerConfig::SetDevice(INeltaData* device)
 {
     if (!device)
-        return -1;
+        return LXERR_FAIL;
     auto* record = dynamic_cast<INeltaDataDEV*>(device);
     if (device->GetObjectID() != INeltaDataDEV::kObjectId || !record)
-        return -4;
+        return LXERR_ARG;
     if (m_device)
         m_device->Release();
     m_device = device;
@@ -320,7 +319,7 @@ void PageRecordServerConfig::OnActionTriggered(QAbstractItemView* view, QModelIn
     if (view == ui.m_table_brask_disk) {
         if (action == 0) {
             if (INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
-                                           kButtonsYesNo) == kAnswerNo)
+                                           kButtonsYesNo) == INFRA::MessageBox::No)
                 return;
             RunBusy(&PageRecordServerConfig::FormatDiskRow, new int(row), &PageRecordServerConfig::OnFormatReturn);
         } else if (action == 1) {
@@ -378,7 +377,7 @@ QList<int> PageRecordServerConfig::CheckedDiskRows() const
     if (!m_diskModel)
         return rows;
     for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
-        if (m_diskModel->data(m_diskModel->index(row, 0), kCheckRole).toBool())
+        if (m_diskModel->data(m_diskModel->index(row, 0), NeltaDataModel::RowCheckRole).toBool())
             rows << row;
     }
     return rows;
@@ -399,11 +398,11 @@ void PageRecordServerConfig::OnDiskFormat()
 {
     if (CheckedDiskRows().isEmpty()) {
         INFRA::MessageBox::Information(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K6948_SelectDisk"),
-                                       kButtonOk);
+                                       INFRA::MessageBox::Ok);
         return;
     }
     if (INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
-                                   kButtonsYesNo) == kAnswerNo)
+                                   kButtonsYesNo) == INFRA::MessageBox::No)
         return;
     RunBusy(&PageRecordServerConfig::FormatCheckedDisks, nullptr, &PageRecordServerConfig::OnFormatReturn);
 }
