@@ -36,6 +36,7 @@ private slots:
     void pageWithoutItsOwnSaveFails();
     void previewVariantHoldsThePlaybackPageAlone();
     void formTextsFollowTheLanguage();
+    void previewVariantFollowsTheLanguage();
 
 private:
     void ShowRow(SysConfig& dialog, int row) { dialog.Form()->listWidget->setCurrentRow(row); }
@@ -300,6 +301,20 @@ void TestSysConfig::formTextsFollowTheLanguage()
     QCOMPARE(dialog.Form()->btnSendTestEmail->text(), QString("Testmail senden"));
     QCoreApplication::removeTranslator(&german);
     QTRY_COMPARE(dialog.Form()->lLogExistTime->text(), QString("K2003_LogSaveTime"));
+}
+
+// A language change retranslates the whole form, the dropped pages' widgets included: they must still be there.
+void TestSysConfig::previewVariantFollowsTheLanguage()
+{
+    PreviewPageConfigure dialog;
+    dialog.show();
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(NELTA_LANGUAGE_DIR "/Deutsch.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    QTRY_COMPARE(dialog.Form()->lVideoSearchMode->text(), QString("Aufnahmen suchen in"));
+    QCOMPARE(dialog.Form()->stackWidgetSysConfig->count(), 1);
+    QCoreApplication::removeTranslator(&german);
+    QTRY_COMPARE(dialog.Form()->lVideoSearchMode->text(), QString("K2120_VSearchLocation"));
 }
 
 QTEST_MAIN(TestSysConfig)
