@@ -13,6 +13,7 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "Setting.h"
+#include "WindowDragger.h"
 
 #include <QDesktopWidget>
 
@@ -117,6 +118,8 @@ void MainWindow::InitControls()
     on_stick_sel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
+    auto* dragger = new INFRA::WindowDragger(this, ui->widgetTittle);
+    dragger->SetDoubleClickArea(ui->widgetTittle, [this] { ToggleMaximized(); });
 }
 
 int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* param1, void*)
@@ -157,36 +160,6 @@ int MainWindow::TaskCallback(void* context, unsigned code, void* sender, void* p
     const QByteArray path(param2 ? static_cast<const char*>(param2) : "");
     emit window->onCutDone(code, src, path);
     return 0;
-}
-
-void MainWindow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_leftPressed = true;
-        m_dragOffset = event->globalPos() - pos();
-        const QRect title = ui->widgetTittle->geometry();
-        m_pressOutsideTitle = !title.contains(event->pos());
-    }
-    QMainWindow::mousePressEvent(event);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!isMaximized() && event->buttons() != Qt::NoButton && m_leftPressed && !m_pressOutsideTitle)
-        move(event->globalPos() - m_dragOffset);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_leftPressed = false;
-    QMainWindow::mouseReleaseEvent(event);
-}
-
-void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (ui->widgetTittle->geometry().contains(event->pos()))
-        ToggleMaximized();
 }
 
 void MainWindow::ToggleMaximized()

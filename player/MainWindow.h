@@ -132,10 +132,6 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -181,9 +177,6 @@ private:
 
     uint32_t m_stickMode = 0;
     uint32_t m_listMode = 0;
-    bool m_leftPressed = false;
-    bool m_pressOutsideTitle = false;
-    QPoint m_dragOffset;
     bool m_progressHeld = false;
     int m_menuView = -1;
     LXHANDLE m_panel = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
@@ -12,9 +11,9 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-// The own frame of a frameless console window: a left-button drag on the window's free area moves it, a
-// double click on the title bar maximises or restores it, and the tray icon carries the show and exit
-// actions. Where the desktop has no tray, the title bar's context menu carries the same actions and tray
+// The own frame of a frameless console window: a left-button drag on the window's free area moves it (not while
+// maximised), a double click on the title bar maximises or restores it, and the tray icon carries the show and
+// exit actions. Where the desktop has no tray, the title bar's context menu carries the same actions and tray
 // messages become on-screen notices, so the window can still be shown, read and left.
 class ConsoleFrame : public QObject
 {
@@ -37,9 +36,6 @@ public:
     void ToggleMaximized();
     bool IsMaximized() const { return m_maximized; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* m_window;
     QWidget* m_titleBar;
@@ -47,7 +43,5 @@ private:
     QPointer<QSystemTrayIcon> m_tray;
     // Parentless: the menu pops up outside the window, whether the window shows or not.
     std::unique_ptr<QMenu> m_menu;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
     bool m_maximized = false;
 };

@@ -1,11 +1,10 @@
 #include "ConsoleFrame.h"
 
 #include "NotifierManager.h"
+#include "WindowDragger.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QWidget>
@@ -13,9 +12,10 @@
 ConsoleFrame::ConsoleFrame(QWidget* window, QWidget* titleBar, QPushButton* maximizeButton)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_maximizeButton(maximizeButton)
 {
-    m_window->installEventFilter(this);
-    if (m_titleBar)
-        m_titleBar->installEventFilter(this);
+    // The window's free area drags it: presses its children leave unused reach the window.
+    auto* dragger = new INFRA::WindowDragger(window, window);
+    if (m_titleBar && m_maximizeButton)
+        dragger->SetDoubleClickArea(m_titleBar, [this] { ToggleMaximized(); });
 }
 
 ConsoleFrame::~ConsoleFrame() = default;
@@ -61,31 +61,5 @@ void ConsoleFrame::ToggleMaximized()
         m_maximizeButton->style()->unpolish(m_maximizeButton);
         m_maximizeButton->style()->polish(m_maximizeButton);
         m_maximizeButton->update();
-    }
-}
-
-bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_titleBar && m_maximizeButton && event->type() == QEvent::MouseButtonDblClick) {
-        ToggleMaximized();
-        return true;
-    }
-    if (watched != m_window)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_dragOffset = mouse->globalPos() - m_window->pos();
-        m_dragging = true;
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragging && mouse->buttons() == Qt::LeftButton)
-            m_window->move(mouse->globalPos() - m_dragOffset);
-        return true;
-    case QEvent::MouseButtonRelease:
-        m_dragging = false;
-        return true;
-    default:
-        return false;
     }
 }

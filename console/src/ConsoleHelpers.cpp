@@ -30,12 +30,16 @@ QString GetLocalIP()
 
 QString FormatDuration(quint64 ms)
 {
-    const quint64 days = ms / 86400000;
-    const quint64 rest = ms % 86400000;
+    constexpr quint64 kSecond = 1000;
+    constexpr quint64 kMinute = 60 * kSecond;
+    constexpr quint64 kHour = 60 * kMinute;
+    constexpr quint64 kDay = 24 * kHour;
+    const quint64 days = ms / kDay;
+    const quint64 rest = ms % kDay;
     const QString clock = QStringLiteral("%1:%2:%3")
-                              .arg(rest / 3600000, 2, 10, QLatin1Char('0'))
-                              .arg((rest % 3600000) / 60000, 2, 10, QLatin1Char('0'))
-                              .arg((rest % 60000) / 1000, 2, 10, QLatin1Char('0'));
+                              .arg(rest / kHour, 2, 10, QLatin1Char('0'))
+                              .arg((rest % kHour) / kMinute, 2, 10, QLatin1Char('0'))
+                              .arg((rest % kMinute) / kSecond, 2, 10, QLatin1Char('0'));
     if (days == 0)
         return clock;
     return QStringLiteral("%1 %2 %3").arg(days).arg(QObject::tr("K6590_Day"), clock);

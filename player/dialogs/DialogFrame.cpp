@@ -2,6 +2,7 @@
 
 #include "DialogTip.h"
 #include "PlayerConfig.h"
+#include "WindowDragger.h"
 
 #include <QDate>
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,32 +21,12 @@ namespace PlayerDialog
 
 void TitleDrag::Install(QDialog* dialog, QWidget* closeButton, QWidget* titleBar)
 {
-    m_dialog = dialog;
-    m_closeButton = closeButton;
-    m_titleBar = titleBar;
-    closeButton->installEventFilter(dialog);
-    titleBar->installEventFilter(dialog);
+    auto* dragger = new INFRA::WindowDragger(dialog, titleBar);
+    dragger->SetBlocker(closeButton);
 }
 
-bool TitleDrag::Filter(QObject* watched, QEvent* event)
+bool TitleDrag::Filter(QObject*, QEvent*)
 {
-    if (!m_dialog)
-        return false;
-    if (watched == m_closeButton && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->buttons() == Qt::LeftButton)
-        m_closePressed = true;
-    if (watched != m_titleBar)
-        return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        m_dragOffset = mouse->globalPos() - m_dialog->pos();
-        m_closePressed = false;
-        return true;
-    }
-    if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton && !m_closePressed) {
-        m_dialog->move(mouse->globalPos() - m_dragOffset);
-        return true;
-    }
     return false;
 }
 

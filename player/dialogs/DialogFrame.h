@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -30,21 +29,14 @@ constexpr int kPathToolTipMs = 10000;
 // The engine takes paths in 256-byte buffers of the local 8-bit code page, terminator included.
 constexpr int kEnginePathBytes = 256;
 
-// Drags a dialog by its title bar; a press on the close button keeps the following moves from dragging.
+// Drags a dialog by its title bar (the shared window dragger); a press on the close button keeps the following
+// moves from dragging.
 class TitleDrag
 {
 public:
     void Install(QDialog* dialog, QWidget* closeButton, QWidget* titleBar);
-    // True when the event was used for dragging.
+    // The dragger watches the bar itself, so a dialog's own filter finds nothing left to use: always false.
     bool Filter(QObject* watched, QEvent* event);
-
-    QPoint m_dragOffset;
-    bool m_closePressed = false;
-
-private:
-    QDialog* m_dialog = nullptr;
-    QWidget* m_closeButton = nullptr;
-    QWidget* m_titleBar = nullptr;
 };
 
 // The form's outer layout, on a dialog named and sized as the form.

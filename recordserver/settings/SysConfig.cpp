@@ -83,10 +83,11 @@ void SysConfig::DropPages(const QList<int>& rows)
         SysConfigPage::Unregister(page);
         delete page;
     }
+    // Out of the stack but kept (hidden, owned by the dialog): the form's retranslation still sets their texts.
     for (QWidget* pageWidget : {m_form->CommonOption, m_form->FileSaveOption, m_form->VideoOption, m_form->EmailOption,
                                 m_form->ToolbarOption, m_form->AlarmOption}) {
         m_form->stackWidgetSysConfig->removeWidget(pageWidget);
-        delete pageWidget;
+        pageWidget->hide();
     }
     m_form->CommonOption = m_form->FileSaveOption = m_form->VideoOption = nullptr;
     m_form->EmailOption = m_form->ToolbarOption = m_form->AlarmOption = nullptr;

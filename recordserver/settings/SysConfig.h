@@ -1,3 +1,4 @@
+// Built into DalixServer and tested, but no window opens it yet.
 #pragma once
 
 #include <QMap>

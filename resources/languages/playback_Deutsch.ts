@@ -155,4 +155,59 @@
         <translation>Wiedergabeliste</translation>
     </message>
 </context>
+<context>
+    <name>PageRecordServerConfig</name>
+    <message>
+        <source>K0020_Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>K0414_Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>K0637_StreamType</source>
+        <translation>Streamtyp</translation>
+    </message>
+    <message>
+        <source>K3703_StartTime</source>
+        <translation>Startzeit</translation>
+    </message>
+    <message>
+        <source>K3704_EndTime</source>
+        <translation>Endzeit</translation>
+    </message>
+    <message>
+        <source>K3713_DiskStatus</source>
+        <translation>Plattenstatus</translation>
+    </message>
+    <message>
+        <source>K3718_Format</source>
+        <translation>Formatieren</translation>
+    </message>
+    <message>
+        <source>K3719_DiskInit</source>
+        <translation>Platten einrichten</translation>
+    </message>
+    <message>
+        <source>K3720_ChnManage</source>
+        <translation>Kanalverwaltung</translation>
+    </message>
+    <message>
+        <source>K3721_RecordSearch</source>
+        <translation>Aufnahmesuche</translation>
+    </message>
+    <message>
+        <source>K3722_RecordChnList</source>
+        <translation>Aufnahmekanäle</translation>
+    </message>
+    <message>
+        <source>K3724_BlockStatus</source>
+        <translation>Blockstatus</translation>
+    </message>
+    <message>
+        <source>K3739_CUIDTip</source>
+        <translation>CUID leer lassen, um alle Kanäle zu durchsuchen.</translation>
+    </message>
+</context>
 </TS>

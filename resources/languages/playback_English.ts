@@ -148,4 +148,59 @@
         <translation>Record server</translation>
     </message>
 </context>
+<context>
+    <name>PageRecordServerConfig</name>
+    <message>
+        <source>K0020_Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>K0414_Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>K0637_StreamType</source>
+        <translation>Stream type</translation>
+    </message>
+    <message>
+        <source>K3703_StartTime</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>K3704_EndTime</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>K3713_DiskStatus</source>
+        <translation>Disk status</translation>
+    </message>
+    <message>
+        <source>K3718_Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>K3719_DiskInit</source>
+        <translation>Disk initialisation</translation>
+    </message>
+    <message>
+        <source>K3720_ChnManage</source>
+        <translation>Channel management</translation>
+    </message>
+    <message>
+        <source>K3721_RecordSearch</source>
+        <translation>Record search</translation>
+    </message>
+    <message>
+        <source>K3722_RecordChnList</source>
+        <translation>Recording channels</translation>
+    </message>
+    <message>
+        <source>K3724_BlockStatus</source>
+        <translation>Block status</translation>
+    </message>
+    <message>
+        <source>K3739_CUIDTip</source>
+        <translation>Leave the CUID empty to search every channel.</translation>
+    </message>
+</context>
 </TS>

@@ -20,6 +20,145 @@
         <translation>Allgemein</translation>
     </message>
     <message>
+        <source>K2050_FileSave</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>K2051_RecPath</source>
+        <translation>Aufnahmeordner</translation>
+    </message>
+    <message>
+        <source>K2200_AlarmSound</source>
+        <translation>Alarmtöne</translation>
+    </message>
+    <message>
+        <source>K2210_HvNo</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>K2211_HvType</source>
+        <translation>Alarmtyp</translation>
+    </message>
+    <message>
+        <source>K2212_HvAudioFile</source>
+        <translation>Tondatei</translation>
+    </message>
+    <message>
+        <source>K2214_SelectAudioFile</source>
+        <translation>Tondatei wählen</translation>
+    </message>
+    <message>
+        <source>K2220_MobeileDetection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>K2221_AudioVedioAbnor</source>
+        <translation>Audio- oder Videostörung</translation>
+    </message>
+    <message>
+        <source>K2222_AlarmIn</source>
+        <translation>Alarmeingang</translation>
+    </message>
+    <message>
+        <source>K2223_AIAlarm</source>
+        <translation>Intelligenter Alarm</translation>
+    </message>
+    <message>
+        <source>K2225_DeviceErr</source>
+        <translation>Gerätefehler</translation>
+    </message>
+    <message>
+        <source>K2226_AccessControl</source>
+        <translation>Zutrittskontrolle</translation>
+    </message>
+    <message>
+        <source>K2227_OtherAlarm</source>
+        <translation>Anderer Alarm</translation>
+    </message>
+    <message>
+        <source>K2228_UserDefineType</source>
+        <translation>Eigener Alarm</translation>
+    </message>
+    <message>
+        <source>K2250_ToolBar</source>
+        <translation>Werkzeugleisten</translation>
+    </message>
+    <message>
+        <source>K2300_E-MAIL</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>K2352_Unsaved</source>
+        <translation>Nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>K2353_ChangesLost</source>
+        <translation>Nicht gespeicherte Änderungen wurden verworfen:</translation>
+    </message>
+    <message>
+        <source>K2354_Success</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>K2355_SaveSuccessfully</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>K2357_SaveFailed</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>K2359_SendErr</source>
+        <translation>Die Mail konnte nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>K2359_SendSuccess</source>
+        <translation>Die Testmail wurde gesendet</translation>
+    </message>
+    <message>
+        <source>K3544_Audio</source>
+        <translation>Tondateien</translation>
+    </message>
+    <message>
+        <source>K6860_VideoSetting</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>K6861_PlaybackConfig</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>K6929_EmailNotEmpty</source>
+        <translation>Mindestens einen Empfänger eingeben</translation>
+    </message>
+    <message>
+        <source>K6934_PathSelect</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>K6935_SMTPNotEmpty</source>
+        <translation>SMTP-Server eingeben</translation>
+    </message>
+    <message>
+        <source>K6936_LogOnNeedsEncryption</source>
+        <translation>Der Server verlangt eine Anmeldung: STARTTLS wählen, damit das Passwort nicht offen gesendet wird</translation>
+    </message>
+</context>
+<context>
+    <name>SysConfig</name>
+    <message>
+        <source>K2054_PicPath</source>
+        <translation>Bildordner</translation>
+    </message>
+    <message>
+        <source>K2350_Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>K2002_Base</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
         <source>K2003_LogSaveTime</source>
         <translation>Protokolle aufbewahren</translation>
     </message>
@@ -224,54 +363,6 @@
         <translation>Hinzufügen</translation>
     </message>
     <message>
-        <source>K2210_HvNo</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>K2211_HvType</source>
-        <translation>Alarmtyp</translation>
-    </message>
-    <message>
-        <source>K2212_HvAudioFile</source>
-        <translation>Tondatei</translation>
-    </message>
-    <message>
-        <source>K2214_SelectAudioFile</source>
-        <translation>Tondatei wählen</translation>
-    </message>
-    <message>
-        <source>K2220_MobeileDetection</source>
-        <translation>Bewegungserkennung</translation>
-    </message>
-    <message>
-        <source>K2221_AudioVedioAbnor</source>
-        <translation>Audio- oder Videostörung</translation>
-    </message>
-    <message>
-        <source>K2222_AlarmIn</source>
-        <translation>Alarmeingang</translation>
-    </message>
-    <message>
-        <source>K2223_AIAlarm</source>
-        <translation>Intelligenter Alarm</translation>
-    </message>
-    <message>
-        <source>K2225_DeviceErr</source>
-        <translation>Gerätefehler</translation>
-    </message>
-    <message>
-        <source>K2226_AccessControl</source>
-        <translation>Zutrittskontrolle</translation>
-    </message>
-    <message>
-        <source>K2227_OtherAlarm</source>
-        <translation>Anderer Alarm</translation>
-    </message>
-    <message>
-        <source>K2228_UserDefineType</source>
-        <translation>Eigener Alarm</translation>
-    </message>
-    <message>
         <source>K2250_ToolBar</source>
         <translation>Werkzeugleisten</translation>
     </message>
@@ -360,38 +451,6 @@
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <source>K2352_Unsaved</source>
-        <translation>Nicht gespeichert</translation>
-    </message>
-    <message>
-        <source>K2353_ChangesLost</source>
-        <translation>Nicht gespeicherte Änderungen wurden verworfen:</translation>
-    </message>
-    <message>
-        <source>K2354_Success</source>
-        <translation>Erledigt</translation>
-    </message>
-    <message>
-        <source>K2355_SaveSuccessfully</source>
-        <translation>Gespeichert</translation>
-    </message>
-    <message>
-        <source>K2357_SaveFailed</source>
-        <translation>Die Einstellungen konnten nicht gespeichert werden</translation>
-    </message>
-    <message>
-        <source>K2359_SendErr</source>
-        <translation>Die Mail konnte nicht gesendet werden</translation>
-    </message>
-    <message>
-        <source>K2359_SendSuccess</source>
-        <translation>Die Testmail wurde gesendet</translation>
-    </message>
-    <message>
-        <source>K3544_Audio</source>
-        <translation>Tondateien</translation>
-    </message>
-    <message>
         <source>K6344_Adaptive</source>
         <translation>An das Fenster anpassen</translation>
     </message>
@@ -402,22 +461,6 @@
     <message>
         <source>K6861_PlaybackConfig</source>
         <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>K6929_EmailNotEmpty</source>
-        <translation>Mindestens einen Empfänger eingeben</translation>
-    </message>
-    <message>
-        <source>K6934_PathSelect</source>
-        <translation>Auswählen</translation>
-    </message>
-    <message>
-        <source>K6935_SMTPNotEmpty</source>
-        <translation>SMTP-Server eingeben</translation>
-    </message>
-    <message>
-        <source>K6936_LogOnNeedsEncryption</source>
-        <translation>Der Server verlangt eine Anmeldung: STARTTLS wählen, damit das Passwort nicht offen gesendet wird</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,145 @@
         <translation>General</translation>
     </message>
     <message>
+        <source>K2050_FileSave</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>K2051_RecPath</source>
+        <translation>Recording folder</translation>
+    </message>
+    <message>
+        <source>K2200_AlarmSound</source>
+        <translation>Alarm sounds</translation>
+    </message>
+    <message>
+        <source>K2210_HvNo</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>K2211_HvType</source>
+        <translation>Alarm type</translation>
+    </message>
+    <message>
+        <source>K2212_HvAudioFile</source>
+        <translation>Sound file</translation>
+    </message>
+    <message>
+        <source>K2214_SelectAudioFile</source>
+        <translation>Choose a sound file</translation>
+    </message>
+    <message>
+        <source>K2220_MobeileDetection</source>
+        <translation>Motion detection</translation>
+    </message>
+    <message>
+        <source>K2221_AudioVedioAbnor</source>
+        <translation>Audio or video fault</translation>
+    </message>
+    <message>
+        <source>K2222_AlarmIn</source>
+        <translation>Alarm input</translation>
+    </message>
+    <message>
+        <source>K2223_AIAlarm</source>
+        <translation>Smart alarm</translation>
+    </message>
+    <message>
+        <source>K2225_DeviceErr</source>
+        <translation>Device fault</translation>
+    </message>
+    <message>
+        <source>K2226_AccessControl</source>
+        <translation>Access control</translation>
+    </message>
+    <message>
+        <source>K2227_OtherAlarm</source>
+        <translation>Other alarm</translation>
+    </message>
+    <message>
+        <source>K2228_UserDefineType</source>
+        <translation>User alarm</translation>
+    </message>
+    <message>
+        <source>K2250_ToolBar</source>
+        <translation>Toolbars</translation>
+    </message>
+    <message>
+        <source>K2300_E-MAIL</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>K2352_Unsaved</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <source>K2353_ChangesLost</source>
+        <translation>Changes not saved were dropped:</translation>
+    </message>
+    <message>
+        <source>K2354_Success</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>K2355_SaveSuccessfully</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>K2357_SaveFailed</source>
+        <translation>The settings could not be saved</translation>
+    </message>
+    <message>
+        <source>K2359_SendErr</source>
+        <translation>The mail could not be sent</translation>
+    </message>
+    <message>
+        <source>K2359_SendSuccess</source>
+        <translation>The test mail was sent</translation>
+    </message>
+    <message>
+        <source>K3544_Audio</source>
+        <translation>Sound files</translation>
+    </message>
+    <message>
+        <source>K6860_VideoSetting</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>K6861_PlaybackConfig</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>K6929_EmailNotEmpty</source>
+        <translation>Enter at least one recipient</translation>
+    </message>
+    <message>
+        <source>K6934_PathSelect</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>K6935_SMTPNotEmpty</source>
+        <translation>Enter the SMTP server</translation>
+    </message>
+    <message>
+        <source>K6936_LogOnNeedsEncryption</source>
+        <translation>The server asks for a log-on: choose STARTTLS so that the password is not sent in the clear</translation>
+    </message>
+</context>
+<context>
+    <name>SysConfig</name>
+    <message>
+        <source>K2054_PicPath</source>
+        <translation>Picture folder</translation>
+    </message>
+    <message>
+        <source>K2350_Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>K2002_Base</source>
+        <translation>General</translation>
+    </message>
+    <message>
         <source>K2003_LogSaveTime</source>
         <translation>Keep logs for</translation>
     </message>
@@ -224,54 +363,6 @@
         <translation>Add</translation>
     </message>
     <message>
-        <source>K2210_HvNo</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>K2211_HvType</source>
-        <translation>Alarm type</translation>
-    </message>
-    <message>
-        <source>K2212_HvAudioFile</source>
-        <translation>Sound file</translation>
-    </message>
-    <message>
-        <source>K2214_SelectAudioFile</source>
-        <translation>Choose a sound file</translation>
-    </message>
-    <message>
-        <source>K2220_MobeileDetection</source>
-        <translation>Motion detection</translation>
-    </message>
-    <message>
-        <source>K2221_AudioVedioAbnor</source>
-        <translation>Audio or video fault</translation>
-    </message>
-    <message>
-        <source>K2222_AlarmIn</source>
-        <translation>Alarm input</translation>
-    </message>
-    <message>
-        <source>K2223_AIAlarm</source>
-        <translation>Smart alarm</translation>
-    </message>
-    <message>
-        <source>K2225_DeviceErr</source>
-        <translation>Device fault</translation>
-    </message>
-    <message>
-        <source>K2226_AccessControl</source>
-        <translation>Access control</translation>
-    </message>
-    <message>
-        <source>K2227_OtherAlarm</source>
-        <translation>Other alarm</translation>
-    </message>
-    <message>
-        <source>K2228_UserDefineType</source>
-        <translation>User alarm</translation>
-    </message>
-    <message>
         <source>K2250_ToolBar</source>
         <translation>Toolbars</translation>
     </message>
@@ -360,38 +451,6 @@
         <translation>Defaults</translation>
     </message>
     <message>
-        <source>K2352_Unsaved</source>
-        <translation>Not saved</translation>
-    </message>
-    <message>
-        <source>K2353_ChangesLost</source>
-        <translation>Changes not saved were dropped:</translation>
-    </message>
-    <message>
-        <source>K2354_Success</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>K2355_SaveSuccessfully</source>
-        <translation>Saved</translation>
-    </message>
-    <message>
-        <source>K2357_SaveFailed</source>
-        <translation>The settings could not be saved</translation>
-    </message>
-    <message>
-        <source>K2359_SendErr</source>
-        <translation>The mail could not be sent</translation>
-    </message>
-    <message>
-        <source>K2359_SendSuccess</source>
-        <translation>The test mail was sent</translation>
-    </message>
-    <message>
-        <source>K3544_Audio</source>
-        <translation>Sound files</translation>
-    </message>
-    <message>
         <source>K6344_Adaptive</source>
         <translation>Fit the window</translation>
     </message>
@@ -402,22 +461,6 @@
     <message>
         <source>K6861_PlaybackConfig</source>
         <translation>Playback</translation>
-    </message>
-    <message>
-        <source>K6929_EmailNotEmpty</source>
-        <translation>Enter at least one recipient</translation>
-    </message>
-    <message>
-        <source>K6934_PathSelect</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
-        <source>K6935_SMTPNotEmpty</source>
-        <translation>Enter the SMTP server</translation>
-    </message>
-    <message>
-        <source>K6936_LogOnNeedsEncryption</source>
-        <translation>The server asks for a log-on: choose STARTTLS so that the password is not sent in the clear</translation>
     </message>
 </context>
 </TS>

@@ -1,3 +1,4 @@
+// Who uses it: NeltaPlayer's main window (its 16 views); DalixServer's record player draws on INFRA::VideoDisplayPanel.
 #pragma once
 
 #include "CLxObject.h"

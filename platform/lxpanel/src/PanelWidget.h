@@ -1,3 +1,4 @@
+// Who uses it: the views of an LxPanel, that is NeltaPlayer's main-window video.
 #pragma once
 
 #include <QColor>

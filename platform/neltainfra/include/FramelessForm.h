@@ -11,6 +11,8 @@ class QVBoxLayout;
 namespace INFRA
 {
 
+class WindowDragger;
+
 // How a frameless dialog runs: modeless, modal to its parent window, or modal to the application.
 enum ShowModal {
     ShowModeless = 0,
@@ -66,7 +68,6 @@ protected:
     // Called by the title bar's close button; closes the window.
     virtual void OnCloseButton();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -88,8 +89,7 @@ private:
     QWidget* m_mainWidget = nullptr;
     bool m_resizable = false;
     int m_movementMode = MoveByTitleBar;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    WindowDragger* m_dragger = nullptr;
     Qt::Edges m_resizeEdges;
     QRect m_resizeStart;
     QPoint m_resizeOrigin;

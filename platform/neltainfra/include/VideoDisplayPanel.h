@@ -1,3 +1,4 @@
+// Who uses it: DalixServer's record player (PlayerWidget) and RecordServerPlayback; NeltaPlayer draws on lxpanel.
 #pragma once
 
 #include <QImage>

@@ -19,6 +19,7 @@ namespace
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kPathSize = 4096;
+constexpr int kBacktraceFrames = 64;
 
 // Read by the handler: fixed storage, written only outside a crash.
 char g_folder[kPathSize];
@@ -133,8 +134,8 @@ void OnCrash(int sig, siginfo_t* info, void*)
             n = AppendNumber(head, n, sizeof(head), static_cast<unsigned long long>(now));
             n = Append(head, n, sizeof(head), " (seconds since 1970, UTC)\nbacktrace:\n");
             WriteAll(fd, head, n);
-            void* frames[64];
-            const int count = backtrace(frames, 64);
+            void* frames[kBacktraceFrames];
+            const int count = backtrace(frames, kBacktraceFrames);
             backtrace_symbols_fd(frames, count, fd);
             close(fd);
         }

@@ -1,6 +1,7 @@
 #include "FramelessForm.h"
 
 #include "InfraText.h"
+#include "WindowDragger.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -39,7 +40,6 @@ FramelessForm::FramelessForm(QWidget* parent, Qt::WindowFlags flags)
     m_titleBar->setObjectName(QStringLiteral("FramelessTitleBar"));
     m_titleBar->setAttribute(Qt::WA_StyledBackground);
     m_titleBar->setFixedHeight(kTitleHeight);
-    m_titleBar->installEventFilter(this);
     auto* titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(8, 0, 4, 0);
     titleLayout->setSpacing(4);
@@ -71,6 +71,11 @@ FramelessForm::FramelessForm(QWidget* parent, Qt::WindowFlags flags)
     connect(m_maxButton, &QToolButton::clicked, this, [this] { isMaximized() ? showNormal() : showMaximized(); });
     connect(m_closeButton, &QToolButton::clicked, this, [this] { OnCloseButton(); });
     outer->addWidget(m_titleBar);
+    m_dragger = new WindowDragger(this, m_titleBar);
+    m_dragger->SetDoubleClickArea(m_titleBar, [this] {
+        if (!m_maxButton->isHidden())
+            m_maxButton->click();
+    });
 
     m_contentLayout = new QVBoxLayout();
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +149,7 @@ bool FramelessForm::IsResizable() const
 void FramelessForm::SetMovementMode(int mode)
 {
     m_movementMode = mode == MoveNone ? MoveNone : MoveByTitleBar;
+    m_dragger->SetMovable(m_movementMode == MoveByTitleBar);
 }
 
 int FramelessForm::GetMovementMode() const
@@ -164,46 +170,6 @@ void FramelessForm::OnCloseButton()
 QVBoxLayout* FramelessForm::ContentLayout() const
 {
     return m_contentLayout;
-}
-
-bool FramelessForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_titleBar)
-        return NeltaPermWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && m_movementMode == MoveByTitleBar && !isMaximized()) {
-            m_dragging = true;
-            m_dragOffset = mouse->globalPos() - frameGeometry().topLeft();
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_dragging && (mouse->buttons() & Qt::LeftButton)) {
-            move(mouse->globalPos() - m_dragOffset);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging = false;
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        if (m_maxButton->isVisible()) {
-            m_maxButton->click();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return NeltaPermWidget::eventFilter(watched, event);
 }
 
 Qt::Edges FramelessForm::EdgesAt(const QPoint& pos) const

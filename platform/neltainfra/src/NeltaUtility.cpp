@@ -33,6 +33,9 @@ constexpr const char* kDefaultPassphrase = "nelta-infra-secret";
 constexpr const char* kCipherTag = "NE1:";
 constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
+// An update may write up to one AES block beyond its input.
+constexpr int kCipherBlock = 16;
+constexpr int kUtf8Mib = 106;
 
 struct UtilityState {
     QMutex lock;
@@ -219,7 +222,7 @@ char* NeltaUtility::getLocalChar(const QString& text, char* buffer, int size)
     QByteArray local = text.toLocal8Bit();
     int length = qMin(local.size(), size - 1);
     QTextCodec* codec = QTextCodec::codecForLocale();
-    if (length < local.size() && codec && codec->mibEnum() == 106) {
+    if (length < local.size() && codec && codec->mibEnum() == kUtf8Mib) {
         // Never cut a UTF-8 sequence in half.
         while (length > 0 && (static_cast<unsigned char>(local.at(length)) & 0xC0) == 0x80)
             --length;
@@ -247,7 +250,7 @@ bool NeltaUtility::EncryptStringEx(const QString& text, QString& out, const QStr
     QByteArray nonce(kNonceSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceSize) != 1)
         return false;
-    QByteArray cipher(plain.size() + 16, '\0');
+    QByteArray cipher(plain.size() + kCipherBlock, '\0');
     QByteArray tag(kTagSize, '\0');
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int len = 0;
@@ -288,7 +291,7 @@ bool NeltaUtility::DecryptStringEx(const QString& text, QString& out, const QStr
     const QByteArray nonce = raw.left(kNonceSize);
     const QByteArray tag = raw.right(kTagSize);
     const QByteArray cipher = raw.mid(kNonceSize, raw.size() - kNonceSize - kTagSize);
-    QByteArray plain(cipher.size() + 16, '\0');
+    QByteArray plain(cipher.size() + kCipherBlock, '\0');
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int len = 0;
     int total = 0;

@@ -1,3 +1,4 @@
+// Built into NeltaPlayer and tested, but no window opens it yet.
 #pragma once
 
 #include "VideoPanel.h"

@@ -1,3 +1,4 @@
+// Built into NeltaPlayer and tested, but no window opens it yet; the main window draws on platform/lxpanel.
 #pragma once
 
 #include "VideoPanelLayout.h"

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTranslator>
 #include <QtTest>
 
 // The settings dialog and the protocol it drives on its pages.
@@ -34,6 +35,8 @@ private slots:
     void registryFollowsTheDialogs();
     void pageWithoutItsOwnSaveFails();
     void previewVariantHoldsThePlaybackPageAlone();
+    void formTextsFollowTheLanguage();
+    void previewVariantFollowsTheLanguage();
 
 private:
     void ShowRow(SysConfig& dialog, int row) { dialog.Form()->listWidget->setCurrentRow(row); }
@@ -282,6 +285,36 @@ void TestSysConfig::previewVariantHoldsThePlaybackPageAlone()
     m_fx.Store()->SelectPage(3);
     m_fx.Store()->Reload();
     QCOMPARE(dialog.CurrentRow(), 2);
+}
+
+// The form's texts are looked up under the form's class, so a language file that keeps them only under another
+// context would leave the keys on screen.
+void TestSysConfig::formTextsFollowTheLanguage()
+{
+    SysConfig dialog;
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(NELTA_LANGUAGE_DIR "/Deutsch.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    QTRY_COMPARE(dialog.Form()->listWidget->item(0)->text(), QString("Allgemein"));
+    QCOMPARE(dialog.Form()->lLogExistTime->text(), QString("Protokolle aufbewahren"));
+    QCOMPARE(dialog.Form()->keeplogtime->itemText(0), QString("Einen Tag"));
+    QCOMPARE(dialog.Form()->btnSendTestEmail->text(), QString("Testmail senden"));
+    QCoreApplication::removeTranslator(&german);
+    QTRY_COMPARE(dialog.Form()->lLogExistTime->text(), QString("K2003_LogSaveTime"));
+}
+
+// A language change retranslates the whole form, the dropped pages' widgets included: they must still be there.
+void TestSysConfig::previewVariantFollowsTheLanguage()
+{
+    PreviewPageConfigure dialog;
+    dialog.show();
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(NELTA_LANGUAGE_DIR "/Deutsch.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    QTRY_COMPARE(dialog.Form()->lVideoSearchMode->text(), QString("Aufnahmen suchen in"));
+    QCOMPARE(dialog.Form()->stackWidgetSysConfig->count(), 1);
+    QCoreApplication::removeTranslator(&german);
+    QTRY_COMPARE(dialog.Form()->lVideoSearchMode->text(), QString("K2120_VSearchLocation"));
 }
 
 QTEST_MAIN(TestSysConfig)

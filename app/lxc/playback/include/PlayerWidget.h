@@ -1,3 +1,4 @@
+// Who uses it: DalixServer's record player (LxCPlayer, opened from a recording's row); draws on VideoDisplayPanel.
 #pragma once
 
 #include "CLxFileDescList.h"

@@ -1,3 +1,4 @@
+// Built into DalixServer and tested, but no window opens it yet (only PageRecordServerConfig would).
 #pragma once
 
 #include "FrameLessDialog.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_DownLoadItemWidget.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -26,20 +28,7 @@ public:
     // Longest text a row keeps for its target, key and name, in bytes; a longer one is refused.
     static constexpr int kMaxText = 511;
 
-    struct Form {
-        autoFitLabel* label_downItemName = nullptr;
-        QToolButton* m_btnOrderUp = nullptr;
-        QPushButton* pushButton_deltask = nullptr;
-        QProgressBar* progressBar_downloadProgress = nullptr;
-        QToolButton* m_btnBlank = nullptr;
-        QToolButton* m_btnPlay = nullptr;
-        QHBoxLayout* horizontalLayout = nullptr;
-        QLabel* label_speed = nullptr;
-        AutoPushButton* m_btnShowFile = nullptr;
-        QToolButton* m_btnOrderDown = nullptr;
-        QPushButton* pushButton_cancel = nullptr;
-        void setupUi(QWidget* widget);
-    };
+    using Form = Ui::DownLoadItemWidget;
 
     explicit DownLoadItemWidget(QWidget* parent = nullptr);
     ~DownLoadItemWidget() override;

@@ -1,10 +1,11 @@
+// Built into DalixServer and tested, but no window opens it yet.
 #pragma once
 
 #include "FrameLessDialog.h"
+#include "ui_PageRecordServerConfig.h"
 
 #include <QModelIndex>
 
-class AutoPushButton;
 class BraskBlockDelegate;
 class BraskBlockModel;
 class BraskChnDelegate;
@@ -23,12 +24,6 @@ class DownloadRecManager;
 class INeltaData;
 class INeltaList;
 class QAbstractItemView;
-class QComboBox;
-class QDateTimeEdit;
-class QLabel;
-class QListWidget;
-class QStackedWidget;
-class QTableView;
 class QTimer;
 
 namespace INFRA
@@ -44,41 +39,6 @@ class PageRecordServerConfig : public INFRA::FrameLessDialog
     Q_OBJECT
 
 public:
-    struct Form {
-        QListWidget* m_listWidget = nullptr;
-        QStackedWidget* stackedWidget = nullptr;
-        QWidget* m_record_config = nullptr;
-        AutoPushButton* m_button_format = nullptr;
-        AutoPushButton* m_button_refresh = nullptr;
-        QTableView* m_table_brask_disk = nullptr;
-        QWidget* m_channel_maintain = nullptr;
-        QLabel* m_lbl_chn_status = nullptr;
-        AutoPushButton* m_button_chn_refresh = nullptr;
-        QTableView* m_table_channel = nullptr;
-        QLabel* m_lbl_stream_status = nullptr;
-        QTableView* m_table_stream = nullptr;
-        QWidget* m_disk_maintain = nullptr;
-        QLabel* m_lbl_diskstatus = nullptr;
-        AutoPushButton* m_btn_diskstatus_refresh = nullptr;
-        QTableView* m_table_disk_status = nullptr;
-        QLabel* m_lbl_block_status = nullptr;
-        AutoPushButton* m_btn_block_refresh = nullptr;
-        QTableView* m_table_block_status = nullptr;
-        QWidget* m_search_playback = nullptr;
-        QLabel* m_lbl_starttime = nullptr;
-        QDateTimeEdit* m_dateTimeEdit_stime = nullptr;
-        QLabel* label_3 = nullptr;
-        QComboBox* m_cmb_cuid = nullptr;
-        AutoPushButton* m_button_search = nullptr;
-        QLabel* m_lbl_endtime = nullptr;
-        QDateTimeEdit* m_dateTimeEdit_etime = nullptr;
-        QLabel* m_lbl_streamtype = nullptr;
-        QComboBox* m_cmb_stream = nullptr;
-        QLabel* m_lbl_tip = nullptr;
-        QTableView* m_table_record_files = nullptr;
-        void setupUi(QWidget* widget);
-    };
-
     explicit PageRecordServerConfig(QWidget* parent = nullptr);
     ~PageRecordServerConfig() override;
 
@@ -92,7 +52,7 @@ public:
     // The download queue the page's downloads go to: one for the process, made on first use.
     static DownLoadDialog* DownloadQueue();
 
-    Form ui;
+    Ui::PageRecordServerConfig ui;
 
 signals:
     void signalDownLoadStar(long devid, uint chn, const char* strDst, const char* szKey);
@@ -123,7 +83,6 @@ public slots:
     void OnFormatReturn(int code);
 
 private:
-    void RetranslateTexts();
     void InitPages();
     void InitDiskTable();
     void InitChnTable();

@@ -1,13 +1,13 @@
+// Built into DalixServer and tested, but no window opens it yet (only PageRecordServerConfig would).
 #pragma once
 
 #include "ClipRequest.h"
 #include "FrameLessDialog.h"
+#include "ui_RecordClipDialog.h"
 
 #include <QString>
 
-class QComboBox;
-class QLabel;
-class QToolButton;
+#include <memory>
 
 // Asks for the output format of a record download (mode 0) or shows the range of a clip (mode 1).
 // The caller sets m_request, calls ShowRequest, runs exec(1) and reads GetFormat after 1.
@@ -16,8 +16,6 @@ class RecordClipDialog : public INFRA::FrameLessDialog
     Q_OBJECT
 
 public:
-    struct Form;
-
     RecordClipDialog(QWidget* parent, int mode);
     ~RecordClipDialog() override;
 
@@ -29,25 +27,11 @@ public:
     static QString get_string_by_key(const char* text, const char* key);
 
     ClipRequest* m_request = nullptr;
-    Form* ui = nullptr;
+    std::unique_ptr<Ui::RecordClipDialog> ui;
 
 public slots:
     void on_open_file();
 
 protected:
     void OnConfirm() override;
-};
-
-struct RecordClipDialog::Form {
-    QLabel* label_begin = nullptr;
-    QLabel* timeEdit_start = nullptr;
-    QLabel* label_end = nullptr;
-    QLabel* timeEdit_end = nullptr;
-    QLabel* label_format = nullptr;
-    QComboBox* comboBox_format = nullptr;
-    QLabel* label_savePath = nullptr;
-    QLabel* label_savePathContent = nullptr;
-    QToolButton* toolButton = nullptr;
-
-    void setupUi(QWidget* widget);
 };

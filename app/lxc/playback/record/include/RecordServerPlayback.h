@@ -1,16 +1,14 @@
+// Built into DalixServer and tested, but no window opens it yet.
 #pragma once
 
 #include "CLxTime.h"
 #include "FrameLessDialog.h"
 #include "LxCoreDefs.h"
+#include "ui_RecordServerPlayback.h"
 
 class IDalixFileInfoAV;
 class ILxCallback;
-class QOpenGLWidget;
-class QSlider;
 class QTimer;
-class QVBoxLayout;
-class QHBoxLayout;
 
 namespace INFRA
 {
@@ -24,14 +22,6 @@ class RecordServerPlayback : public INFRA::FrameLessDialog
     Q_OBJECT
 
 public:
-    struct Form {
-        QVBoxLayout* verticalLayout = nullptr;
-        QOpenGLWidget* m_widgetView = nullptr;
-        QHBoxLayout* horizontalLayout_6 = nullptr;
-        QSlider* m_player_slider = nullptr;
-        void setupUi(QWidget* widget);
-    };
-
     explicit RecordServerPlayback(QWidget* parent = nullptr);
     ~RecordServerPlayback() override;
 
@@ -43,7 +33,7 @@ public:
     // Slider value of a position: elapsed against total, both in milliseconds.
     static int SliderValue(int64_t elapsed, int64_t total);
 
-    Form ui;
+    Ui::RecordServerPlayback ui;
 
 signals:
     void OnEmitStopPlay();

@@ -1,3 +1,4 @@
+// Built into DalixServer and tested, but nothing uses it yet.
 #pragma once
 
 #include <QList>

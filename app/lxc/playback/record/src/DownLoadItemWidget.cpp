@@ -19,63 +19,7 @@
 namespace
 {
 constexpr int kTipMs = 10000;
-
-QToolButton* SmallButton(QWidget* parent, const char* name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(25, 25);
-    return button;
-}
 } // namespace
-
-void DownLoadItemWidget::Form::setupUi(QWidget* widget)
-{
-    widget->setObjectName(QStringLiteral("DownLoadItemWidget"));
-    widget->resize(400, 120);
-    auto* grid = new QGridLayout(widget);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    label_downItemName = new autoFitLabel(widget);
-    label_downItemName->setObjectName(QStringLiteral("label_downItemName"));
-    label_downItemName->setMinimumHeight(20);
-    grid->addWidget(label_downItemName, 0, 0);
-    m_btnOrderUp = SmallButton(widget, "m_btnOrderUp");
-    grid->addWidget(m_btnOrderUp, 0, 1);
-    pushButton_deltask = new QPushButton(widget);
-    pushButton_deltask->setObjectName(QStringLiteral("pushButton_deltask"));
-    pushButton_deltask->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pushButton_deltask->setFixedSize(25, 25);
-    grid->addWidget(pushButton_deltask, 0, 2);
-    progressBar_downloadProgress = new QProgressBar(widget);
-    progressBar_downloadProgress->setObjectName(QStringLiteral("progressBar_downloadProgress"));
-    progressBar_downloadProgress->setValue(0);
-    grid->addWidget(progressBar_downloadProgress, 1, 0);
-    m_btnBlank = SmallButton(widget, "m_btnBlank");
-    grid->addWidget(m_btnBlank, 1, 1);
-    m_btnPlay = SmallButton(widget, "m_btnPlay");
-    grid->addWidget(m_btnPlay, 1, 2);
-    horizontalLayout = new QHBoxLayout;
-    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    label_speed = new QLabel(widget);
-    label_speed->setObjectName(QStringLiteral("label_speed"));
-    label_speed->setMinimumHeight(20);
-    horizontalLayout->addWidget(label_speed);
-    m_btnShowFile = new AutoPushButton(widget);
-    m_btnShowFile->setObjectName(QStringLiteral("m_btnShowFile"));
-    m_btnShowFile->setMinimumHeight(20);
-    horizontalLayout->addWidget(m_btnShowFile);
-    grid->addLayout(horizontalLayout, 2, 0);
-    m_btnOrderDown = SmallButton(widget, "m_btnOrderDown");
-    grid->addWidget(m_btnOrderDown, 2, 1);
-    pushButton_cancel = new QPushButton(widget);
-    pushButton_cancel->setObjectName(QStringLiteral("pushButton_cancel"));
-    pushButton_cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pushButton_cancel->setMinimumSize(25, 25);
-    pushButton_cancel->setMaximumSize(25, 20);
-    pushButton_cancel->setFocusPolicy(Qt::TabFocus);
-    grid->addWidget(pushButton_cancel, 2, 2);
-    widget->setWindowTitle(QStringLiteral("Form"));
-}
 
 DownLoadItemWidget::DownLoadItemWidget(QWidget* parent) : QWidget(parent)
 {

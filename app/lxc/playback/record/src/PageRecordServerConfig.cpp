@@ -21,8 +21,10 @@
 #include "INeltaDataDEV.h"
 #include "INeltaList.h"
 #include "LxCClient.h"
+#include "LxCoreDefs.h"
 #include "LxSRecord.h"
 #include "MessageBox.h"
+#include "NeltaDataModel.h"
 #include "NeltaUtility.h"
 #include "PageRecordServerDiskStatus.h"
 #include "TableHeaderView.h"
@@ -35,15 +37,14 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <iterator>
+
 using namespace BraskTables;
 
 namespace
 {
 constexpr unsigned kWaitMs = 5000;
-constexpr int kCheckRole = Qt::UserRole + 1000;
-constexpr int kButtonsYesNo = 0x14000;
-constexpr int kAnswerNo = 0x10000;
-constexpr int kButtonOk = 0x400;
+constexpr int kButtonsYesNo = INFRA::MessageBox::Yes | INFRA::MessageBox::No;
 } // namespace
 
 PageRecordServerConfig::PageRecordServerConfig(QWidget* parent)
@@ -92,10 +93,10 @@ PageRecordServerConfig::~PageRecordServerConfig()
 int PageRecordServerConfig::SetDevice(INeltaData* device)
 {
     if (!device)
-        return -1;
+        return LXERR_FAIL;
     auto* record = dynamic_cast<INeltaDataDEV*>(device);
     if (device->GetObjectID() != INeltaDataDEV::kObjectId || !record)
-        return -4;
+        return LXERR_ARG;
     if (m_device)
         m_device->Release();
     m_device = device;
@@ -113,7 +114,6 @@ int PageRecordServerConfig::GetDeviceUrl(CLxString* url)
 
 void PageRecordServerConfig::InitPage()
 {
-    RetranslateTexts();
     InitPages();
     InitDiskTable();
     InitChnTable();
@@ -128,37 +128,13 @@ void PageRecordServerConfig::InitPage()
     InitStreamCombo();
 }
 
-void PageRecordServerConfig::RetranslateTexts()
-{
-    ui.m_button_format->setText(QObject::tr("K3718_Format"));
-    ui.m_button_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_chn_status->setText(QObject::tr("K3722_RecordChnList"));
-    ui.m_button_chn_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_diskstatus->setText(QObject::tr("K3713_DiskStatus"));
-    ui.m_btn_diskstatus_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_block_status->setText(QObject::tr("K3724_BlockStatus"));
-    ui.m_btn_block_refresh->setText(QObject::tr("K0414_Refresh"));
-    ui.m_lbl_starttime->setText(QObject::tr("K3703_StartTime"));
-    ui.m_button_search->setText(QObject::tr("K0020_Search"));
-    ui.m_lbl_endtime->setText(QObject::tr("K3704_EndTime"));
-    ui.m_lbl_streamtype->setText(QObject::tr("K0637_StreamType"));
-    ui.m_lbl_tip->setText(QObject::tr("K3739_CUIDTip"));
-}
-
 void PageRecordServerConfig::InitPages()
 {
-    static const struct {
-        const char* icon;
-        const char* key;
-    } pages[] = {{"diskcfg.png", "K3719_DiskInit"},
-                 {"chnmng.png", "K3720_ChnManage"},
-                 {"diskstatus.png", "K3713_DiskStatus"},
-                 {"filesearch.png", "K3721_RecordSearch"}};
-    for (int row = 0; row < 4; ++row) {
+    const char* const icons[] = {"diskcfg.png", "chnmng.png", "diskstatus.png", "filesearch.png"};
+    for (int row = 0; row < int(std::size(icons)); ++row) {
         ui.m_listWidget->setCurrentRow(row);
-        QListWidgetItem* item = ui.m_listWidget->item(row);
-        item->setIcon(NeltaUtility::getIcon(QStringLiteral("remotecfg"), QString::fromLatin1(pages[row].icon), 30, 30));
-        item->setText(QObject::tr(pages[row].key));
+        ui.m_listWidget->item(row)->setIcon(
+            NeltaUtility::getIcon(QStringLiteral("remotecfg"), QString::fromLatin1(icons[row]), 30, 30));
     }
     ui.m_listWidget->setCurrentRow(0);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -199,7 +175,8 @@ void PageRecordServerConfig::InitStreamTable()
 
 void PageRecordServerConfig::InitDiskStatusTable()
 {
-    BraskTables::SetUpDiskStatusTable(ui.m_table_disk_status, this, m_diskStatusHeader, m_diskStatusModel, m_diskStatusDelegate);
+    BraskTables::SetUpDiskStatusTable(ui.m_table_disk_status, this, m_diskStatusHeader, m_diskStatusModel,
+                                      m_diskStatusDelegate);
 }
 
 void PageRecordServerConfig::InitBlockTable()
@@ -342,7 +319,7 @@ void PageRecordServerConfig::OnActionTriggered(QAbstractItemView* view, QModelIn
     if (view == ui.m_table_brask_disk) {
         if (action == 0) {
             if (INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
-                                           kButtonsYesNo) == kAnswerNo)
+                                           kButtonsYesNo) == INFRA::MessageBox::No)
                 return;
             RunBusy(&PageRecordServerConfig::FormatDiskRow, new int(row), &PageRecordServerConfig::OnFormatReturn);
         } else if (action == 1) {
@@ -400,7 +377,7 @@ QList<int> PageRecordServerConfig::CheckedDiskRows() const
     if (!m_diskModel)
         return rows;
     for (int row = 0; row < m_diskModel->GetRowCount(); ++row) {
-        if (m_diskModel->data(m_diskModel->index(row, 0), kCheckRole).toBool())
+        if (m_diskModel->data(m_diskModel->index(row, 0), NeltaDataModel::RowCheckRole).toBool())
             rows << row;
     }
     return rows;
@@ -421,11 +398,11 @@ void PageRecordServerConfig::OnDiskFormat()
 {
     if (CheckedDiskRows().isEmpty()) {
         INFRA::MessageBox::Information(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K6948_SelectDisk"),
-                                       kButtonOk);
+                                       INFRA::MessageBox::Ok);
         return;
     }
     if (INFRA::MessageBox::Warning(this, QObject::tr("K4777_DiskFormat"), QObject::tr("K4778_DiskFormatInfo"),
-                                   kButtonsYesNo) == kAnswerNo)
+                                   kButtonsYesNo) == INFRA::MessageBox::No)
         return;
     RunBusy(&PageRecordServerConfig::FormatCheckedDisks, nullptr, &PageRecordServerConfig::OnFormatReturn);
 }

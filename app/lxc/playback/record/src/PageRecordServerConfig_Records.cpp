@@ -28,7 +28,6 @@ constexpr unsigned kWaitMs = 5000;
 constexpr unsigned kMediaVideo = 1;
 constexpr unsigned kRecordTypes = 223;
 constexpr uint64_t kAllChannels = 0xffff;
-constexpr int kButtonOk = 0x400;
 
 void CopyInto(CLxTime* time, const QDateTime& when)
 {
@@ -153,7 +152,7 @@ void PageRecordServerConfig::OnDownload(int row)
         return;
     }
     if (m_downloadManager->StartDown(0, 0, target.constData(), "", "") < 0) {
-        INFRA::MessageBox::Warning(this, QString(), QObject::tr("K3522_MsgDownloadFileErr"), kButtonOk);
+        INFRA::MessageBox::Warning(this, QString(), QObject::tr("K3522_MsgDownloadFileErr"), INFRA::MessageBox::Ok);
         return;
     }
     emit signalDownLoadStar(0, 0, target.constData(), "");

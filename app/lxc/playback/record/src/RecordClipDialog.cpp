@@ -1,12 +1,10 @@
 #include "RecordClipDialog.h"
 
+#include "FileDialog.h"
 #include "LxBase.h"
 
 #include <QComboBox>
 #include <QDebug>
-#include "FileDialog.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
@@ -20,49 +18,10 @@ QString TimeText(const CLxTime& time)
 }
 } // namespace
 
-void RecordClipDialog::Form::setupUi(QWidget* widget)
-{
-    if (widget->objectName().isEmpty())
-        widget->setObjectName(QStringLiteral("RecordClipDialog"));
-    widget->resize(465, 171);
-    auto* grid = new QGridLayout(widget);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    auto* times = new QHBoxLayout;
-    times->setObjectName(QStringLiteral("horizontalLayout"));
-    auto label = [widget](QHBoxLayout* row, const char* name) {
-        auto* l = new QLabel(widget);
-        l->setObjectName(QLatin1String(name));
-        row->addWidget(l);
-        return l;
-    };
-    label_begin = label(times, "label_begin");
-    timeEdit_start = label(times, "timeEdit_start");
-    label_end = label(times, "label_end");
-    timeEdit_end = label(times, "timeEdit_end");
-    grid->addLayout(times, 0, 0);
-
-    auto* formatRow = new QHBoxLayout;
-    formatRow->setObjectName(QStringLiteral("horizontalLayout_2"));
-    label_format = label(formatRow, "label_format");
-    label_format->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    label_format->setLayoutDirection(Qt::LeftToRight);
-    comboBox_format = new QComboBox(widget);
-    comboBox_format->setObjectName(QStringLiteral("comboBox_format"));
-    comboBox_format->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    formatRow->addWidget(comboBox_format);
-    label_savePath = label(formatRow, "label_savePath");
-    label_savePathContent = label(formatRow, "label_savePathContent");
-    toolButton = new QToolButton(widget);
-    toolButton->setObjectName(QStringLiteral("toolButton"));
-    toolButton->setText(QStringLiteral("..."));
-    formatRow->addWidget(toolButton);
-    grid->addLayout(formatRow, 1, 0);
-}
-
 RecordClipDialog::RecordClipDialog(QWidget* parent, int mode)
     : INFRA::FrameLessDialog(parent, Qt::WindowCloseButtonHint)
 {
-    ui = new Form;
+    ui = std::make_unique<Ui::RecordClipDialog>();
     ui->setupUi(GetMainWidget());
     SetDefaultButton(3);
     ui->comboBox_format->addItem(QStringLiteral("mp4"), 3);
@@ -85,10 +44,7 @@ RecordClipDialog::RecordClipDialog(QWidget* parent, int mode)
     setFixedWidth(500);
 }
 
-RecordClipDialog::~RecordClipDialog()
-{
-    delete ui;
-}
+RecordClipDialog::~RecordClipDialog() = default;
 
 void RecordClipDialog::ShowRequest()
 {

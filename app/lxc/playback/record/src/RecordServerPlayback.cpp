@@ -21,27 +21,6 @@ namespace
 constexpr unsigned kVideoSettingsPage = 3;
 } // namespace
 
-void RecordServerPlayback::Form::setupUi(QWidget* widget)
-{
-    if (widget->objectName().isEmpty())
-        widget->setObjectName(QStringLiteral("RecordServerPlayback"));
-    widget->resize(982, 696);
-    widget->setWindowTitle(QStringLiteral("Dialog"));
-    verticalLayout = new QVBoxLayout(widget);
-    verticalLayout->setSpacing(10);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    m_widgetView = new QOpenGLWidget(widget);
-    m_widgetView->setObjectName(QStringLiteral("m_widgetView"));
-    m_widgetView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    verticalLayout->addWidget(m_widgetView);
-    horizontalLayout_6 = new QHBoxLayout;
-    m_player_slider = new QSlider(Qt::Horizontal, widget);
-    m_player_slider->setObjectName(QStringLiteral("m_player_slider"));
-    m_player_slider->setRange(0, 99);
-    horizontalLayout_6->addWidget(m_player_slider);
-    verticalLayout->addLayout(horizontalLayout_6);
-}
-
 RecordServerPlayback::RecordServerPlayback(QWidget* parent) : INFRA::FrameLessDialog(parent, Qt::WindowCloseButtonHint)
 {
     m_startTime.Empty();

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTranslator>
 
 using namespace DalixTableClicks;
 
@@ -59,6 +60,7 @@ private slots:
     void downloadsTwoRecordingsThroughTheQueue();
     void folderThatCannotBeMadeQueuesNothing();
     void formatsOnlyWhenConfirmed();
+    void formTextsFollowTheLanguage();
 
 private:
     PageRecordServerConfig* MakePage(unsigned deviceId = kDevice);
@@ -376,6 +378,19 @@ void TestPageRecordServerConfig::formatsOnlyWhenConfirmed()
     const int after = Search(page, 0, QString());
     QVERIFY2(after < before, qPrintable(QString("%1 then %2").arg(before).arg(after)));
     QCOMPARE(page->ui.m_table_brask_disk->model()->rowCount(), 2);
+}
+
+// The page's texts come from its form and are looked up under the form's class.
+void TestPageRecordServerConfig::formTextsFollowTheLanguage()
+{
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(NELTA_LANGUAGE_DIR "/Deutsch.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    PageRecordServerConfig page;
+    QCOMPARE(page.ui.m_button_search->text(), QString("Suchen"));
+    QCOMPARE(page.ui.m_lbl_endtime->text(), QString("Endzeit"));
+    QCOMPARE(page.ui.m_listWidget->item(3)->text().startsWith(QLatin1String("K3721")), false);
+    QCoreApplication::removeTranslator(&german);
 }
 
 QTEST_MAIN(TestPageRecordServerConfig)
