@@ -12,6 +12,7 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
 #include "Setting.h"
 
 #include <QDesktopWidget>
@@ -47,15 +48,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     pc->SetVolume(m_panel, 50);
     RestorePlayList();
 
-    connect(this, &MainWindow::onViewSel, this, &MainWindow::on_viewWindow_sel);
-    connect(this, &MainWindow::onRightViewSel, this, &MainWindow::on_viewRight_sel);
-    connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::on_sliderVoiceValue_changed);
-    connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::on_item_deleted);
-    connect(m_setting, &Setting::onStickSel, this, &MainWindow::on_stick_sel);
+    connect(this, &MainWindow::onViewSel, this, &MainWindow::OnViewWindowSel);
+    connect(this, &MainWindow::onRightViewSel, this, &MainWindow::OnViewRightSel);
+    connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::OnSliderVoiceValueChanged);
+    connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::OnItemDeleted);
+    connect(m_setting, &Setting::onStickSel, this, &MainWindow::OnStickSel);
     // engine threads emit these three: the slots run on the GUI thread
-    connect(this, &MainWindow::onCutDone, this, &MainWindow::on_cut_done, Qt::QueuedConnection);
-    connect(this, &MainWindow::onHandoffFile, this, &MainWindow::on_playfile_handoff, Qt::QueuedConnection);
-    connect(this, &MainWindow::onLoginResult, this, &MainWindow::on_login_result, Qt::QueuedConnection);
+    connect(this, &MainWindow::onCutDone, this, &MainWindow::OnCutDone, Qt::QueuedConnection);
+    connect(this, &MainWindow::onHandoffFile, this, &MainWindow::OnPlayfileHandoff, Qt::QueuedConnection);
+    connect(this, &MainWindow::onLoginResult, this, &MainWindow::OnLoginResult, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
     m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
@@ -114,7 +115,7 @@ void MainWindow::InitControls()
     ui->btnStick->setProperty("Stick", "nerver");
     ui->btnSplit->setProperty("SplitWindow", "one");
     m_stickMode = uint32_t(config->m_stick);
-    on_stick_sel(m_stickMode);
+    OnStickSel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
 }
@@ -133,7 +134,7 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
         emit window->onHandoffFile(view, url);
     } else if (code == LXEVENT_LOGIN_RESULT) {
-        LxPrintf("login result\n");
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::PanelCallback", "login result");
         const auto* login = static_cast<const CLxStreamLogin*>(param1);
         const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
         if (view < 0)
@@ -278,10 +279,10 @@ void MainWindow::Repolish(QWidget* widget, const char* property, const char* val
 
 void MainWindow::on_btnStick_clicked()
 {
-    on_stick_sel((m_stickMode + 1) % 3);
+    OnStickSel((m_stickMode + 1) % 3);
 }
 
-void MainWindow::on_stick_sel(uint stick)
+void MainWindow::OnStickSel(uint stick)
 {
     const char* key = "stick_never";
     const char* look = "nerver";
@@ -324,12 +325,12 @@ void MainWindow::on_btnBasicMenu_clicked()
     }
     menu->addAction(tr("setting"));
     menu->addAction(tr("about"));
-    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuBasic_Triggered);
-    connect(lang, &QMenu::triggered, this, &MainWindow::on_menuLang_Triggered);
+    connect(menu, &QMenu::triggered, this, &MainWindow::OnMenuBasicTriggered);
+    connect(lang, &QMenu::triggered, this, &MainWindow::OnMenuLangTriggered);
     menu->popup(ui->btnBasicMenu->mapToGlobal(ui->btnBasicMenu->rect().bottomLeft()));
 }
 
-void MainWindow::on_menuBasic_Triggered(QAction* action)
+void MainWindow::OnMenuBasicTriggered(QAction* action)
 {
     QDialog* dialog = nullptr;
     if (action->text() == tr("setting"))
@@ -342,7 +343,7 @@ void MainWindow::on_menuBasic_Triggered(QAction* action)
     }
 }
 
-void MainWindow::on_menuLang_Triggered(QAction* action)
+void MainWindow::OnMenuLangTriggered(QAction* action)
 {
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     const int row = qMax(0, config->m_languageNames.lastIndexOf(action->text()));
@@ -353,7 +354,7 @@ void MainWindow::on_menuLang_Triggered(QAction* action)
     config->InstallLanguage(name);
 }
 
-void MainWindow::on_btnBackupManager_clicked()
+void MainWindow::OnBackupManagerClicked()
 {
     QDialog* dialog = m_backupManager;
     if (!dialog->isVisible()) {

@@ -1,9 +1,9 @@
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
 
 #include "LxSysShell.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,19 +205,22 @@ bool CPlayerConfig::InstallLanguage(const QString& displayName)
             break;
         }
     if (!found) {
-        qDebug() << "Language file does not exists ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::InstallLanguage", "unknown language %s",
+                          qUtf8Printable(displayName));
         return false;
     }
     const QString file =
         QStringLiteral("%1/%2/%3.qm")
             .arg(QDir::fromNativeSeparators(m_appDir), QStringLiteral("data/language"), found->baseName);
     if (!QFile::exists(file)) {
-        qDebug() << "Sorry, language file does not exists ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "CPlayerConfig::InstallLanguage", "no file %s",
+                          qUtf8Printable(file));
         return false;
     }
     auto* translator = new QTranslator(qApp);
     if (!translator->load(file)) {
-        qDebug() << "Language file load failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::InstallLanguage", "cannot load %s",
+                          qUtf8Printable(file));
         return false;
     }
     return QCoreApplication::installTranslator(translator);

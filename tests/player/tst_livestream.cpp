@@ -78,7 +78,7 @@ private slots:
         const QString url =
             QStringLiteral("rtsp://user:secret@127.0.0.1:%1/%2?mode=real&idc=1&ids=1").arg(m_port).arg(path);
         QString text = url;
-        m_window->on_url_add(&text);
+        m_window->OnUrlAdd(&text);
         const int row = RowOf(url);
         QVERIFY(row >= 0);
         QSignalSpy login(m_window, &MainWindow::onLoginResult);

@@ -209,7 +209,7 @@ private slots:
     void settingsRoundTrip()
     {
         QAction setting(QCoreApplication::translate("MainWindow", "setting"));
-        m_window->on_menuBasic_Triggered(&setting);
+        m_window->OnMenuBasicTriggered(&setting);
         QDialog* dialog = nullptr;
         for (QDialog* d : m_window->findChildren<QDialog*>())
             if (d->isVisible() && d->findChild<QRadioButton*>("radioButtonAlwaysStick"))
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(CPlayerConfig::GetInstance()->m_stick, 1);
         QCOMPARE(Form()->btnStick->property("Stick").toString(), QString("always"));
         QVERIFY(m_window->windowFlags() & Qt::WindowStaysOnTopHint);
-        m_window->on_stick_sel(0);
+        m_window->OnStickSel(0);
     }
 
     void splitModes_data()
@@ -325,12 +325,12 @@ private slots:
                 message += l->text();
         });
         QString junk = "hello world";
-        m_window->on_url_add(&junk);
+        m_window->OnUrlAdd(&junk);
         QVERIFY(message.contains("url_not_playable") || message.contains("cannot"));
         const int rows = List()->count();
         QString live = "rtsp://user:secret@127.0.0.1:9/live?mode=real&idc=1&ids=1";
-        m_window->on_url_add(&live);
-        m_window->on_url_add(&live);
+        m_window->OnUrlAdd(&live);
+        m_window->OnUrlAdd(&live);
         QCOMPARE(List()->count(), rows + 1);
         QCOMPARE(List()->GetItemName(rows), live);
         QCOMPARE(MainWindow::RedactUrl(live.toUtf8()), QByteArray("rtsp://***@127.0.0.1:9/live?mode=real&idc=1&ids=1"));
@@ -395,7 +395,7 @@ private slots:
     void diskRecordsPlay()
     {
         QAction add(QCoreApplication::translate("MainWindow", "add_disk_file"));
-        m_window->on_menuAddFiles_Triggered(&add);
+        m_window->OnMenuAddFilesTriggered(&add);
         auto* dialog = m_window->findChild<AddDiskFile*>();
         QVERIFY(dialog && dialog->isVisible());
         dialog->hide();
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(CDiskManager::GetInstance()->MediaSearch("d1", &param, &found, 0), 0);
         QVERIFY(found.GetCount() > 0);
         const int rows = List()->count();
-        m_window->on_diskFile_add(&found);
+        m_window->OnDiskFileAdd(&found);
         QVERIFY(List()->count() > rows);
         QVERIFY(List()->GetItemName(rows).startsWith("lxfs://disk="));
         QCOMPARE(m_window->PlayRow(rows), 0);
@@ -455,7 +455,7 @@ private slots:
         for (const LanguageRow& row : CPlayerConfig::LanguageTable)
             config->m_languageNames << row.displayName;
         QAction action("Fran\u00e7ais");
-        m_window->on_menuLang_Triggered(&action);
+        m_window->OnMenuLangTriggered(&action);
         QCOMPARE(config->m_language, QString("Fran\u00e7ais"));
         QTRY_COMPARE(Form()->btnClose->toolTip(), QString("Fermer"));
         QFile::remove(qm);
