@@ -12,6 +12,7 @@
 #include "PlayControler.h"
 #include "PlayerConfig.h"
 #include "PlayerLog.h"
+#include "PlayerText.h"
 
 namespace
 {
@@ -276,7 +277,7 @@ void MainWindow::ShowFileInfo(int idv)
     if (!e)
         return;
     FileInfoParam info;
-    info.name = Local(e->name.GetBuffer());
+    info.name = PlayListTitle(*e);
     info.filePath = e->kind == kLxFileLocal ? Local(e->path.GetBuffer()) : QString();
     info.start = e->timeS;
     info.end = e->timeE;

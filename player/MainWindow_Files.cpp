@@ -13,6 +13,7 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerLog.h"
+#include "PlayerText.h"
 
 #include <memory>
 
@@ -67,9 +68,7 @@ void MainWindow::AppendListRows(CLxList* entries)
 {
     for (LXPOSITION pos = entries->GetHeadPosition(); pos;) {
         auto* f = static_cast<CLxFile*>(entries->GetNext(pos));
-        QString name;
-        CPlayerConfig::FromLocal8Bit(f->name.GetBuffer(), name);
-        ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(f)), name, ToDateTime(f->timeS),
+        ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(f)), PlayListTitle(*f), ToDateTime(f->timeS),
                                         ToDateTime(f->timeE), f->length);
     }
 }

@@ -7,6 +7,7 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerLog.h"
+#include "PlayerText.h"
 
 namespace
 {
@@ -239,8 +240,7 @@ void MainWindow::UpdateInfoLine(int view)
         status = QStringLiteral("%1 x %2").arg(tr("speed")).arg(speed);
     else
         status = QStringLiteral("%1 x 1/%2").arg(tr("speed")).arg(-speed);
-    QString name;
-    CPlayerConfig::FromLocal8Bit(e->name.GetBuffer(), name);
+    const QString name = PlayListTitle(*e);
     QString text;
     if (e->kind != 0 && e->kind != kLxFileLive)
         text = QStringLiteral("%1  %2  [%3]")

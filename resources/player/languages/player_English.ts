@@ -271,5 +271,17 @@
         <source>voice_mute</source>
         <translation>Sound off</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>main</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>sub</translation>
+    </message>
 </context>
 </TS>

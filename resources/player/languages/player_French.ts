@@ -83,5 +83,17 @@
         <source>tip</source>
         <translation>Avis</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>principal</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>secondaire</translation>
+    </message>
 </context>
 </TS>
