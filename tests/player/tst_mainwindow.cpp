@@ -332,7 +332,11 @@ private slots:
         m_window->OnUrlAdd(&live);
         m_window->OnUrlAdd(&live);
         QCOMPARE(List()->count(), rows + 1);
-        QCOMPARE(List()->GetItemName(rows), live);
+        // the row and its tool tip hide the password; the list keeps the whole URL for the engine
+        const QString shown = "rtsp://user:***@127.0.0.1:9/live?mode=real&idc=1&ids=1";
+        QCOMPARE(List()->GetItemName(rows), shown);
+        QCOMPARE(List()->item(rows)->toolTip(), shown);
+        QCOMPARE(QString(m_window->RowEntry(rows)->url.GetBuffer()), live);
         QCOMPARE(MainWindow::RedactUrl(live.toUtf8()), QByteArray("rtsp://***@127.0.0.1:9/live?mode=real&idc=1&ids=1"));
     }
 
@@ -415,7 +419,11 @@ private slots:
         const int rows = List()->count();
         m_window->OnDiskFileAdd(&found);
         QVERIFY(List()->count() > rows);
-        QVERIFY(List()->GetItemName(rows).startsWith("lxfs://disk="));
+        // the row names disk, channel, stream and time; the entry keeps the engine's address
+        const QString title = List()->GetItemName(rows);
+        QVERIFY2(title.startsWith(QString::fromUtf8("d1 \u00b7 record_channel1 \u00b7 record_main_stream \u00b7 ")),
+                 qPrintable(title));
+        QVERIFY(QByteArray(m_window->RowEntry(rows)->url.GetBuffer()).startsWith("lxfs://"));
         QCOMPARE(m_window->PlayRow(rows), 0);
         QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && ViewFile(0)->kind == kLxFileDisk, 5000);
     }
