@@ -196,8 +196,8 @@ void MainWindow::OnUrlAdd(void* url)
     CLxFile* entry = nullptr;
     if (CPlayControler::GetInstance()->AddFileDesc(CurrentListName().constData(), &desc, &entry) != 0 || !entry)
         return;
-    ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(entry)), text, ToDateTime(CLxTime()),
-                                    ToDateTime(CLxTime()), 0);
+    ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(entry)), PlayListTitle(*entry),
+                                    ToDateTime(CLxTime()), ToDateTime(CLxTime()), 0);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

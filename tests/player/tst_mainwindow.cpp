@@ -419,9 +419,10 @@ private slots:
         const int rows = List()->count();
         m_window->OnDiskFileAdd(&found);
         QVERIFY(List()->count() > rows);
-        // the row names disk, channel, stream and time; the entry keeps the engine's address
+        // the row names disk, channel (the demo disk starts at the engine's channel 1, the operator's CH2), stream and
+        // time; the entry keeps the engine's address
         const QString title = List()->GetItemName(rows);
-        QVERIFY2(title.startsWith(QString::fromUtf8("d1 \u00b7 record_channel1 \u00b7 record_main_stream \u00b7 ")),
+        QVERIFY2(title.startsWith(QString::fromUtf8("d1 \u00b7 record_channel2 \u00b7 record_main_stream \u00b7 ")),
                  qPrintable(title));
         QVERIFY(QByteArray(m_window->RowEntry(rows)->url.GetBuffer()).startsWith("lxfs://"));
         QCOMPARE(m_window->PlayRow(rows), 0);
