@@ -24,11 +24,8 @@ class TstLiveStream : public QObject
 
     int RowOf(const QString& url)
     {
-        PlayListWidget* list = m_window->findChild<PlayListWidget*>("m_playfileList");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->GetItemName(i) == url)
-                return i;
-        return -1;
+        // the row shows the URL with its password masked; the list entry keeps it whole
+        return m_window->FindRowByUrl(url.toUtf8().constData());
     }
 
 private slots:
@@ -95,6 +92,14 @@ private slots:
                             ->GetItemFlags(m_window->findChild<PlayListWidget*>("m_playfileList")->item(row)) &
                         1);
             QTRY_VERIFY(m_window->findChild<QPushButton*>("btnSnap")->isEnabled());
+            // neither the row, its tool tip nor the status line shows the password
+            PlayListWidget* list = m_window->findChild<PlayListWidget*>("m_playfileList");
+            auto* info = m_window->findChild<QLabel*>("labelFileInfo");
+            QTRY_VERIFY(!info->text().isEmpty());
+            for (const QString& shown :
+                 {info->text(), info->toolTip(), list->GetItemName(row), list->item(row)->toolTip()})
+                QVERIFY2(!shown.contains("secret"), qPrintable(shown));
+            QVERIFY(list->GetItemName(row).contains("user:***@"));
             QVERIFY(m_window->StopView(0) == 0);
         } else {
             QTRY_VERIFY(!(m_window->PlayingViews() & 1));
