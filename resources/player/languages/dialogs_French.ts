@@ -54,6 +54,14 @@
         <source>tip</source>
         <translation>Conseil</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(endommagé)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>L'index de ce disque d'enregistreur est endommagé : ses enregistrements ne peuvent pas être recherchés.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>
