@@ -26,6 +26,17 @@ constexpr Qt::WindowFlags kNormalFlags =
 constexpr int kStickNever = 0;
 constexpr int kStickAlways = 1;
 constexpr int kStickPlaying = 2;
+
+// The kept dialogs are built when first opened, so that none of them holds the window's first paint back.
+template <class Dialog> Dialog* KeptDialog(Dialog*& dialog, QWidget* parent)
+{
+    if (!dialog) {
+        dialog = new Dialog(parent);
+        dialog->setModal(true);
+        dialog->hide();
+    }
+    return dialog;
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -52,7 +63,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::onRightViewSel, this, &MainWindow::OnViewRightSel);
     connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::OnSliderVoiceValueChanged);
     connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::OnItemDeleted);
-    connect(m_setting, &Setting::onStickSel, this, &MainWindow::OnStickSel);
     // engine threads emit these three: the slots run on the GUI thread
     connect(this, &MainWindow::onCutDone, this, &MainWindow::OnCutDone, Qt::QueuedConnection);
     connect(this, &MainWindow::onHandoffFile, this, &MainWindow::OnPlayfileHandoff, Qt::QueuedConnection);
@@ -79,16 +89,6 @@ MainWindow::~MainWindow()
 
 void MainWindow::CreateDialogs()
 {
-    m_setting = new Setting(this);
-    m_setting->setModal(true);
-    m_setting->hide();
-    m_about = new About(this);
-    m_about->setModal(true);
-    m_about->resize(310, 190);
-    m_about->hide();
-    m_backupManager = new BackupManager(this);
-    m_backupManager->setModal(true);
-    m_backupManager->hide();
     m_sizeGrip = new QSizeGrip(this);
     m_sizeGrip->resize(12, 12);
     m_sizeGrip->move(width() - 12, height() - 12);
@@ -333,10 +333,15 @@ void MainWindow::on_btnBasicMenu_clicked()
 void MainWindow::OnMenuBasicTriggered(QAction* action)
 {
     QDialog* dialog = nullptr;
-    if (action->text() == tr("setting"))
+    if (action->text() == tr("setting")) {
+        if (!m_setting)
+            connect(KeptDialog(m_setting, this), &Setting::onStickSel, this, &MainWindow::OnStickSel);
         dialog = m_setting;
-    else if (action->text() == tr("about"))
+    } else if (action->text() == tr("about")) {
+        if (!m_about)
+            KeptDialog(m_about, this)->resize(310, 190);
         dialog = m_about;
+    }
     if (dialog && !dialog->isVisible()) {
         CenterDialog(dialog);
         dialog->show();
@@ -356,7 +361,7 @@ void MainWindow::OnMenuLangTriggered(QAction* action)
 
 void MainWindow::OnBackupManagerClicked()
 {
-    QDialog* dialog = m_backupManager;
+    QDialog* dialog = KeptDialog(m_backupManager, this);
     if (!dialog->isVisible()) {
         CenterDialog(dialog);
         dialog->show();

@@ -1,3 +1,4 @@
+#include "ConsoleFirstPaint.h"
 #include "MainWindow.h"
 #include "PlayerConfig.h"
 
@@ -20,9 +21,14 @@ int main(int argc, char** argv)
     config->ApplyAppFont();
     QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/NeltaPlayer/Resources/logo.png")));
+    // The style sheet before the first widget, so that each is polished once; the window is a raster surface, so
+    // the OpenGL driver does not load before the first paint (the player draws no OpenGL view).
+    config->ApplySkin();
+    RasterWindows raster;
     MainWindow window;
     window.OpenCommandLineFile(arg.isEmpty() ? nullptr : arg.constData());
     window.show();
-    config->ApplySkin();
+    // The start-up benchmark's probe (NELTA_STARTUP_MARK); the kept dialogs are built when first opened.
+    AfterFirstPaint(&window, [] {});
     return app.exec();
 }
