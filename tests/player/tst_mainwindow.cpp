@@ -19,6 +19,13 @@
 
 #include <functional>
 
+// What Qt and the player's code print while a handler of the test is installed.
+static QStringList g_printed;
+static void KeepPrinted(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_printed << text;
+}
+
 // Answers the next modal dialog with result (after letting act look at it).
 static void AnswerNextDialog(int result, std::function<void(QDialog*)> act = nullptr)
 {
@@ -73,13 +80,18 @@ private slots:
         m_clip2 = m_dir.filePath("rec/b/cam #1.mp4");
         QCOMPARE(DemoWriteSample(m_clip, 320, 240, 4, 1), 0);
         QCOMPARE(DemoWriteSample(m_clip2, 320, 240, 6, 2), 0);
+        // a first start (no settings file yet) prints nothing: no by-name slot warning, no note of the missing file
+        const QtMessageHandler kept = qInstallMessageHandler(KeepPrinted);
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         config->Load();
         config->m_capPicFolder = m_dir.filePath("snaps");
         config->m_cutRecordFolder = m_dir.filePath("clips");
         m_window = new MainWindow();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const bool exposed = QTest::qWaitForWindowExposed(m_window);
+        qInstallMessageHandler(kept);
+        QVERIFY(exposed);
+        QVERIFY2(g_printed.isEmpty(), qPrintable(g_printed.join('\n')));
     }
 
     void cleanupTestCase() { delete m_window; }
