@@ -32,8 +32,8 @@ QString RecordTitle(const CLxFile& entry, const QString& url)
     const bool sameDay = entry.timeS.GetYear() == entry.timeE.GetYear() &&
                          entry.timeS.GetMonth() == entry.timeE.GetMonth() &&
                          entry.timeS.GetDay() == entry.timeE.GetDay();
-    const QString stream =
-        QCoreApplication::translate("MainWindow", entry.stream == 0 ? "record_main_stream" : "record_sub_stream");
+    const QString stream = entry.stream == 0 ? QCoreApplication::translate("MainWindow", "record_main_stream")
+                                             : QCoreApplication::translate("MainWindow", "record_sub_stream");
     return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4\u2013%5")
         .arg(UrlParam(url, QStringLiteral("disk=")),
              QCoreApplication::translate("MainWindow", "record_channel") + QString::number(entry.channel + 1), stream,
