@@ -19,6 +19,11 @@ int CDiskManager::DiskSearch(const char* root, CLxList* out)
     return r;
 }
 
+int CDiskManager::DamagedDiskSearch(const char* root, CLxList* out)
+{
+    return LxDiskSearchDamaged(root, out);
+}
+
 int CDiskManager::MediaSearch(const char* disk, ILxFSSearchParam* param, CLxFileDescList* out, unsigned flag)
 {
     return LxMediaSearch(disk, param, out, flag, 0, 0);

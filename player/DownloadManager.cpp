@@ -7,7 +7,7 @@
 #include "LxCore.h"
 #include "LxFSBase.h"
 
-#include <QDebug>
+#include "PlayerLog.h"
 
 #include <memory>
 
@@ -38,7 +38,7 @@ int CLxDownload::Start()
 {
     if (IsRunning())
         return -7;
-    qDebug() << "Start::download start";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::Start", "download start");
     CLxString range;
     m_start.BuildISO8601(&range);
     CLxString source(m_url);
@@ -61,7 +61,7 @@ int CLxDownload::Start()
     }
     if (*LxDownloadGetFileName(m_handle))
         m_fileName.Copy(LxDownloadGetFileName(m_handle));
-    qDebug() << "Start::ThreadStart";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::Start", "thread start");
     r = ThreadStart();
     if (r != 0)
         CloseEngine();
@@ -86,21 +86,23 @@ int CLxDownload::ThreadProc()
 
 int CLxDownload::QryProgress()
 {
-    qDebug() << "download qry progress start...";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "start");
     while (IsRunning()) {
         if (!m_handle) {
             Commit(kCutFailed);
             break;
         }
         LxDownloadGetProgress(m_handle, &m_state, &m_error, &m_progress);
-        qDebug().noquote() << QString::asprintf("QryProgress:: state = %d, error = %d, progress = %d, stop = %d",
-                                                int(m_state), m_error, int(m_progress), int(m_stopCount));
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_TRACE, "CLxDownload::QryProgress",
+                          "state = %d, error = %d, progress = %d, stop = %d", int(m_state), m_error, int(m_progress),
+                          int(m_stopCount));
         const bool ended = m_state & LXDOWNLOAD_FINISHED;
         if (ended)
             ++m_stopCount;
         if (m_stopCount >= 2 && ended) {
             const unsigned result = m_error == 0 ? kCutSuccess : m_error == LXERR_DISKFULL ? kCutDiskFull : kCutFailed;
-            qDebug().noquote() << QString::asprintf("QryProgress:: download stop, result = %d", int(result));
+            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "stop, result = %d",
+                              int(result));
             m_stopCount = 0;
             Commit(result);
             break;
@@ -110,7 +112,7 @@ int CLxDownload::QryProgress()
             delete msg;
         LxSleepMS(1000);
     }
-    qDebug() << "download qry progress end...";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "end");
     return 0;
 }
 
@@ -141,7 +143,7 @@ void CDownloadManager::ReapFinished()
 int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const CLxString& folder, unsigned format,
                               CLxObject* receiver, LxSignalProc member)
 {
-    qDebug() << "AddTask";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::AddTask", "task added");
     if (task)
         *task = nullptr;
     if (!source)
@@ -176,7 +178,7 @@ int CDownloadManager::DetachListener(CLxDownload* task, CLxObject* receiver, LxS
 
 int CDownloadManager::StartNextTask()
 {
-    qDebug() << "StartNextTask";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::StartNextTask", "next task");
     // A start that fails at once is handled here and the loop goes on: the queue never recurses.
     int failed = 0;
     for (;;) {
@@ -203,7 +205,8 @@ int CDownloadManager::StartNextTask()
             return 0;
         // tell the operator, free the slot, try the next clip
         failed = r;
-        qDebug() << "StartNextTask: engine start failed" << r;
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CDownloadManager::StartNextTask", "engine start failed: %d",
+                          r);
         t->signalQueue.Detach(this, &CDownloadManager::OnTaskDone);
         t->Commit(kCutFailed);
         {
@@ -216,15 +219,15 @@ int CDownloadManager::StartNextTask()
 
 int CDownloadManager::OnTaskDone(void* sender, unsigned, void*, void*)
 {
-    qDebug() << "OnTaskDone";
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "task done");
     auto* t = static_cast<CLxDownload*>(sender);
     if (!t)
         return -4;
     if (t->IsRunning()) {
-        qDebug() << "Stop::ThreadStop";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "thread stop");
         t->ThreadStop(); // on its own thread: asks the body to end, does not wait for itself
         t->CloseEngine();
-        qDebug() << "Stop::download stop";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "download stop");
     }
     t->signalQueue.Detach(this, &CDownloadManager::OnTaskDone);
     {

@@ -12,6 +12,7 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
 #include "Setting.h"
 #include "WindowDragger.h"
 
@@ -26,6 +27,17 @@ constexpr Qt::WindowFlags kNormalFlags =
 constexpr int kStickNever = 0;
 constexpr int kStickAlways = 1;
 constexpr int kStickPlaying = 2;
+
+// The kept dialogs are built when first opened, so that none of them holds the window's first paint back.
+template <class Dialog> Dialog* KeptDialog(Dialog*& dialog, QWidget* parent)
+{
+    if (!dialog) {
+        dialog = new Dialog(parent);
+        dialog->setModal(true);
+        dialog->hide();
+    }
+    return dialog;
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -48,15 +60,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     pc->SetVolume(m_panel, 50);
     RestorePlayList();
 
-    connect(this, &MainWindow::onViewSel, this, &MainWindow::on_viewWindow_sel);
-    connect(this, &MainWindow::onRightViewSel, this, &MainWindow::on_viewRight_sel);
-    connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::on_sliderVoiceValue_changed);
-    connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::on_item_deleted);
-    connect(m_setting, &Setting::onStickSel, this, &MainWindow::on_stick_sel);
+    connect(this, &MainWindow::onViewSel, this, &MainWindow::OnViewWindowSel);
+    connect(this, &MainWindow::onRightViewSel, this, &MainWindow::OnViewRightSel);
+    connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::OnSliderVoiceValueChanged);
+    connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::OnItemDeleted);
     // engine threads emit these three: the slots run on the GUI thread
-    connect(this, &MainWindow::onCutDone, this, &MainWindow::on_cut_done, Qt::QueuedConnection);
-    connect(this, &MainWindow::onHandoffFile, this, &MainWindow::on_playfile_handoff, Qt::QueuedConnection);
-    connect(this, &MainWindow::onLoginResult, this, &MainWindow::on_login_result, Qt::QueuedConnection);
+    connect(this, &MainWindow::onCutDone, this, &MainWindow::OnCutDone, Qt::QueuedConnection);
+    connect(this, &MainWindow::onHandoffFile, this, &MainWindow::OnPlayfileHandoff, Qt::QueuedConnection);
+    connect(this, &MainWindow::onLoginResult, this, &MainWindow::OnLoginResult, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
     m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
@@ -79,16 +90,6 @@ MainWindow::~MainWindow()
 
 void MainWindow::CreateDialogs()
 {
-    m_setting = new Setting(this);
-    m_setting->setModal(true);
-    m_setting->hide();
-    m_about = new About(this);
-    m_about->setModal(true);
-    m_about->resize(310, 190);
-    m_about->hide();
-    m_backupManager = new BackupManager(this);
-    m_backupManager->setModal(true);
-    m_backupManager->hide();
     m_sizeGrip = new QSizeGrip(this);
     m_sizeGrip->resize(12, 12);
     m_sizeGrip->move(width() - 12, height() - 12);
@@ -115,7 +116,7 @@ void MainWindow::InitControls()
     ui->btnStick->setProperty("Stick", "nerver");
     ui->btnSplit->setProperty("SplitWindow", "one");
     m_stickMode = uint32_t(config->m_stick);
-    on_stick_sel(m_stickMode);
+    OnStickSel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
     auto* dragger = new INFRA::WindowDragger(this, ui->widgetTittle);
@@ -136,7 +137,7 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
         emit window->onHandoffFile(view, url);
     } else if (code == LXEVENT_LOGIN_RESULT) {
-        LxPrintf("login result\n");
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::PanelCallback", "login result");
         const auto* login = static_cast<const CLxStreamLogin*>(param1);
         const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
         if (view < 0)
@@ -251,10 +252,10 @@ void MainWindow::Repolish(QWidget* widget, const char* property, const char* val
 
 void MainWindow::on_btnStick_clicked()
 {
-    on_stick_sel((m_stickMode + 1) % 3);
+    OnStickSel((m_stickMode + 1) % 3);
 }
 
-void MainWindow::on_stick_sel(uint stick)
+void MainWindow::OnStickSel(uint stick)
 {
     const char* key = "stick_never";
     const char* look = "nerver";
@@ -297,25 +298,30 @@ void MainWindow::on_btnBasicMenu_clicked()
     }
     menu->addAction(tr("setting"));
     menu->addAction(tr("about"));
-    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuBasic_Triggered);
-    connect(lang, &QMenu::triggered, this, &MainWindow::on_menuLang_Triggered);
+    connect(menu, &QMenu::triggered, this, &MainWindow::OnMenuBasicTriggered);
+    connect(lang, &QMenu::triggered, this, &MainWindow::OnMenuLangTriggered);
     menu->popup(ui->btnBasicMenu->mapToGlobal(ui->btnBasicMenu->rect().bottomLeft()));
 }
 
-void MainWindow::on_menuBasic_Triggered(QAction* action)
+void MainWindow::OnMenuBasicTriggered(QAction* action)
 {
     QDialog* dialog = nullptr;
-    if (action->text() == tr("setting"))
+    if (action->text() == tr("setting")) {
+        if (!m_setting)
+            connect(KeptDialog(m_setting, this), &Setting::onStickSel, this, &MainWindow::OnStickSel);
         dialog = m_setting;
-    else if (action->text() == tr("about"))
+    } else if (action->text() == tr("about")) {
+        if (!m_about)
+            KeptDialog(m_about, this)->resize(310, 190);
         dialog = m_about;
+    }
     if (dialog && !dialog->isVisible()) {
         CenterDialog(dialog);
         dialog->show();
     }
 }
 
-void MainWindow::on_menuLang_Triggered(QAction* action)
+void MainWindow::OnMenuLangTriggered(QAction* action)
 {
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     const int row = qMax(0, config->m_languageNames.lastIndexOf(action->text()));
@@ -326,9 +332,9 @@ void MainWindow::on_menuLang_Triggered(QAction* action)
         PlayerDialog::ShowNotice(this, tr("tip"), tr("language_missing"));
 }
 
-void MainWindow::on_btnBackupManager_clicked()
+void MainWindow::OnBackupManagerClicked()
 {
-    QDialog* dialog = m_backupManager;
+    QDialog* dialog = KeptDialog(m_backupManager, this);
     if (!dialog->isVisible()) {
         CenterDialog(dialog);
         dialog->show();

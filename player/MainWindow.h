@@ -79,25 +79,25 @@ signals:
     void onLoginResult(int idv, QString Url, uint error);
 
 public slots:
-    void on_menuBasic_Triggered(QAction* action);
-    void on_menuLang_Triggered(QAction* action);
-    void on_menuAddFiles_Triggered(QAction* action);
-    void on_menuListRight_Triggered(QAction* action);
-    void on_menuViewRight_Triggered(QAction* action);
-    void on_menuPlayControl_Triggered(QAction* action);
-    void on_menuAspectRatio_Triggered(QAction* action);
-    void on_diskFile_add(void* list);
-    void on_url_add(void* url);
-    void on_cut_done(uint cmd, QByteArray src, QByteArray path);
-    void on_stick_sel(uint stick);
-    void on_playfile_handoff(int idv, QString Url);
-    void on_login_result(int idv, QString Url, uint error);
-    void on_viewWindow_sel(int idv);
-    void on_viewRight_sel(int idv, QPoint pos);
-    void on_splitwindow1_clicked();
-    void on_splitwindow4_clicked();
-    void on_splitwindow9_clicked();
-    void on_splitwindow16_clicked();
+    void OnMenuBasicTriggered(QAction* action);
+    void OnMenuLangTriggered(QAction* action);
+    void OnMenuAddFilesTriggered(QAction* action);
+    void OnMenuListRightTriggered(QAction* action);
+    void OnMenuViewRightTriggered(QAction* action);
+    void OnMenuPlayControlTriggered(QAction* action);
+    void OnMenuAspectRatioTriggered(QAction* action);
+    void OnDiskFileAdd(void* list);
+    void OnUrlAdd(void* url);
+    void OnCutDone(uint cmd, QByteArray src, QByteArray path);
+    void OnStickSel(uint stick);
+    void OnPlayfileHandoff(int idv, QString Url);
+    void OnLoginResult(int idv, QString Url, uint error);
+    void OnViewWindowSel(int idv);
+    void OnViewRightSel(int idv, QPoint pos);
+    void OnSplitWindow1Clicked();
+    void OnSplitWindow4Clicked();
+    void OnSplitWindow9Clicked();
+    void OnSplitWindow16Clicked();
     void on_btnAddFiles_clicked();
     void on_btnClose_clicked();
     void on_btnMax_clicked();
@@ -109,7 +109,7 @@ public slots:
     void on_sliderProgress_sliderReleased();
     void on_sliderProgress_sliderPressed();
     void on_sliderProgress_sliderMoved(int position);
-    void on_sliderVoiceValue_changed(int value);
+    void OnSliderVoiceValueChanged(int value);
     void on_btnPlayorPause_clicked();
     void on_btnStop_clicked();
     void on_btnFrame_clicked();
@@ -126,8 +126,8 @@ public slots:
     void on_m_playfileList_clicked(QModelIndex index);
     void on_m_playfileList_doubleClicked(QModelIndex index);
     void on_m_playfileList_customContextMenuRequested(QPoint pos);
-    void on_item_deleted(QModelIndex index);
-    void on_btnBackupManager_clicked();
+    void OnItemDeleted(QModelIndex index);
+    void OnBackupManagerClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

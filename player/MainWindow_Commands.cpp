@@ -11,6 +11,8 @@
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
+#include "PlayerText.h"
 
 namespace
 {
@@ -35,7 +37,7 @@ QString Local(const char* text)
 }
 } // namespace
 
-void MainWindow::on_viewRight_sel(int idv, QPoint pos)
+void MainWindow::OnViewRightSel(int idv, QPoint pos)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const unsigned state = ViewState(idv);
@@ -49,12 +51,12 @@ void MainWindow::on_viewRight_sel(int idv, QPoint pos)
     const bool recorded = e && e->kind != 0 && e->kind != kLxFileLive;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuViewRight_Triggered);
+    connect(menu, &QMenu::triggered, this, &MainWindow::OnMenuViewRightTriggered);
     menu->addAction(tr("snap"));
     QMenu* control = menu->addMenu(tr("play_control"));
     for (const char* key : {"frame", "play_faster", "play_slower", "play_normal_speed"})
         control->addAction(tr(key));
-    connect(control, &QMenu::triggered, this, &MainWindow::on_menuPlayControl_Triggered);
+    connect(control, &QMenu::triggered, this, &MainWindow::OnMenuPlayControlTriggered);
     control->setEnabled(recorded);
     menu->addAction(tr("local_time_stamp"))->setEnabled(recorded);
     menu->addAction(tr("local_time_global"))->setEnabled(recorded);
@@ -66,7 +68,7 @@ void MainWindow::on_viewRight_sel(int idv, QPoint pos)
         a->setCheckable(true);
         a->setChecked(int(m_viewAspect[idv]) == codes[i]);
     }
-    connect(aspect, &QMenu::triggered, this, &MainWindow::on_menuAspectRatio_Triggered);
+    connect(aspect, &QMenu::triggered, this, &MainWindow::OnMenuAspectRatioTriggered);
     menu->addAction(tr("file_info"))->setEnabled(recorded);
     handlePlaySliderPerSec(idv);
     m_menuView = idv;
@@ -80,7 +82,7 @@ void MainWindow::on_viewRight_sel(int idv, QPoint pos)
     }
 }
 
-void MainWindow::on_menuViewRight_Triggered(QAction* action)
+void MainWindow::OnMenuViewRightTriggered(QAction* action)
 {
     const QString text = action->text();
     if (text == tr("snap"))
@@ -93,7 +95,7 @@ void MainWindow::on_menuViewRight_Triggered(QAction* action)
         ShowFileInfo(m_menuView);
 }
 
-void MainWindow::on_menuAspectRatio_Triggered(QAction* action)
+void MainWindow::OnMenuAspectRatioTriggered(QAction* action)
 {
     if (m_menuView < 0 || m_menuView >= kPlayerViews)
         return;
@@ -202,7 +204,7 @@ void MainWindow::CutClip(int idv)
     ui->btnCut->setChecked(false);
 }
 
-void MainWindow::on_cut_done(uint cmd, QByteArray src, QByteArray path)
+void MainWindow::OnCutDone(uint cmd, QByteArray src, QByteArray path)
 {
     const QString text = cmd == 1 ? tr("cut_success") : cmd == 3 ? tr("cut_disk_full") : tr("cut_fail");
     DialogTip tip(tr("cut_done"), text, this, 1, 1);
@@ -227,7 +229,8 @@ void MainWindow::LocateGlobalTime(int idv)
 {
     CLxFile* e = ViewEntry(idv);
     if (!e) {
-        qDebug() << "==== locatebyAccurateTime::Get file time failed!";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::LocateGlobalTime", "view %d plays no file",
+                          idv);
         return;
     }
     CLxTime now;
@@ -241,7 +244,8 @@ void MainWindow::LocateGlobalTime(int idv)
     CLxTime t(chosen.date().year(), chosen.date().month(), chosen.date().day(), chosen.time().hour(),
               chosen.time().minute(), chosen.time().second());
     CLxString text;
-    LxPrintf("==== locate by AccurateTime, tmc = %s\n", t.ToString(&text, false));
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::LocateGlobalTime", "seek to %s",
+                      t.ToString(&text, false));
     SeekViewTo(idv, t);
 }
 
@@ -249,7 +253,8 @@ void MainWindow::LocateTimeStamp(int idv)
 {
     CLxFile* e = ViewEntry(idv);
     if (!e) {
-        qDebug() << "==== locatebyTimestamp::Get file time failed!";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::LocateTimeStamp", "view %d plays no file",
+                          idv);
         return;
     }
     LocateByTimeStamp dialog(this);
@@ -261,7 +266,8 @@ void MainWindow::LocateTimeStamp(int idv)
     CLxTime t = e->timeS;
     t.Add(int64_t(seconds) * 1000);
     CLxString text;
-    LxPrintf("==== locate by Timestamp, tmc = %s\n", t.ToString(&text, false));
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::LocateTimeStamp", "seek to %s",
+                      t.ToString(&text, false));
     SeekViewTo(idv, t);
 }
 
@@ -271,7 +277,7 @@ void MainWindow::ShowFileInfo(int idv)
     if (!e)
         return;
     FileInfoParam info;
-    info.name = Local(e->name.GetBuffer());
+    info.name = PlayListTitle(*e);
     info.filePath = e->kind == kLxFileLocal ? Local(e->path.GetBuffer()) : QString();
     info.start = e->timeS;
     info.end = e->timeE;

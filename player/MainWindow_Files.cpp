@@ -12,6 +12,8 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
+#include "PlayerText.h"
 
 #include <memory>
 
@@ -66,9 +68,7 @@ void MainWindow::AppendListRows(CLxList* entries)
 {
     for (LXPOSITION pos = entries->GetHeadPosition(); pos;) {
         auto* f = static_cast<CLxFile*>(entries->GetNext(pos));
-        QString name;
-        CPlayerConfig::FromLocal8Bit(f->name.GetBuffer(), name);
-        ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(f)), name, ToDateTime(f->timeS),
+        ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(f)), PlayListTitle(*f), ToDateTime(f->timeS),
                                         ToDateTime(f->timeE), f->length);
     }
 }
@@ -79,11 +79,11 @@ void MainWindow::on_btnAddFiles_clicked()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const char* key : {"add_file", "add_folder", "add_disk_file", "add_URL"})
         menu->addAction(tr(key));
-    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuAddFiles_Triggered);
+    connect(menu, &QMenu::triggered, this, &MainWindow::OnMenuAddFilesTriggered);
     menu->popup(ui->btnAddFiles->mapToGlobal(ui->btnAddFiles->rect().bottomLeft()));
 }
 
-void MainWindow::on_menuAddFiles_Triggered(QAction* action)
+void MainWindow::OnMenuAddFilesTriggered(QAction* action)
 {
     const QString text = action->text();
     if (text == tr("add_file"))
@@ -145,7 +145,7 @@ void MainWindow::ShowAddDiskFile()
         m_addDiskFile = new AddDiskFile(this);
         m_addDiskFile->setModal(true);
         m_addDiskFile->hide();
-        connect(m_addDiskFile, &AddDiskFile::onAddDiskFile, this, &MainWindow::on_diskFile_add);
+        connect(m_addDiskFile, &AddDiskFile::onAddDiskFile, this, &MainWindow::OnDiskFileAdd);
     }
     if (!m_addDiskFile->isVisible()) {
         CenterDialog(m_addDiskFile);
@@ -159,7 +159,7 @@ void MainWindow::ShowAddUrl()
         m_addUrl = new AddUrl(this);
         m_addUrl->setModal(true);
         m_addUrl->hide();
-        connect(m_addUrl, &AddUrl::onAddUrl, this, &MainWindow::on_url_add);
+        connect(m_addUrl, &AddUrl::onAddUrl, this, &MainWindow::OnUrlAdd);
     }
     if (!m_addUrl->isVisible()) {
         CenterDialog(m_addUrl);
@@ -167,7 +167,7 @@ void MainWindow::ShowAddUrl()
     }
 }
 
-void MainWindow::on_diskFile_add(void* list)
+void MainWindow::OnDiskFileAdd(void* list)
 {
     auto* descs = static_cast<CLxFileDescList*>(list);
     if (!descs || descs->GetCount() == 0)
@@ -177,7 +177,7 @@ void MainWindow::on_diskFile_add(void* list)
     AddToPlayList(&copy);
 }
 
-void MainWindow::on_url_add(void* url)
+void MainWindow::OnUrlAdd(void* url)
 {
     const QString text = url ? *static_cast<const QString*>(url) : QString();
     const QByteArray bytes = text.toUtf8();
@@ -196,8 +196,8 @@ void MainWindow::on_url_add(void* url)
     CLxFile* entry = nullptr;
     if (CPlayControler::GetInstance()->AddFileDesc(CurrentListName().constData(), &desc, &entry) != 0 || !entry)
         return;
-    ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(entry)), text, ToDateTime(CLxTime()),
-                                    ToDateTime(CLxTime()), 0);
+    ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(entry)), PlayListTitle(*entry),
+                                    ToDateTime(CLxTime()), ToDateTime(CLxTime()), 0);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -261,7 +261,8 @@ void MainWindow::AddToPlayList(CLxFileDescList* list)
     ui->m_playfileList->setCurrentRow(row);
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN) {
-            LxPrintf("PlayAddFile , idv = %d, count = %d\n", v, int(added.GetCount()));
+            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::AddToPlayList", "view %d gets %d entries",
+                              v, int(added.GetCount()));
             pc->AddFile(m_panel, v, &added);
         }
     if (m_playAfterAdd) {
@@ -379,21 +380,22 @@ void MainWindow::on_m_playfileList_customContextMenuRequested(QPoint pos)
     if (m_selectedItems.size() == 1) {
         const CLxFile* f = RowEntry(ui->m_playfileList->row(m_selectedItems.first()));
         if (!f) {
-            qDebug() << "play list item = NULL !!!\n";
+            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING,
+                              "MainWindow::on_m_playfileList_customContextMenuRequested", "a row without entry");
             return;
         }
         openSource = f->flags & kLxFileFlagLocal;
     }
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu, &QMenu::triggered, this, &MainWindow::on_menuListRight_Triggered);
+    connect(menu, &QMenu::triggered, this, &MainWindow::OnMenuListRightTriggered);
     menu->addAction(tr("delete"));
     menu->addAction(tr("clear"));
     menu->addAction(tr("open_src"))->setEnabled(openSource);
     menu->popup(ui->m_playfileList->mapToGlobal(pos));
 }
 
-void MainWindow::on_menuListRight_Triggered(QAction* action)
+void MainWindow::OnMenuListRightTriggered(QAction* action)
 {
     if (m_selectedItems.isEmpty())
         return;
@@ -458,7 +460,7 @@ void MainWindow::DeleteRows(const QList<QListWidgetItem*>& items)
     ui->m_playfileList->verticalScrollBar()->setValue(scroll);
 }
 
-void MainWindow::on_item_deleted(QModelIndex index)
+void MainWindow::OnItemDeleted(QModelIndex index)
 {
     const int row = index.row();
     QListWidgetItem* item = row < 0 ? nullptr : ui->m_playfileList->item(row);
@@ -489,6 +491,7 @@ int MainWindow::ClearRowPlayState(int idv)
     if (row < 0)
         return -1;
     ui->m_playfileList->SetItemFlag(row, unsigned(idv), false);
-    LxPrintf("playlistClearPlayState::idv = %d, lastrow = %d\n", idv, row);
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::ClearRowPlayState", "view %d leaves row %d", idv,
+                      row);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
+#include "PlayerText.h"
 
 namespace
 {
@@ -125,7 +127,7 @@ int MainWindow::PlayRow(int row)
                 m_cutMarked[s] = 0;
                 m_playingViews |= 1u << s;
                 ShowViewControls(s, e->kind);
-                on_stick_sel(m_stickMode);
+                OnStickSel(m_stickMode);
             }
         }
     } else {
@@ -155,7 +157,7 @@ int MainWindow::OpenRowInView(int view, int row)
     m_cutMarked[view] = 0;
     m_playingViews |= 1u << view;
     ShowViewControls(view, e->kind);
-    on_stick_sel(m_stickMode);
+    OnStickSel(m_stickMode);
     return 0;
 }
 
@@ -170,7 +172,7 @@ int MainWindow::StopView(int view)
     m_viewAspect[view] = 0;
     pc->SetDisplayScale(m_panel, view, 0, 0.0f);
     m_playingViews &= ~(1u << view);
-    on_stick_sel(m_stickMode);
+    OnStickSel(m_stickMode);
     if (view == pc->GetSelectView(m_panel)) {
         ResetPlayButtons();
         ResetProgress();
@@ -206,10 +208,8 @@ void MainWindow::handlePlaySliderPerSec(int view)
     ui->sliderProgress->setMaximum(int(e->timeE - e->timeS));
     ui->sliderProgress->setValue(p.IsEmpty() ? 0 : int(p - e->timeS));
     QString end = TimeOfDay(e->timeE);
-    if (end.isEmpty()) {
-        qDebug() << "==== handlePlaySliderPerSec, tme is Empty !!!";
+    if (end.isEmpty()) // a live stream has no end
         end = QStringLiteral("00:00:00");
-    }
     ui->labelProgressE->setText(end);
     QString now = TimeOfDay(p);
     if (now.isEmpty())
@@ -240,8 +240,7 @@ void MainWindow::UpdateInfoLine(int view)
         status = QStringLiteral("%1 x %2").arg(tr("speed")).arg(speed);
     else
         status = QStringLiteral("%1 x 1/%2").arg(tr("speed")).arg(-speed);
-    QString name;
-    CPlayerConfig::FromLocal8Bit(e->name.GetBuffer(), name);
+    const QString name = PlayListTitle(*e);
     QString text;
     if (e->kind != 0 && e->kind != kLxFileLive)
         text = QStringLiteral("%1  %2  [%3]")
@@ -381,7 +380,7 @@ void MainWindow::on_btnSlower_clicked()
     SlowerInView(CPlayControler::GetInstance()->GetSelectView(m_panel));
 }
 
-void MainWindow::on_menuPlayControl_Triggered(QAction* action)
+void MainWindow::OnMenuPlayControlTriggered(QAction* action)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const QString text = action->text();
@@ -424,7 +423,7 @@ void MainWindow::on_btnVoice_clicked()
     pc->SetMute(m_panel, muted ? 0 : 1);
 }
 
-void MainWindow::on_sliderVoiceValue_changed(int value)
+void MainWindow::OnSliderVoiceValueChanged(int value)
 {
     ui->sliderVoice->setToolTip(QStringLiteral("%1%").arg(value));
     CPlayControler::GetInstance()->SetVolume(m_panel, uint16_t(value));
@@ -445,10 +444,10 @@ void MainWindow::on_btnSplit_clicked()
         const char* name;
         const char* key;
         void (MainWindow::*slot)();
-    } buttons[] = {{"btnSplit1", "split_1", &MainWindow::on_splitwindow1_clicked},
-                   {"btnSplit4", "split_4", &MainWindow::on_splitwindow4_clicked},
-                   {"btnSplit9", "split_9", &MainWindow::on_splitwindow9_clicked},
-                   {"btnSplit16", "split_16", &MainWindow::on_splitwindow16_clicked}};
+    } buttons[] = {{"btnSplit1", "split_1", &MainWindow::OnSplitWindow1Clicked},
+                   {"btnSplit4", "split_4", &MainWindow::OnSplitWindow4Clicked},
+                   {"btnSplit9", "split_9", &MainWindow::OnSplitWindow9Clicked},
+                   {"btnSplit16", "split_16", &MainWindow::OnSplitWindow16Clicked}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(box);
         button->setObjectName(QLatin1String(b.name));
@@ -478,27 +477,27 @@ void MainWindow::SplitWindow(int count)
     }
 }
 
-void MainWindow::on_splitwindow1_clicked()
+void MainWindow::OnSplitWindow1Clicked()
 {
     SplitWindow(1);
 }
 
-void MainWindow::on_splitwindow4_clicked()
+void MainWindow::OnSplitWindow4Clicked()
 {
     SplitWindow(4);
 }
 
-void MainWindow::on_splitwindow9_clicked()
+void MainWindow::OnSplitWindow9Clicked()
 {
     SplitWindow(9);
 }
 
-void MainWindow::on_splitwindow16_clicked()
+void MainWindow::OnSplitWindow16Clicked()
 {
     SplitWindow(16);
 }
 
-void MainWindow::on_viewWindow_sel(int view)
+void MainWindow::OnViewWindowSel(int view)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const unsigned state = ViewState(view);
@@ -530,7 +529,7 @@ QByteArray MainWindow::RedactUrl(const QByteArray& url)
     return url.left(scheme + 3) + "***" + url.mid(at);
 }
 
-void MainWindow::on_playfile_handoff(int view, QString url)
+void MainWindow::OnPlayfileHandoff(int view, QString url)
 {
     if (view < 0 || view >= kPlayerViews)
         return;
@@ -543,14 +542,15 @@ void MainWindow::on_playfile_handoff(int view, QString url)
     CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
     ClearRowPlayState(view);
     const int row = FindRowByUrl(local);
-    LxPrintf("==== on_playfile_handoff, idv = %d, row = %d\n", view, row);
-    LxPrintf("==== url = %s\n", RedactUrl(local).constData());
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::OnPlayfileHandoff", "view %d row %d url %s", view,
+                      row, RedactUrl(local).constData());
     if (row >= 0)
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
     CLxFile* e = nullptr;
     pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
     if (!e) {
-        qDebug() << "==== on_playfile_handoff, idv =" << view << ", find hFile NULL !!!";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "MainWindow::OnPlayfileHandoff",
+                          "view %d: no list entry for %s", view, RedactUrl(local).constData());
         StopView(view);
         return;
     }
@@ -562,14 +562,15 @@ void MainWindow::on_playfile_handoff(int view, QString url)
         UpdateInfoLine(view);
 }
 
-void MainWindow::on_login_result(int view, QString url, uint error)
+void MainWindow::OnLoginResult(int view, QString url, uint error)
 {
-    LxPrintf("on_login_result, idv = %d, error = %d\n", view, int(error));
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::OnLoginResult", "view %d error %d", view,
+                      int(error));
     if (error != 0) {
         StopView(view);
         // the operator learns why the view stayed dark
         if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
             ui->labelFileInfo->setText(tr("login_failed"));
     } else
-        on_playfile_handoff(view, url);
+        OnPlayfileHandoff(view, url);
 }

@@ -1,9 +1,9 @@
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
 
 #include "LxSysShell.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +208,8 @@ bool CPlayerConfig::InstallLanguage(const QString& displayName)
         auto* translator = new QTranslator(qApp);
         if (translator->load(file))
             return translator;
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::InstallLanguage", "cannot load %s",
+                          qUtf8Printable(file));
         delete translator;
         return nullptr;
     };

@@ -1,10 +1,10 @@
 #include "PlayControler.h"
 #include "PlayerConfig.h"
+#include "PlayerLog.h"
 
 #include "CLxList.h"
 #include "CLxXmlNode.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,23 +76,23 @@ CLxXmlNode* ReadXml(const QString& path, CLxXmlNode* doc, FileKind kind)
 {
     QFile file(QDir::fromNativeSeparators(path));
     if (!file.exists()) {
-        qDebug() << "Config file does not exeist ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_INFO, "ReadXml", "no file %s yet", qUtf8Printable(path));
         return nullptr;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "Open config file failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "ReadXml", "cannot open %s", qUtf8Printable(path));
         return nullptr;
     }
     const qint64 size = file.size();
     const QByteArray bytes = file.readAll();
     if (bytes.size() < size) {
-        qDebug() << (kind == FileKind::Config ? "Read config file failed ..." : "Read playlist file failed ...");
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "ReadXml", "cannot read %s", qUtf8Printable(path));
         return nullptr;
     }
     CLxXmlNode* root = doc->ParseXml(bytes.constData(), size_t(bytes.size()));
     if (!root)
-        qDebug() << (kind == FileKind::Config ? "Parse config xml file failed ..."
-                                              : "Parse playlist xml file failed ...");
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "ReadXml", "%s %s is not XML",
+                          kind == FileKind::Config ? "settings" : "play list", qUtf8Printable(path));
     return root;
 }
 
@@ -206,7 +206,8 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
                     if (IsPlainListName(name))
                         m_currentListName = name;
                     else
-                        qDebug() << "Refused play list name" << name;
+                        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::Load",
+                                          "refused play list name %s", qUtf8Printable(name));
                 } else if (!strcmp(n->GetName(), "ListItem") && HasText(n)) {
                     m_playListNames << Decode(n);
                 }
@@ -223,7 +224,7 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
         }
     }
     if (!(setting && play && urls)) {
-        qDebug() << "Parse config file failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::Load", "settings incomplete");
         return 0;
     }
     return 1;
@@ -233,7 +234,8 @@ int CPlayerConfig::LoadPlayList()
 {
     const QString path = PlayListFilePath(m_currentListName);
     if (path.isEmpty()) {
-        qDebug() << "Parse playlist file failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::LoadPlayList", "no file for list %s",
+                          qUtf8Printable(m_currentListName));
         return 0;
     }
     CLxXmlNode doc;
@@ -245,7 +247,7 @@ int CPlayerConfig::ReadPlayList(const CLxXmlNode* root)
 {
     const CLxXmlNode* files = root->FindChild("PlayFiles");
     if (!files) {
-        qDebug() << "Parse playlist file failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::ReadPlayList", "no PlayFiles element");
         return 0;
     }
     for (const CLxXmlNode* item = files->GetFirstChild(); item; item = files->GetNextChild(item)) {
@@ -392,7 +394,8 @@ bool CPlayerConfig::Save()
     const QString settings = QDir::fromNativeSeparators(SettingsFilePath());
     // The URL history may carry stream passwords: the file stays owner-only.
     if (!WriteFileAtomically(settings, SettingsText(names), true)) {
-        qDebug() << "Save config failed ...";
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CPlayerConfig::Save", "cannot write %s",
+                          qUtf8Printable(settings));
         return false;
     }
     if (!m_exitKeepPlaylistFiles)
@@ -402,7 +405,8 @@ bool CPlayerConfig::Save()
         const QString path = PlayListFilePath(name);
         const CLxPlayFileList* list = controler->FindList(name.toLocal8Bit().constData());
         if (path.isEmpty() || !WriteFileAtomically(QDir::fromNativeSeparators(path), PlayListText(list, name), true)) {
-            qDebug() << QStringLiteral("Save playlist %1 failed ( error: open , path: %2)...").arg(name, path);
+            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CPlayerConfig::Save", "cannot write play list %s to %s",
+                              qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
         }
     }

@@ -1,3 +1,4 @@
+#include "ConsoleFirstPaint.h"
 #include "MainWindow.h"
 #include "PlayerConfig.h"
 
@@ -19,10 +20,16 @@ int main(int argc, char** argv)
     config->InstallLanguage(config->m_language);
     config->ApplyAppFont();
     QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/NeltaPlayer/Resources/logo.png")));
+    // The style sheet before the first widget, so that each is polished once; the window is a raster surface, so
+    // the OpenGL driver does not load before the first paint (the player draws no OpenGL view).
+    config->ApplySkin();
+    RasterWindows raster;
     MainWindow window;
     window.OpenCommandLineFile(arg.isEmpty() ? nullptr : arg.constData());
     window.show();
-    config->ApplySkin();
+    // The window icon loads the image plug-ins, which the first paint does not need; the kept dialogs are built
+    // when first opened. (Also the start-up benchmark's probe: NELTA_STARTUP_MARK.)
+    AfterFirstPaint(&window,
+                    [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/NeltaPlayer/Resources/logo.png"))); });
     return app.exec();
 }

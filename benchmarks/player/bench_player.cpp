@@ -139,7 +139,7 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
     CPlayControler* pc = CPlayControler::GetInstance();
     const int before = window->findChild<PlayListWidget*>()->count();
     window->AddLocalPaths(paths, false);
-    window->on_splitwindow16_clicked();
+    window->OnSplitWindow16Clicked();
     const long rssBefore = StatusKb("VmRSS:");
     // the view players live on across phases: count this phase's pictures only
     auto totals = [&](uint64_t* decoded, uint64_t* painted) {

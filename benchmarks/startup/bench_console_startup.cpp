@@ -1,12 +1,12 @@
-// Starts each staged console and the bare window program alternately, and prints the median time from
-// launch to the first painted window of each, and the consoles' ratios to the bare program: once as they
+// Starts each staged console, then NeltaPlayer, and the bare window program alternately, and prints the median
+// time from launch to the first painted window of each, and their ratios to the bare program: once as they
 // start, once with Qt's OpenGL driver kept out of both.
 //
-//   bench_console_startup [runs (default 7)] [stage folder (default build/stage)]
+//   bench_console_startup [runs (default 7)] [stage folder (default build/stage)] [program …]
 //
-// The consoles must be staged first (cmake --build build --target stage_DalixServer stage_NeltaServer
-// stage_TamsuServer). They run on the display (e.g. under xvfb-run), offscreen when there is none, with
-// NELTA_STARTUP_MARK=exit, so each ends at its first paint without starting its service.
+// The programs must be staged first (cmake --build build --target stage_DalixServer stage_NeltaServer
+// stage_TamsuServer stage_NeltaPlayer). They run on the display (e.g. under xvfb-run), offscreen when there is
+// none, with NELTA_STARTUP_MARK=exit, so each ends at its first paint without starting its service or playing.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -75,15 +75,17 @@ int main(int argc, char** argv)
     const QString bare = QStringLiteral(NELTA_BARE_WINDOW);
     QTextStream out(stdout);
     int failures = 0;
-    for (const QString& name :
-         {QStringLiteral("DalixServer"), QStringLiteral("NeltaServer"), QStringLiteral("TamsuServer")}) {
+    QStringList programs = args.mid(3);
+    if (programs.isEmpty())
+        programs = QStringList{"DalixServer", "NeltaServer", "TamsuServer", "NeltaPlayer"};
+    for (const QString& name : programs) {
         const QString program = stage + QLatin1Char('/') + name + QLatin1Char('/') + name;
         if (!QFileInfo(program).isExecutable()) {
             out << name << ": not staged at " << program << "\n";
             ++failures;
             continue;
         }
-        // The consoles never load the OpenGL driver that a bare window loads with its first window; the
+        // The programs never load the OpenGL driver that a bare window loads with its first window; the
         // second line compares the two with the driver kept out of both.
         for (const bool withoutGl : {false, true}) {
             std::vector<double> console, yardstick;

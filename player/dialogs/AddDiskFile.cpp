@@ -5,22 +5,16 @@
 #include "CLxTime.h"
 #include "DiskManager.h"
 #include "ILxFSSearchParam.h"
+#include "ui_AddDiskFile.h"
 
 #include <QCalendarWidget>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QTimeEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -28,20 +22,8 @@ namespace
 const char* const kDiskRoot = "lxfs://local/";
 constexpr uint64_t kAllChannels = ~0ull;
 constexpr int kEngineNoMore = -3;
-
-QWidget* NewRow(QWidget* parent, QVBoxLayout* layout, const char* name, QLabel** caption, const char* captionName)
-{
-    auto* row = new QWidget(parent);
-    row->setObjectName(name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, -1, 0, -1);
-    *caption = new QLabel(row);
-    (*caption)->setObjectName(captionName);
-    (*caption)->setFixedWidth(60);
-    h->addWidget(*caption);
-    layout->addWidget(row);
-    return row;
-}
+// Item data of a listed disk whose index cannot be read.
+constexpr int kDamagedRole = Qt::UserRole + 1;
 
 CLxTime SearchTime(const QDate& date, const QTime& time)
 {
@@ -50,164 +32,34 @@ CLxTime SearchTime(const QDate& date, const QTime& time)
     return t;
 }
 
+// The names of a list the engine filled with 8-bit texts.
+QStringList ListTexts(const CLxList& list)
+{
+    QStringList texts;
+    for (LXPOSITION pos = list.GetHeadPosition(); pos;)
+        texts << QString::fromUtf8(static_cast<const char*>(list.GetNext(pos)));
+    return texts;
+}
+
 } // namespace
-
-namespace Ui
-{
-class AddDiskFile
-{
-public:
-    PlayerDialog::TitleBar title;
-    QLabel* labelDisk;
-    QComboBox* comboBoxDisk;
-    QPushButton* btnRefresh;
-    QLabel* labelTime;
-    QDateEdit* dateEditS;
-    QTimeEdit* timeEditS;
-    QDateEdit* dateEditE;
-    QTimeEdit* timeEditE;
-    QWidget* widgetStream;
-    QLabel* labelStream;
-    QComboBox* comboBoxStream;
-    QLabel* labelChannel;
-    QLineEdit* editChannel;
-    QPushButton* btnChannalAll;
-    QPushButton* channels[::AddDiskFile::kChannels];
-    QDialogButtonBox* buttonBox;
-
-    static QDateEdit* NewDateEdit(QWidget* parent, const char* name)
-    {
-        auto* edit = new QDateEdit(parent);
-        edit->setObjectName(name);
-        edit->setDisplayFormat("yyyy/MM/dd");
-        edit->setCalendarPopup(true);
-        // Only dates a recording time can hold.
-        edit->setDateRange(PlayerDialog::FirstRecordDate(), PlayerDialog::LastRecordDate());
-        return edit;
-    }
-
-    static QTimeEdit* NewTimeEdit(QWidget* parent, const char* name)
-    {
-        auto* edit = new QTimeEdit(parent);
-        edit->setObjectName(name);
-        edit->setDisplayFormat("HH:mm:ss");
-        edit->setMaximumWidth(80);
-        return edit;
-    }
-
-    void setupUi(QDialog* dialog)
-    {
-        auto* verticalLayout3 = PlayerDialog::StartForm(dialog, "AddDiskFile", 606, 409);
-        dialog->setMaximumWidth(606);
-        title = PlayerDialog::AddTitleBar(dialog, verticalLayout3);
-
-        auto* body = new QWidget(dialog);
-        body->setObjectName("widget_2");
-        body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        auto* verticalLayout2 = new QVBoxLayout(body);
-        verticalLayout2->setSpacing(0);
-        verticalLayout2->setContentsMargins(50, 30, 50, 40);
-        QWidget* diskRow = NewRow(body, verticalLayout2, "widgetDisk", &labelDisk, "labelDisk");
-        diskRow->layout()->setContentsMargins(0, 0, 0, 30);
-        comboBoxDisk = new QComboBox(diskRow);
-        comboBoxDisk->setObjectName("comboBoxDisk");
-        diskRow->layout()->addWidget(comboBoxDisk);
-        btnRefresh = new QPushButton(diskRow);
-        btnRefresh->setObjectName("btnRefresh");
-        btnRefresh->setMaximumWidth(60);
-        diskRow->layout()->addWidget(btnRefresh);
-
-        auto* params = new QWidget(body);
-        params->setObjectName("widgetParam");
-        auto* verticalLayout = new QVBoxLayout(params);
-        verticalLayout->setSpacing(0);
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-        QWidget* timeRow = NewRow(params, verticalLayout, "widget", &labelTime, "labelTime");
-        dateEditS = NewDateEdit(timeRow, "dateEditS");
-        timeEditS = NewTimeEdit(timeRow, "timeEditS");
-        auto* dash = new QFrame(timeRow);
-        dash->setObjectName("lineBottom");
-        dash->setFrameShape(QFrame::HLine);
-        dash->setFrameShadow(QFrame::Plain);
-        dash->setFixedWidth(10);
-        dateEditE = NewDateEdit(timeRow, "dateEditE");
-        timeEditE = NewTimeEdit(timeRow, "timeEditE");
-        for (QWidget* w : std::initializer_list<QWidget*>{dateEditS, timeEditS, dash, dateEditE, timeEditE})
-            timeRow->layout()->addWidget(w);
-
-        widgetStream = NewRow(params, verticalLayout, "widgetStream", &labelStream, "labelStream");
-        comboBoxStream = new QComboBox(widgetStream);
-        comboBoxStream->setObjectName("comboBoxStream");
-        comboBoxStream->setMinimumWidth(120);
-        auto* streamLayout = static_cast<QHBoxLayout*>(widgetStream->layout());
-        streamLayout->addWidget(comboBoxStream);
-        streamLayout->addStretch();
-
-        QWidget* channelRow = NewRow(params, verticalLayout, "widget1", &labelChannel, "labelChannel");
-        auto* channelLayout = static_cast<QHBoxLayout*>(channelRow->layout());
-        editChannel = new QLineEdit(channelRow);
-        editChannel->setObjectName("editChannel");
-        editChannel->setMaximumWidth(0);
-        channelLayout->addWidget(editChannel);
-        btnChannalAll = new QPushButton(channelRow);
-        btnChannalAll->setObjectName("btnChannalAll");
-        btnChannalAll->setCheckable(true);
-        btnChannalAll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        channelLayout->addWidget(btnChannalAll);
-        channelLayout->addStretch();
-
-        auto* channelGrid = new QWidget(params);
-        channelGrid->setObjectName("widget_3");
-        auto* gridLayout = new QGridLayout(channelGrid);
-        gridLayout->setHorizontalSpacing(10);
-        gridLayout->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < ::AddDiskFile::kChannels; ++i) {
-            auto* button = new QPushButton(channelGrid);
-            button->setObjectName(QString("btnChannal%1").arg(i + 1));
-            button->setFixedSize(20, 20);
-            button->setCheckable(true);
-            button->setFlat(true);
-            gridLayout->addWidget(button, i / 16, i % 16);
-            channels[i] = button;
-        }
-        verticalLayout->addWidget(channelGrid);
-        verticalLayout2->addWidget(params);
-        verticalLayout3->addWidget(body);
-
-        PlayerDialog::AddLine(dialog, verticalLayout3, "line_2");
-        buttonBox = PlayerDialog::AddButtonRow(dialog, verticalLayout3, true);
-        buttonBox->parentWidget()->setMaximumHeight(50);
-        retranslateUi(dialog);
-        QMetaObject::connectSlotsByName(dialog);
-    }
-
-    void retranslateUi(QDialog* dialog)
-    {
-        dialog->setWindowTitle(QCoreApplication::translate("AddDiskFile", "Dialog"));
-        title.labelTittle->setText(QCoreApplication::translate("AddDiskFile", "TextLabel"));
-        labelDisk->setText(QCoreApplication::translate("AddDiskFile", "disk"));
-        btnRefresh->setText(QCoreApplication::translate("AddDiskFile", "refresh"));
-        labelTime->setText(QCoreApplication::translate("AddDiskFile", "time"));
-        labelStream->setText(QCoreApplication::translate("AddDiskFile", "stream"));
-        labelChannel->setText(QCoreApplication::translate("AddDiskFile", "channel"));
-        btnChannalAll->setText(QString());
-        for (int i = 0; i < ::AddDiskFile::kChannels; ++i)
-            channels[i]->setText(QString::number(i + 1));
-    }
-};
-} // namespace Ui
 
 AddDiskFile::AddDiskFile(QWidget* parent) : QDialog(parent), ui(new Ui::AddDiskFile), m_fileList(new CLxFileDescList(1))
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kKeptFlags);
-    m_drag.Install(this, ui->title.btnClose, ui->title.widgetTittle);
+    m_drag.Install(this, ui->btnClose, ui->widgetTittle);
+    for (int i = 0; i < kChannels; ++i)
+        m_channels[i] = findChild<QPushButton*>(QStringLiteral("btnChannal%1").arg(i + 1));
+    // Only dates a recording time can hold.
+    for (QDateEdit* edit : {ui->dateEditS, ui->dateEditE})
+        edit->setDateRange(PlayerDialog::FirstRecordDate(), PlayerDialog::LastRecordDate());
     ui->comboBoxDisk->setView(new QListView());
     ui->comboBoxStream->setView(new QListView());
     if (auto* month = ui->dateEditS->calendarWidget()->findChild<QToolButton*>("qt_calendar_monthbutton"))
         month->setMenu(nullptr);
     for (int i = 0; i < kChannels; ++i)
-        connect(ui->channels[i], &QPushButton::clicked, this, [this, i] { OnChannelClicked(i + 1); });
+        connect(m_channels[i], &QPushButton::clicked, this, [this, i] { OnChannelClicked(i + 1); });
+    connect(ui->comboBoxDisk, QOverload<int>::of(&QComboBox::activated), this, &AddDiskFile::OnDiskActivated);
     InitControls();
     if (RefreshDisks() != 0)
         SetControlsEnabled(false);
@@ -228,16 +80,16 @@ void AddDiskFile::InitControls()
     ui->dateEditE->setDate(today);
     ui->timeEditS->setTime(QTime(0, 0, 0));
     ui->timeEditE->setTime(QTime(23, 59, 59));
-    ui->channels[0]->setChecked(true);
+    m_channels[0]->setChecked(true);
     RetranslateTexts();
     ui->btnChannalAll->setProperty("channel", true);
-    for (QPushButton* button : ui->channels)
+    for (QPushButton* button : m_channels)
         button->setProperty("channel", true);
 }
 
 void AddDiskFile::RetranslateTexts()
 {
-    ui->title.labelTittle->setText(tr("add_disk_file"));
+    ui->labelTittle->setText(tr("add_disk_file"));
     ui->labelDisk->setText(tr("disk"));
     ui->btnRefresh->setText(tr("refresh"));
     ui->labelTime->setText(tr("time"));
@@ -273,14 +125,33 @@ int AddDiskFile::RefreshDisks()
     for (const QString& root : RecorderDriveRoots())
         CheckRecorderDrive(root);
     CLxList disks(10);
+    CLxList damaged(10);
     ui->comboBoxDisk->clear();
-    const int code = CDiskManager::GetInstance()->DiskSearch(kDiskRoot, &disks);
-    if (code != 0 || disks.IsEmpty())
-        return -1;
-    LXPOSITION pos = disks.GetHeadPosition();
-    while (pos)
-        ui->comboBoxDisk->addItem(QString::fromUtf8(static_cast<const char*>(disks.GetNext(pos))));
-    return 0;
+    CDiskManager* manager = CDiskManager::GetInstance();
+    const int code = manager->DiskSearch(kDiskRoot, &disks);
+    if (code == 0)
+        ui->comboBoxDisk->addItems(ListTexts(disks));
+    // A disk whose index cannot be read is listed too, so that the operator learns of it instead of missing it.
+    if (manager->DamagedDiskSearch(kDiskRoot, &damaged) == 0) {
+        for (const QString& root : ListTexts(damaged)) {
+            ui->comboBoxDisk->addItem(root + QLatin1Char(' ') + tr("disk_damaged"));
+            const int index = ui->comboBoxDisk->count() - 1;
+            ui->comboBoxDisk->setItemData(index, true, kDamagedRole);
+            ui->comboBoxDisk->setItemData(index, tr("error_disk_damaged"), Qt::ToolTipRole);
+        }
+    }
+    return code != 0 || disks.IsEmpty() ? -1 : 0;
+}
+
+bool AddDiskFile::IsDamagedDiskChosen() const
+{
+    return ui->comboBoxDisk->currentData(kDamagedRole).toBool();
+}
+
+void AddDiskFile::OnDiskActivated(int index)
+{
+    if (ui->comboBoxDisk->itemData(index, kDamagedRole).toBool())
+        PlayerDialog::ShowNotice(this, tr("warning"), tr("error_disk_damaged"));
 }
 
 uint64_t AddDiskFile::GetCheckedChannelMask() const
@@ -289,7 +160,7 @@ uint64_t AddDiskFile::GetCheckedChannelMask() const
         return kAllChannels;
     uint64_t mask = 0;
     for (int i = 0; i < kChannels; ++i) {
-        if (ui->channels[i]->isChecked())
+        if (m_channels[i]->isChecked())
             mask |= 1ull << i;
     }
     return mask;
@@ -297,13 +168,13 @@ uint64_t AddDiskFile::GetCheckedChannelMask() const
 
 void AddDiskFile::SetChannelButtonsEnabled(bool enabled)
 {
-    for (QPushButton* button : ui->channels)
+    for (QPushButton* button : m_channels)
         button->setEnabled(enabled);
 }
 
 void AddDiskFile::SetAllChannelsChecked(bool checked)
 {
-    for (QPushButton* button : ui->channels)
+    for (QPushButton* button : m_channels)
         button->setChecked(checked);
 }
 
@@ -324,7 +195,7 @@ void AddDiskFile::on_btnChannalAll_clicked()
 
 void AddDiskFile::OnChannelClicked(int channel)
 {
-    if (!ui->channels[channel - 1]->isChecked())
+    if (!m_channels[channel - 1]->isChecked())
         ui->btnChannalAll->setChecked(false);
     else if (GetCheckedChannelMask() == kAllChannels)
         ui->btnChannalAll->setChecked(true);
@@ -359,6 +230,8 @@ int AddDiskFile::SearchDiskFiles(CLxFileDescList* list)
 {
     if (!list)
         return kNoSearchObject;
+    if (IsDamagedDiskChosen())
+        return kDamagedDisk;
     const QByteArray disk = ui->comboBoxDisk->currentText().toUtf8();
     ILxFSSearchParam param(1);
     const int code = BuildSearchParam(&param);
@@ -387,6 +260,9 @@ void AddDiskFile::on_buttonBox_clicked(QAbstractButton* button)
         text = tr("error_search_time");
     } else if (code == kNoChannel) {
         text = tr("error_search_channel");
+    } else if (code == kDamagedDisk) {
+        title = tr("warning");
+        text = tr("error_disk_damaged");
     } else if (code == kEngineNoMore && found.IsEmpty()) {
         text = tr("no_record");
     } else if (code != 0 && code != kEngineNoMore) {

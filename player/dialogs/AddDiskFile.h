@@ -25,12 +25,16 @@ public:
     static constexpr int kNoSearchObject = -9;
     static constexpr int kBadTimeRange = 100;
     static constexpr int kNoChannel = 101;
+    static constexpr int kDamagedDisk = 102;
 
     explicit AddDiskFile(QWidget* parent = nullptr);
     ~AddDiskFile() override;
 
-    // 0 when at least one disk is listed, -1 otherwise.
+    // 0 when at least one searchable disk is listed, -1 otherwise; disks whose index is damaged are listed after
+    // the others, marked as such.
     int RefreshDisks();
+    // Whether the chosen disk is one whose index cannot be read.
+    bool IsDamagedDiskChosen() const;
     uint64_t GetCheckedChannelMask() const;
     // Mounted drives that carry a recorder index at their root.
     static QStringList RecorderDriveRoots();
@@ -49,6 +53,7 @@ private slots:
     void on_btnRefresh_clicked();
     void on_buttonBox_clicked(QAbstractButton* button);
     void on_btnChannalAll_clicked();
+    void OnDiskActivated(int index);
 
 private:
     void CheckRecorderDrive(const QString& root);
@@ -62,6 +67,7 @@ private:
     int SearchDiskFiles(CLxFileDescList* list);
 
     Ui::AddDiskFile* ui;
+    QPushButton* m_channels[kChannels] = {};
     PlayerDialog::TitleDrag m_drag;
     CLxFileDescList* m_fileList;
 };

@@ -68,7 +68,6 @@ bool Setting::eventFilter(QObject* watched, QEvent* event)
 void Setting::showEvent(QShowEvent*)
 {
     LoadSettings();
-    qDebug() << "Setting:showevent";
 }
 
 void Setting::changeEvent(QEvent* event)

@@ -39,10 +39,18 @@ private slots:
         idx.records.push_back(r);
         idx.nextSerial = 2;
         QCOMPARE(LxFSIndexSave((root + "/index.bin").toStdString(), idx), LXFS_OK);
+        // a second disk whose index was cut short
+        const QString cut = m_dir.filePath("disk2");
+        QDir().mkpath(cut);
+        QVERIFY(QFile::copy(root + "/index.bin", cut + "/index.bin"));
+        QFile index(cut + "/index.bin");
+        QVERIFY(index.resize(index.size() / 2));
         QSettings s(m_dir.filePath("engine.ini"), QSettings::IniFormat);
         s.beginWriteArray("disks");
         s.setArrayIndex(0);
         s.setValue("path", root);
+        s.setArrayIndex(1);
+        s.setValue("path", cut);
         s.endArray();
         s.sync();
         LxFSStore::Instance().SetConfigFile(m_dir.filePath("engine.ini").toStdString());
@@ -59,6 +67,22 @@ private slots:
         CLxList none;
         QVERIFY(dm->DiskSearch("lxfs://elsewhere/", &none) != 0);
         QCOMPARE(none.GetCount(), 0u);
+    }
+
+    // A disk whose index cannot be read is not searchable, but the player can still name it.
+    void damagedDiskSearch()
+    {
+        CLxList damaged;
+        QCOMPARE(CDiskManager::GetInstance()->DamagedDiskSearch("lxfs://local/", &damaged), 0);
+        QCOMPARE(damaged.GetCount(), 1u);
+        QVERIFY(QString(static_cast<const char*>(damaged.GetHead())).endsWith("disk2"));
+        ILxFSSearchParam param(1);
+        CLxFileDescList none;
+        QVERIFY(CDiskManager::GetInstance()->MediaSearch(static_cast<const char*>(damaged.GetHead()), &param, &none,
+                                                         0) != 0);
+        QCOMPARE(none.GetCount(), 0u);
+        CLxList elsewhere;
+        QVERIFY(CDiskManager::GetInstance()->DamagedDiskSearch("lxfs://elsewhere/", &elsewhere) != 0);
     }
 
     void mediaSearch()

@@ -24,11 +24,8 @@ class TstLiveStream : public QObject
 
     int RowOf(const QString& url)
     {
-        PlayListWidget* list = m_window->findChild<PlayListWidget*>("m_playfileList");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->GetItemName(i) == url)
-                return i;
-        return -1;
+        // the row shows the URL with its password masked; the list entry keeps it whole
+        return m_window->FindRowByUrl(url.toUtf8().constData());
     }
 
 private slots:
@@ -78,7 +75,7 @@ private slots:
         const QString url =
             QStringLiteral("rtsp://user:secret@127.0.0.1:%1/%2?mode=real&idc=1&ids=1").arg(m_port).arg(path);
         QString text = url;
-        m_window->on_url_add(&text);
+        m_window->OnUrlAdd(&text);
         const int row = RowOf(url);
         QVERIFY(row >= 0);
         QSignalSpy login(m_window, &MainWindow::onLoginResult);
@@ -95,6 +92,14 @@ private slots:
                             ->GetItemFlags(m_window->findChild<PlayListWidget*>("m_playfileList")->item(row)) &
                         1);
             QTRY_VERIFY(m_window->findChild<QPushButton*>("btnSnap")->isEnabled());
+            // neither the row, its tool tip nor the status line shows the password
+            PlayListWidget* list = m_window->findChild<PlayListWidget*>("m_playfileList");
+            auto* info = m_window->findChild<QLabel*>("labelFileInfo");
+            QTRY_VERIFY(!info->text().isEmpty());
+            for (const QString& shown :
+                 {info->text(), info->toolTip(), list->GetItemName(row), list->item(row)->toolTip()})
+                QVERIFY2(!shown.contains("secret"), qPrintable(shown));
+            QVERIFY(list->GetItemName(row).contains("user:***@"));
             QVERIFY(m_window->StopView(0) == 0);
         } else {
             QTRY_VERIFY(!(m_window->PlayingViews() & 1));

@@ -19,6 +19,13 @@
 
 #include <functional>
 
+// What Qt and the player's code print while a handler of the test is installed.
+static QStringList g_printed;
+static void KeepPrinted(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_printed << text;
+}
+
 // Answers the next modal dialog with result (after letting act look at it).
 static void AnswerNextDialog(int result, std::function<void(QDialog*)> act = nullptr)
 {
@@ -73,13 +80,18 @@ private slots:
         m_clip2 = m_dir.filePath("rec/b/cam #1.mp4");
         QCOMPARE(DemoWriteSample(m_clip, 320, 240, 4, 1), 0);
         QCOMPARE(DemoWriteSample(m_clip2, 320, 240, 6, 2), 0);
+        // a first start (no settings file yet) prints nothing: no by-name slot warning, no note of the missing file
+        const QtMessageHandler kept = qInstallMessageHandler(KeepPrinted);
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         config->Load();
         config->m_capPicFolder = m_dir.filePath("snaps");
         config->m_cutRecordFolder = m_dir.filePath("clips");
         m_window = new MainWindow();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const bool exposed = QTest::qWaitForWindowExposed(m_window);
+        qInstallMessageHandler(kept);
+        QVERIFY(exposed);
+        QVERIFY2(g_printed.isEmpty(), qPrintable(g_printed.join('\n')));
     }
 
     void cleanupTestCase() { delete m_window; }
@@ -209,7 +221,7 @@ private slots:
     void settingsRoundTrip()
     {
         QAction setting(QCoreApplication::translate("MainWindow", "setting"));
-        m_window->on_menuBasic_Triggered(&setting);
+        m_window->OnMenuBasicTriggered(&setting);
         QDialog* dialog = nullptr;
         for (QDialog* d : m_window->findChildren<QDialog*>())
             if (d->isVisible() && d->findChild<QRadioButton*>("radioButtonAlwaysStick"))
@@ -221,7 +233,7 @@ private slots:
         QCOMPARE(CPlayerConfig::GetInstance()->m_stick, 1);
         QCOMPARE(Form()->btnStick->property("Stick").toString(), QString("always"));
         QVERIFY(m_window->windowFlags() & Qt::WindowStaysOnTopHint);
-        m_window->on_stick_sel(0);
+        m_window->OnStickSel(0);
     }
 
     void splitModes_data()
@@ -325,14 +337,18 @@ private slots:
                 message += l->text();
         });
         QString junk = "hello world";
-        m_window->on_url_add(&junk);
+        m_window->OnUrlAdd(&junk);
         QVERIFY(message.contains("url_not_playable") || message.contains("cannot"));
         const int rows = List()->count();
         QString live = "rtsp://user:secret@127.0.0.1:9/live?mode=real&idc=1&ids=1";
-        m_window->on_url_add(&live);
-        m_window->on_url_add(&live);
+        m_window->OnUrlAdd(&live);
+        m_window->OnUrlAdd(&live);
         QCOMPARE(List()->count(), rows + 1);
-        QCOMPARE(List()->GetItemName(rows), live);
+        // the row and its tool tip hide the password; the list keeps the whole URL for the engine
+        const QString shown = "rtsp://user:***@127.0.0.1:9/live?mode=real&idc=1&ids=1";
+        QCOMPARE(List()->GetItemName(rows), shown);
+        QCOMPARE(List()->item(rows)->toolTip(), shown);
+        QCOMPARE(QString(m_window->RowEntry(rows)->url.GetBuffer()), live);
         QCOMPARE(MainWindow::RedactUrl(live.toUtf8()), QByteArray("rtsp://***@127.0.0.1:9/live?mode=real&idc=1&ids=1"));
     }
 
@@ -395,7 +411,7 @@ private slots:
     void diskRecordsPlay()
     {
         QAction add(QCoreApplication::translate("MainWindow", "add_disk_file"));
-        m_window->on_menuAddFiles_Triggered(&add);
+        m_window->OnMenuAddFilesTriggered(&add);
         auto* dialog = m_window->findChild<AddDiskFile*>();
         QVERIFY(dialog && dialog->isVisible());
         dialog->hide();
@@ -413,9 +429,14 @@ private slots:
         QCOMPARE(CDiskManager::GetInstance()->MediaSearch("d1", &param, &found, 0), 0);
         QVERIFY(found.GetCount() > 0);
         const int rows = List()->count();
-        m_window->on_diskFile_add(&found);
+        m_window->OnDiskFileAdd(&found);
         QVERIFY(List()->count() > rows);
-        QVERIFY(List()->GetItemName(rows).startsWith("lxfs://disk="));
+        // the row names disk, channel (the demo disk starts at the engine's channel 1, the operator's CH2), stream and
+        // time; the entry keeps the engine's address
+        const QString title = List()->GetItemName(rows);
+        QVERIFY2(title.startsWith(QString::fromUtf8("d1 \u00b7 record_channel2 \u00b7 record_main_stream \u00b7 ")),
+                 qPrintable(title));
+        QVERIFY(QByteArray(m_window->RowEntry(rows)->url.GetBuffer()).startsWith("lxfs://"));
         QCOMPARE(m_window->PlayRow(rows), 0);
         QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && ViewFile(0)->kind == kLxFileDisk, 5000);
     }
@@ -455,7 +476,7 @@ private slots:
         for (const LanguageRow& row : CPlayerConfig::LanguageTable)
             config->m_languageNames << row.displayName;
         QAction action("Fran\u00e7ais");
-        m_window->on_menuLang_Triggered(&action);
+        m_window->OnMenuLangTriggered(&action);
         QCOMPARE(config->m_language, QString("Fran\u00e7ais"));
         QTRY_COMPARE(Form()->btnClose->toolTip(), QString("Fermer"));
         QFile::remove(qm);

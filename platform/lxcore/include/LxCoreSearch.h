@@ -33,3 +33,6 @@ int LxMediaSearch(const char* disk, ILxFSSearchParam* param, CLxFileDescList* li
 int LxDiskSearchCreate(void** handle, const char* url, CLxList* list);
 int LxDiskSearch(void* handle, CLxList* list);
 int LxDiskSearchDelete(void* handle);
+// The recorder disks under url whose index cannot be read (damaged or of an unknown version): each one's root
+// folder as a new 8-bit text (char*, freed by the list). They are not in the disk search and cannot be searched.
+int LxDiskSearchDamaged(const char* url, CLxList* list);

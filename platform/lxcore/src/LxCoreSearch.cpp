@@ -150,3 +150,15 @@ int LxDiskSearchDelete(void* handle)
     delete s;
     return LXSEARCH_OK;
 }
+
+int LxDiskSearchDamaged(const char* url, CLxList* list)
+{
+    if (!list)
+        return LXSEARCH_EARG;
+    if (!SameRoot(url, kDiskRoot))
+        return LXSEARCH_ENOTFOUND;
+    for (const LxFSDiskState& d : LxFSStore::Instance().Disks())
+        if ((d.state & LXFS_DISK_ERROR) && !(d.state & LXFS_DISK_FORMATTED) && list->AddTailCopy(d.root.c_str()) != 0)
+            return LXSEARCH_EFAIL;
+    return LXSEARCH_OK;
+}

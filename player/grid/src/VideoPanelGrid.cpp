@@ -6,7 +6,6 @@
 #include "VideoPanel.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -154,7 +153,6 @@ void VideoPanelGrid::mouseMoveEvent(QMouseEvent* e)
         m_panel->LayoutCellCount() == 1 || InEditMode())
         return;
     if (!m_dragDetecting) {
-        qDebug() << "begin drag detection";
         m_dragDetecting = true;
         m_dragStart = e->pos();
     }

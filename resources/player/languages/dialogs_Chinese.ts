@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>添加录像机磁盘文件</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(已损坏)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>此录像盘的索引已损坏：无法搜索其中的录像。</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Přidat soubory z disku rekordéru</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(poškozený)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>Index tohoto záznamového disku je poškozen: jeho záznamy nelze vyhledat.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

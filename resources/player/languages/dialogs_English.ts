@@ -91,6 +91,14 @@
         <translation>Add Recorder Disk Files</translation>
     </message>
     <message>
+        <source>disk_damaged</source>
+        <translation>(damaged)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>The index of this recorder disk is damaged: its recordings cannot be searched.</translation>
+    </message>
+    <message>
         <source>Dialog</source>
         <translation>Add Recorder Disk Files</translation>
     </message>

@@ -67,6 +67,14 @@
         <translation>Conseil</translation>
     </message>
     <message>
+        <source>disk_damaged</source>
+        <translation>(endommagé)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>L'index de ce disque d'enregistreur est endommagé : ses enregistrements ne peuvent pas être recherchés.</translation>
+    </message>
+    <message>
         <source>error_search_param</source>
         <translation>La recherche n’a pas pu être préparée.</translation>
     </message>

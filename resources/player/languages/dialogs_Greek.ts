@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Προσθήκη αρχείων δίσκου καταγραφικού</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(κατεστραμμένος)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>Το ευρετήριο αυτού του δίσκου εγγραφής είναι κατεστραμμένο: οι εγγραφές του δεν μπορούν να αναζητηθούν.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

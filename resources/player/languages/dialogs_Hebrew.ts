@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>הוספת קבצים מדיסק המקליט</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(פגום)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>האינדקס של דיסק ההקלטה הזה פגום: לא ניתן לחפש את ההקלטות שבו.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Aggiungi file dal disco del registratore</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(danneggiato)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>L'indice di questo disco di registrazione è danneggiato: le sue registrazioni non possono essere cercate.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>افزودن پرونده‌های دیسک ضبط‌کننده</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(آسیب‌دیده)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>فهرست این دیسک ضبط آسیب دیده است: ضبط‌های آن قابل جستجو نیستند.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Dodaj pliki z dysku rejestratora</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(uszkodzony)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>Indeks tego dysku rejestratora jest uszkodzony: nie można przeszukać jego nagrań.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

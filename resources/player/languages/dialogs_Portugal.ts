@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Adicionar ficheiros do disco do gravador</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(danificado)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>O índice deste disco de gravação está danificado: as suas gravações não podem ser pesquisadas.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

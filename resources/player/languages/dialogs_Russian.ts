@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Добавить файлы с диска регистратора</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(повреждён)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>Индекс этого диска записи повреждён: его записи нельзя найти.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

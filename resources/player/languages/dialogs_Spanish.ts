@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Añadir archivos del disco del grabador</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(dañado)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>El índice de este disco de grabación está dañado: no se pueden buscar sus grabaciones.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

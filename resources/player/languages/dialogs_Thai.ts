@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>เพิ่มไฟล์จากดิสก์เครื่องบันทึก</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(เสียหาย)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>ดัชนีของดิสก์บันทึกนี้เสียหาย: ไม่สามารถค้นหาการบันทึกในดิสก์นี้ได้</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -94,6 +94,14 @@
         <source>Dialog</source>
         <translation>Kayıt Cihazı Diskinden Dosya Ekle</translation>
     </message>
+    <message>
+        <source>disk_damaged</source>
+        <translation>(hasarlı)</translation>
+    </message>
+    <message>
+        <source>error_disk_damaged</source>
+        <translation>Bu kayıt diskinin dizini hasarlı: kayıtları aranamaz.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrl</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>无法加载此语言的翻译，播放器仍使用英语。</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>子码流</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Překlad pro tento jazyk nelze načíst, přehrávač proto zůstává v angličtině.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>hlavní</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>vedlejší</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -272,6 +272,18 @@
         <translation>Sound off</translation>
     </message>
     <message>
+        <source>record_channel</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>main</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>sub</translation>
+    </message>
+    <message>
         <source>Harvo</source>
         <translation>Harvo</translation>
     </message>

@@ -260,6 +260,18 @@
         <translation>Avis</translation>
     </message>
     <message>
+        <source>record_channel</source>
+        <translation>CH</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>principal</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>secondaire</translation>
+    </message>
+    <message>
         <source>url_not_playable</source>
         <translation>Cette URL n’est ni un enregistrement, ni un enregistrement du disque de l’enregistreur, ni un flux en direct (rtsp ou vorn avec mode=real, idc et ids).</translation>
     </message>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Δεν ήταν δυνατή η φόρτωση μετάφρασης για αυτή τη γλώσσα· το πρόγραμμα παραμένει στα αγγλικά.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>ΚΑΝ</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>κύρια</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>δευτερεύουσα</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>לא ניתן היה לטעון תרגום לשפה זו, ולכן הנגן נשאר באנגלית.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>ערוץ</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>ראשי</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>משני</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

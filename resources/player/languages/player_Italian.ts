@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Impossibile caricare la traduzione per questa lingua: il lettore resta in inglese.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>principale</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>secondario</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>ترجمهٔ این زبان بارگذاری نشد؛ پخش‌کننده به انگلیسی می‌ماند.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>کانال</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>اصلی</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>فرعی</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

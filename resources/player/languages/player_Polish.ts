@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Nie można wczytać tłumaczenia dla tego języka, więc odtwarzacz pozostaje po angielsku.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>KAN</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>główny</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>pomocniczy</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Não foi possível carregar a tradução deste idioma; o leitor continua em inglês.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>principal</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>secundário</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

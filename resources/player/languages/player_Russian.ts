@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Не удалось загрузить перевод для этого языка, поэтому проигрыватель остаётся на английском.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>КАН</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>основной</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>дополнительный</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

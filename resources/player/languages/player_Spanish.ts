@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>No se pudo cargar la traducción de este idioma; el reproductor sigue en inglés.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>principal</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>secundario</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>ไม่สามารถโหลดคำแปลของภาษานี้ได้ โปรแกรมเล่นจึงยังคงเป็นภาษาอังกฤษ</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>ช่อง</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>หลัก</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>รอง</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

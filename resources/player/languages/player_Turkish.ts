@@ -307,6 +307,18 @@
         <source>language_missing</source>
         <translation>Bu dilin çevirisi yüklenemedi; oynatıcı İngilizce kalıyor.</translation>
     </message>
+    <message>
+        <source>record_channel</source>
+        <translation>KNL</translation>
+    </message>
+    <message>
+        <source>record_main_stream</source>
+        <translation>ana</translation>
+    </message>
+    <message>
+        <source>record_sub_stream</source>
+        <translation>alt</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

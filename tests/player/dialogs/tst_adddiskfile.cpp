@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -63,6 +64,30 @@ class TstAddDiskFile : public QObject
         return dialog->findChild<QPushButton*>(QString("btnChannal%1").arg(k));
     }
 
+    // Whether a channel button is drawn as chosen: its face differs from the dialog's own background.
+    static bool LooksChosen(AddDiskFile* dialog, const QImage& shown, int k)
+    {
+        // the corners inside the frame, where no digit reaches, against the grid's gap left of the button
+        QPushButton* button = Channel(dialog, k);
+        const QColor gap = shown.pixelColor(button->mapTo(dialog, QPoint(-4, 10)));
+        for (const QPoint& corner : {QPoint(1, 1), QPoint(18, 18)}) {
+            const QColor c = shown.pixelColor(button->mapTo(dialog, corner));
+            if (qAbs(c.red() - gap.red()) + qAbs(c.green() - gap.green()) + qAbs(c.blue() - gap.blue()) <= 60)
+                return false;
+        }
+        return true;
+    }
+
+    static uint64_t ShownMask(AddDiskFile* dialog)
+    {
+        const QImage shown = dialog->grab().toImage();
+        uint64_t mask = 0;
+        for (int k = 1; k <= AddDiskFile::kChannels; ++k)
+            if (LooksChosen(dialog, shown, k))
+                mask |= 1ull << (k - 1);
+        return mask;
+    }
+
     void UseEngineFile(const QString& path)
     {
         LxFSStore::Instance().SetConfigFile(QDir(path).absolutePath().toStdString());
@@ -80,6 +105,99 @@ private slots:
         UseEngineFile(m_dir.filePath("dalixengine.ini"));
         // The demo disks hold recordings of yesterday morning.
         m_recorded = QDate::currentDate().addDays(-1);
+        // The dialog as the player draws it.
+        QFile qss(NELTA_SOURCE_DIR "/player/stage/data/skin/qss/picture.qss");
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    }
+
+    // The grid shows each chosen channel as chosen from the start, and the search takes exactly the channels shown.
+    void searchesTheChannelsShownChosen_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("as it opens") << QStringList() << QList<int>{0};
+        QTest::newRow("2 added") << QStringList{"2"} << QList<int>{0, 1};
+        QTest::newRow("1 off, 2 on") << QStringList{"1", "2"} << QList<int>{1};
+        QTest::newRow("all") << QStringList{"all"} << QList<int>{0, 1};
+        QTest::newRow("all, then 1 off") << QStringList{"all", "1"} << QList<int>{1};
+    }
+
+    void searchesTheChannelsShownChosen()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QList<int>, found);
+        AddDiskFile dialog;
+        QSet<int> seen;
+        connect(&dialog, &AddDiskFile::onAddDiskFile, [&](void* list) {
+            auto* files = static_cast<CLxFileDescList*>(list);
+            for (CLxFileDesc* d = files->GetHead(); d; d = files->GetNext(d))
+                seen << UriChannel(QString::fromUtf8(d->GetURI()));
+        });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(ShownMask(&dialog), dialog.GetCheckedChannelMask());
+        for (const QString& click : clicks) {
+            QPushButton* button =
+                click == "all" ? dialog.findChild<QPushButton*>("btnChannalAll") : Channel(&dialog, click.toInt());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(ShownMask(&dialog), dialog.GetCheckedChannelMask());
+        }
+        // the demo disk records two channels, so "all" finds both
+        SetRange(&dialog, m_recorded, QTime(0, 0), m_recorded, QTime(23, 59, 59));
+        NoticeCatcher notices;
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(notices.m_texts, QStringList());
+        QCOMPARE(seen, QSet<int>(found.begin(), found.end()));
+    }
+
+    // A disk whose index is damaged is listed as damaged and says so when chosen; it is never searched.
+    void damagedDiskIsListedAndTold()
+    {
+        QTemporaryDir engine;
+        const QString bad = engine.filePath("bad");
+        QVERIFY(QDir().mkpath(bad));
+        QFile index(bad + "/index.bin");
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write(QByteArray(4096, '\x5a'));
+        index.close();
+        for (const QStringList& disks : {QStringList{m_dir.filePath("disks/demo1"), bad}, QStringList{bad}}) {
+            QSettings ini(engine.filePath("engine.ini"), QSettings::IniFormat);
+            ini.clear();
+            ini.beginWriteArray("disks");
+            for (int i = 0; i < disks.size(); ++i) {
+                ini.setArrayIndex(i);
+                ini.setValue("path", disks[i]);
+            }
+            ini.endArray();
+            ini.sync();
+            UseEngineFile(ini.fileName());
+            AddDiskFile dialog;
+            QSignalSpy spy(&dialog, &AddDiskFile::onAddDiskFile);
+            auto* box = dialog.findChild<QComboBox*>("comboBoxDisk");
+            QCOMPARE(box->count(), disks.size());
+            const QString shown = box->itemText(box->count() - 1);
+            QVERIFY2(shown.contains("bad") && shown.endsWith("disk_damaged"), qPrintable(shown));
+            QCOMPARE(box->itemData(box->count() - 1, Qt::ToolTipRole).toString(), QString("error_disk_damaged"));
+            // with no readable disk there is nothing to search
+            QCOMPARE(BoxButton(&dialog, QDialogButtonBox::Ok)->isEnabled(), disks.size() > 1);
+            if (disks.size() == 1)
+                continue;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            NoticeCatcher notices;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(box->currentIndex(), 1);
+            QTRY_COMPARE(notices.m_texts, QStringList{"error_disk_damaged"});
+            QCOMPARE(notices.m_titles, QStringList{"warning"});
+            SetRange(&dialog, m_recorded, QTime(0, 0), m_recorded, QTime(23, 59, 59));
+            BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+            QCOMPARE(notices.m_texts, QStringList({"error_disk_damaged", "error_disk_damaged"}));
+            QCOMPARE(spy.count(), 0);
+            QVERIFY(dialog.isVisible());
+        }
+        UseEngineFile(m_dir.filePath("dalixengine.ini"));
     }
 
     void listsTheDemoDisksAndStartsWithChannelOne()
