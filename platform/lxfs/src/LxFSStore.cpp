@@ -673,8 +673,9 @@ int LxFSStore::Start()
         }
         if (!d->Usable())
             continue;
-        const Recovery rc = RecoverLocked(*d);
+        // Sealed first, so that the recount frees a sealed block left without files.
         const bool sealed = SealStaleBlocksLocked(*d, cfg);
+        const Recovery rc = RecoverLocked(*d);
         if (!rc.Changed() && !sealed && !d->unsaved) {
             if (rc.outside)
                 FS_LOG("LxFSStore::Start", "disk %u (%s): %u files lie beyond the last block; left alone", d->id,

@@ -526,6 +526,52 @@ private slots:
         QCOMPARE(UsedBlocks(c.index), 1);
     }
 
+    // Files deleted behind the engine's back (a whole block folder, a single file): the next start drops their
+    // records and counts the blocks again; a block left without files and held by no stream is free again.
+    void startDropsRecordsOfGoneFiles()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("gone")));
+        WriteConfig(m_ini, {"gone"}, 8, 1);
+        AddChannel(m_ini, "CAM-G");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        std::vector<LxFSTicket> mains, subs;
+        for (int i = 0; i < 3; ++i) {
+            mains.push_back(Record(0, "CAM-G", m_start + i * 2000));
+            subs.push_back(Record(1, "CAM-G", m_start + i * 2000));
+            QCOMPARE(Commit(mains.back()), LXFS_OK);
+            QCOMPARE(Commit(subs.back()), LXFS_OK);
+        }
+        // A stream that no longer records leaves its block sealed: once empty, it is free.
+        store.Stop();
+        AddChannel(m_ini, "CAM-OTHER");
+        QVERIFY(QDir(QFileInfo(QString::fromStdString(mains[0].path)).path()).removeRecursively());
+        QVERIFY(QFile::remove(QString::fromStdString(subs[1].path)));
+
+        QCOMPARE(store.Start(), LXFS_OK);
+        const DiskCheck c = CheckDisk(m_dir.filePath("gone"));
+        QCOMPARE(c.missing, 0);
+        QCOMPARE(c.index.records.size(), size_t(2));
+        QCOMPARE(c.filesOnDisk, 2);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        const LxFSIndexBlock& mainBlock = c.index.blocks[mains[0].block];
+        QCOMPARE(mainBlock.files, 0u);
+        QCOMPARE(mainBlock.state, 0u);
+        const LxFSIndexBlock& subBlock = c.index.blocks[subs[0].block];
+        QCOMPARE(subBlock.files, 2u);
+        QCOMPARE(subBlock.startMs, c.index.records[0].startMs);
+        QCOMPARE(subBlock.endMs, c.index.records[1].endMs);
+        QCOMPARE(subBlock.frames, c.index.records[0].frames + c.index.records[1].frames);
+        // The freed block takes new recordings.
+        LxFSNewFile nf;
+        nf.cuid = "CAM-OTHER";
+        LxFSTicket t;
+        QCOMPARE(store.BeginFile(nf, &t), LXFS_OK);
+        QCOMPARE(t.block, mains[0].block);
+        store.AbortFile(t);
+    }
+
     // Damage anywhere in index.bin: the disk is in error (never unformatted) until a start rebuilds it with
     // every recording; the damaged file stays beside the new one.
     void damagedIndexIsRebuilt_data()
