@@ -1018,7 +1018,8 @@ int LxFSStore::SaveLocked(Disk& disk)
         disk.signature = Signature(disk.IndexPath());
         disk.unsaved = false;
         disk.indexFault = 0;
-        disk.retryMs = 0;
+        if (!disk.dataFault)
+            disk.retryMs = 0;
         NoteStateLocked(disk, "index written again");
         return r;
     }
@@ -1166,11 +1167,13 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
         return LXFS_EBUSY;
     RescanLocked();
     RetryUnsavedLocked();
-    // A disk that cannot be written takes a file only when no other can: each such file tries it again.
+    // A disk that cannot be written takes a file only when no other can, or when its next try is due: each such
+    // file tries it again.
     std::vector<Disk*> writable, faulty;
+    const auto now = std::chrono::steady_clock::now();
     for (auto& d : m_disks)
         if (d->Usable() && !d->index.blocks.empty())
-            (d->Faulty() ? faulty : writable).push_back(d.get());
+            (d->Faulty() && now < d->retryAt ? faulty : writable).push_back(d.get());
     if (writable.empty() && faulty.empty())
         return LXFS_ENOTFOUND;
     Disk* disk = nullptr;
@@ -1252,6 +1255,8 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
         return LXFS_ENOTFOUND;
     if (d->dataFault) {
         d->dataFault = 0;
+        if (!d->indexFault)
+            d->retryMs = 0;
         NoteStateLocked(*d, "recordings are written again");
     }
     RetryUnsavedLocked();
@@ -1294,6 +1299,8 @@ void LxFSStore::ReportWriteError(const LxFSTicket& ticket, int err)
     if (!d || d->generation != ticket.generation)
         return;
     d->dataFault = LxFSWriteErrorCode(err);
+    d->retryMs = d->retryMs ? std::min(d->retryMs * 2, kLastRetryMs) : kFirstRetryMs;
+    d->retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(d->retryMs);
     NoteStateLocked(*d, ticket.path + ": " + strerror(err));
 }
 

@@ -526,6 +526,65 @@ private slots:
         QCOMPARE(UsedBlocks(c.index), 1);
     }
 
+    // An index that cannot be written: the disk is in error meanwhile, a finished recording stays entered and
+    // reaches index.bin by itself once saves work again. A recording that cannot be written: the disk shows full or
+    // in error until data reaches it; what of the file plays is entered, what does not is removed.
+    void writeFaultsShowAndPass()
+    {
+        const QString root = m_dir.filePath("fault");
+        QVERIFY(QDir().mkpath(root));
+        WriteConfig(m_ini, {"fault"}, 4, 1);
+        AddChannel(m_ini, "CAM-W");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        auto state = [&] { return store.Disks()[0].state; };
+        const unsigned changes = store.StateChanges();
+        const LxFSTicket first = Record(0, "CAM-W", m_start);
+        // A folder in the temporary's place: every save fails, and not for want of room.
+        QVERIFY(QDir().mkpath(root + "/index.bin.new"));
+        QCOMPARE(Commit(first), LXFS_OK);
+        QCOMPARE(state() & (LXFS_DISK_FORMATTED | LXFS_DISK_ERROR | LXFS_DISK_FULL),
+                 LXFS_DISK_FORMATTED | LXFS_DISK_ERROR);
+        QVERIFY(store.StateChanges() != changes);
+        std::vector<LxFSFound> found;
+        QCOMPARE(store.Search(LxFSQuery(), "fault", &found), LXFS_OK);
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(CheckDisk(root).index.records.size(), size_t(0));
+        QVERIFY(QDir().rmdir(root + "/index.bin.new"));
+        QTRY_VERIFY_WITH_TIMEOUT(!(state() & LXFS_DISK_ERROR), 5000);
+        QCOMPARE(CheckDisk(root).index.records.size(), size_t(1));
+
+        const LxFSTicket cut = Record(0, "CAM-W", m_start + 5000);
+        store.ReportWriteError(cut, EROFS);
+        QVERIFY(state() & LXFS_DISK_ERROR);
+        store.ReportWriteError(cut, ENOSPC);
+        QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), LXFS_DISK_FULL);
+        QCOMPARE(store.Grow(cut, 100), LXFS_OK);
+        QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), 0u);
+        const QString cutPath = QString::fromStdString(cut.path);
+        const QByteArray whole = ReadAll(cutPath);
+        WriteAll(cutPath, whole.left(whole.size() * 2 / 3));
+        store.ReportWriteError(cut, ENOSPC);
+        QCOMPARE(store.SalvageFile(cut), LXFS_OK);
+        const LxFSTicket headerOnly = Record(0, "CAM-W", m_start + 10000);
+        WriteAll(QString::fromStdString(headerOnly.path), ReadAll(QString::fromStdString(headerOnly.path)).left(200));
+        QCOMPARE(store.SalvageFile(headerOnly), LXFS_EFORMAT);
+        QVERIFY(!QFile::exists(QString::fromStdString(headerOnly.path)));
+
+        const DiskCheck c = CheckDisk(root);
+        QCOMPARE(c.index.records.size(), size_t(2));
+        const LxFSIndexRecord& salvaged = c.index.records[1];
+        QCOMPARE(salvaged.serial, cut.serial);
+        QCOMPARE(salvaged.cuid, std::string("CAM-W"));
+        QVERIFY(salvaged.frames > 10 && salvaged.frames < 50);
+        QCOMPARE(salvaged.size, uint64_t(whole.size() * 2 / 3));
+        QCOMPARE(c.missing, 0);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        // The disk stays shown full until a recording reaches it again.
+        QVERIFY(state() & LXFS_DISK_FULL);
+    }
+
     // Files deleted behind the engine's back (a whole block folder, a single file): the next start drops their
     // records and counts the blocks again; a block left without files and held by no stream is free again.
     void startDropsRecordsOfGoneFiles()
