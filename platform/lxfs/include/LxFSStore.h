@@ -159,6 +159,9 @@ private:
     void RefreshIndexLocked(Disk& disk);
     int SaveLocked(Disk& disk);
     void RetryUnsavedLocked();
+    // The disk a ticket's file still belongs to, the file no longer counted open; null (the file removed) when the
+    // disk was formatted, replaced or stopped meanwhile.
+    Disk* EndTicketLocked(const LxFSTicket& ticket);
     void NoteStateLocked(Disk& disk, const std::string& reason);
     struct Reclaimed {
         LxFSIndexBlock block;

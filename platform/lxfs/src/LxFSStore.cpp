@@ -1264,15 +1264,23 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
     return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;
 }
 
-int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record)
+LxFSStore::Disk* LxFSStore::EndTicketLocked(const LxFSTicket& ticket)
 {
-    std::lock_guard<std::mutex> g(m_lock);
     Disk* d = FindLocked(ticket.diskId);
     if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size()) {
         unlink(ticket.path.c_str());
-        return LXFS_ENOTFOUND;
+        return nullptr;
     }
     d->openPaths.erase(ticket.path);
+    return d;
+}
+
+int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = EndTicketLocked(ticket);
+    if (!d)
+        return LXFS_ENOTFOUND;
     LxFSIndexRecord r = record;
     r.serial = ticket.serial;
     r.block = ticket.block;
@@ -1310,12 +1318,9 @@ int LxFSStore::SalvageFile(const LxFSTicket& ticket)
     LxOrvProbe probe;
     const int result = LxOrvProbeFile(ticket.path.c_str(), &probe);
     std::lock_guard<std::mutex> g(m_lock);
-    Disk* d = FindLocked(ticket.diskId);
-    if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size()) {
-        unlink(ticket.path.c_str());
+    Disk* d = EndTicketLocked(ticket);
+    if (!d)
         return LXFS_ENOTFOUND;
-    }
-    d->openPaths.erase(ticket.path);
     // The file says what it holds; the ticket, whose stream it is.
     probe.info.channel = ticket.record.channel;
     probe.info.stream = ticket.record.stream;

@@ -3,6 +3,7 @@
 
 #include "DemoDisks.h"
 #include "LxFS.h"
+#include "LxFSDiskCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,31 +104,8 @@ bool WriteSettings(const QString& ini)
     return DemoWriteEngineSettings(ini, settings);
 }
 
-struct DiskCheck {
-    int parse = LXFS_EFAIL;
-    LxFSIndex index;
-    int filesOnDisk = 0;
-    int missing = 0;
-};
-
-DiskCheck CheckDisk(const QString& root)
-{
-    DiskCheck c;
-    c.parse = LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &c.index);
-    QDirIterator it(QDir(root).filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++c.filesOnDisk;
-    }
-    const std::string r = QDir(root).canonicalPath().toStdString();
-    for (const LxFSIndexRecord& rec : c.index.records)
-        if (!QFile::exists(QString::fromStdString(LxFSRecordPath(r, rec))))
-            ++c.missing;
-    return c;
-}
-
 // Old whole (its id, every record, every file) or new empty (another id, no record); "old" or "new", else why not.
-QString Outcome(const DiskCheck& c, const LxFSIndex& old)
+QString Outcome(const LxFSDiskCheck& c, const LxFSIndex& old)
 {
     if (c.parse != LXFS_OK)
         return QString("index unreadable (code %1)").arg(c.parse);
@@ -163,7 +141,7 @@ private slots:
         timer.start();
         QCOMPARE(store.Format(store.Disks().at(0).id), LXFS_OK);
         m_formatUs = timer.nsecsElapsed() / 1000;
-        const DiskCheck c = CheckDisk(m_dir.filePath("probe/disk"));
+        const LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("probe/disk"));
         QCOMPARE(Outcome(c, old), QString("new"));
         QCOMPARE(c.filesOnDisk, 0);
         QCOMPARE(c.index.flags, uint16_t(0));
@@ -202,7 +180,7 @@ private slots:
             QVERIFY(child.waitForFinished(5000));
 
             const QString where = QString("run %1, killed after %2 us").arg(run).arg(delayUs);
-            const DiskCheck killed = CheckDisk(root);
+            const LxFSDiskCheck killed = LxFSCheckDisk(root);
             const QString left = Outcome(killed, old);
             QVERIFY2(left == "old" || left == "new", qPrintable(where + ": " + left));
             if (left == "old")
@@ -216,7 +194,7 @@ private slots:
             store.SetConfigFile(ini.toStdString());
             QCOMPARE(store.Start(), LXFS_OK);
             store.Stop();
-            const DiskCheck reopened = CheckDisk(root);
+            const LxFSDiskCheck reopened = LxFSCheckDisk(root);
             QCOMPARE(Outcome(reopened, old), left);
             if (left == "new") {
                 QCOMPARE(reopened.filesOnDisk, 0);

@@ -1,6 +1,7 @@
 #include "DemoClip.h"
 #include "DemoDisks.h"
 #include "LxFS.h"
+#include "LxFSDiskCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,31 +65,6 @@ void AddChannel(const QString& ini, const QString& cuid)
     s.setValue("main", "main.mp4");
     s.setValue("sub", "sub.mp4");
     s.endArray();
-}
-
-// What the index of a disk says against what lies in its block folders.
-struct DiskCheck {
-    LxFSIndex index;
-    uint64_t bytesOnDisk = 0;
-    int filesOnDisk = 0;
-    int missing = 0;
-};
-
-DiskCheck CheckDisk(const QString& root)
-{
-    DiskCheck c;
-    LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &c.index);
-    QDirIterator it(QDir(root).filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        c.bytesOnDisk += static_cast<uint64_t>(it.fileInfo().size());
-        ++c.filesOnDisk;
-    }
-    const std::string r = QDir(root).canonicalPath().toStdString();
-    for (const LxFSIndexRecord& rec : c.index.records)
-        if (!QFile::exists(QString::fromStdString(LxFSRecordPath(r, rec))))
-            ++c.missing;
-    return c;
 }
 
 int UsedBlocks(const LxFSIndex& index)
@@ -468,7 +444,7 @@ private slots:
             store.Stop();
         }
         QCOMPARE(store.Start(), LXFS_OK);
-        DiskCheck c = CheckDisk(m_dir.filePath("restart"));
+        LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("restart"));
         QCOMPARE(UsedBlocks(c.index), 2);
         QCOMPARE(c.index.records.size(), size_t(40));
         QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
@@ -477,7 +453,7 @@ private slots:
         const LxFSTicket other = Record(0, "CAM-NEW", m_start + 500000);
         QCOMPARE(Commit(other), LXFS_OK);
         store.Stop();
-        c = CheckDisk(m_dir.filePath("restart"));
+        c = LxFSCheckDisk(m_dir.filePath("restart"));
         QCOMPARE(UsedBlocks(c.index), 3);
         AddChannel(m_ini, "CAM-NEW");
         QCOMPARE(store.Start(), LXFS_OK);
@@ -509,7 +485,7 @@ private slots:
         store.Stop();
 
         QCOMPARE(store.Start(), LXFS_OK);
-        const DiskCheck c = CheckDisk(m_dir.filePath("crash"));
+        const LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("crash"));
         QCOMPARE(c.index.records.size(), size_t(2));
         const LxFSIndexRecord& r = c.index.records[1];
         QCOMPARE(r.serial, cut.serial);
@@ -550,10 +526,10 @@ private slots:
         std::vector<LxFSFound> found;
         QCOMPARE(store.Search(LxFSQuery(), "fault", &found), LXFS_OK);
         QCOMPARE(found.size(), size_t(1));
-        QCOMPARE(CheckDisk(root).index.records.size(), size_t(0));
+        QCOMPARE(LxFSCheckDisk(root).index.records.size(), size_t(0));
         QVERIFY(QDir().rmdir(root + "/index.bin.new"));
         QTRY_VERIFY_WITH_TIMEOUT(!(state() & LXFS_DISK_ERROR), 5000);
-        QCOMPARE(CheckDisk(root).index.records.size(), size_t(1));
+        QCOMPARE(LxFSCheckDisk(root).index.records.size(), size_t(1));
 
         const LxFSTicket cut = Record(0, "CAM-W", m_start + 5000);
         store.ReportWriteError(cut, EROFS);
@@ -572,7 +548,7 @@ private slots:
         QCOMPARE(store.SalvageFile(headerOnly), LXFS_EFORMAT);
         QVERIFY(!QFile::exists(QString::fromStdString(headerOnly.path)));
 
-        const DiskCheck c = CheckDisk(root);
+        const LxFSDiskCheck c = LxFSCheckDisk(root);
         QCOMPARE(c.index.records.size(), size_t(2));
         const LxFSIndexRecord& salvaged = c.index.records[1];
         QCOMPARE(salvaged.serial, cut.serial);
@@ -609,7 +585,7 @@ private slots:
         QVERIFY(QFile::remove(QString::fromStdString(subs[1].path)));
 
         QCOMPARE(store.Start(), LXFS_OK);
-        const DiskCheck c = CheckDisk(m_dir.filePath("gone"));
+        const LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("gone"));
         QCOMPARE(c.missing, 0);
         QCOMPARE(c.index.records.size(), size_t(2));
         QCOMPARE(c.filesOnDisk, 2);
@@ -654,7 +630,7 @@ private slots:
         store.Stop();
         const QString indexPath = root + "/index.bin";
         const QByteArray good = ReadAll(indexPath);
-        const DiskCheck before = CheckDisk(root);
+        const LxFSDiskCheck before = LxFSCheckDisk(root);
         QCOMPARE(before.index.records.size(), size_t(2));
         QDir dir(root);
         for (int at = 0; at < good.size(); ++at) {
@@ -675,7 +651,7 @@ private slots:
             QCOMPARE(store.Start(), LXFS_OK);
             const auto disks = store.Disks();
             QVERIFY2(disks[0].state & LXFS_DISK_FORMATTED, qPrintable(where));
-            const DiskCheck c = CheckDisk(root);
+            const LxFSDiskCheck c = LxFSCheckDisk(root);
             QCOMPARE(c.index.records.size(), size_t(2));
             QCOMPARE(c.missing, 0);
             QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
