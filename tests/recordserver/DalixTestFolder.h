@@ -26,9 +26,7 @@ public:
 
     bool Create()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        av_log_set_level(AV_LOG_ERROR);
-        if (!m_dir.isValid())
+        if (!CreateBare())
             return false;
         const QString root = m_dir.path();
         QString error;
@@ -48,7 +46,7 @@ public:
             engine.setValue("disks/size", 3);
             engine.setValue("disks/3/path", "disks/many");
         }
-        return CreateBare();
+        return true;
     }
 
     // The program folder without demo data: the caller writes the engine settings (EnginePath).

@@ -154,6 +154,8 @@ private slots:
               clock.elapsed());
         QVERIFY(QString(BraskCellText::DiskStateKey(stopped)) != "K3709_Idle");
         const QString name = table->model()->index(0, 2).data().toString();
+        // A 64 MB disk reads in MB, not as unformatted or "0/0".
+        QVERIFY(table->model()->index(0, 6).data().toString().endsWith("/64 MB"));
         const QString full = QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x47)));
         const QString error =
             QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x87)));

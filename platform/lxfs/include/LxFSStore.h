@@ -129,8 +129,8 @@ public:
     int Grow(const LxFSTicket& ticket, uint64_t bytes);
     int CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record);
     void AbortFile(const LxFSTicket& ticket);
-    // A write into a recording failed with errno err: its disk shows full (no room) or in error until data
-    // reaches it again (Grow or Commit).
+    // A write into a recording failed with errno err: its disk shows full (no room) or in error until data of a
+    // file begun after the failure reaches it (Grow or Commit).
     void ReportWriteError(const LxFSTicket& ticket, int err);
     // Ends a file whose writing failed: enters what of it plays (as read back from the file) or removes it.
     int SalvageFile(const LxFSTicket& ticket);
@@ -162,6 +162,7 @@ private:
     // The disk a ticket's file still belongs to, the file no longer counted open; null (the file removed) when the
     // disk was formatted, replaced or stopped meanwhile.
     Disk* EndTicketLocked(const LxFSTicket& ticket);
+    void ClearDataFaultLocked(Disk& disk, const LxFSTicket& ticket);
     void NoteStateLocked(Disk& disk, const std::string& reason);
     struct Reclaimed {
         LxFSIndexBlock block;

@@ -342,6 +342,7 @@ struct LxFSStore::Disk {
     bool full = false;               // no free block, and overwriting is off
     int indexFault = 0;              // LXFS_EFULL or LXFS_EIO while index.bin cannot be written
     int dataFault = 0;               // the same for the recordings
+    uint32_t dataFaultSerial = 0;    // files begun from this serial on tell whether recordings are written again
     bool unsaved = false;            // the index in memory holds what index.bin lacks
     uint32_t shownState = 0;         // the full and error bits as last logged
     int retryMs = 0;
@@ -1253,12 +1254,7 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
     Disk* d = FindLocked(ticket.diskId);
     if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size())
         return LXFS_ENOTFOUND;
-    if (d->dataFault) {
-        d->dataFault = 0;
-        if (!d->indexFault)
-            d->retryMs = 0;
-        NoteStateLocked(*d, "recordings are written again");
-    }
+    ClearDataFaultLocked(*d, ticket);
     RetryUnsavedLocked();
     const LxFSIndexBlock& b = d->index.blocks[ticket.block];
     return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;
@@ -1291,13 +1287,21 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     r.recordType = ticket.record.recordType;
     AddToBlock(d->index, r);
     d->index.records.push_back(r);
-    if (d->dataFault) {
-        d->dataFault = 0;
-        NoteStateLocked(*d, "recordings are written again");
-    }
+    ClearDataFaultLocked(*d, ticket);
     // A save that fails keeps the record in memory: the next save that works writes it (SaveLocked).
     SaveLocked(*d);
     return LXFS_OK;
+}
+
+// A file begun before the fault may still have had its bytes fit; only a later one shows that writes work again.
+void LxFSStore::ClearDataFaultLocked(Disk& disk, const LxFSTicket& ticket)
+{
+    if (!disk.dataFault || ticket.serial < disk.dataFaultSerial)
+        return;
+    disk.dataFault = 0;
+    if (!disk.indexFault)
+        disk.retryMs = 0;
+    NoteStateLocked(disk, "recordings are written again");
 }
 
 void LxFSStore::ReportWriteError(const LxFSTicket& ticket, int err)
@@ -1307,6 +1311,7 @@ void LxFSStore::ReportWriteError(const LxFSTicket& ticket, int err)
     if (!d || d->generation != ticket.generation)
         return;
     d->dataFault = LxFSWriteErrorCode(err);
+    d->dataFaultSerial = d->index.nextSerial;
     d->retryMs = d->retryMs ? std::min(d->retryMs * 2, kLastRetryMs) : kFirstRetryMs;
     d->retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(d->retryMs);
     NoteStateLocked(*d, ticket.path + ": " + strerror(err));

@@ -536,8 +536,13 @@ private slots:
         QVERIFY(state() & LXFS_DISK_ERROR);
         store.ReportWriteError(cut, ENOSPC);
         QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), LXFS_DISK_FULL);
+        // The bytes of a file begun before the failure prove nothing; those of a file begun after it do.
         QCOMPARE(store.Grow(cut, 100), LXFS_OK);
+        QVERIFY(state() & LXFS_DISK_FULL);
+        const LxFSTicket later = Record(1, "CAM-W", m_start + 5000);
+        QCOMPARE(store.Grow(later, 100), LXFS_OK);
         QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), 0u);
+        store.AbortFile(later);
         const QString cutPath = QString::fromStdString(cut.path);
         const QByteArray whole = ReadAll(cutPath);
         WriteAll(cutPath, whole.left(whole.size() * 2 / 3));
