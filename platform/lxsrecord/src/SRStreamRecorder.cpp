@@ -38,20 +38,24 @@ struct SRStreamRecorder::Output {
     int64_t lastDts[2] = {INT64_MIN, INT64_MIN};
     uint32_t frames = 0;
     bool blockFull = false;
+    int ioError = 0;
     Clock::time_point nextCheck;
 
     bool IsOpen() const { return ctx != nullptr; }
-    // 0 when every byte (and the trailer, if asked) reached the file, else the first FFmpeg error.
+    // 0 when every byte (and the trailer, if asked) reached the file, else the first FFmpeg error; ioError keeps
+    // the file's own error, if any.
     int CloseContext(bool trailer)
     {
+        ioError = 0;
         if (!ctx)
             return 0;
         int r = trailer ? av_write_trailer(ctx) : 0;
         if (ctx->pb) {
             // Closing drops a flush error: it is read here.
             avio_flush(ctx->pb);
-            if (r >= 0 && ctx->pb->error < 0)
-                r = ctx->pb->error;
+            ioError = ctx->pb->error;
+            if (r >= 0 && ioError < 0)
+                r = ioError;
             avio_closep(&ctx->pb);
         }
         avformat_free_context(ctx);
@@ -163,15 +167,24 @@ bool SRStreamRecorder::RunSource()
         std::lock_guard<std::mutex> g(m_dataLock);
         m_data.state = LXSR_REC_IDLE;
     };
-    // The disk shows the fault; what of the file reached it is kept as far as it plays.
+    // A failure of the file itself (it cannot be created, or its bytes do not reach it) is the disk's: the disk
+    // shows it, and what of the file reached the disk is kept as far as it plays. Any other (the muxer's) only
+    // drops the file.
     auto writeFailed = [&](int averror) {
+        const bool disk = !out.ctx->pb || out.ctx->pb->error < 0;
+        if (out.ctx->pb && out.ctx->pb->error < 0)
+            averror = out.ctx->pb->error;
         if (!retryMs)
             NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource",
                               "channel %u stream %u: writing %s failed: %s", m_channel + 1, m_stream,
                               out.ticket.path.c_str(), LxMediaErrorText(averror).c_str());
-        LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(averror));
         out.CloseContext(false);
-        LxFSStore::Instance().SalvageFile(out.ticket);
+        if (disk) {
+            LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(averror));
+            LxFSStore::Instance().SalvageFile(out.ticket);
+        } else {
+            LxFSStore::Instance().AbortFile(out.ticket);
+        }
         backOff();
     };
     auto closeOutput = [&](bool commit) {
@@ -183,7 +196,8 @@ bool SRStreamRecorder::RunSource()
             return;
         }
         if (closed < 0) {
-            LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(closed));
+            if (out.ioError < 0)
+                LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(out.ioError));
             LxFSStore::Instance().SalvageFile(out.ticket);
             backOff();
             return;
