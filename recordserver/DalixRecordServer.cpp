@@ -410,6 +410,12 @@ void DalixRecordServer::OnTimer()
 void DalixRecordServer::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_diskTimerId) {
+        // A disk that stops or resumes recording is shown within a second, not at the next refresh.
+        const unsigned changes = LxSRGetDiskStateChanges();
+        if (changes != m_diskStateChanges) {
+            m_diskStateChanges = changes;
+            m_diskCountdown = 0;
+        }
         if (--m_diskCountdown <= 0) {
             RefreshDiskInfo();
             m_diskCountdown = kRefreshTicks;

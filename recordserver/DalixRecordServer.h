@@ -2,6 +2,7 @@
 
 #include "Tovani.h"
 
+#include <QHash>
 #include <QModelIndex>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -116,6 +117,8 @@ private:
     void SetAllHeaderLabels();
 
     void RefreshDiskInfo();
+    // A notice for each disk that stopped taking recordings (full, write error) or takes them again.
+    void NoticeDiskStates();
     void RefreshChnInfo();
     void RefreshCUIDInfo();
     void ShowChnStreams(int row);
@@ -167,6 +170,9 @@ private:
     int m_diskTimerId = 0;
     int m_chnCountdown = 15;
     int m_diskCountdown = 15;
+    // The engine's count of disk state changes last seen, and each disk's stopped state as last told.
+    unsigned m_diskStateChanges = 0;
+    QHash<unsigned, quint32> m_diskStops;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
     ConsoleFrame* m_frame = nullptr;

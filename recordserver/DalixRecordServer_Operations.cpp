@@ -2,6 +2,7 @@
 #include "ui_DalixRecordServer.h"
 
 #include "BraskBlockModel.h"
+#include "BraskCellText.h"
 #include "BraskChnModel.h"
 #include "BraskDiskModel.h"
 #include "BraskDiskStatusModel.h"
@@ -75,8 +76,38 @@ void DalixRecordServer::OnBlockExport() {}
 
 void DalixRecordServer::RefreshDiskInfo()
 {
-    if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel)
+    if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel) {
         OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
+        NoticeDiskStates();
+    }
+}
+
+void DalixRecordServer::NoticeDiskStates()
+{
+    QHash<unsigned, quint32> stops;
+    for (int row = 0; m_diskStatusModel && row < m_diskStatusModel->GetRowCount(); ++row) {
+        IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(m_diskStatusModel->GetRowData(row));
+        if (!disk)
+            continue;
+        const quint32 state = disk->GetInfo().GetState();
+        const quint32 stop = BraskCellText::IsStopped(state) ? state & (0x40 | 0x80) : 0;
+        stops.insert(disk->GetID(), stop);
+        if (stop == m_diskStops.value(disk->GetID(), 0))
+            continue;
+        CLxString name;
+        disk->GetInfo().GetShortName(&name);
+        const QString shown = QString::fromUtf8(name.GetBuffer());
+        if (stop)
+            INFRA::NotifierManager::instance()->notify(
+                QObject::tr("K3713_DiskStatus"),
+                QObject::tr("K3753_DiskStopped").arg(shown, QObject::tr(BraskCellText::DiskStateKey(state))),
+                INFRA::NotifierManager::Failure, QString());
+        else
+            INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"),
+                                                       QObject::tr("K3754_DiskResumed").arg(shown),
+                                                       INFRA::NotifierManager::Success, QString());
+    }
+    m_diskStops = stops;
 }
 
 QVector<unsigned> DalixRecordServer::CheckedDiskIds() const

@@ -290,6 +290,22 @@
         <source>K3708_OnRead</source>
         <translation>Lesen</translation>
     </message>
+    <message>
+        <source>K3783_DiskFull</source>
+        <translation>Platte voll</translation>
+    </message>
+    <message>
+        <source>K3756_WriteErr</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>K3753_DiskStopped</source>
+        <translation>Platte %1: %2. Die Aufzeichnung darauf ist angehalten; sie läuft von selbst weiter, sobald die Platte wieder beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source>K3754_DiskResumed</source>
+        <translation>Platte %1 ist wieder beschreibbar: die Aufzeichnung läuft weiter.</translation>
+    </message>
 </context>
 <context>
     <name>PageRecordServerDiskStatus</name>

@@ -341,5 +341,21 @@
         <source>K3708_OnRead</source>
         <translation>Reading</translation>
     </message>
+    <message>
+        <source>K3783_DiskFull</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>K3756_WriteErr</source>
+        <translation>Write error</translation>
+    </message>
+    <message>
+        <source>K3753_DiskStopped</source>
+        <translation>Disk %1: %2. Recording on it has stopped; it resumes by itself once the disk can be written again.</translation>
+    </message>
+    <message>
+        <source>K3754_DiskResumed</source>
+        <translation>Disk %1 can be written again: recording resumes.</translation>
+    </message>
 </context>
 </TS>

@@ -26,9 +26,7 @@ public:
 
     bool Create()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        av_log_set_level(AV_LOG_ERROR);
-        if (!m_dir.isValid())
+        if (!CreateBare())
             return false;
         const QString root = m_dir.path();
         QString error;
@@ -48,6 +46,17 @@ public:
             engine.setValue("disks/size", 3);
             engine.setValue("disks/3/path", "disks/many");
         }
+        return true;
+    }
+
+    // The program folder without demo data: the caller writes the engine settings (EnginePath).
+    bool CreateBare()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        av_log_set_level(AV_LOG_ERROR);
+        if (!m_dir.isValid())
+            return false;
+        const QString root = m_dir.path();
         const QDir languages(QStringLiteral(NELTA_LANGUAGE_DIR));
         QDir().mkpath(root + "/Languages");
         for (const QString& file : languages.entryList(QDir::Files))

@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>

@@ -1,3 +1,4 @@
+#include "BraskCellText.h"
 #include "DalixRecordServer.h"
 #include "DalixTableClicks.h"
 #include "DalixTestFolder.h"
@@ -110,9 +111,9 @@ private slots:
         const int row = RowOf(disks, 2, "demo1");
         QVERIFY(row >= 0);
         QCOMPARE(disks->index(row, 1).data().toUInt(), demo1.id);
-        QCOMPARE(
-            disks->index(row, 3).data().toString(),
-            QString("%1/%2").arg(uint32_t(demo1.usedBytes >> 20) >> 10).arg(uint32_t(demo1.totalBytes >> 20) >> 10));
+        QCOMPARE(disks->index(row, 3).data().toString(),
+                 BraskCellText::Space(uint32_t((demo1.usedBytes + (1 << 20) - 1) >> 20),
+                                      uint32_t((demo1.totalBytes + (1 << 20) - 1) >> 20)));
         QCOMPARE(status->index(RowOf(status, 2, "demo1"), 7).data().toString(), QString::fromStdString(demo1.root));
 
         QAbstractItemModel* channels = Table("m_table_channel")->model();

@@ -2,7 +2,7 @@
 
 // "index.bin", the root file of a recorder disk. Version 1, every integer little-endian:
 //
-//   header   magic "NLXFSIDX" (8) | u16 version | u16 flags (0) | u32 state | u64 total bytes | u64 block bytes
+//   header   magic "NLXFSIDX" (8) | u16 version | u16 flags | u32 state | u64 total bytes | u64 block bytes
 //            | u32 clusters per block | u32 block count | u32 record count | u32 next serial | 16 bytes disk id
 //            | i64 format time (ms since 1970 UTC) | u16 name length (at most 64) | name (UTF-8)
 //   blocks   block count times: u32 index | u32 state | u16 clusters used | u16 channel | u8 stream
@@ -17,6 +17,8 @@
 // Times are milliseconds since 1970-01-01 UTC. Channels and streams count from 0. A recorded file lives at
 // <disk root>/LXFS_REC_FOLDER/b<block, 4 digits>/<file name>; file names are plain names ending in ".orv".
 // The file is replaced atomically (written beside, synced, renamed), so a crash leaves the old or the new one.
+// Header flags: LXFS_INDEX_FORMATTING while a format is under way (the new index is written first, then the previous
+// format's recordings are removed): files the index does not list are then leftovers, removed and never entered.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@ constexpr const char* LXFS_REC_FOLDER = "nelta_rec";
 constexpr size_t LXFS_MAX_NAME = 64;
 constexpr size_t LXFS_MAX_CUID = 63;
 constexpr size_t LXFS_MAX_FILE_NAME = 127;
+constexpr uint16_t LXFS_INDEX_FORMATTING = 0x1;
 
 // Disk state word (bits as the disk-status dialog shows them).
 constexpr uint32_t LXFS_DISK_MOUNTED = 0x1;
@@ -97,6 +100,7 @@ struct LxFSIndexRecord {
 
 struct LxFSIndex {
     uint16_t version = LXFS_INDEX_VERSION;
+    uint16_t flags = 0;
     uint32_t state = 0;
     uint64_t totalBytes = 0;
     uint64_t blockBytes = 0;
@@ -121,10 +125,13 @@ int LxFSReadIndexFile(const std::string& path, std::vector<uint8_t>* data);
 // What a damaged index.bin still tells of its disk: the header fields (no blocks, no records) when they agree with
 // each other (block count = total / block bytes); LXFS_EFORMAT when they do not.
 int LxFSIndexSalvageHeader(const uint8_t* data, size_t size, LxFSIndex* out);
-// Writes bytes to path through a synced temporary beside it and a rename.
-int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data);
+// Writes bytes to path through a synced temporary beside it and a rename. LXFS_EFULL when the medium has no room,
+// LXFS_EIO for any other failure; error (if given) receives the reason instead of the log.
+int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data, std::string* error = nullptr);
 // Atomic replace of path.
-int LxFSIndexSave(const std::string& path, const LxFSIndex& index);
+int LxFSIndexSave(const std::string& path, const LxFSIndex& index, std::string* error = nullptr);
+// LXFS_EFULL for an errno that says the medium has no room (ENOSPC, EDQUOT), else LXFS_EIO.
+int LxFSWriteErrorCode(int err);
 // A file name the index accepts: a plain name ending in ".orv".
 bool LxFSIsValidFileName(const std::string& name);
 // A block's record type from the record type of the files that fill it: files count 0 schedule, 1 event, 4 manual;

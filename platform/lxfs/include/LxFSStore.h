@@ -12,7 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+struct LxOrvProbe;
 
 struct LxFSDiskState {
     unsigned id = 0;         // disk number: stable for the life of the process
@@ -98,10 +101,11 @@ public:
     void SetOverwriteWhenFull(bool overwrite);
     bool OverwriteWhenFull() const;
 
-    // Opens the disks for writing (the record server) and closes them again. Start recovers each disk: files in
-    // the block folders that the index does not list are probed and entered (what cannot be played is removed),
-    // and a damaged index is rebuilt from the block folders, the damaged file kept as "index.bin.damaged-<time>".
-    // Blocks stay with their streams across Stop and Start.
+    // Opens the disks for writing (the record server) and closes them again. Start reconciles each disk with its
+    // block folders: records whose file is gone are dropped and the blocks recounted; files the index does not
+    // list are probed and entered (what cannot be played is removed), or removed unseen when a format was cut
+    // short; a damaged index is rebuilt from the block folders, the damaged file kept as
+    // "index.bin.damaged-<time>". Blocks stay with their streams across Stop and Start.
     int Start();
     int Stop();
     bool IsStarted() const;
@@ -111,16 +115,27 @@ public:
     int GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out);
     // disk: empty for every disk, else a disk's name or root folder. Results ordered by start time.
     int Search(const LxFSQuery& query, const std::string& disk, std::vector<LxFSFound>* out);
-    // Formats a known recorder disk: removes the engine's recordings and writes a fresh index.bin.
+    // Formats a known recorder disk: writes a fresh index.bin, then removes the engine's recordings. A crash at any
+    // point leaves the old disk whole or the new one empty (see LXFS_INDEX_FORMATTING).
     int Format(unsigned diskId);
 
     // Writing, for the recorder: Begin picks a disk and block and reserves a file (LXFS_EFULL: every disk is full
-    // and the policy is to stop); Grow reports its size as it grows (1: the block is full, end the file; a negative
-    // code: the file is no longer wanted, drop it); Commit enters it into index.bin.
+    // and the policy is to stop); Grow reports its size as it grows, every byte so far having reached the disk (1:
+    // the block is full, end the file; a negative code: the file is no longer wanted, drop it); Commit enters it
+    // into the index. A disk that cannot be written is used only when no other disk can take the file.
+    // What cannot be written to index.bin at once stays entered in memory and is written by the next save that
+    // works: saves are retried with a growing interval (1 s to 30 s) while the engine runs.
     int BeginFile(const LxFSNewFile& file, LxFSTicket* ticket);
     int Grow(const LxFSTicket& ticket, uint64_t bytes);
     int CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record);
     void AbortFile(const LxFSTicket& ticket);
+    // A write into a recording failed with errno err: its disk shows full (no room) or in error until data of a
+    // file begun after the failure reaches it (Grow or Commit).
+    void ReportWriteError(const LxFSTicket& ticket, int err);
+    // Ends a file whose writing failed: enters what of it plays (as read back from the file) or removes it.
+    int SalvageFile(const LxFSTicket& ticket);
+    // Grows by one whenever a disk's full or error state changes by itself, so that a console knows when to look.
+    unsigned StateChanges() const;
 
     // Disk-record URL of a found file and the way back to its file.
     static std::string BuildRecordUri(const LxFSFound& found);
@@ -143,16 +158,37 @@ private:
     Disk* FindLocked(unsigned id);
     void RefreshIndexLocked(Disk& disk);
     int SaveLocked(Disk& disk);
+    void RetryUnsavedLocked();
+    // The disk a ticket's file still belongs to, the file no longer counted open; null (the file removed) when the
+    // disk was formatted, replaced or stopped meanwhile.
+    Disk* EndTicketLocked(const LxFSTicket& ticket);
+    void ClearDataFaultLocked(Disk& disk, const LxFSTicket& ticket);
+    void NoteStateLocked(Disk& disk, const std::string& reason);
+    struct Reclaimed {
+        LxFSIndexBlock block;
+        std::vector<LxFSIndexRecord> records;
+    };
+    // Enters a file of a block folder as far as it plays (probe: what LxOrvProbeFile read, result its code);
+    // serials (if given) holds the serials in use. False when nothing of it plays.
+    bool EnterProbedLocked(Disk& disk, const std::string& name, uint32_t block, int result, const LxOrvProbe& probe,
+                           std::unordered_set<uint32_t>* serials, LxFSIndexRecord* entered);
     bool FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
     bool FindFreeLocked(Disk& disk, uint32_t* block);
-    int ReclaimOldestLocked(Disk& disk, uint32_t* block);
-    void FreshIndexLocked(const Disk& disk, const LxFSConfig& cfg, LxFSIndex* out);
+    int ReclaimOldestLocked(Disk& disk, uint32_t* block, Reclaimed* undo);
+    bool PickLocked(const std::vector<Disk*>& disks, const LxFSNewFile& file, Disk** disk, uint32_t* block,
+                    Reclaimed* undo, bool* reclaimed);
+    // freedBytes: what the format removes, which the new index may count as free.
+    void FreshIndexLocked(const Disk& disk, const LxFSConfig& cfg, uint64_t freedBytes, LxFSIndex* out);
     bool SealStaleBlocksLocked(Disk& disk, const LxFSConfig& cfg);
     struct Recovery {
         unsigned entered = 0;
         unsigned removed = 0;
         unsigned outside = 0;
+        unsigned dropped = 0;   // records whose file is gone
+        unsigned leftovers = 0; // files of a format cut short, removed
+        bool recounted = false;
         int64_t ms = 0;
+        bool Changed() const { return entered || removed || dropped || leftovers || recounted; }
     };
     Recovery RecoverLocked(Disk& disk);
     bool RebuildLocked(Disk& disk, const LxFSConfig& cfg);
@@ -166,4 +202,5 @@ private:
     bool m_overwrite = false;
     bool m_started = false;
     unsigned m_cursor = 0;
+    unsigned m_stateChanges = 0;
 };

@@ -142,7 +142,7 @@ bool CheckRecord(const LxFSIndexRecord& r, uint32_t blockCount)
 bool ReadHeader(Reader& in, uint16_t version, LxFSIndex* idx, uint32_t* blockCount, uint32_t* recordCount)
 {
     idx->version = version;
-    in.U16();
+    idx->flags = in.U16();
     idx->state = in.U32();
     idx->totalBytes = in.U64();
     idx->blockBytes = in.U64();
@@ -319,7 +319,7 @@ int LxFSIndexSerialize(const LxFSIndex& idx, std::vector<uint8_t>* out)
     Writer w(&buf);
     w.Bytes(kMagic, sizeof kMagic);
     w.U16(LXFS_INDEX_VERSION);
-    w.U16(0);
+    w.U16(idx.flags);
     w.U32(idx.state);
     w.U64(idx.totalBytes);
     w.U64(idx.blockBytes);
@@ -415,49 +415,64 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
     return r;
 }
 
-int LxFSIndexSave(const std::string& path, const LxFSIndex& index)
+int LxFSIndexSave(const std::string& path, const LxFSIndex& index, std::string* error)
 {
     std::vector<uint8_t> data;
     int r = LxFSIndexSerialize(index, &data);
     if (r != LXFS_OK)
         return r;
-    return LxFSWriteFileAtomic(path, data);
+    return LxFSWriteFileAtomic(path, data, error);
 }
 
-int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data)
+int LxFSWriteErrorCode(int err)
+{
+    return err == ENOSPC || err == EDQUOT ? LXFS_EFULL : LXFS_EIO;
+}
+
+namespace
+{
+int WriteFailed(std::string* error, const char* what, const std::string& path, int err)
+{
+    const std::string text = std::string("cannot ") + what + " " + path + ": " + strerror(err);
+    if (error)
+        *error = text;
+    else
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "%s", text.c_str());
+    return LxFSWriteErrorCode(err);
+}
+} // namespace
+
+int LxFSWriteFileAtomic(const std::string& path, const std::vector<uint8_t>& data, std::string* error)
 {
     const std::string tmp = path + ".new";
     // A disk may come from anywhere: a link left in the temporary's place must not send the write elsewhere.
     unlink(tmp.c_str());
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot create %s: %s", tmp.c_str(),
-                          strerror(errno));
-        return LXFS_EIO;
-    }
+    if (fd < 0)
+        return WriteFailed(error, "create", tmp, errno);
     size_t done = 0;
+    int err = 0;
     while (done < data.size()) {
         ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
             break;
+        }
         done += static_cast<size_t>(n);
     }
-    const bool ok = done == data.size() && fsync(fd) == 0;
-    const int err = errno;
+    if (!err && fsync(fd) != 0)
+        err = errno;
     close(fd);
-    if (!ok) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot write %s: %s", tmp.c_str(),
-                          strerror(err));
+    if (err) {
         unlink(tmp.c_str());
-        return err == ENOSPC ? LXFS_EFULL : LXFS_EIO;
+        return WriteFailed(error, "write", tmp, err);
     }
     if (rename(tmp.c_str(), path.c_str()) != 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "cannot replace %s: %s", path.c_str(),
-                          strerror(errno));
+        err = errno;
         unlink(tmp.c_str());
-        return LXFS_EIO;
+        return WriteFailed(error, "replace", path, err);
     }
     const std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

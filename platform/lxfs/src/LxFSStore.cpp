@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -141,35 +142,42 @@ bool IsBlockFolderName(const char* name)
     return true;
 }
 
-// Removes the .orv files of one block folder, and only those.
-void RemoveBlockFiles(const std::string& blockDir)
+// Removes the .orv files of one block folder, and only those; returns how many could not be removed.
+unsigned RemoveBlockFiles(const std::string& blockDir)
 {
     DIR* b = opendir(blockDir.c_str());
     if (!b)
-        return;
+        return errno == ENOENT ? 0 : 1;
+    unsigned left = 0;
     while (dirent* f = readdir(b)) {
-        if (LxFSIsValidFileName(f->d_name) && unlink((blockDir + "/" + f->d_name).c_str()) != 0)
+        if (LxFSIsValidFileName(f->d_name) && unlink((blockDir + "/" + f->d_name).c_str()) != 0 && errno != ENOENT) {
             FS_LOG("RemoveBlockFiles", "cannot remove %s/%s: %s", blockDir.c_str(), f->d_name, strerror(errno));
+            ++left;
+        }
     }
     closedir(b);
+    return left;
 }
 
-// Removes the engine's recordings under root: .orv files in the block folders, then the emptied folders.
-void RemoveRecordings(const std::string& root)
+// Removes the engine's recordings under root: .orv files in the block folders, then the emptied folders. Returns
+// how many files could not be removed.
+unsigned RemoveRecordings(const std::string& root)
 {
     const std::string rec = root + "/" + LXFS_REC_FOLDER;
     DIR* d = opendir(rec.c_str());
     if (!d)
-        return;
+        return errno == ENOENT ? 0 : 1;
+    unsigned left = 0;
     while (dirent* e = readdir(d)) {
         if (!IsBlockFolderName(e->d_name))
             continue;
         const std::string blockDir = rec + "/" + e->d_name;
-        RemoveBlockFiles(blockDir);
+        left += RemoveBlockFiles(blockDir);
         rmdir(blockDir.c_str());
     }
     closedir(d);
     rmdir(rec.c_str());
+    return left;
 }
 
 uint16_t Clusters(uint64_t used, uint64_t blockBytes, uint32_t clusters)
@@ -203,6 +211,43 @@ void AddToBlock(LxFSIndex& idx, const LxFSIndexRecord& r)
     if (b.bytesUsed >= idx.blockBytes)
         b.state &= ~LXFS_BLOCK_ACTIVE;
 }
+
+// Counts every block's usage again from the records; a block left without files and held by no stream is free
+// again. True when anything changed.
+bool RecountBlocks(LxFSIndex& idx)
+{
+    const std::vector<LxFSIndexBlock> before = idx.blocks;
+    for (LxFSIndexBlock& b : idx.blocks) {
+        b.clustersUsed = 0;
+        b.startMs = b.endMs = 0;
+        b.recordedSeconds = b.files = b.frames = 0;
+        b.bytesUsed = 0;
+    }
+    for (const LxFSIndexRecord& r : idx.records)
+        AddToBlock(idx, r);
+    bool changed = false;
+    for (size_t i = 0; i < idx.blocks.size(); ++i) {
+        LxFSIndexBlock& b = idx.blocks[i];
+        if (!b.files && !(b.state & LXFS_BLOCK_ACTIVE)) {
+            b = LxFSIndexBlock();
+            b.index = static_cast<uint32_t>(i);
+        }
+        const LxFSIndexBlock& o = before[i];
+        changed = changed || b.state != o.state || b.clustersUsed != o.clustersUsed || b.startMs != o.startMs ||
+                  b.endMs != o.endMs || b.recordedSeconds != o.recordedSeconds || b.files != o.files ||
+                  b.frames != o.frames || b.bytesUsed != o.bytesUsed || b.cuid != o.cuid || b.channel != o.channel ||
+                  b.stream != o.stream;
+    }
+    return changed;
+}
+
+uint32_t FaultBits(int fault)
+{
+    return fault == 0 ? 0 : fault == LXFS_EFULL ? LXFS_DISK_FULL : LXFS_DISK_ERROR;
+}
+
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 30000;
 
 // The serial a recorder put at the front of a file name ("%08u_..."), 0 when there is none.
 uint32_t SerialOfName(const std::string& name)
@@ -294,7 +339,17 @@ struct LxFSStore::Disk {
     FileSignature signature;
     unsigned generation = 0;
     std::set<std::string> openPaths; // files being written by this process
-    bool full = false;
+    bool full = false;               // no free block, and overwriting is off
+    int indexFault = 0;              // LXFS_EFULL or LXFS_EIO while index.bin cannot be written
+    int dataFault = 0;               // the same for the recordings
+    uint32_t dataFaultSerial = 0;    // files begun from this serial on tell whether recordings are written again
+    bool unsaved = false;            // the index in memory holds what index.bin lacks
+    uint32_t shownState = 0;         // the full and error bits as last logged
+    int retryMs = 0;
+    std::chrono::steady_clock::time_point retryAt;
+
+    uint32_t StateBits() const { return (full ? LXFS_DISK_FULL : 0) | FaultBits(indexFault) | FaultBits(dataFault); }
+    bool Faulty() const { return indexFault || dataFault; }
 
     std::string IndexPath() const { return root + "/" + LXFS_INDEX_NAME; }
     bool Usable() const { return loadResult == LXFS_OK; }
@@ -352,9 +407,12 @@ void LxFSStore::SetOverwriteWhenFull(bool overwrite)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_overwrite = overwrite;
-    if (overwrite)
-        for (auto& d : m_disks)
+    if (overwrite) {
+        for (auto& d : m_disks) {
             d->full = false;
+            NoteStateLocked(*d, "overwriting is on");
+        }
+    }
 }
 
 bool LxFSStore::OverwriteWhenFull() const
@@ -385,32 +443,122 @@ bool LxFSStore::SealStaleBlocksLocked(Disk& disk, const LxFSConfig& cfg)
     return changed;
 }
 
+bool LxFSStore::EnterProbedLocked(Disk& disk, const std::string& name, uint32_t block, int result,
+                                  const LxOrvProbe& probe, std::unordered_set<uint32_t>* serials,
+                                  LxFSIndexRecord* entered)
+{
+    LxFSIndex& idx = disk.index;
+    const std::string path = LxFSBlockFolder(disk.root, block) + "/" + name;
+    const LxOrvInfo& tags = probe.info;
+    struct stat st {
+    };
+    const bool ok = result == LXMEDIA_OK && block < idx.blocks.size() && tags.stream >= 0 && tags.stream < 3 &&
+                    tags.cuid.size() <= LXFS_MAX_CUID && IsPrintableText(tags.cuid) && probe.endMs >= probe.startMs &&
+                    stat(path.c_str(), &st) == 0;
+    if (!ok)
+        return false;
+    LxFSIndexRecord r;
+    r.serial = SerialOfName(name);
+    const bool taken = serials ? !serials->insert(r.serial).second
+                               : std::any_of(idx.records.begin(), idx.records.end(),
+                                             [&r](const LxFSIndexRecord& o) { return o.serial == r.serial; });
+    if (!r.serial || taken) {
+        r.serial = idx.nextSerial++;
+        if (serials)
+            serials->insert(r.serial);
+    }
+    idx.nextSerial = std::max(idx.nextSerial, r.serial + 1);
+    r.block = block;
+    r.channel = static_cast<uint16_t>(tags.channel);
+    r.stream = static_cast<uint8_t>(tags.stream);
+    r.mediaType = 1;
+    r.recordType = static_cast<uint16_t>(tags.recordType);
+    r.codev = probe.codev;
+    r.codea = probe.codea;
+    r.width = probe.width;
+    r.height = probe.height;
+    r.frameRate = probe.frameRate;
+    r.startMs = probe.startMs;
+    r.endMs = probe.endMs;
+    r.size = static_cast<uint64_t>(st.st_size);
+    r.frames = probe.frames;
+    const int64_t ms = r.endMs - r.startMs;
+    r.bitRate = ms > 0 ? static_cast<uint32_t>(r.size * 8 / static_cast<uint64_t>(ms)) : 0;
+    r.cuid = tags.cuid;
+    r.fileName = name;
+    AddToBlock(idx, r);
+    idx.records.push_back(r);
+    if (entered)
+        *entered = std::move(r);
+    return true;
+}
+
 LxFSStore::Recovery LxFSStore::RecoverLocked(Disk& disk)
 {
     Recovery rc;
     LxFSIndex& idx = disk.index;
-    // File name to block; the names stay put in the records until the scan is over.
-    std::unordered_multimap<std::string_view, uint32_t> listed;
-    std::unordered_set<uint32_t> serials;
+    // File name to record; the names stay put in the records until the scan is over.
+    std::unordered_multimap<std::string_view, size_t> listed;
     listed.reserve(idx.records.size());
-    serials.reserve(idx.records.size());
-    for (const LxFSIndexRecord& r : idx.records) {
-        listed.emplace(r.fileName, r.block);
-        serials.insert(r.serial);
-    }
+    for (size_t i = 0; i < idx.records.size(); ++i)
+        listed.emplace(idx.records[i].fileName, i);
+    std::vector<bool> seen(idx.records.size(), false);
     std::vector<Unlisted> files;
     ScanBlockFolders(
         disk.root,
         [&](uint32_t block, std::string_view name) {
+            bool isListed = false;
             const auto range = listed.equal_range(name);
-            if (std::any_of(range.first, range.second, [block](const auto& l) { return l.second == block; }))
-                return false;
-            return !disk.openPaths.count(LxFSBlockFolder(disk.root, block) + "/" + std::string(name));
+            for (auto it = range.first; it != range.second; ++it) {
+                if (idx.records[it->second].block == block) {
+                    seen[it->second] = true;
+                    isListed = true;
+                }
+            }
+            return !isListed && !disk.openPaths.count(LxFSBlockFolder(disk.root, block) + "/" + std::string(name));
         },
         &files);
+
+    // A record whose file the scan did not see is dropped once the file is surely gone (not merely unreadable).
+    std::vector<LxFSIndexRecord> kept;
+    kept.reserve(idx.records.size());
+    for (size_t i = 0; i < idx.records.size(); ++i) {
+        struct stat st {
+        };
+        const std::string path = LxFSRecordPath(disk.root, idx.records[i]);
+        if (!seen[i] && stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            FS_WARN("LxFSStore::Recover", "disk %u: %s is gone; its record is dropped", disk.id, path.c_str());
+            ++rc.dropped;
+            continue;
+        }
+        kept.push_back(std::move(idx.records[i]));
+    }
+    listed.clear();
+    idx.records = std::move(kept);
+    rc.recounted = RecountBlocks(idx);
+
+    if (idx.flags & LXFS_INDEX_FORMATTING) {
+        // What the index does not list belongs to the format that was being replaced.
+        unsigned left = 0;
+        for (const Unlisted& f : files) {
+            if (unlink(f.path.c_str()) == 0 || errno == ENOENT)
+                ++rc.leftovers;
+            else
+                ++left;
+        }
+        if (!left) {
+            idx.flags &= ~LXFS_INDEX_FORMATTING;
+            rc.recounted = true;
+        }
+        return rc;
+    }
     if (files.empty())
         return rc;
     ProbeAll(&files);
+    std::unordered_set<uint32_t> serials;
+    serials.reserve(idx.records.size() + files.size());
+    for (const LxFSIndexRecord& r : idx.records)
+        serials.insert(r.serial);
     std::sort(files.begin(), files.end(), [](const Unlisted& a, const Unlisted& b) {
         return a.probe.startMs != b.probe.startMs ? a.probe.startMs < b.probe.startMs : a.path < b.path;
     });
@@ -419,49 +567,17 @@ LxFSStore::Recovery LxFSStore::RecoverLocked(Disk& disk)
             ++rc.outside;
             continue;
         }
-        const LxOrvInfo& tags = f.probe.info;
-        struct stat st {
-        };
-        const bool ok = f.result == LXMEDIA_OK && tags.stream >= 0 && tags.stream < 3 &&
-                        tags.cuid.size() <= LXFS_MAX_CUID && IsPrintableText(tags.cuid) &&
-                        f.probe.endMs >= f.probe.startMs && stat(f.path.c_str(), &st) == 0;
-        if (!ok) {
-            // Nothing of it can be played: a file cut before its first cluster, or not one of ours.
-            if (unlink(f.path.c_str()) == 0)
-                ++rc.removed;
-            else
-                FS_LOG("LxFSStore::Recover", "cannot remove %s: %s", f.path.c_str(), strerror(errno));
+        LxFSIndexRecord r;
+        if (EnterProbedLocked(disk, f.name, f.block, f.result, f.probe, &serials, &r)) {
+            ++rc.entered;
+            rc.ms += r.endMs - r.startMs;
             continue;
         }
-        LxFSIndexRecord r;
-        r.serial = SerialOfName(f.name);
-        if (!r.serial || !serials.insert(r.serial).second) {
-            r.serial = idx.nextSerial++;
-            serials.insert(r.serial);
-        }
-        idx.nextSerial = std::max(idx.nextSerial, r.serial + 1);
-        r.block = f.block;
-        r.channel = static_cast<uint16_t>(tags.channel);
-        r.stream = static_cast<uint8_t>(tags.stream);
-        r.mediaType = 1;
-        r.recordType = static_cast<uint16_t>(tags.recordType);
-        r.codev = f.probe.codev;
-        r.codea = f.probe.codea;
-        r.width = f.probe.width;
-        r.height = f.probe.height;
-        r.frameRate = f.probe.frameRate;
-        r.startMs = f.probe.startMs;
-        r.endMs = f.probe.endMs;
-        r.size = static_cast<uint64_t>(st.st_size);
-        r.frames = f.probe.frames;
-        const int64_t ms = r.endMs - r.startMs;
-        r.bitRate = ms > 0 ? static_cast<uint32_t>(r.size * 8 / static_cast<uint64_t>(ms)) : 0;
-        r.cuid = tags.cuid;
-        r.fileName = f.name;
-        AddToBlock(idx, r);
-        idx.records.push_back(std::move(r));
-        ++rc.entered;
-        rc.ms += ms;
+        // Nothing of it can be played: a file cut before its first cluster, or not one of ours.
+        if (unlink(f.path.c_str()) == 0)
+            ++rc.removed;
+        else
+            FS_LOG("LxFSStore::Recover", "cannot remove %s: %s", f.path.c_str(), strerror(errno));
     }
     return rc;
 }
@@ -477,7 +593,7 @@ bool LxFSStore::RebuildLocked(Disk& disk, const LxFSConfig& cfg)
     LxFSIndex idx;
     const bool salvaged = LxFSIndexSalvageHeader(damaged.data(), damaged.size(), &idx) == LXFS_OK;
     if (!salvaged)
-        FreshIndexLocked(disk, cfg, &idx);
+        FreshIndexLocked(disk, cfg, 0, &idx);
     std::vector<Unlisted> none;
     const uint32_t folders = ScanBlockFolders(
         disk.root, [](uint32_t, std::string_view) { return false; }, &none);
@@ -511,6 +627,8 @@ bool LxFSStore::RebuildLocked(Disk& disk, const LxFSConfig& cfg)
     }
 
     disk.index = std::move(idx);
+    // Whatever the damaged file said of a format under way, the recordings in the folders are all that is left.
+    disk.index.flags = 0;
     disk.loadResult = LXFS_OK;
     ++disk.generation;
     disk.openPaths.clear();
@@ -556,9 +674,10 @@ int LxFSStore::Start()
         }
         if (!d->Usable())
             continue;
-        const Recovery rc = RecoverLocked(*d);
+        // Sealed first, so that the recount frees a sealed block left without files.
         const bool sealed = SealStaleBlocksLocked(*d, cfg);
-        if (!rc.entered && !rc.removed && !sealed) {
+        const Recovery rc = RecoverLocked(*d);
+        if (!rc.Changed() && !sealed && !d->unsaved) {
             if (rc.outside)
                 FS_LOG("LxFSStore::Start", "disk %u (%s): %u files lie beyond the last block; left alone", d->id,
                        d->root.c_str(), rc.outside);
@@ -567,9 +686,9 @@ int LxFSStore::Start()
         const int r = SaveLocked(*d);
         FS_WARN("LxFSStore::Start",
                 "disk %u (%s): %u unlisted files entered (%lld s), %u unreadable removed, %u beyond the last "
-                "block%s",
+                "block, %u records of gone files dropped, %u leftovers of a format removed%s",
                 d->id, d->root.c_str(), rc.entered, static_cast<long long>(rc.ms / 1000), rc.removed, rc.outside,
-                r == LXFS_OK ? "" : "; the index cannot be written");
+                rc.dropped, rc.leftovers, r == LXFS_OK ? "" : "; the index cannot be written");
     }
     return LXFS_OK;
 }
@@ -583,6 +702,9 @@ int LxFSStore::Stop()
     for (auto& d : m_disks) {
         ++d->generation;
         d->openPaths.clear();
+        // A last try for what the index still lacks; the next start finds the files anyway.
+        if (d->Usable() && d->unsaved)
+            SaveLocked(*d);
     }
     return LXFS_OK;
 }
@@ -629,6 +751,7 @@ void LxFSStore::RefreshIndexLocked(Disk& disk)
     disk.loadResult = r;
     ++disk.generation;
     disk.openPaths.clear();
+    disk.unsaved = false;
     if (r == LXFS_OK) {
         disk.index = std::move(idx);
     } else {
@@ -704,6 +827,8 @@ std::vector<LxFSDiskState> LxFSStore::Disks()
 {
     std::lock_guard<std::mutex> g(m_lock);
     RescanLocked();
+    if (m_started)
+        RetryUnsavedLocked();
     std::vector<LxFSDiskState> out;
     for (auto& d : m_disks) {
         LxFSDiskState s;
@@ -715,8 +840,7 @@ std::vector<LxFSDiskState> LxFSStore::Disks()
             s.state = LXFS_DISK_FORMATTED | (m_started ? LXFS_DISK_MOUNTED | LXFS_DISK_READY : LXFS_DISK_CLOSED);
             if (m_started && !d->openPaths.empty())
                 s.state |= LXFS_DISK_WRITING;
-            if (d->full)
-                s.state |= LXFS_DISK_FULL;
+            s.state |= d->StateBits();
             s.totalBytes = d->index.totalBytes;
             s.usedBytes = d->index.UsedBytes();
             s.blockCount = static_cast<uint32_t>(d->index.blocks.size());
@@ -800,7 +924,7 @@ int LxFSStore::Search(const LxFSQuery& q, const std::string& disk, std::vector<L
     return diskFound ? LXFS_OK : LXFS_ENOTFOUND;
 }
 
-void LxFSStore::FreshIndexLocked(const Disk& d, const LxFSConfig& cfg, LxFSIndex* out)
+void LxFSStore::FreshIndexLocked(const Disk& d, const LxFSConfig& cfg, uint64_t freedBytes, LxFSIndex* out)
 {
     LxFSIndex idx;
     idx.name = LxFSSanitizedName(d.Name());
@@ -815,7 +939,8 @@ void LxFSStore::FreshIndexLocked(const Disk& d, const LxFSConfig& cfg, LxFSIndex
         struct statvfs vfs {
         };
         if (statvfs(d.root.c_str(), &vfs) == 0)
-            total = std::min<uint64_t>(static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize, kMaxAutoCapacity);
+            total =
+                std::min<uint64_t>(static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize + freedBytes, kMaxAutoCapacity);
     }
     idx.blockBytes = std::max<uint64_t>(cfg.blockMB, 1) * kMB;
     if (total < idx.blockBytes)
@@ -841,14 +966,27 @@ int LxFSStore::Format(unsigned diskId)
     // Open files on this disk become stale: their writers drop them.
     ++d->generation;
     d->openPaths.clear();
-    d->full = false;
-    RemoveRecordings(d->root);
 
+    // The room the old recordings take is the new format's to count as free.
+    uint64_t freed = 0;
+    std::vector<Unlisted> old;
+    ScanBlockFolders(
+        d->root, [](uint32_t, std::string_view) { return true; }, &old);
+    for (const Unlisted& f : old) {
+        struct stat st {
+        };
+        if (stat(f.path.c_str(), &st) == 0)
+            freed += static_cast<uint64_t>(st.st_blocks) * 512;
+    }
+    // The new index goes first, marked as a format under way: from then on no index lists an old recording, and
+    // one left behind by a crash is removed by the next start, never entered.
     LxFSIndex idx;
-    FreshIndexLocked(*d, cfg, &idx);
-    const int r = LxFSIndexSave(d->IndexPath(), idx);
+    FreshIndexLocked(*d, cfg, freed, &idx);
+    idx.flags |= LXFS_INDEX_FORMATTING;
+    std::string error;
+    const int r = LxFSIndexSave(d->IndexPath(), idx, &error);
     if (r != LXFS_OK) {
-        FS_LOG("LxFSStore::Format", "cannot write the index of disk %u (%s)", d->id, d->root.c_str());
+        FS_LOG("LxFSStore::Format", "disk %u (%s) not formatted: %s", d->id, d->root.c_str(), error.c_str());
         d->signature = FileSignature();
         RefreshIndexLocked(*d);
         return r;
@@ -857,19 +995,80 @@ int LxFSStore::Format(unsigned diskId)
     d->index = std::move(idx);
     d->loadResult = LXFS_OK;
     d->signature = Signature(d->IndexPath());
+    d->full = false;
+    d->indexFault = d->dataFault = 0;
+    d->unsaved = false;
+    const unsigned left = RemoveRecordings(d->root);
+    if (left == 0) {
+        d->index.flags &= ~LXFS_INDEX_FORMATTING;
+        SaveLocked(*d);
+    } else {
+        FS_LOG("LxFSStore::Format", "disk %u (%s): %u old recordings could not be removed; the next start retries",
+               d->id, d->root.c_str(), left);
+    }
+    NoteStateLocked(*d, "formatted");
     NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore::Format", "disk %u (%s) formatted", d->id, d->root.c_str());
     return LXFS_OK;
 }
 
 int LxFSStore::SaveLocked(Disk& disk)
 {
-    const int r = LxFSIndexSave(disk.IndexPath(), disk.index);
-    if (r == LXFS_OK)
+    std::string error;
+    const int r = LxFSIndexSave(disk.IndexPath(), disk.index, &error);
+    if (r == LXFS_OK) {
         disk.signature = Signature(disk.IndexPath());
+        disk.unsaved = false;
+        disk.indexFault = 0;
+        if (!disk.dataFault)
+            disk.retryMs = 0;
+        NoteStateLocked(disk, "index written again");
+        return r;
+    }
+    if (r != LXFS_EFULL && r != LXFS_EIO) {
+        FS_LOG("LxFSStore::Save", "disk %u (%s): the index cannot be serialized (code %d)", disk.id, disk.root.c_str(),
+               r);
+        return r;
+    }
+    disk.unsaved = true;
+    disk.indexFault = r;
+    disk.retryMs = disk.retryMs ? std::min(disk.retryMs * 2, kLastRetryMs) : kFirstRetryMs;
+    disk.retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(disk.retryMs);
+    NoteStateLocked(disk, error);
     return r;
 }
 
-int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
+void LxFSStore::RetryUnsavedLocked()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& d : m_disks)
+        if (d->Usable() && d->unsaved && now >= d->retryAt)
+            SaveLocked(*d);
+}
+
+// One log line per change of a disk's full or error state, however often the cause repeats.
+void LxFSStore::NoteStateLocked(Disk& disk, const std::string& reason)
+{
+    const uint32_t bits = disk.StateBits();
+    if (bits == disk.shownState)
+        return;
+    const uint32_t added = bits & ~disk.shownState;
+    disk.shownState = bits;
+    ++m_stateChanges;
+    if (added)
+        FS_LOG("LxFSStore", "disk %u (%s) is %s; recording on it stops: %s", disk.id, disk.root.c_str(),
+               bits & LXFS_DISK_ERROR ? "in error" : "full", reason.c_str());
+    else
+        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore", "disk %u (%s) is %s: %s", disk.id, disk.root.c_str(),
+                          bits ? (bits & LXFS_DISK_ERROR ? "in error" : "full") : "writable again", reason.c_str());
+}
+
+unsigned LxFSStore::StateChanges() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_stateChanges;
+}
+
+int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block, Reclaimed* undo)
 {
     LxFSIndexBlock* oldest = nullptr;
     for (LxFSIndexBlock& b : disk.index.blocks) {
@@ -882,8 +1081,11 @@ int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block)
         return LXFS_EFULL;
     const uint32_t idb = oldest->index;
     auto& recs = disk.index.records;
-    recs.erase(std::remove_if(recs.begin(), recs.end(), [idb](const LxFSIndexRecord& r) { return r.block == idb; }),
-               recs.end());
+    const auto gone =
+        std::stable_partition(recs.begin(), recs.end(), [idb](const LxFSIndexRecord& r) { return r.block != idb; });
+    undo->block = *oldest;
+    undo->records.assign(std::make_move_iterator(gone), std::make_move_iterator(recs.end()));
+    recs.erase(gone, recs.end());
     *oldest = LxFSIndexBlock();
     oldest->index = idb;
     *block = idb;
@@ -920,6 +1122,43 @@ bool LxFSStore::FindFreeLocked(Disk& disk, uint32_t* block)
     return false;
 }
 
+// The stream's own active block first, then a free block on any of the disks, then (if allowed) the oldest block.
+bool LxFSStore::PickLocked(const std::vector<Disk*>& usable, const LxFSNewFile& file, Disk** disk, uint32_t* block,
+                           Reclaimed* undo, bool* reclaimed)
+{
+    for (Disk* d : usable) {
+        if (FindActiveLocked(*d, file, block)) {
+            *disk = d;
+            return true;
+        }
+    }
+    for (size_t i = 0; i < usable.size(); ++i) {
+        Disk* d = usable[(m_cursor + i) % usable.size()];
+        if (FindFreeLocked(*d, block)) {
+            *disk = d;
+            m_cursor = static_cast<unsigned>((m_cursor + i + 1) % usable.size());
+            return true;
+        }
+    }
+    if (!m_overwrite)
+        return false;
+    Disk* oldestDisk = nullptr;
+    int64_t oldestEnd = INT64_MAX;
+    for (Disk* d : usable) {
+        for (const LxFSIndexBlock& b : d->index.blocks) {
+            if (!(b.state & LXFS_BLOCK_ACTIVE) && (b.files || b.bytesUsed) && b.endMs < oldestEnd) {
+                oldestEnd = b.endMs;
+                oldestDisk = d;
+            }
+        }
+    }
+    if (!oldestDisk || ReclaimOldestLocked(*oldestDisk, block, undo) != LXFS_OK)
+        return false;
+    *disk = oldestDisk;
+    *reclaimed = true;
+    return true;
+}
+
 int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
 {
     if (!ticket || file.stream >= 3 || file.cuid.size() > LXFS_MAX_CUID)
@@ -928,47 +1167,30 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     if (!m_started)
         return LXFS_EBUSY;
     RescanLocked();
-    std::vector<Disk*> usable;
+    RetryUnsavedLocked();
+    // A disk that cannot be written takes a file only when no other can, or when its next try is due: each such
+    // file tries it again.
+    std::vector<Disk*> writable, faulty;
+    const auto now = std::chrono::steady_clock::now();
     for (auto& d : m_disks)
         if (d->Usable() && !d->index.blocks.empty())
-            usable.push_back(d.get());
-    if (usable.empty())
+            (d->Faulty() && now < d->retryAt ? faulty : writable).push_back(d.get());
+    if (writable.empty() && faulty.empty())
         return LXFS_ENOTFOUND;
     Disk* disk = nullptr;
     uint32_t block = 0;
-    // The stream's own active block first, then a free block on any disk, then (if allowed) the oldest block.
-    for (size_t i = 0; !disk && i < usable.size(); ++i)
-        if (FindActiveLocked(*usable[i], file, &block))
-            disk = usable[i];
-    for (size_t i = 0; !disk && i < usable.size(); ++i) {
-        Disk* d = usable[(m_cursor + i) % usable.size()];
-        if (FindFreeLocked(*d, &block)) {
-            disk = d;
-            m_cursor = static_cast<unsigned>((m_cursor + i + 1) % usable.size());
-        }
-    }
+    Reclaimed undo;
     bool reclaimed = false;
-    if (!disk && m_overwrite) {
-        Disk* oldestDisk = nullptr;
-        int64_t oldestEnd = INT64_MAX;
-        for (Disk* d : usable) {
-            for (const LxFSIndexBlock& b : d->index.blocks) {
-                if (!(b.state & LXFS_BLOCK_ACTIVE) && (b.files || b.bytesUsed) && b.endMs < oldestEnd) {
-                    oldestEnd = b.endMs;
-                    oldestDisk = d;
-                }
+    for (const std::vector<Disk*>* usable : {&writable, &faulty})
+        if (!disk && !usable->empty())
+            PickLocked(*usable, file, &disk, &block, &undo, &reclaimed);
+    if (!disk) {
+        for (std::vector<Disk*>* usable : {&writable, &faulty}) {
+            for (Disk* d : *usable) {
+                d->full = true;
+                NoteStateLocked(*d, "no free block and overwriting is off");
             }
         }
-        if (oldestDisk && ReclaimOldestLocked(*oldestDisk, &block) == LXFS_OK) {
-            disk = oldestDisk;
-            reclaimed = true;
-        }
-    }
-    if (!disk) {
-        for (Disk* d : usable)
-            d->full = true;
-        FS_LOG("LxFSStore::BeginFile", "every disk is full; recording of channel %u stream %u stops", file.channel + 1,
-               file.stream);
         return LXFS_EFULL;
     }
 
@@ -1007,10 +1229,11 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     // The serial is reserved on disk before the file exists, so that a crash never hands it out twice.
     const int r = SaveLocked(*disk);
     if (r != LXFS_OK) {
-        // The index on disk still lists the overwritten block's files, which are all still there: take it back.
+        // The index on disk still lists the overwritten block's files, which are all still there: take them back.
         if (reclaimed) {
-            disk->signature = FileSignature();
-            RefreshIndexLocked(*disk);
+            disk->index.blocks[block] = undo.block;
+            for (LxFSIndexRecord& rec : undo.records)
+                disk->index.records.push_back(std::move(rec));
         }
         return r;
     }
@@ -1031,19 +1254,29 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
     Disk* d = FindLocked(ticket.diskId);
     if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size())
         return LXFS_ENOTFOUND;
+    ClearDataFaultLocked(*d, ticket);
+    RetryUnsavedLocked();
     const LxFSIndexBlock& b = d->index.blocks[ticket.block];
     return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;
+}
+
+LxFSStore::Disk* LxFSStore::EndTicketLocked(const LxFSTicket& ticket)
+{
+    Disk* d = FindLocked(ticket.diskId);
+    if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size()) {
+        unlink(ticket.path.c_str());
+        return nullptr;
+    }
+    d->openPaths.erase(ticket.path);
+    return d;
 }
 
 int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    Disk* d = FindLocked(ticket.diskId);
-    if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size()) {
-        unlink(ticket.path.c_str());
+    Disk* d = EndTicketLocked(ticket);
+    if (!d)
         return LXFS_ENOTFOUND;
-    }
-    d->openPaths.erase(ticket.path);
     LxFSIndexRecord r = record;
     r.serial = ticket.serial;
     r.block = ticket.block;
@@ -1052,17 +1285,58 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     r.channel = ticket.record.channel;
     r.stream = ticket.record.stream;
     r.recordType = ticket.record.recordType;
-    const LxFSIndexBlock before = d->index.blocks[ticket.block];
     AddToBlock(d->index, r);
     d->index.records.push_back(r);
-    const int rc = SaveLocked(*d);
-    if (rc != LXFS_OK) {
-        d->index.records.pop_back();
-        d->index.blocks[ticket.block] = before;
-        FS_LOG("LxFSStore::CommitFile", "index of disk %u not written (code %d); %s is left out", d->id, rc,
-               ticket.path.c_str());
+    ClearDataFaultLocked(*d, ticket);
+    // A save that fails keeps the record in memory: the next save that works writes it (SaveLocked).
+    SaveLocked(*d);
+    return LXFS_OK;
+}
+
+// A file begun before the fault may still have had its bytes fit; only a later one shows that writes work again.
+void LxFSStore::ClearDataFaultLocked(Disk& disk, const LxFSTicket& ticket)
+{
+    if (!disk.dataFault || ticket.serial < disk.dataFaultSerial)
+        return;
+    disk.dataFault = 0;
+    if (!disk.indexFault)
+        disk.retryMs = 0;
+    NoteStateLocked(disk, "recordings are written again");
+}
+
+void LxFSStore::ReportWriteError(const LxFSTicket& ticket, int err)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = FindLocked(ticket.diskId);
+    if (!d || d->generation != ticket.generation)
+        return;
+    d->dataFault = LxFSWriteErrorCode(err);
+    d->dataFaultSerial = d->index.nextSerial;
+    d->retryMs = d->retryMs ? std::min(d->retryMs * 2, kLastRetryMs) : kFirstRetryMs;
+    d->retryAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(d->retryMs);
+    NoteStateLocked(*d, ticket.path + ": " + strerror(err));
+}
+
+int LxFSStore::SalvageFile(const LxFSTicket& ticket)
+{
+    // Read back without the lock: the file is this caller's alone.
+    LxOrvProbe probe;
+    const int result = LxOrvProbeFile(ticket.path.c_str(), &probe);
+    std::lock_guard<std::mutex> g(m_lock);
+    Disk* d = EndTicketLocked(ticket);
+    if (!d)
+        return LXFS_ENOTFOUND;
+    // The file says what it holds; the ticket, whose stream it is.
+    probe.info.channel = ticket.record.channel;
+    probe.info.stream = ticket.record.stream;
+    probe.info.recordType = ticket.record.recordType;
+    probe.info.cuid = ticket.record.cuid;
+    if (!EnterProbedLocked(*d, ticket.record.fileName, ticket.block, result, probe, nullptr, nullptr)) {
+        unlink(ticket.path.c_str());
+        return LXFS_EFORMAT;
     }
-    return rc;
+    SaveLocked(*d);
+    return LXFS_OK;
 }
 
 void LxFSStore::AbortFile(const LxFSTicket& ticket)

@@ -151,7 +151,13 @@ int LxSRStop();
 // Stops everything and frees the engine.
 int LxSRInvalidate();
 
+// Disk rows: a formatted disk that cannot take recordings has LXFS_DISK_FULL (no room on the medium, or no free
+// block with overwriting off) or LXFS_DISK_ERROR (read-only, I/O error) in its state; a damaged index shows
+// LXFS_DISK_ERROR without LXFS_DISK_FORMATTED. Recording resumes by itself once writes work again.
 int LxSRGetDiskInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
+// This machine's count of disk state changes the engine met by itself (a write failed, writes work again, a disk
+// filled up): a console that sees it change refreshes its disk tables. Cheap enough to ask every second.
+unsigned LxSRGetDiskStateChanges();
 int LxSRGetChanInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
 // Rows are INeltaText records, one CUID each.
 int LxSRGetCUIDInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);

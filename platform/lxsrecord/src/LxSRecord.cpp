@@ -112,9 +112,10 @@ void StopLocked(Engine& e)
     e.listener.Close();
 }
 
+// Rounded up: a disk with any room at all never reads as one without.
 uint32_t ToMB(uint64_t bytes)
 {
-    return static_cast<uint32_t>(std::min<uint64_t>(bytes >> 20, UINT32_MAX));
+    return static_cast<uint32_t>(std::min<uint64_t>((bytes + (1u << 20) - 1) >> 20, UINT32_MAX));
 }
 
 } // namespace
@@ -209,6 +210,11 @@ int LxSRGetDiskInfo(const char* url, unsigned flags, INeltaList** out, unsigned 
         list->Add(info, true, false);
     }
     return LXSR_OK;
+}
+
+unsigned LxSRGetDiskStateChanges()
+{
+    return LxFSStore::Instance().StateChanges();
 }
 
 int LxSRGetChanInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs)

@@ -18,6 +18,14 @@ int64_t WallMs()
 }
 
 constexpr int64_t kUs = 1000000;
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 30000;
+
+// The errno behind an FFmpeg write error (EIO when it names none).
+int WriteErrno(int averror)
+{
+    return averror < 0 && averror > -4096 ? -averror : EIO;
+}
 
 } // namespace
 
@@ -30,19 +38,29 @@ struct SRStreamRecorder::Output {
     int64_t lastDts[2] = {INT64_MIN, INT64_MIN};
     uint32_t frames = 0;
     bool blockFull = false;
+    int ioError = 0;
     Clock::time_point nextCheck;
 
     bool IsOpen() const { return ctx != nullptr; }
-    void CloseContext(bool trailer)
+    // 0 when every byte (and the trailer, if asked) reached the file, else the first FFmpeg error; ioError keeps
+    // the file's own error, if any.
+    int CloseContext(bool trailer)
     {
+        ioError = 0;
         if (!ctx)
-            return;
-        if (trailer)
-            av_write_trailer(ctx);
-        if (ctx->pb)
+            return 0;
+        int r = trailer ? av_write_trailer(ctx) : 0;
+        if (ctx->pb) {
+            // Closing drops a flush error: it is read here.
+            avio_flush(ctx->pb);
+            ioError = ctx->pb->error;
+            if (r >= 0 && ioError < 0)
+                r = ioError;
             avio_closep(&ctx->pb);
+        }
         avformat_free_context(ctx);
         ctx = nullptr;
+        return r < 0 ? r : 0;
     }
 };
 
@@ -139,12 +157,49 @@ bool SRStreamRecorder::RunSource()
     }
 
     Output out;
+    Clock::time_point retryAfter = Clock::now();
+    int retryMs = 0;
+    // A failed write waits 1 s before the next file, then twice as long after each failure, up to 30 s.
+    // The stream does not record until a file opens again: its state says so.
+    auto backOff = [&] {
+        retryMs = retryMs ? std::min(retryMs * 2, kLastRetryMs) : kFirstRetryMs;
+        retryAfter = Clock::now() + std::chrono::milliseconds(retryMs);
+        std::lock_guard<std::mutex> g(m_dataLock);
+        m_data.state = LXSR_REC_IDLE;
+    };
+    // A failure of the file itself (it cannot be created, or its bytes do not reach it) is the disk's: the disk
+    // shows it, and what of the file reached the disk is kept as far as it plays. Any other (the muxer's) only
+    // drops the file.
+    auto writeFailed = [&](int averror) {
+        const bool disk = !out.ctx->pb || out.ctx->pb->error < 0;
+        if (out.ctx->pb && out.ctx->pb->error < 0)
+            averror = out.ctx->pb->error;
+        if (!retryMs)
+            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource",
+                              "channel %u stream %u: writing %s failed: %s", m_channel + 1, m_stream,
+                              out.ticket.path.c_str(), LxMediaErrorText(averror).c_str());
+        out.CloseContext(false);
+        if (disk) {
+            LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(averror));
+            LxFSStore::Instance().SalvageFile(out.ticket);
+        } else {
+            LxFSStore::Instance().AbortFile(out.ticket);
+        }
+        backOff();
+    };
     auto closeOutput = [&](bool commit) {
         if (!out.IsOpen())
             return;
-        out.CloseContext(commit);
+        const int closed = out.CloseContext(commit);
         if (!commit) {
             LxFSStore::Instance().AbortFile(out.ticket);
+            return;
+        }
+        if (closed < 0) {
+            if (out.ioError < 0)
+                LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(out.ioError));
+            LxFSStore::Instance().SalvageFile(out.ticket);
+            backOff();
             return;
         }
         struct stat st {
@@ -163,8 +218,8 @@ bool SRStreamRecorder::RunSource()
         const int64_t ms = rec.endMs - rec.startMs;
         rec.bitRate = ms > 0 ? static_cast<uint32_t>(rec.size * 8 / static_cast<uint64_t>(ms)) : 0;
         LxFSStore::Instance().CommitFile(out.ticket, rec);
+        retryMs = 0;
     };
-    Clock::time_point retryAfter = Clock::now();
     auto openOutput = [&](int64_t relUs) -> bool {
         if (Clock::now() < retryAfter)
             return false;
@@ -175,7 +230,7 @@ bool SRStreamRecorder::RunSource()
         nf.cuid = m_cuid;
         int r = LxFSStore::Instance().BeginFile(nf, &out.ticket);
         if (r != LXFS_OK) {
-            retryAfter = Clock::now() + std::chrono::seconds(5);
+            backOff();
             return false;
         }
         LxOrvInfo info;
@@ -198,15 +253,25 @@ bool SRStreamRecorder::RunSource()
             }
         }
         const std::string url = "file:" + out.ticket.path;
-        ok = ok && avio_open2(&out.ctx->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &opts) >= 0 &&
-             avformat_write_header(out.ctx, nullptr) >= 0;
+        int written = ok ? avio_open2(&out.ctx->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &opts) : 0;
+        if (ok && written >= 0) {
+            written = avformat_write_header(out.ctx, nullptr);
+            if (written >= 0) {
+                avio_flush(out.ctx->pb);
+                written = out.ctx->pb->error;
+            }
+        }
         av_dict_free(&opts);
+        if (written < 0) {
+            writeFailed(written);
+            return false;
+        }
         if (!ok) {
             NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource", "cannot create %s",
                               out.ticket.path.c_str());
             out.CloseContext(false);
             LxFSStore::Instance().AbortFile(out.ticket);
-            retryAfter = Clock::now() + std::chrono::seconds(5);
+            backOff();
             return false;
         }
         out.baseUs = relUs;
@@ -289,11 +354,9 @@ bool SRStreamRecorder::RunSource()
         pkt->pos = -1;
         out.endUs = std::max(out.endUs, rel + (si == video ? frameUs : 0));
         const int size = pkt->size;
-        if (av_interleaved_write_frame(out.ctx, pkt) < 0) {
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource", "write to %s failed",
-                              out.ticket.path.c_str());
-            closeOutput(false);
-            retryAfter = Clock::now() + std::chrono::seconds(5);
+        const int wrote = av_interleaved_write_frame(out.ctx, pkt);
+        if (wrote < 0) {
+            writeFailed(wrote);
             continue;
         }
         if (si == video) {
@@ -309,12 +372,20 @@ bool SRStreamRecorder::RunSource()
                 m_data.bitRate = static_cast<uint32_t>(bytesAtCheck * 8 / 1000);
             }
             bytesAtCheck = 0;
-            const int64_t written = out.ctx->pb ? avio_tell(out.ctx->pb) : 0;
+            // What is reported as grown has reached the disk.
+            avio_flush(out.ctx->pb);
+            if (out.ctx->pb->error < 0) {
+                writeFailed(out.ctx->pb->error);
+                continue;
+            }
+            const int64_t written = avio_tell(out.ctx->pb);
             const int g = LxFSStore::Instance().Grow(out.ticket, static_cast<uint64_t>(std::max<int64_t>(written, 0)));
             if (g == 1)
                 out.blockFull = true;
             else if (g != LXFS_OK)
                 closeOutput(false);
+            if (g >= 0)
+                retryMs = 0;
         }
     }
     closeOutput(true);

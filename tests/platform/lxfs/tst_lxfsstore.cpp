@@ -1,6 +1,7 @@
 #include "DemoClip.h"
 #include "DemoDisks.h"
 #include "LxFS.h"
+#include "LxFSDiskCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,31 +65,6 @@ void AddChannel(const QString& ini, const QString& cuid)
     s.setValue("main", "main.mp4");
     s.setValue("sub", "sub.mp4");
     s.endArray();
-}
-
-// What the index of a disk says against what lies in its block folders.
-struct DiskCheck {
-    LxFSIndex index;
-    uint64_t bytesOnDisk = 0;
-    int filesOnDisk = 0;
-    int missing = 0;
-};
-
-DiskCheck CheckDisk(const QString& root)
-{
-    DiskCheck c;
-    LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &c.index);
-    QDirIterator it(QDir(root).filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        c.bytesOnDisk += static_cast<uint64_t>(it.fileInfo().size());
-        ++c.filesOnDisk;
-    }
-    const std::string r = QDir(root).canonicalPath().toStdString();
-    for (const LxFSIndexRecord& rec : c.index.records)
-        if (!QFile::exists(QString::fromStdString(LxFSRecordPath(r, rec))))
-            ++c.missing;
-    return c;
 }
 
 int UsedBlocks(const LxFSIndex& index)
@@ -468,7 +444,7 @@ private slots:
             store.Stop();
         }
         QCOMPARE(store.Start(), LXFS_OK);
-        DiskCheck c = CheckDisk(m_dir.filePath("restart"));
+        LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("restart"));
         QCOMPARE(UsedBlocks(c.index), 2);
         QCOMPARE(c.index.records.size(), size_t(40));
         QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
@@ -477,7 +453,7 @@ private slots:
         const LxFSTicket other = Record(0, "CAM-NEW", m_start + 500000);
         QCOMPARE(Commit(other), LXFS_OK);
         store.Stop();
-        c = CheckDisk(m_dir.filePath("restart"));
+        c = LxFSCheckDisk(m_dir.filePath("restart"));
         QCOMPARE(UsedBlocks(c.index), 3);
         AddChannel(m_ini, "CAM-NEW");
         QCOMPARE(store.Start(), LXFS_OK);
@@ -509,7 +485,7 @@ private slots:
         store.Stop();
 
         QCOMPARE(store.Start(), LXFS_OK);
-        const DiskCheck c = CheckDisk(m_dir.filePath("crash"));
+        const LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("crash"));
         QCOMPARE(c.index.records.size(), size_t(2));
         const LxFSIndexRecord& r = c.index.records[1];
         QCOMPARE(r.serial, cut.serial);
@@ -524,6 +500,116 @@ private slots:
         QVERIFY(QFile::exists(folder + "/notes.txt"));
         QVERIFY(c.index.nextSerial > std::max(cut.serial, headerOnly.serial));
         QCOMPARE(UsedBlocks(c.index), 1);
+    }
+
+    // An index that cannot be written: the disk is in error meanwhile, a finished recording stays entered and
+    // reaches index.bin by itself once saves work again. A recording that cannot be written: the disk shows full or
+    // in error until data reaches it; what of the file plays is entered, what does not is removed.
+    void writeFaultsShowAndPass()
+    {
+        const QString root = m_dir.filePath("fault");
+        QVERIFY(QDir().mkpath(root));
+        WriteConfig(m_ini, {"fault"}, 4, 1);
+        AddChannel(m_ini, "CAM-W");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        auto state = [&] { return store.Disks()[0].state; };
+        const unsigned changes = store.StateChanges();
+        const LxFSTicket first = Record(0, "CAM-W", m_start);
+        // A folder in the temporary's place: every save fails, and not for want of room.
+        QVERIFY(QDir().mkpath(root + "/index.bin.new"));
+        QCOMPARE(Commit(first), LXFS_OK);
+        QCOMPARE(state() & (LXFS_DISK_FORMATTED | LXFS_DISK_ERROR | LXFS_DISK_FULL),
+                 LXFS_DISK_FORMATTED | LXFS_DISK_ERROR);
+        QVERIFY(store.StateChanges() != changes);
+        std::vector<LxFSFound> found;
+        QCOMPARE(store.Search(LxFSQuery(), "fault", &found), LXFS_OK);
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(LxFSCheckDisk(root).index.records.size(), size_t(0));
+        QVERIFY(QDir().rmdir(root + "/index.bin.new"));
+        QTRY_VERIFY_WITH_TIMEOUT(!(state() & LXFS_DISK_ERROR), 5000);
+        QCOMPARE(LxFSCheckDisk(root).index.records.size(), size_t(1));
+
+        const LxFSTicket cut = Record(0, "CAM-W", m_start + 5000);
+        store.ReportWriteError(cut, EROFS);
+        QVERIFY(state() & LXFS_DISK_ERROR);
+        store.ReportWriteError(cut, ENOSPC);
+        QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), LXFS_DISK_FULL);
+        // The bytes of a file begun before the failure prove nothing; those of a file begun after it do.
+        QCOMPARE(store.Grow(cut, 100), LXFS_OK);
+        QVERIFY(state() & LXFS_DISK_FULL);
+        const LxFSTicket later = Record(1, "CAM-W", m_start + 5000);
+        QCOMPARE(store.Grow(later, 100), LXFS_OK);
+        QCOMPARE(state() & (LXFS_DISK_ERROR | LXFS_DISK_FULL), 0u);
+        store.AbortFile(later);
+        const QString cutPath = QString::fromStdString(cut.path);
+        const QByteArray whole = ReadAll(cutPath);
+        WriteAll(cutPath, whole.left(whole.size() * 2 / 3));
+        store.ReportWriteError(cut, ENOSPC);
+        QCOMPARE(store.SalvageFile(cut), LXFS_OK);
+        const LxFSTicket headerOnly = Record(0, "CAM-W", m_start + 10000);
+        WriteAll(QString::fromStdString(headerOnly.path), ReadAll(QString::fromStdString(headerOnly.path)).left(200));
+        QCOMPARE(store.SalvageFile(headerOnly), LXFS_EFORMAT);
+        QVERIFY(!QFile::exists(QString::fromStdString(headerOnly.path)));
+
+        const LxFSDiskCheck c = LxFSCheckDisk(root);
+        QCOMPARE(c.index.records.size(), size_t(2));
+        const LxFSIndexRecord& salvaged = c.index.records[1];
+        QCOMPARE(salvaged.serial, cut.serial);
+        QCOMPARE(salvaged.cuid, std::string("CAM-W"));
+        QVERIFY(salvaged.frames > 10 && salvaged.frames < 50);
+        QCOMPARE(salvaged.size, uint64_t(whole.size() * 2 / 3));
+        QCOMPARE(c.missing, 0);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        // The disk stays shown full until a recording reaches it again.
+        QVERIFY(state() & LXFS_DISK_FULL);
+    }
+
+    // Files deleted behind the engine's back (a whole block folder, a single file): the next start drops their
+    // records and counts the blocks again; a block left without files and held by no stream is free again.
+    void startDropsRecordsOfGoneFiles()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("gone")));
+        WriteConfig(m_ini, {"gone"}, 8, 1);
+        AddChannel(m_ini, "CAM-G");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        std::vector<LxFSTicket> mains, subs;
+        for (int i = 0; i < 3; ++i) {
+            mains.push_back(Record(0, "CAM-G", m_start + i * 2000));
+            subs.push_back(Record(1, "CAM-G", m_start + i * 2000));
+            QCOMPARE(Commit(mains.back()), LXFS_OK);
+            QCOMPARE(Commit(subs.back()), LXFS_OK);
+        }
+        // A stream that no longer records leaves its block sealed: once empty, it is free.
+        store.Stop();
+        AddChannel(m_ini, "CAM-OTHER");
+        QVERIFY(QDir(QFileInfo(QString::fromStdString(mains[0].path)).path()).removeRecursively());
+        QVERIFY(QFile::remove(QString::fromStdString(subs[1].path)));
+
+        QCOMPARE(store.Start(), LXFS_OK);
+        const LxFSDiskCheck c = LxFSCheckDisk(m_dir.filePath("gone"));
+        QCOMPARE(c.missing, 0);
+        QCOMPARE(c.index.records.size(), size_t(2));
+        QCOMPARE(c.filesOnDisk, 2);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        const LxFSIndexBlock& mainBlock = c.index.blocks[mains[0].block];
+        QCOMPARE(mainBlock.files, 0u);
+        QCOMPARE(mainBlock.state, 0u);
+        const LxFSIndexBlock& subBlock = c.index.blocks[subs[0].block];
+        QCOMPARE(subBlock.files, 2u);
+        QCOMPARE(subBlock.startMs, c.index.records[0].startMs);
+        QCOMPARE(subBlock.endMs, c.index.records[1].endMs);
+        QCOMPARE(subBlock.frames, c.index.records[0].frames + c.index.records[1].frames);
+        // The freed block takes new recordings.
+        LxFSNewFile nf;
+        nf.cuid = "CAM-OTHER";
+        LxFSTicket t;
+        QCOMPARE(store.BeginFile(nf, &t), LXFS_OK);
+        QCOMPARE(t.block, mains[0].block);
+        store.AbortFile(t);
     }
 
     // Damage anywhere in index.bin: the disk is in error (never unformatted) until a start rebuilds it with
@@ -549,7 +635,7 @@ private slots:
         store.Stop();
         const QString indexPath = root + "/index.bin";
         const QByteArray good = ReadAll(indexPath);
-        const DiskCheck before = CheckDisk(root);
+        const LxFSDiskCheck before = LxFSCheckDisk(root);
         QCOMPARE(before.index.records.size(), size_t(2));
         QDir dir(root);
         for (int at = 0; at < good.size(); ++at) {
@@ -570,7 +656,7 @@ private slots:
             QCOMPARE(store.Start(), LXFS_OK);
             const auto disks = store.Disks();
             QVERIFY2(disks[0].state & LXFS_DISK_FORMATTED, qPrintable(where));
-            const DiskCheck c = CheckDisk(root);
+            const LxFSDiskCheck c = LxFSCheckDisk(root);
             QCOMPARE(c.index.records.size(), size_t(2));
             QCOMPARE(c.missing, 0);
             QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);

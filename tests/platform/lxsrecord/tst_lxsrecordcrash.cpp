@@ -1,5 +1,6 @@
 // The record server killed (SIGKILL) at random moments while it records, and started again each time.
 
+#include "../lxfs/LxFSDiskCheck.h"
 #include "DemoDisks.h"
 #include "LxMedia.h"
 #include "LxSRecord.h"
@@ -65,31 +66,6 @@ int RunRecorder(const char* ini)
         QThread::msleep(100);
     }
     return 0;
-}
-
-struct DiskCheck {
-    int parse = LXFS_EFAIL;
-    LxFSIndex index;
-    uint64_t bytesOnDisk = 0;
-    int filesOnDisk = 0;
-    int missing = 0;
-};
-
-DiskCheck CheckDisk(const QString& root)
-{
-    DiskCheck c;
-    c.parse = LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &c.index);
-    QDirIterator it(QDir(root).filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        c.bytesOnDisk += static_cast<uint64_t>(it.fileInfo().size());
-        ++c.filesOnDisk;
-    }
-    const std::string r = QDir(root).canonicalPath().toStdString();
-    for (const LxFSIndexRecord& rec : c.index.records)
-        if (!QFile::exists(QString::fromStdString(LxFSRecordPath(r, rec))))
-            ++c.missing;
-    return c;
 }
 
 // Video frames of a recording and the time from its first frame to the end of its last (25 fps).
@@ -171,7 +147,7 @@ private slots:
             child.kill();
             QVERIFY(child.waitForFinished(5000));
 
-            DiskCheck c = CheckDisk(root);
+            LxFSDiskCheck c = LxFSCheckDisk(root);
             QVERIFY2(c.parse == LXFS_OK, qPrintable(where));
             QCOMPARE(c.missing, 0);
 
@@ -179,7 +155,7 @@ private slots:
             ILxFileSystem* fs = nullptr;
             QCOMPARE(LxFSGetFileSystem(&fs), 0);
             QCOMPARE(fs->Start(), 0);
-            c = CheckDisk(root);
+            c = LxFSCheckDisk(root);
             QVERIFY2(c.parse == LXFS_OK, qPrintable(where));
             QCOMPARE(c.missing, 0);
             QCOMPARE(c.filesOnDisk, int(c.index.records.size()));
@@ -217,7 +193,7 @@ private slots:
 
         const auto disks = LxFSStore::Instance().Disks();
         QVERIFY(!(disks.at(0).state & LXFS_DISK_FULL));
-        const DiskCheck c = CheckDisk(root);
+        const LxFSDiskCheck c = LxFSCheckDisk(root);
         int used = 0;
         for (const LxFSIndexBlock& b : c.index.blocks)
             used += b.files || b.bytesUsed ? 1 : 0;

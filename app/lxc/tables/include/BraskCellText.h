@@ -13,16 +13,22 @@ QString VideoCodec(quint8 code, const QString& unknown);
 QString AudioSuffix(quint8 code);
 // Codec column text: video name followed by the audio suffix.
 QString Codecs(quint8 video, quint8 audio, const QString& unknown);
-// "%d/%d" of used and total, each divided by 1024, used first.
+// Used and total space (given in MB) in the unit that suits the total: "300/512 MB", "2.5/931.5 GB",
+// "1.95/2.93 TB"; "0/0" without a total.
 QString Space(quint32 used, quint32 total);
+// Reads a Space text back; false when it is none.
+bool SplitSpace(const QString& text, double* used, double* total);
 // File size lined up in its column: "  1.024KB", " 15.000KB", "150.000KB", "1023.000B".
 QString FileSize(quint32 bytes);
 
 // Splits "a/b" at the first "/"; false when the text or either part is empty or not a number.
 bool SplitPair(const QString& text, qlonglong* first, qlonglong* second);
 
-// Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing, 0x80 damaged).
+// Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing, 0x40 full, 0x80 in
+// error: damaged while not formatted, a write error while formatted).
 const char* DiskStateKey(quint32 state);
+// A formatted disk that recording cannot write (full or in error).
+bool IsStopped(quint32 state);
 
 } // namespace BraskCellText
 
@@ -34,7 +40,7 @@ namespace BraskCellText
 {
 // Header texts: each key translated in the context "QObject"; column 0 always empty.
 QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> keys);
-// Space column of a disk: Space(used, total), or the damaged state's text for a disk in error, whose total of 0
+// Space column of a disk: Space(used, total), or the damaged state's text for a damaged disk, whose total of 0
 // would otherwise read as unformatted.
 QString DiskSpace(quint32 state, quint32 used, quint32 total);
 } // namespace BraskCellText

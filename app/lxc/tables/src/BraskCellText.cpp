@@ -32,9 +32,49 @@ QString Codecs(quint8 video, quint8 audio, const QString& unknown)
     return VideoCodec(video, unknown) + AudioSuffix(audio);
 }
 
+namespace
+{
+// "a/b" split at its first "/"; false when either side is empty.
+bool SplitText(const QString& text, QString* first, QString* second)
+{
+    const int slash = text.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || slash == text.size() - 1)
+        return false;
+    *first = text.left(slash);
+    *second = text.mid(slash + 1);
+    return true;
+}
+} // namespace
+
 QString Space(quint32 used, quint32 total)
 {
-    return QString::asprintf("%d/%d", int(used >> 10), int(total >> 10));
+    if (total == 0)
+        return QStringLiteral("0/0");
+    if (total < 1024u)
+        return QString::asprintf("%u/%u MB", used, total);
+    if (total < 1024u * 1024u)
+        return QString::asprintf("%.1f/%.1f GB", used / 1024.0, total / 1024.0);
+    return QString::asprintf("%.2f/%.2f TB", used / 1048576.0, total / 1048576.0);
+}
+
+bool SplitSpace(const QString& text, double* used, double* total)
+{
+    QString numbers = text;
+    for (const char* unit : {" MB", " GB", " TB"}) {
+        if (numbers.endsWith(QLatin1String(unit))) {
+            numbers.chop(3);
+            break;
+        }
+    }
+    QString first;
+    QString second;
+    if (!SplitText(numbers, &first, &second))
+        return false;
+    bool okUsed = false;
+    bool okTotal = false;
+    *used = first.toDouble(&okUsed);
+    *total = second.toDouble(&okTotal);
+    return okUsed && okTotal;
 }
 
 QString FileSize(quint32 bytes)
@@ -59,23 +99,29 @@ QString FileSize(quint32 bytes)
 
 bool SplitPair(const QString& text, qlonglong* first, qlonglong* second)
 {
-    const int slash = text.indexOf(QLatin1Char('/'));
-    if (text.isEmpty() || slash <= 0 || slash == text.size() - 1)
+    QString left;
+    QString right;
+    if (!SplitText(text, &left, &right))
         return false;
     bool okFirst = false;
     bool okSecond = false;
-    *first = text.left(slash).toLongLong(&okFirst);
-    *second = text.mid(slash + 1).toLongLong(&okSecond);
+    *first = left.toLongLong(&okFirst);
+    *second = right.toLongLong(&okSecond);
     return okFirst && okSecond;
 }
 
 const char* DiskStateKey(quint32 state)
 {
     // A damaged disk is not offered as unformatted: formatting it would delete recordings that are intact.
-    if (state & 0x80)
+    if ((state & 0x80) && !(state & 0x2))
         return QT_TRANSLATE_NOOP("QObject", "K3784_DiskErr");
     if (!(state & 0x2))
         return QT_TRANSLATE_NOOP("QObject", "K3710_UnFormat");
+    // A formatted disk that recording cannot write: the operator must see it stopped, not idle.
+    if (state & 0x80)
+        return QT_TRANSLATE_NOOP("QObject", "K3756_WriteErr");
+    if (state & 0x40)
+        return QT_TRANSLATE_NOOP("QObject", "K3783_DiskFull");
     if ((state & 0x8) && (state & 0x10))
         return QT_TRANSLATE_NOOP("QObject", "K3717_OnRW");
     if (state & 0x10)
@@ -102,6 +148,11 @@ QMap<int, QString> Labels(std::initializer_list<std::pair<int, const char*>> key
 
 QString DiskSpace(quint32 state, quint32 used, quint32 total)
 {
-    return state & 0x80 ? QObject::tr(DiskStateKey(state)) : Space(used, total);
+    return (state & 0x80) && !(state & 0x2) ? QObject::tr(DiskStateKey(state)) : Space(used, total);
+}
+
+bool IsStopped(quint32 state)
+{
+    return (state & 0x2) && (state & (0x40 | 0x80));
 }
 } // namespace BraskCellText

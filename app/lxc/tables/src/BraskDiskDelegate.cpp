@@ -9,21 +9,21 @@ BraskDiskDelegate::BraskDiskDelegate(QTableView* view, QObject* parent) : NeltaT
 
 void BraskDiskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    qlonglong used = 0;
-    qlonglong total = 0;
+    double used = 0;
+    double total = 0;
     const QString text = index.data().toString();
-    if (index.column() != 3 || !BraskCellText::SplitPair(text, &used, &total)) {
+    if (index.column() != 3 || !BraskCellText::SplitSpace(text, &used, &total)) {
         NeltaTableDelegate::paint(painter, option, index);
         return;
     }
     BraskPainter::PaintBackground(painter, option);
     const QRect bar = BraskPainter::BarRect(option.rect);
     BraskPainter::FillBar(painter, bar, Qt::gray);
-    if (total < 1) {
+    if (total <= 0) {
         BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
         BraskPainter::PaintLabel(painter, option, QObject::tr("K3710_UnFormat"));
         return;
     }
-    BraskPainter::PaintSpaceUsed(painter, bar, used, total);
+    BraskPainter::PaintSpaceUsed(painter, bar, qRound64(used * 1000), qRound64(total * 1000));
     BraskPainter::PaintLabel(painter, option, text);
 }

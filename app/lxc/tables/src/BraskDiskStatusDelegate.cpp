@@ -21,13 +21,15 @@ void BraskDiskStatusDelegate::paint(QPainter* painter, const QStyleOptionViewIte
             BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
         if (state & (0x8 | 0x10))
             BraskPainter::FillBar(painter, bar, BraskPainter::Green());
+        if (BraskCellText::IsStopped(state))
+            BraskPainter::FillBar(painter, bar, Qt::red);
         BraskPainter::PaintLabel(painter, option, QObject::tr(BraskCellText::DiskStateKey(state)));
         return;
     }
-    qlonglong used = 0;
-    qlonglong total = 0;
+    double used = 0;
+    double total = 0;
     const QString text = index.data().toString();
-    if (index.column() != 6 || !BraskCellText::SplitPair(text, &used, &total)) {
+    if (index.column() != 6 || !BraskCellText::SplitSpace(text, &used, &total)) {
         NeltaTableDelegate::paint(painter, option, index);
         return;
     }
@@ -35,7 +37,7 @@ void BraskDiskStatusDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
     if (total > 0) {
         BraskPainter::FillBar(painter, bar, Qt::gray);
-        BraskPainter::PaintSpaceUsed(painter, bar, used, total);
+        BraskPainter::PaintSpaceUsed(painter, bar, qRound64(used * 1000), qRound64(total * 1000));
     }
     BraskPainter::PaintLabel(painter, option, text);
 }

@@ -86,6 +86,10 @@ private slots:
         QTest::newRow("read") << 0xAu << "K3708_OnRead";
         QTest::newRow("active but unformatted") << 0x18u << "K3710_UnFormat";
         QTest::newRow("damaged, not unformatted") << 0x481u << "K3784_DiskErr";
+        QTest::newRow("full, not idle") << 0x47u << "K3783_DiskFull";
+        QTest::newRow("full while writing") << 0x57u << "K3783_DiskFull";
+        QTest::newRow("write error, not damaged") << 0x97u << "K3756_WriteErr";
+        QTest::newRow("write error and full") << 0xC7u << "K3756_WriteErr";
     }
     void diskState()
     {
@@ -94,7 +98,33 @@ private slots:
         QCOMPARE(QString(BraskCellText::DiskStateKey(state)), key);
     }
 
-    void space() { QCOMPARE(BraskCellText::Space(2001u << 10, 3000u << 10), QString("2001/3000")); }
+    void space_data()
+    {
+        QTest::addColumn<quint32>("used");
+        QTest::addColumn<quint32>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no total") << 0u << 0u << "0/0";
+        QTest::newRow("one MB") << 0u << 1u << "0/1 MB";
+        QTest::newRow("small disk") << 300u << 512u << "300/512 MB";
+        QTest::newRow("just under a GB") << 1023u << 1023u << "1023/1023 MB";
+        QTest::newRow("one GB") << 512u << 1024u << "0.5/1.0 GB";
+        QTest::newRow("GB") << 2001u << 953869u << "2.0/931.5 GB";
+        QTest::newRow("TB") << (2001u << 10) << (3000u << 10) << "1.95/2.93 TB";
+        QTest::newRow("largest") << 0u << 0xffffffffu << "0.00/4096.00 TB";
+    }
+    void space()
+    {
+        QFETCH(quint32, used);
+        QFETCH(quint32, total);
+        QFETCH(QString, text);
+        QCOMPARE(BraskCellText::Space(used, total), text);
+        // The bars read the text back.
+        double readUsed = -1;
+        double readTotal = -1;
+        QVERIFY(BraskCellText::SplitSpace(text, &readUsed, &readTotal));
+        QCOMPARE(readTotal > 0, total > 0);
+        QVERIFY(readUsed <= readTotal);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBraskCellText)

@@ -65,7 +65,7 @@ private slots:
         BraskDiskModel disks;
         BraskDiskStatusModel status;
         Load(disks, {new FakeDisk(7, "demo1", 2001u << 10, 3000u << 10, 0x1A)});
-        QCOMPARE(RowTexts(disks, 0).mid(1), QStringList({"7", "demo1", "2001/3000", ""}));
+        QCOMPARE(RowTexts(disks, 0).mid(1), QStringList({"7", "demo1", "1.95/2.93 TB", ""}));
         Load(status, {new FakeDisk(7, "demo1", 0, 0, 0x1A)});
         QCOMPARE(RowTexts(status, 0).mid(1), QStringList({"7", "demo1", "26", "3", "", "0/0", "/disks/demo1"}));
         // A damaged disk knows no space: it reads as damaged, not as unformatted.
@@ -73,6 +73,11 @@ private slots:
         QCOMPARE(disks.index(0, 3).data().toString(), QString("K3784_DiskErr"));
         Load(status, {new FakeDisk(8, "demo2", 0, 0, 0x481)});
         QCOMPARE(status.index(0, 6).data().toString(), QString("K3784_DiskErr"));
+        // A small formatted disk reads in MB; one that cannot be written still shows its space.
+        Load(disks, {new FakeDisk(9, "small", 200, 512, 0x97)});
+        QCOMPARE(disks.index(0, 3).data().toString(), QString("200/512 MB"));
+        Load(status, {new FakeDisk(9, "small", 200, 512, 0x97)});
+        QCOMPARE(status.index(0, 6).data().toString(), QString("200/512 MB"));
     }
 
     void channelSumsSkipMissingStreams()

@@ -1,0 +1,218 @@
+// DalixServer recording onto a medium that holds far less than its index claims: a small tmpfs, mounted in a private
+// mount namespace of a child run of this test. The disk shows as stopped within seconds with a notice, recording
+// resumes by itself once room is freed, and index.bin lists every recording that plays, without a restart.
+
+#include "BraskCellText.h"
+#include "DalixRecordServer.h"
+#include "DalixTestFolder.h"
+#include "LxFS.h"
+#include "LxMedia.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QTableView>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+namespace
+{
+
+constexpr char kChildVariable[] = "NELTA_SMALL_MEDIUM_CHILD";
+constexpr int kChannels = 2;
+
+// Every .orv file of a disk, by its path under the disk.
+QSet<QString> FilesOnDisk(const QString& root)
+{
+    QSet<QString> files;
+    const QDir disk(root);
+    QDirIterator it(disk.filePath("nelta_rec"), {"*.orv"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(disk.relativeFilePath(it.next()));
+    return files;
+}
+
+LxFSIndex IndexOnDisk(const QString& root)
+{
+    LxFSIndex index;
+    LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &index);
+    return index;
+}
+
+// A record's file under its disk, as FilesOnDisk names it.
+QString ListedPath(const LxFSIndexRecord& record)
+{
+    return QString::fromStdString(LxFSRecordPath(std::string(), record)).mid(1);
+}
+
+} // namespace
+
+class TestDalixDiskFull : public QObject
+{
+    Q_OBJECT
+
+    // The state word the disk-status table shows for the one disk, 0 without a row.
+    static quint32 ShownState(QTableView* table)
+    {
+        QAbstractItemModel* model = table->model();
+        return model->rowCount() == 1 ? model->index(0, 3).data().toUInt() : 0;
+    }
+
+    static bool Notified(int type, const QString& text)
+    {
+        for (const auto& notice : INFRA::NotifierManager::instance()->History())
+            if (notice.type == type && notice.text == text)
+                return true;
+        return false;
+    }
+
+    void RunInNamespace()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildVariable, "1");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("unshare", {"--mount", "--propagation", "private", "--", QCoreApplication::applicationFilePath(),
+                                "recordsThroughAFullMedium"});
+        if (!child.waitForStarted(5000))
+            QSKIP("unshare (util-linux) is missing: no mount namespace for a small file system");
+        QVERIFY(child.waitForFinished(110000));
+        const QString said = QString::fromLocal8Bit(child.readAll());
+        if (!said.contains("PASS   : TestDalixDiskFull::initTestCase()")) {
+            // unshare itself refused (no right to a mount namespace here).
+            QSKIP(qPrintable("no mount namespace for a small file system: " + said.trimmed().left(300)));
+        }
+        const int skipped = said.indexOf("SKIP   : TestDalixDiskFull::recordsThroughAFullMedium()");
+        if (skipped >= 0)
+            QSKIP(qPrintable(said.mid(skipped).section('\n', 0, 1)));
+        for (const QString& line : said.split('\n'))
+            if (line.startsWith("QINFO") || line.startsWith("FAIL") || line.startsWith("   Loc"))
+                qInfo("child: %s", qPrintable(line));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(said.right(3000)));
+    }
+
+private slots:
+    void recordsThroughAFullMedium()
+    {
+        if (!qEnvironmentVariableIsSet(kChildVariable)) {
+            RunInNamespace();
+            return;
+        }
+        DalixTestFolder folder;
+        QVERIFY(folder.CreateBare());
+        const QString root = folder.Path("disk");
+        QVERIFY(QDir().mkpath(root));
+        if (mount("tmpfs", root.toLocal8Bit().constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=24m,mode=0755") != 0)
+            QSKIP(qPrintable(QString("cannot mount a small tmpfs: %1").arg(strerror(errno))));
+        struct Unmount {
+            QString root;
+            ~Unmount() { umount2(root.toLocal8Bit().constData(), MNT_DETACH); }
+        } unmount{root};
+
+        QCOMPARE(DemoWriteSample(folder.Path("cam/main.mp4"), 320, 180, 2, 1), 0);
+        QCOMPARE(DemoWriteSample(folder.Path("cam/sub.mp4"), 160, 90, 2, 2), 0);
+        DemoEngineSettings settings;
+        settings.fileSeconds = 1;
+        // The index claims 64 MB of a 24 MB medium.
+        settings.capacityMB = 64;
+        settings.blockMB = 1;
+        settings.disks = QStringList{"disk"};
+        settings.channels = DemoEngineChannels(kChannels, "cam/main.mp4", "cam/sub.mp4");
+        QVERIFY(DemoWriteEngineSettings(folder.EnginePath(), settings));
+        LxSRInitialize();
+        LxFSStore& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks().at(0).id), LXFS_OK);
+        // Some 200 KB left: the recordings fill it within a second or two.
+        struct statvfs vfs {
+        };
+        QCOMPARE(statvfs(root.toLocal8Bit().constData(), &vfs), 0);
+        const qint64 room = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+        QFile filler(folder.Path("disk/filler.bin"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QCOMPARE(filler.write(QByteArray(int(room - 200 * 1024), 'f')), room - 200 * 1024);
+        filler.close();
+
+        INFRA::NotifierManager::instance()->ClearHistory();
+        QElapsedTimer clock;
+        clock.start();
+        auto window = std::make_unique<DalixRecordServer>();
+        QTRY_VERIFY(window->ServiceStartRan());
+        QCOMPARE(window->StartResult(), 0);
+        QTableView* table = window->findChild<QTableView*>("m_table_disk_status");
+        QVERIFY(table);
+
+        // Stopped, and shown so within seconds: never "Idle".
+        QTRY_VERIFY_WITH_TIMEOUT(BraskCellText::IsStopped(ShownState(table)), 15000);
+        const quint32 stopped = ShownState(table);
+        qInfo("disk shown as %s %lld ms after the start", qPrintable(QObject::tr(BraskCellText::DiskStateKey(stopped))),
+              clock.elapsed());
+        QVERIFY(QString(BraskCellText::DiskStateKey(stopped)) != "K3709_Idle");
+        const QString name = table->model()->index(0, 2).data().toString();
+        // A 64 MB disk reads in MB, not as unformatted or "0/0".
+        QVERIFY(table->model()->index(0, 6).data().toString().endsWith("/64 MB"));
+        const QString full = QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x47)));
+        const QString error =
+            QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x87)));
+        QVERIFY(Notified(INFRA::NotifierManager::Failure, full) || Notified(INFRA::NotifierManager::Failure, error));
+
+        // A few more failed tries while full, then room again.
+        QTest::qWait(2000);
+        const QSet<QString> beforeFree = FilesOnDisk(root);
+        QVERIFY(QFile::remove(folder.Path("disk/filler.bin")));
+        const qint64 freedMs = QDateTime::currentMSecsSinceEpoch();
+        clock.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(!BraskCellText::IsStopped(ShownState(table)), 30000);
+        qInfo("disk shown as %s %lld ms after room was freed",
+              qPrintable(QObject::tr(BraskCellText::DiskStateKey(ShownState(table)))), clock.elapsed());
+        QTRY_VERIFY(Notified(INFRA::NotifierManager::Success, QObject::tr("K3754_DiskResumed").arg(name)));
+
+        // Every stream records again, and what was finished while full is in index.bin: no restart needed.
+        auto streamsRecording = [&] {
+            QSet<int> streams;
+            for (const LxFSIndexRecord& r : IndexOnDisk(root).records)
+                if (r.startMs >= freedMs)
+                    streams.insert(r.channel * 2 + r.stream);
+            return streams.size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(streamsRecording(), kChannels * 2, 30000);
+        auto unlisted = [&] {
+            QSet<QString> listed;
+            for (const LxFSIndexRecord& r : IndexOnDisk(root).records)
+                listed.insert(ListedPath(r));
+            QStringList missing;
+            for (const QString& file : beforeFree)
+                if (!listed.contains(file) && QFile::exists(QDir(root).filePath(file)))
+                    missing << file;
+            return missing.join(' ');
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(unlisted(), QString(), 15000);
+
+        // Stopped: every file on the medium is listed and plays as listed; nothing listed is gone.
+        window->StopRecordServer();
+        const LxFSIndex index = IndexOnDisk(root);
+        const QSet<QString> files = FilesOnDisk(root);
+        QCOMPARE(int(index.records.size()), files.size());
+        uint64_t listedBytes = 0;
+        for (const LxFSIndexRecord& r : index.records) {
+            const QString path = QDir(root).filePath(ListedPath(r));
+            QVERIFY2(files.contains(ListedPath(r)), qPrintable(path));
+            LxOrvProbe probe;
+            QCOMPARE(LxOrvProbeFile(path.toLocal8Bit().constData(), &probe), LXMEDIA_OK);
+            QCOMPARE(probe.frames, r.frames);
+            QCOMPARE(uint64_t(QFileInfo(path).size()), r.size);
+            listedBytes += r.size;
+        }
+        QCOMPARE(index.UsedBytes(), listedBytes);
+        window.reset();
+        LxSRInvalidate();
+    }
+};
+
+QTEST_MAIN(TestDalixDiskFull)
+#include "tst_dalixdiskfull.moc"
