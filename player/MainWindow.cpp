@@ -12,6 +12,7 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerRules.h"
 #include "Setting.h"
 
 #include <QDesktopWidget>
@@ -22,9 +23,6 @@ namespace
 {
 constexpr Qt::WindowFlags kNormalFlags =
     Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
-constexpr int kStickNever = 0;
-constexpr int kStickAlways = 1;
-constexpr int kStickPlaying = 2;
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -56,6 +54,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::onCutDone, this, &MainWindow::on_cut_done, Qt::QueuedConnection);
     connect(this, &MainWindow::onHandoffFile, this, &MainWindow::on_playfile_handoff, Qt::QueuedConnection);
     connect(this, &MainWindow::onLoginResult, this, &MainWindow::on_login_result, Qt::QueuedConnection);
+    connect(this, &MainWindow::onFileFailed, this, &MainWindow::OnFileFailed, Qt::QueuedConnection);
+    connect(this, &MainWindow::onStreamLost, this, &MainWindow::OnStreamLost, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
     m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
@@ -139,6 +139,8 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         if (view < 0)
             return 0;
         emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()));
+    } else {
+        PlaybackEvent(window, code, sender, param1);
     }
     return 0;
 }
@@ -296,7 +298,7 @@ void MainWindow::on_stick_sel(uint stick)
         m_stickMode = stick;
         key = "stick_playing";
         look = "play";
-        if (m_playingViews)
+        if (KeepOnTop(m_stickMode, m_playingViews))
             flags |= Qt::WindowStaysOnTopHint;
     }
     ui->btnStick->setToolTip(tr(key));

@@ -3,6 +3,7 @@
 #include "CLxObject.h"
 #include "CLxTime.h"
 #include "LxCoreDefs.h"
+#include "PlayerViewState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class AddDiskFile;
 class AddUrl;
@@ -29,8 +31,6 @@ namespace Ui
 {
 class MainWindow;
 }
-
-constexpr int kPlayerViews = 16;
 
 // NeltaPlayer's one window: the play list, the 16-view panel and its controls.
 class MainWindow : public QMainWindow, public CLxObject
@@ -77,6 +77,8 @@ signals:
     void onCutDone(uint cmd, QByteArray src, QByteArray path);
     void onHandoffFile(int idv, QString Url);
     void onLoginResult(int idv, QString Url, uint error);
+    void onFileFailed(int idv, QString url, QString reason);
+    void onStreamLost(int idv, QString url, int attempt, int delayMs);
 
 public slots:
     void on_menuBasic_Triggered(QAction* action);
@@ -129,6 +131,10 @@ public slots:
     void on_item_deleted(QModelIndex index);
     void on_btnBackupManager_clicked();
 
+private slots:
+    void OnFileFailed(int idv, QString url, QString reason);
+    void OnStreamLost(int idv, QString url, int attempt, int delayMs);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -175,9 +181,13 @@ private:
     void SlowerInView(int view);
     void SetPlayButton(bool playing);
     void SeekViewTo(int idv, const CLxTime& time);
+    void FinishRowOpen(int view, int row, int kind);
+    void ShowPendingNotices();
 
     static int PanelCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
     static int TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
+    // Unplayable files and dropped streams, told from the engine's threads.
+    static void PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1);
 
     uint32_t m_stickMode = 0;
     uint32_t m_listMode = 0;
@@ -191,9 +201,8 @@ private:
     uint32_t m_playingViews = 0;
     QList<QListWidgetItem*> m_selectedItems;
     int m_timerId = 0;
-    float m_viewAspect[kPlayerViews] = {};
-    CLxTime m_cutStart[kPlayerViews];
-    uint8_t m_cutMarked[kPlayerViews] = {};
+    QStringList m_pendingNotices;
+    bool m_noticeShown = false;
     Ui::MainWindow* ui = nullptr;
     AddDiskFile* m_addDiskFile = nullptr;
     AddUrl* m_addUrl = nullptr;

@@ -1,11 +1,18 @@
 #include "MainWindow.h"
 
+#include "CLxFileDesc.h"
+#include "CLxPlayFileEvent.h"
+#include "CLxStreamLogin.h"
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerRules.h"
+#include "dialogs/DialogFrame.h"
+
+#include <QFileInfo>
 
 namespace
 {
@@ -25,12 +32,21 @@ QString TimeOfDay(const CLxTime& t)
 
 bool Running(unsigned state)
 {
-    return (state & LXSTATE_OPEN) && !(state & LXSTATE_END);
+    return ViewRunning(state);
 }
 
 bool AtEnd(unsigned state)
 {
-    return (state & LXSTATE_OPEN) && (state & LXSTATE_END);
+    return ViewAtEnd(state);
+}
+
+// The name the operator knows a file or stream by: a local file's name, else the URL without its password.
+QString ShownName(const QString& url)
+{
+    const int at = url.indexOf(QLatin1String("filename="));
+    if (at >= 0)
+        return QFileInfo(url.mid(at + 9)).fileName();
+    return QString::fromUtf8(MainWindow::RedactUrl(url.toUtf8()));
 }
 } // namespace
 
@@ -106,30 +122,29 @@ int MainWindow::PlayRow(int row)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const int s = pc->GetSelectView(m_panel);
-    const unsigned state = ViewState(s);
     CLxFile* current = ViewEntry(s);
+    CLxFile* e = RowEntry(row);
     int r = -1;
-    // a view at its end is opened afresh: jumping inside its finished list would show nothing
-    if (Running(state) && current && current->kind != kLxFileLive) {
-        CLxFile* e = RowEntry(row);
-        if (e && e->kind != 0) {
-            if (e->kind != kLxFileLive) {
-                r = pc->SeekFile(m_panel, s, e);
-            } else {
-                ClearRowPlayState(s);
-                r = pc->OpenUrl(m_panel, s, e, m_panelCallback, OnSignal());
-                if (r == 0)
-                    ui->m_playfileList->SetItemFlag(row, unsigned(s), true);
-            }
-            if (r == 0) {
-                m_cutMarked[s] = 0;
-                m_playingViews |= 1u << s;
-                ShowViewControls(s, e->kind);
-                on_stick_sel(m_stickMode);
-            }
-        }
-    } else {
+    switch (DecideRowOpen(ViewState(s), current ? current->kind : 0, e ? e->kind : 0)) {
+    case RowOpen::Refuse:
+        break;
+    case RowOpen::SeekInList:
+        r = pc->SeekFile(m_panel, s, e);
+        // The view's list starts at the entry it was opened on: an earlier row opens afresh.
+        if (r != 0)
+            r = OpenRowInView(s, row);
+        else
+            FinishRowOpen(s, row, e->kind);
+        break;
+    case RowOpen::OpenStream:
+        ClearRowPlayState(s);
+        r = pc->OpenUrl(m_panel, s, e, m_panelCallback, OnSignal());
+        if (r == 0)
+            FinishRowOpen(s, row, e->kind);
+        break;
+    case RowOpen::OpenAfresh:
         r = OpenRowInView(s, row);
+        break;
     }
     handlePlaySliderPerSec(s);
     return r;
@@ -141,33 +156,45 @@ int MainWindow::OpenRowInView(int view, int row)
     if (!e || e->kind == 0 || view < 0 || view >= kPlayerViews)
         return -1;
     CPlayControler* pc = CPlayControler::GetInstance();
+    int r;
     if (e->kind != kLxFileLive) {
-        const int r = pc->OpenFileList(m_panel, view, e, m_panelCallback, OnSignal());
-        if (r != 0)
-            return r;
+        r = pc->OpenFileList(m_panel, view, e, m_panelCallback, OnSignal());
     } else {
         ClearRowPlayState(view);
-        const int r = pc->OpenUrl(m_panel, view, e, m_panelCallback, OnSignal());
-        if (r != 0)
-            return r;
-        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+        r = pc->OpenUrl(m_panel, view, e, m_panelCallback, OnSignal());
     }
-    m_cutMarked[view] = 0;
-    m_playingViews |= 1u << view;
-    ShowViewControls(view, e->kind);
-    on_stick_sel(m_stickMode);
+    if (r != 0) {
+        // Why each entry failed comes as its own event; the view stays as it was.
+        LxPrintf("OpenRowInView: view %d cannot open row %d (%d)\n", view, row, r);
+        return r;
+    }
+    FinishRowOpen(view, row, e->kind);
     return 0;
+}
+
+void MainWindow::FinishRowOpen(int view, int row, int kind)
+{
+    if (kind == kLxFileLive)
+        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+    if (PlayerViewState* v = CPlayControler::GetInstance()->View(view)) {
+        v->cutMarked = false;
+        v->retry = 0;
+    }
+    m_playingViews |= 1u << view;
+    ShowViewControls(view, kind);
+    on_stick_sel(m_stickMode);
 }
 
 int MainWindow::StopView(int view)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     ClearRowPlayState(view);
+    PlayerViewState* state = pc->View(view);
     const int r = pc->CloseView(m_panel, view, m_panelCallback, OnSignal());
-    if (view < 0 || view >= kPlayerViews)
+    if (!state)
         return r;
-    m_cutMarked[view] = 0;
-    m_viewAspect[view] = 0;
+    state->cutMarked = false;
+    state->aspect = 0;
     pc->SetDisplayScale(m_panel, view, 0, 0.0f);
     m_playingViews &= ~(1u << view);
     on_stick_sel(m_stickMode);
@@ -255,30 +282,30 @@ void MainWindow::UpdateInfoLine(int view)
 
 void MainWindow::ShowViewControls(int view, int kind)
 {
-    if (view < 0 || view >= kPlayerViews)
+    PlayerViewState* v = CPlayControler::GetInstance()->View(view);
+    if (!v)
         return;
     const unsigned state = ViewState(view);
-    if (!Running(state)) {
-        ResetPlayButtons();
-        ResetProgress();
-        UpdateInfoLine(view);
-        m_cutMarked[view] = 0;
-    } else if (kind == kLxFileLive) {
-        ResetPlayButtons();
-        ResetProgress();
-        UpdateInfoLine(view);
-        ui->btnPlayorPause->setEnabled(false);
-        SetPlayButton(true);
-        ui->btnStop->setEnabled(true);
-        ui->btnSnap->setEnabled(true);
-    } else if (kind >= 1 && kind <= 3) {
-        EnablePlayButtons(true);
+    PlayButtons b;
+    if (!ButtonsFor(state, kind, &b))
+        return;
+    if (!Running(state))
+        v->cutMarked = false;
+    ui->btnPlayorPause->setEnabled(b.play);
+    SetPlayButton(b.playing);
+    ui->btnStop->setEnabled(b.stop);
+    for (QPushButton* button : {ui->btnFaster, ui->btnSlower, ui->btnFrame})
+        button->setEnabled(b.speed);
+    ui->btnSnap->setEnabled(b.snap);
+    ui->btnCut->setEnabled(b.cut);
+    ui->btnCut->setChecked(b.cut && v->cutMarked);
+    if (b.progress) {
         ui->sliderProgress->setEnabled(true);
         UpdateInfoLine(view);
         handlePlaySliderPerSec(view);
-        ui->btnPlayorPause->setEnabled(true);
-        SetPlayButton(!(state & LXSTATE_PAUSED));
-        ui->btnCut->setChecked(m_cutMarked[view] == 1);
+    } else {
+        ResetProgress();
+        UpdateInfoLine(view);
     }
 }
 
@@ -532,9 +559,10 @@ QByteArray MainWindow::RedactUrl(const QByteArray& url)
 
 void MainWindow::on_playfile_handoff(int view, QString url)
 {
-    if (view < 0 || view >= kPlayerViews)
+    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    if (!state)
         return;
-    m_cutMarked[view] = 0;
+    state->cutMarked = false;
     ui->btnCut->setChecked(false);
     if (url.isEmpty())
         return;
@@ -545,8 +573,10 @@ void MainWindow::on_playfile_handoff(int view, QString url)
     const int row = FindRowByUrl(local);
     LxPrintf("==== on_playfile_handoff, idv = %d, row = %d\n", view, row);
     LxPrintf("==== url = %s\n", RedactUrl(local).constData());
-    if (row >= 0)
+    if (row >= 0) {
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+        ui->m_playfileList->SetItemUnplayable(row, QString());
+    }
     CLxFile* e = nullptr;
     pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
     if (!e) {
@@ -570,6 +600,75 @@ void MainWindow::on_login_result(int view, QString url, uint error)
         // the operator learns why the view stayed dark
         if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
             ui->labelFileInfo->setText(tr("login_failed"));
-    } else
-        on_playfile_handoff(view, url);
+        return;
+    }
+    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    const bool back = state && state->retry > 0;
+    if (state)
+        state->retry = 0;
+    on_playfile_handoff(view, url);
+    if (back && view == CPlayControler::GetInstance()->GetSelectView(m_panel))
+        ui->labelFileInfo->setText(tr("stream_restored").arg(ShownName(url)));
+}
+
+void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1)
+{
+    const int view = window->FindViewByPlayer(window->m_panel, sender);
+    if (view < 0 || !param1)
+        return;
+    if (code == LXEVENT_FILE_FAILED) {
+        const auto* event = static_cast<const CLxPlayFileEvent*>(param1);
+        if (!event->fileDesc)
+            return;
+        QString url;
+        CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
+        QString reason = QString::fromUtf8(event->reason ? event->reason : "");
+        if (reason.isEmpty())
+            reason = QString::number(event->error);
+        emit window->onFileFailed(view, url, reason);
+    } else if (code == LXEVENT_STREAM_LOST) {
+        const auto* lost = static_cast<const CLxStreamLogin*>(param1);
+        emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs);
+    }
+}
+
+void MainWindow::OnFileFailed(int view, QString url, QString reason)
+{
+    char local[kEnginePathBytes] = {};
+    CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
+    const int row = FindRowByUrl(local);
+    if (row >= 0)
+        ui->m_playfileList->SetItemUnplayable(row, reason);
+    const QString text = tr("cannot_play").arg(ShownName(url), reason);
+    LxPrintf("OnFileFailed: view %d, row %d: %s\n", view, row, text.toLocal8Bit().constData());
+    if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
+        ui->labelFileInfo->setText(text);
+    m_pendingNotices << text;
+    // Several files of a list may fail at once: one notice tells them all.
+    QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
+}
+
+void MainWindow::ShowPendingNotices()
+{
+    if (m_noticeShown || m_pendingNotices.isEmpty())
+        return;
+    m_noticeShown = true;
+    while (!m_pendingNotices.isEmpty()) {
+        const QString text = m_pendingNotices.join(QLatin1Char('\n'));
+        m_pendingNotices.clear();
+        PlayerDialog::ShowNotice(this, tr("tip"), text);
+    }
+    m_noticeShown = false;
+}
+
+void MainWindow::OnStreamLost(int view, QString url, int attempt, int delayMs)
+{
+    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    if (!state || !(m_playingViews & (1u << view)))
+        return;
+    state->retry = attempt;
+    const QString text = tr("stream_lost").arg(ShownName(url)).arg((delayMs + 999) / 1000).arg(attempt);
+    LxPrintf("OnStreamLost: view %d, %s\n", view, text.toLocal8Bit().constData());
+    if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
+        ui->labelFileInfo->setText(text);
 }

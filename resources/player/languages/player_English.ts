@@ -136,6 +136,18 @@
         <translation>Go to offset</translation>
     </message>
     <message>
+        <source>cannot_play</source>
+        <translation>Cannot play %1: %2</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Stream lost: %1. Reconnecting in %2 s (attempt %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Stream back: %1</translation>
+    </message>
+    <message>
         <source>login_failed</source>
         <translation>The stream refused the connection.</translation>
     </message>
