@@ -4,6 +4,7 @@
 #include "AddUrl.h"
 #include "CLxFileDescList.h"
 #include "CLxPlayFileList.h"
+#include "DialogFrame.h"
 #include "DialogTip.h"
 #include "ILxCallback.h"
 #include "LxBase.h"
@@ -232,7 +233,15 @@ void MainWindow::OpenCommandLineFile(const char* arg)
     const QString text = arg ? QString::fromLocal8Bit(arg) : QString();
     if (text.isEmpty())
         return;
-    AddLocalPaths({QFileInfo(text).absoluteFilePath()}, true);
+    const QFileInfo info(text);
+    // Asked to play it, the operator learns why nothing plays.
+    if (!IsPlayableSuffix(info.suffix())) {
+        const QString message = tr("cannot_play").arg(info.fileName(), tr("not_a_recording"));
+        ui->labelFileInfo->setText(message);
+        PlayerDialog::ShowNotice(this, tr("tip"), message);
+        return;
+    }
+    AddLocalPaths({info.absoluteFilePath()}, true);
 }
 
 void MainWindow::AddToPlayList(CLxFileDescList* list)

@@ -3,6 +3,7 @@
 #include "CLxFileDesc.h"
 #include "CLxPlayFileEvent.h"
 #include "CLxStreamLogin.h"
+#include "DialogFrame.h"
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "MainWindowForm.h"
@@ -10,7 +11,6 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerRules.h"
-#include "dialogs/DialogFrame.h"
 
 #include <QFileInfo>
 

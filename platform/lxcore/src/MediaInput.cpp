@@ -82,6 +82,9 @@ std::string MediaInput::OpenFailure(const std::string& source, bool network, int
     std::string text = averror < 0 ? LxMediaErrorText(averror) : code == LXMEDIA_EDENIED ? "protocol not allowed" : "";
     if (text.empty())
         text = "error " + std::to_string(code);
+    // With our fixed options FFmpeg refuses a local file this way only for a format off the whitelist.
+    if (!network && averror == AVERROR(EINVAL))
+        text = "not a recording format the player reads (" + text + ")";
     QFileInfo info(QString::fromLocal8Bit(source.c_str()));
     // FFmpeg says the same of an empty file as of a damaged one; the operator is better served by the size.
     if (!network && info.isFile() && info.size() == 0)

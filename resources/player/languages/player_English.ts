@@ -140,6 +140,10 @@
         <translation>Cannot play %1: %2</translation>
     </message>
     <message>
+        <source>not_a_recording</source>
+        <translation>not a video recording the player plays (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
         <source>stream_lost</source>
         <translation>Stream lost: %1. Reconnecting in %2 s (attempt %3)</translation>
     </message>
