@@ -183,6 +183,9 @@ private:
     void SeekViewTo(int idv, const CLxTime& time);
     void FinishRowOpen(int view, int row, int kind);
     void ShowPendingNotices();
+    QString ViewName(int view) const;
+    // What the information line says of a stream that dropped or came back; empty otherwise.
+    QString StreamText(int view) const;
 
     static int PanelCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
     static int TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2);

@@ -179,6 +179,7 @@ void MainWindow::FinishRowOpen(int view, int row, int kind)
     if (PlayerViewState* v = CPlayControler::GetInstance()->View(view)) {
         v->cutMarked = false;
         v->retry = 0;
+        v->restored = false;
     }
     m_playingViews |= 1u << view;
     ShowViewControls(view, kind);
@@ -254,6 +255,11 @@ void MainWindow::UpdateInfoLine(int view)
     const unsigned state = ViewState(view);
     if (!e || e->name.IsEmpty() || AtEnd(state)) {
         ui->labelFileInfo->setText(QString());
+        return;
+    }
+    const QString stream = StreamText(view);
+    if (!stream.isEmpty()) {
+        ui->labelFileInfo->setText(stream);
         return;
     }
     QString status;
@@ -602,13 +608,29 @@ void MainWindow::on_login_result(int view, QString url, uint error)
             ui->labelFileInfo->setText(tr("login_failed"));
         return;
     }
-    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    const bool back = state && state->retry > 0;
-    if (state)
+    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view)) {
+        state->restored = state->restored || state->retry > 0;
         state->retry = 0;
+    }
     on_playfile_handoff(view, url);
-    if (back && view == CPlayControler::GetInstance()->GetSelectView(m_panel))
-        ui->labelFileInfo->setText(tr("stream_restored").arg(ShownName(url)));
+}
+
+// The stream's own URL, as the view holds it: the engine's copy keeps only what its URL grammar reads.
+QString MainWindow::ViewName(int view) const
+{
+    CLxString url;
+    CPlayControler::GetInstance()->GetViewUrl(view, &url);
+    return ShownName(QString::fromLocal8Bit(url.GetBuffer()));
+}
+
+QString MainWindow::StreamText(int view) const
+{
+    const PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    if (state && state->retry > 0)
+        return tr("stream_lost").arg(ViewName(view)).arg((state->retryDelayMs + 999) / 1000).arg(state->retry);
+    if (state && state->restored)
+        return tr("stream_restored").arg(ViewName(view));
+    return QString();
 }
 
 void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1)
@@ -661,14 +683,15 @@ void MainWindow::ShowPendingNotices()
     m_noticeShown = false;
 }
 
-void MainWindow::OnStreamLost(int view, QString url, int attempt, int delayMs)
+void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
 {
     PlayerViewState* state = CPlayControler::GetInstance()->View(view);
     if (!state || !(m_playingViews & (1u << view)))
         return;
     state->retry = attempt;
-    const QString text = tr("stream_lost").arg(ShownName(url)).arg((delayMs + 999) / 1000).arg(attempt);
-    LxPrintf("OnStreamLost: view %d, %s\n", view, text.toLocal8Bit().constData());
+    state->retryDelayMs = delayMs;
+    state->restored = false;
+    LxPrintf("OnStreamLost: view %d, %s\n", view, StreamText(view).toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
-        ui->labelFileInfo->setText(text);
+        UpdateInfoLine(view);
 }

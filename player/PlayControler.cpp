@@ -284,6 +284,7 @@ int CPlayControler::CloseView(LXHANDLE panel, int view, CLxObject* receiver, LxS
         m_views[size_t(view)].entry = nullptr;
         m_views[size_t(view)].url.Empty();
         m_views[size_t(view)].retry = 0;
+        m_views[size_t(view)].restored = false;
     }
     return 0;
 }

@@ -21,4 +21,6 @@ struct PlayerViewState {
     CLxTime cutStart;         // start of the clip being marked
     bool cutMarked = false;   // a clip start is marked
     int retry = 0;            // reconnect attempt of a stream that dropped, 0 while it plays
+    int retryDelayMs = 0;     // the wait before that attempt
+    bool restored = false;    // the stream came back after a loss
 };

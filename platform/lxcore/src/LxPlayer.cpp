@@ -62,6 +62,8 @@ std::shared_ptr<TaskObject> FindTask(LXHANDLE handle)
 // Waits between reconnects of a dropped stream: 1 s, doubled each time, at most 30 s.
 constexpr int kRetryFirstMs = 1000;
 constexpr int kRetryLastMs = 30000;
+// A stream that logs in and drops again within this time keeps its growing wait instead of starting over.
+constexpr int kSteadyMs = 10000;
 
 int RetryDelayMs(int attempt)
 {
@@ -93,10 +95,12 @@ void KeepStream(PlayerObject* obj)
             std::unique_lock<std::mutex> check(k.m);
             // The caller stopped, closed or reopened the player meanwhile: its word wins.
             if (generation == k.generation && k.waiting && !k.quit) {
-                if (clear)
+                if (clear) {
                     k.cleared = true;
-                else
+                } else {
                     k.waiting = false;
+                    k.connecting = true;
+                }
                 check.unlock();
                 if (clear)
                     obj->core->Stop();
@@ -116,7 +120,7 @@ void CancelRetry(PlayerObject& obj)
     {
         std::lock_guard<std::mutex> lk(k.m);
         ++k.generation;
-        k.up = k.waiting = false;
+        k.up = k.waiting = k.connecting = false;
         k.attempt = k.lastError = 0;
     }
     std::lock_guard<std::mutex> op(k.op);
@@ -139,11 +143,15 @@ bool StreamLost(PlayerObject* obj, LXHANDLE handle)
         std::lock_guard<std::mutex> lk(k.m);
         if (!k.live || !k.up || k.quit)
             return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!k.connecting && now - k.upSince >= std::chrono::milliseconds(kSteadyMs))
+            k.attempt = 0;
+        k.connecting = false;
         attempt = ++k.attempt;
         delay = RetryDelayMs(attempt);
         error = k.lastError;
         url = k.url;
-        k.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+        k.due = now + std::chrono::milliseconds(delay);
         k.waiting = true;
         k.cleared = false;
         if (!k.thread.joinable())
@@ -185,13 +193,14 @@ PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
         bool report;
         {
             std::lock_guard<std::mutex> lk(k.m);
-            attempt = k.attempt;
+            attempt = k.connecting ? k.attempt : 0;
             // A failed reconnect is told by the next loss event, not as a refused login.
             report = error == 0 || !k.up;
             k.lastError = error;
             if (error == 0) {
                 k.up = k.live;
-                k.attempt = 0;
+                k.connecting = false;
+                k.upSince = std::chrono::steady_clock::now();
             }
         }
         CLxStreamLogin login(url.c_str(), error);
@@ -646,7 +655,7 @@ int LxPlayerGetState(LXHANDLE player, unsigned* state)
     {
         std::lock_guard<std::mutex> lk(p->keeper.m);
         const StreamKeeper& k = p->keeper;
-        if (k.live && k.up && (k.waiting || k.attempt > 0 || (st & LXSTATE_END)))
+        if (k.live && k.up && (k.waiting || k.connecting || (st & LXSTATE_END)))
             st = (st & ~(LXSTATE_IDLE | LXSTATE_END | LXSTATE_ERROR)) | LXSTATE_OPEN | LXSTATE_RETRY;
     }
     *state = st;

@@ -27,13 +27,15 @@ struct StreamKeeper {
     std::mutex m;
     std::condition_variable cv;
     std::string url;
-    bool live = false;    // the player holds one stream URL
-    bool up = false;      // the stream played since the caller started it
-    bool waiting = false; // lost; reopened at due
-    bool cleared = false; // the lost stream's picture is taken off the view
-    int attempt = 0;
+    bool live = false;       // the player holds one stream URL
+    bool up = false;         // the stream played since the caller started it
+    bool waiting = false;    // lost; reopened at due
+    bool cleared = false;    // the lost stream's picture is taken off the view
+    bool connecting = false; // reopened, its login not yet heard
+    int attempt = 0;         // reconnects since the stream last played steadily
     int lastError = 0;
     std::chrono::steady_clock::time_point due;
+    std::chrono::steady_clock::time_point upSince;
     unsigned generation = 0;
     bool quit = false;
     std::thread thread;
