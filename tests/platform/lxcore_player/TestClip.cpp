@@ -14,6 +14,22 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+namespace
+{
+
+// Encodes one frame (null: the rest) and writes what the encoder gives back.
+void Encode(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, const AVStream* st, AVFormatContext* out)
+{
+    avcodec_send_frame(enc, frame);
+    while (avcodec_receive_packet(enc, pkt) == 0) {
+        av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+        pkt->stream_index = st->index;
+        av_interleaved_write_frame(out, pkt);
+    }
+}
+
+} // namespace
+
 int TestClip::SecondOfGrey(int grey, int seconds)
 {
     // Video range: luma 16..235 stands for 0..255.
@@ -80,14 +96,7 @@ int TestClip::Write(const std::string& path) const
     frame->height = height;
     av_frame_get_buffer(frame, 0);
     AVPacket* pkt = av_packet_alloc();
-    auto drain = [&](AVFrame* f) {
-        avcodec_send_frame(enc, f);
-        while (avcodec_receive_packet(enc, pkt) == 0) {
-            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-            pkt->stream_index = st->index;
-            av_interleaved_write_frame(out, pkt);
-        }
-    };
+    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out); };
     for (int i = 0; r >= 0 && i < fps * seconds; ++i) {
         av_frame_make_writable(frame);
         const int grey = GreyOfSecond(i / fps);
@@ -154,14 +163,7 @@ int WriteAudioOnly(const std::string& path)
     frame->sample_rate = enc->sample_rate;
     frame->nb_samples = enc->frame_size > 0 ? enc->frame_size : 1024;
     AVPacket* pkt = av_packet_alloc();
-    auto drain = [&](AVFrame* f) {
-        avcodec_send_frame(enc, f);
-        while (avcodec_receive_packet(enc, pkt) == 0) {
-            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-            pkt->stream_index = st->index;
-            av_interleaved_write_frame(out, pkt);
-        }
-    };
+    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out); };
     if (st && r >= 0 && av_frame_get_buffer(frame, 0) >= 0) {
         for (int64_t done = 0; done < enc->sample_rate; done += frame->nb_samples) {
             av_frame_make_writable(frame);
