@@ -202,8 +202,11 @@ int MainWindow::StopView(int view)
     if (view == pc->GetSelectView(m_panel)) {
         ResetPlayButtons();
         ResetProgress();
-        ui->labelFileInfo->setText(QString());
+        // A list that ended on a file it could not play leaves the reason in view.
+        if (!state->failed)
+            ui->labelFileInfo->setText(QString());
     }
+    state->failed = false;
     return r;
 }
 
@@ -583,6 +586,7 @@ void MainWindow::on_playfile_handoff(int view, QString url)
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
         ui->m_playfileList->SetItemUnplayable(row, QString());
     }
+    state->failed = false;
     CLxFile* e = nullptr;
     pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
     if (!e) {
@@ -662,6 +666,8 @@ void MainWindow::OnFileFailed(int view, QString url, QString reason)
     if (row >= 0)
         ui->m_playfileList->SetItemUnplayable(row, reason);
     const QString text = tr("cannot_play").arg(ShownName(url), reason);
+    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view))
+        state->failed = true;
     LxPrintf("OnFileFailed: view %d, row %d: %s\n", view, row, text.toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
         ui->labelFileInfo->setText(text);

@@ -23,4 +23,5 @@ struct PlayerViewState {
     int retry = 0;            // reconnect attempt of a stream that dropped, 0 while it plays
     int retryDelayMs = 0;     // the wait before that attempt
     bool restored = false;    // the stream came back after a loss
+    bool failed = false;      // the last file it met could not play (its reason is on the information line)
 };

@@ -98,6 +98,29 @@ private slots:
         QCOMPARE(m_window->StopView(0), 0);
     }
 
+    // A file met while the list plays is skipped; the reason stays on the information line once the list ends.
+    void fileMetWhilePlayingIsToldAfterTheEnd()
+    {
+        const QString good = m_dir.filePath("plays-first.mp4");
+        const QString bad = m_dir.filePath("empty-next.mp4");
+        TestClip clip;
+        clip.seconds = 2;
+        QCOMPARE(clip.Write(good.toStdString()), 0);
+        QCOMPARE(TestClip::WriteUnplayable("empty", bad.toStdString()), 0);
+        CPlayControler* pc = CPlayControler::GetInstance();
+        pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_LIST);
+        m_window->AddLocalPaths({good, bad}, false);
+        m_notices.clear();
+        QCOMPARE(m_window->PlayRow(RowOf("plays-first.mp4")), 0);
+        QTRY_VERIFY(m_window->PlayingViews() & 1);
+        QCOMPARE(pc->PlayFaster(m_window->Panel(), 0, nullptr), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!(m_window->PlayingViews() & 1), 10000);
+        QVERIFY2(InfoLine().contains("empty-next.mp4") && InfoLine().contains("0 bytes"), qPrintable(InfoLine()));
+        QTRY_VERIFY(Noticed("empty-next.mp4", "0 bytes"));
+        QVERIFY(!List()->item(RowOf("empty-next.mp4"))->data(PlayListWidget::RoleUnplayable).toString().isEmpty());
+        pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_SINGLE);
+    }
+
     void tellsWhyAFileCannotPlay_data()
     {
         QTest::addColumn<QString>("kind");

@@ -13,7 +13,8 @@ class CLxTime;
 // File player of the media engine. Every call accepts a null, closed or deleted handle and returns
 // LXERR_ARG then. Players draw into the widget whose native window id they are given (pass
 // (void*)widget->winId()); create, refresh and delete them on the GUI thread. Stream receivers are
-// called on the player's thread; after LxPlayerClose returns none is called any more.
+// called on the player's thread (a file LxPlayerOpenFile skips: on its caller's); after LxPlayerClose returns
+// none is called any more.
 
 // A task groups players that share one speed. mode is kept.
 int LxPlayerTaskCreate(LXHANDLE* task, int mode);
