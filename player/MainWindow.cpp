@@ -298,7 +298,7 @@ void MainWindow::on_stick_sel(uint stick)
         m_stickMode = stick;
         key = "stick_playing";
         look = "play";
-        if (KeepOnTop(m_stickMode, m_playingViews))
+        if (KeepOnTop(m_stickMode, PlayingViews()))
             flags |= Qt::WindowStaysOnTopHint;
     }
     ui->btnStick->setToolTip(tr(key));

@@ -61,7 +61,8 @@ public:
     int ClearRowPlayState(int idv);
     int FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const;
     LXHANDLE Panel() const { return m_panel; }
-    uint32_t PlayingViews() const { return m_playingViews; }
+    // One bit per view that plays, view 0 lowest.
+    uint32_t PlayingViews() const;
     void AddToPlayList(CLxFileDescList* list);
     void AddLocalPaths(const QStringList& paths, bool play);
     void TakeSnapshot(int idv);
@@ -201,7 +202,6 @@ private:
     int m_menuView = -1;
     LXHANDLE m_panel = nullptr;
     bool m_playAfterAdd = false;
-    uint32_t m_playingViews = 0;
     QList<QListWidgetItem*> m_selectedItems;
     int m_timerId = 0;
     QStringList m_pendingNotices;

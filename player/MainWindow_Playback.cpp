@@ -30,16 +30,6 @@ QString TimeOfDay(const CLxTime& t)
     return QString::asprintf("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
 }
 
-bool Running(unsigned state)
-{
-    return ViewRunning(state);
-}
-
-bool AtEnd(unsigned state)
-{
-    return ViewAtEnd(state);
-}
-
 // The name the operator knows a file or stream by: a local file's name, else the URL without its password.
 QString ShownName(const QString& url)
 {
@@ -63,6 +53,15 @@ CLxFile* MainWindow::ViewEntry(int view)
     CLxFile* f = nullptr;
     CPlayControler::GetInstance()->GetViewFile(view, &f);
     return f;
+}
+
+uint32_t MainWindow::PlayingViews() const
+{
+    uint32_t views = 0;
+    for (int v = 0; v < kPlayerViews; ++v)
+        if (const PlayerViewState* state = CPlayControler::GetInstance()->View(v))
+            views |= state->playing ? 1u << v : 0u;
+    return views;
 }
 
 int MainWindow::FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const
@@ -180,8 +179,8 @@ void MainWindow::FinishRowOpen(int view, int row, int kind)
         v->cutMarked = false;
         v->retry = 0;
         v->restored = false;
+        v->playing = true;
     }
-    m_playingViews |= 1u << view;
     ShowViewControls(view, kind);
     on_stick_sel(m_stickMode);
 }
@@ -196,8 +195,8 @@ int MainWindow::StopView(int view)
         return r;
     state->cutMarked = false;
     state->aspect = 0;
+    state->playing = false;
     pc->SetDisplayScale(m_panel, view, 0, 0.0f);
-    m_playingViews &= ~(1u << view);
     on_stick_sel(m_stickMode);
     if (view == pc->GetSelectView(m_panel)) {
         ResetPlayButtons();
@@ -219,9 +218,9 @@ void MainWindow::timerEvent(QTimerEvent* event)
     const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
     for (int v = 0; v < kPlayerViews; ++v) {
         const unsigned state = ViewState(v);
-        if (AtEnd(state))
+        if (ViewAtEnd(state))
             StopView(v);
-        else if (v == s && Running(state) && !m_progressHeld)
+        else if (v == s && ViewRunning(state) && !m_progressHeld)
             handlePlaySliderPerSec(s);
     }
 }
@@ -256,7 +255,7 @@ void MainWindow::UpdateInfoLine(int view)
     CPlayControler* pc = CPlayControler::GetInstance();
     CLxFile* e = ViewEntry(view);
     const unsigned state = ViewState(view);
-    if (!e || e->name.IsEmpty() || AtEnd(state)) {
+    if (!e || e->name.IsEmpty() || ViewAtEnd(state)) {
         ui->labelFileInfo->setText(QString());
         return;
     }
@@ -298,7 +297,7 @@ void MainWindow::ShowViewControls(int view, int kind)
     PlayButtons b;
     if (!ButtonsFor(state, kind, &b))
         return;
-    if (!Running(state))
+    if (!ViewRunning(state))
         v->cutMarked = false;
     ui->btnPlayorPause->setEnabled(b.play);
     SetPlayButton(b.playing);
@@ -322,7 +321,7 @@ int MainWindow::SeekToSecond(int seconds)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const int s = pc->GetSelectView(m_panel);
-    if (AtEnd(ViewState(s))) {
+    if (ViewAtEnd(ViewState(s))) {
         ResetPlayButtons();
         ResetProgress();
         UpdateInfoLine(s);
@@ -538,7 +537,7 @@ void MainWindow::on_viewWindow_sel(int view)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const unsigned state = ViewState(view);
-    if (!Running(state)) {
+    if (!ViewRunning(state)) {
         pc->SetViewFile(view, nullptr);
         pc->SetViewUrl(view, "");
         ClearRowPlayState(view);
@@ -692,7 +691,7 @@ void MainWindow::ShowPendingNotices()
 void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
 {
     PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    if (!state || !(m_playingViews & (1u << view)))
+    if (!state || !state->playing)
         return;
     state->retry = attempt;
     state->retryDelayMs = delayMs;

@@ -16,6 +16,7 @@ struct PlayerViewState {
     CLxFile* entry = nullptr; // the play-list entry shown
     CLxString url;            // that entry's URL
     int speed = 1;            // speed code: 1 normal, n faster, -n slower
+    bool playing = false;     // the window opened something in it that has not been stopped
     bool listening = false;   // its sound is on
     float aspect = 0;         // display ratio chosen, 0 fills the view
     CLxTime cutStart;         // start of the clip being marked
