@@ -28,6 +28,11 @@ namespace lxcore
 
 StreamKeeper::~StreamKeeper()
 {
+    Quit();
+}
+
+void StreamKeeper::Quit()
+{
     {
         std::lock_guard<std::mutex> lk(m);
         quit = true;
@@ -451,13 +456,7 @@ int LxPlayerDelete(LXHANDLE player)
             t->second->players.erase(player);
     }
     CancelRetry(*p);
-    {
-        std::lock_guard<std::mutex> lk(p->keeper.m);
-        p->keeper.quit = true;
-        p->keeper.cv.notify_all();
-    }
-    if (p->keeper.thread.joinable())
-        p->keeper.thread.join();
+    p->keeper.Quit();
     p->core->ClearEvents();
     p->core->Stop();
     p->stream.DetachAll();

@@ -43,6 +43,8 @@ struct StreamKeeper {
     std::mutex op;
 
     ~StreamKeeper();
+    // Ends the keeper's thread; no reconnect is scheduled after it.
+    void Quit();
 };
 
 // What a player handle points to.
