@@ -1,9 +1,5 @@
 #include "MainWindow.h"
 
-#include "CLxFileDesc.h"
-#include "CLxPlayFileEvent.h"
-#include "CLxStreamLogin.h"
-#include "DialogFrame.h"
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "MainWindowForm.h"
@@ -11,8 +7,6 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerRules.h"
-
-#include <QFileInfo>
 
 namespace
 {
@@ -28,15 +22,6 @@ QString TimeOfDay(const CLxTime& t)
     if (t.IsEmpty())
         return QString();
     return QString::asprintf("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
-}
-
-// The name the operator knows a file or stream by: a local file's name, else the URL without its password.
-QString ShownName(const QString& url)
-{
-    const int at = url.indexOf(QLatin1String("filename="));
-    if (at >= 0)
-        return QFileInfo(url.mid(at + 9)).fileName();
-    return QString::fromUtf8(MainWindow::RedactUrl(url.toUtf8()));
 }
 } // namespace
 
@@ -616,87 +601,4 @@ void MainWindow::on_login_result(int view, QString url, uint error)
         state->retry = 0;
     }
     on_playfile_handoff(view, url);
-}
-
-// The stream's own URL, as the view holds it: the engine's copy keeps only what its URL grammar reads.
-QString MainWindow::ViewName(int view) const
-{
-    CLxString url;
-    CPlayControler::GetInstance()->GetViewUrl(view, &url);
-    return ShownName(QString::fromLocal8Bit(url.GetBuffer()));
-}
-
-QString MainWindow::StreamText(int view) const
-{
-    const PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    if (state && state->retry > 0)
-        return tr("stream_lost").arg(ViewName(view)).arg((state->retryDelayMs + 999) / 1000).arg(state->retry);
-    if (state && state->restored)
-        return tr("stream_restored").arg(ViewName(view));
-    return QString();
-}
-
-void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1)
-{
-    const int view = window->FindViewByPlayer(window->m_panel, sender);
-    if (view < 0 || !param1)
-        return;
-    if (code == LXEVENT_FILE_FAILED) {
-        const auto* event = static_cast<const CLxPlayFileEvent*>(param1);
-        if (!event->fileDesc)
-            return;
-        QString url;
-        CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
-        QString reason = QString::fromUtf8(event->reason ? event->reason : "");
-        if (reason.isEmpty())
-            reason = QString::number(event->error);
-        emit window->onFileFailed(view, url, reason);
-    } else if (code == LXEVENT_STREAM_LOST) {
-        const auto* lost = static_cast<const CLxStreamLogin*>(param1);
-        emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs);
-    }
-}
-
-void MainWindow::OnFileFailed(int view, QString url, QString reason)
-{
-    char local[kEnginePathBytes] = {};
-    CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
-    const int row = FindRowByUrl(local);
-    if (row >= 0)
-        ui->m_playfileList->SetItemUnplayable(row, reason);
-    const QString text = tr("cannot_play").arg(ShownName(url), reason);
-    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view))
-        state->failed = true;
-    LxPrintf("OnFileFailed: view %d, row %d: %s\n", view, row, text.toLocal8Bit().constData());
-    if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
-        ui->labelFileInfo->setText(text);
-    m_pendingNotices << text;
-    // Several files of a list may fail at once: one notice tells them all.
-    QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
-}
-
-void MainWindow::ShowPendingNotices()
-{
-    if (m_noticeShown || m_pendingNotices.isEmpty())
-        return;
-    m_noticeShown = true;
-    while (!m_pendingNotices.isEmpty()) {
-        const QString text = m_pendingNotices.join(QLatin1Char('\n'));
-        m_pendingNotices.clear();
-        PlayerDialog::ShowNotice(this, tr("tip"), text);
-    }
-    m_noticeShown = false;
-}
-
-void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
-{
-    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    if (!state || !state->playing)
-        return;
-    state->retry = attempt;
-    state->retryDelayMs = delayMs;
-    state->restored = false;
-    LxPrintf("OnStreamLost: view %d, %s\n", view, StreamText(view).toLocal8Bit().constData());
-    if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
-        UpdateInfoLine(view);
 }
