@@ -50,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(ui->sliderVoice, &QSlider::valueChanged, this, &MainWindow::on_sliderVoiceValue_changed);
     connect(ui->m_playfileList, &PlayListWidget::deleteItem, this, &MainWindow::on_item_deleted);
     connect(m_setting, &Setting::onStickSel, this, &MainWindow::on_stick_sel);
-    // engine threads emit these three: the slots run on the GUI thread
+    // engine threads emit these: the slots run on the GUI thread
     connect(this, &MainWindow::onCutDone, this, &MainWindow::on_cut_done, Qt::QueuedConnection);
     connect(this, &MainWindow::onHandoffFile, this, &MainWindow::on_playfile_handoff, Qt::QueuedConnection);
     connect(this, &MainWindow::onLoginResult, this, &MainWindow::on_login_result, Qt::QueuedConnection);
@@ -293,14 +293,13 @@ void MainWindow::on_stick_sel(uint stick)
         m_stickMode = stick;
         key = "stick_always";
         look = "always";
-        flags |= Qt::WindowStaysOnTopHint;
     } else if (stick == kStickPlaying) {
         m_stickMode = stick;
         key = "stick_playing";
         look = "play";
-        if (KeepOnTop(m_stickMode, PlayingViews()))
-            flags |= Qt::WindowStaysOnTopHint;
     }
+    if (KeepOnTop(m_stickMode, PlayingViews()))
+        flags |= Qt::WindowStaysOnTopHint;
     ui->btnStick->setToolTip(tr(key));
     Repolish(ui->btnStick, "Stick", look);
     if (windowFlags() != flags || !isVisible()) {
