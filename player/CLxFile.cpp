@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,9 @@ int CLxFile::SetFromFileDesc(const CLxFileDesc* desc)
         return -4;
     SetUrl(desc->GetURI());
     length = desc->GetLength();
+    // A local file the engine could not read (cut, damaged) still has its size on disk.
+    if (length == 0 && kind == kLxFileLocal)
+        length = uint64_t(qMax<qint64>(0, QFileInfo(QString::fromLocal8Bit(path.GetBuffer())).size()));
     timeS = desc->GetTimeS();
     timeE = desc->GetTimeE();
     width = desc->GetWidth();

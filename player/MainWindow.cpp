@@ -13,6 +13,7 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerLog.h"
+#include "PlayerRules.h"
 #include "Setting.h"
 #include "WindowDragger.h"
 
@@ -24,9 +25,6 @@ namespace
 {
 constexpr Qt::WindowFlags kNormalFlags =
     Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
-constexpr int kStickNever = 0;
-constexpr int kStickAlways = 1;
-constexpr int kStickPlaying = 2;
 
 // The kept dialogs are built when first opened, so that none of them holds the window's first paint back.
 template <class Dialog> Dialog* KeptDialog(Dialog*& dialog, QWidget* parent)
@@ -68,6 +66,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::onCutDone, this, &MainWindow::OnCutDone, Qt::QueuedConnection);
     connect(this, &MainWindow::onHandoffFile, this, &MainWindow::OnPlayfileHandoff, Qt::QueuedConnection);
     connect(this, &MainWindow::onLoginResult, this, &MainWindow::OnLoginResult, Qt::QueuedConnection);
+    connect(this, &MainWindow::onFileFailed, this, &MainWindow::OnFileFailed, Qt::QueuedConnection);
+    connect(this, &MainWindow::onStreamLost, this, &MainWindow::OnStreamLost, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
     m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
@@ -143,6 +143,8 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         if (view < 0)
             return 0;
         emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()));
+    } else {
+        PlaybackEvent(window, code, sender, param1);
     }
     return 0;
 }
@@ -265,14 +267,13 @@ void MainWindow::OnStickSel(uint stick)
         m_stickMode = stick;
         key = "stick_always";
         look = "always";
-        flags |= Qt::WindowStaysOnTopHint;
     } else if (stick == kStickPlaying) {
         m_stickMode = stick;
         key = "stick_playing";
         look = "play";
-        if (m_playingViews)
-            flags |= Qt::WindowStaysOnTopHint;
     }
+    if (KeepOnTop(m_stickMode, PlayingViews()))
+        flags |= Qt::WindowStaysOnTopHint;
     ui->btnStick->setToolTip(tr(key));
     Repolish(ui->btnStick, "Stick", look);
     if (windowFlags() != flags || !isVisible()) {

@@ -3,6 +3,7 @@
 #include "CLxObject.h"
 #include "CLxTime.h"
 #include "LxCoreDefs.h"
+#include "PlayerViewState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class AddDiskFile;
 class AddUrl;
@@ -29,8 +31,6 @@ namespace Ui
 {
 class MainWindow;
 }
-
-constexpr int kPlayerViews = 16;
 
 // NeltaPlayer's one window: the play list, the 16-view panel and its controls.
 class MainWindow : public QMainWindow, public CLxObject
@@ -61,7 +61,8 @@ public:
     int ClearRowPlayState(int idv);
     int FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const;
     LXHANDLE Panel() const { return m_panel; }
-    uint32_t PlayingViews() const { return m_playingViews; }
+    // One bit per view that plays, view 0 lowest.
+    uint32_t PlayingViews() const;
     void AddToPlayList(CLxFileDescList* list);
     void AddLocalPaths(const QStringList& paths, bool play);
     void TakeSnapshot(int idv);
@@ -77,6 +78,8 @@ signals:
     void onCutDone(uint cmd, QByteArray src, QByteArray path);
     void onHandoffFile(int idv, QString Url);
     void onLoginResult(int idv, QString Url, uint error);
+    void onFileFailed(int idv, QString url, QString reason);
+    void onStreamLost(int idv, QString url, int attempt, int delayMs);
 
 public slots:
     void OnMenuBasicTriggered(QAction* action);
@@ -129,6 +132,10 @@ public slots:
     void OnItemDeleted(QModelIndex index);
     void OnBackupManagerClicked();
 
+private slots:
+    void OnFileFailed(int idv, QString url, QString reason);
+    void OnStreamLost(int idv, QString url, int attempt, int delayMs);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -171,9 +178,16 @@ private:
     void SlowerInView(int view);
     void SetPlayButton(bool playing);
     void SeekViewTo(int idv, const CLxTime& time);
+    void FinishRowOpen(int view, int row, int kind);
+    void ShowPendingNotices();
+    QString ViewName(int view) const;
+    // What the information line says of a stream that dropped or came back; empty otherwise.
+    QString StreamText(int view) const;
 
     static int PanelCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
     static int TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
+    // Unplayable files and dropped streams, told from the engine's threads.
+    static void PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1);
 
     uint32_t m_stickMode = 0;
     uint32_t m_listMode = 0;
@@ -181,12 +195,10 @@ private:
     int m_menuView = -1;
     LXHANDLE m_panel = nullptr;
     bool m_playAfterAdd = false;
-    uint32_t m_playingViews = 0;
     QList<QListWidgetItem*> m_selectedItems;
     int m_timerId = 0;
-    float m_viewAspect[kPlayerViews] = {};
-    CLxTime m_cutStart[kPlayerViews];
-    uint8_t m_cutMarked[kPlayerViews] = {};
+    QStringList m_pendingNotices;
+    bool m_noticeShown = false;
     Ui::MainWindow* ui = nullptr;
     AddDiskFile* m_addDiskFile = nullptr;
     AddUrl* m_addUrl = nullptr;

@@ -66,7 +66,8 @@ void MainWindow::OnViewRightSel(int idv, QPoint pos)
     for (int i = 0; i < 4; ++i) {
         QAction* a = aspect->addAction(tr(keys[i]));
         a->setCheckable(true);
-        a->setChecked(int(m_viewAspect[idv]) == codes[i]);
+        const PlayerViewState* view = CPlayControler::GetInstance()->View(idv);
+        a->setChecked(int(view ? view->aspect : 0) == codes[i]);
     }
     connect(aspect, &QMenu::triggered, this, &MainWindow::OnMenuAspectRatioTriggered);
     menu->addAction(tr("file_info"))->setEnabled(recorded);
@@ -97,7 +98,8 @@ void MainWindow::OnMenuViewRightTriggered(QAction* action)
 
 void MainWindow::OnMenuAspectRatioTriggered(QAction* action)
 {
-    if (m_menuView < 0 || m_menuView >= kPlayerViews)
+    PlayerViewState* view = CPlayControler::GetInstance()->View(m_menuView);
+    if (!view)
         return;
     const QString text = action->text();
     int aspect = -1, mode = 0;
@@ -113,7 +115,7 @@ void MainWindow::OnMenuAspectRatioTriggered(QAction* action)
     }
     if (aspect < 0)
         return;
-    m_viewAspect[m_menuView] = float(aspect);
+    view->aspect = float(aspect);
     CPlayControler::GetInstance()->SetDisplayScale(m_panel, m_menuView, mode, ratio);
 }
 
@@ -151,23 +153,24 @@ void MainWindow::TakeSnapshot(int idv)
 
 void MainWindow::CutClip(int idv)
 {
-    if (idv < 0 || idv >= kPlayerViews)
+    PlayerViewState* view = CPlayControler::GetInstance()->View(idv);
+    if (!view)
         return;
     const int p = ui->sliderProgress->value();
     CLxFile* e = ViewEntry(idv);
     if (!e) {
-        m_cutMarked[idv] = 0;
+        view->cutMarked = false;
         return;
     }
-    if (!m_cutMarked[idv]) {
-        m_cutMarked[idv] = 1;
-        m_cutStart[idv] = e->timeS;
-        m_cutStart[idv].Add(int64_t(p) * 1000);
+    if (!view->cutMarked) {
+        view->cutMarked = true;
+        view->cutStart = e->timeS;
+        view->cutStart.Add(int64_t(p) * 1000);
         return;
     }
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     CutParam param;
-    param.cutStart = m_cutStart[idv];
+    param.cutStart = view->cutStart;
     param.cutEnd = e->timeS;
     param.cutEnd.Add(int64_t(p) * 1000);
     param.fileStart = e->timeS;
@@ -199,8 +202,8 @@ void MainWindow::CutClip(int idv)
         queue->AddTask(&task, &clip, CLxString(folder), param.format, m_taskCallback,
                        static_cast<LxSignalProc>(&ILxCallback::OnSignal));
     }
-    m_cutMarked[idv] = 0;
-    m_cutStart[idv].Empty();
+    view->cutMarked = false;
+    view->cutStart.Empty();
     ui->btnCut->setChecked(false);
 }
 

@@ -4,6 +4,7 @@
 #include "AddUrl.h"
 #include "CLxFileDescList.h"
 #include "CLxPlayFileList.h"
+#include "DialogFrame.h"
 #include "DialogTip.h"
 #include "ILxCallback.h"
 #include "LxBase.h"
@@ -14,6 +15,7 @@
 #include "PlayerConfig.h"
 #include "PlayerLog.h"
 #include "PlayerText.h"
+#include "PlayerRules.h"
 
 #include <memory>
 
@@ -37,9 +39,7 @@ const char* const kListModeKey[] = {"list_mode_single", "list_mode_single_loop",
 
 bool MainWindow::IsPlayableSuffix(const QString& suffix)
 {
-    const QString s = suffix.toLower();
-    return s == QLatin1String("mp4") || s == QLatin1String("orv") || s == QLatin1String("avi") ||
-           s == QLatin1String("lxfs");
+    return ::IsPlayableSuffix(suffix);
 }
 
 bool MainWindow::MakeLocalFileDesc(const QString& path, CLxFileDescList* list)
@@ -233,7 +233,15 @@ void MainWindow::OpenCommandLineFile(const char* arg)
     const QString text = arg ? QString::fromLocal8Bit(arg) : QString();
     if (text.isEmpty())
         return;
-    AddLocalPaths({QFileInfo(text).absoluteFilePath()}, true);
+    const QFileInfo info(text);
+    // Asked to play it, the operator learns why nothing plays.
+    if (!IsPlayableSuffix(info.suffix())) {
+        const QString message = tr("cannot_play").arg(info.fileName(), tr("not_a_recording"));
+        ui->labelFileInfo->setText(message);
+        PlayerDialog::ShowNotice(this, tr("tip"), message);
+        return;
+    }
+    AddLocalPaths({info.absoluteFilePath()}, true);
 }
 
 void MainWindow::AddToPlayList(CLxFileDescList* list)
@@ -308,8 +316,9 @@ void MainWindow::ClearPlayList(const char* listName)
             StopView(v);
     if (pc->ClearList(listName) == 0)
         ui->m_playfileList->clear();
-    for (uint8_t& m : m_cutMarked)
-        m = 0;
+    for (int v = 0; v < kPlayerViews; ++v)
+        if (PlayerViewState* view = pc->View(v))
+            view->cutMarked = false;
     ShowViewControls(0, 0);
 }
 
@@ -326,7 +335,7 @@ void MainWindow::on_btnListMode_clicked()
     CPlayControler* pc = CPlayControler::GetInstance();
     if (pc->listPlay != 1)
         return;
-    const uint32_t mode = pc->playMode >= 3 ? 0 : pc->playMode + 1;
+    const uint32_t mode = NextListMode(pc->playMode);
     pc->SetPlayMode(m_panel, 1, mode);
     m_listMode = mode;
     SetListModeLook(mode);
@@ -345,14 +354,7 @@ void MainWindow::on_btnFilter_clicked()
 
 bool MainWindow::MatchesSearch(const QString& name, const QString& text)
 {
-    QString rest = name.toLower();
-    for (const QString& word : text.toLower().split(QLatin1Char('*'))) {
-        const int at = rest.indexOf(word);
-        if (at < 0)
-            return false;
-        rest = rest.mid(at + word.size());
-    }
-    return true;
+    return ::MatchesSearch(name, text);
 }
 
 void MainWindow::on_btnSearch_clicked()

@@ -6,6 +6,7 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerRules.h"
 #include "PlayerLog.h"
 #include "PlayerText.h"
 
@@ -24,16 +25,6 @@ QString TimeOfDay(const CLxTime& t)
         return QString();
     return QString::asprintf("%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
 }
-
-bool Running(unsigned state)
-{
-    return (state & LXSTATE_OPEN) && !(state & LXSTATE_END);
-}
-
-bool AtEnd(unsigned state)
-{
-    return (state & LXSTATE_OPEN) && (state & LXSTATE_END);
-}
 } // namespace
 
 unsigned MainWindow::ViewState(int view)
@@ -49,6 +40,15 @@ CLxFile* MainWindow::ViewEntry(int view)
     CLxFile* f = nullptr;
     CPlayControler::GetInstance()->GetViewFile(view, &f);
     return f;
+}
+
+uint32_t MainWindow::PlayingViews() const
+{
+    uint32_t views = 0;
+    for (int v = 0; v < kPlayerViews; ++v)
+        if (const PlayerViewState* state = CPlayControler::GetInstance()->View(v))
+            views |= state->playing ? 1u << v : 0u;
+    return views;
 }
 
 int MainWindow::FindViewByPlayer(LXHANDLE panel, LXHANDLE player) const
@@ -108,30 +108,29 @@ int MainWindow::PlayRow(int row)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const int s = pc->GetSelectView(m_panel);
-    const unsigned state = ViewState(s);
     CLxFile* current = ViewEntry(s);
+    CLxFile* e = RowEntry(row);
     int r = -1;
-    // a view at its end is opened afresh: jumping inside its finished list would show nothing
-    if (Running(state) && current && current->kind != kLxFileLive) {
-        CLxFile* e = RowEntry(row);
-        if (e && e->kind != 0) {
-            if (e->kind != kLxFileLive) {
-                r = pc->SeekFile(m_panel, s, e);
-            } else {
-                ClearRowPlayState(s);
-                r = pc->OpenUrl(m_panel, s, e, m_panelCallback, OnSignal());
-                if (r == 0)
-                    ui->m_playfileList->SetItemFlag(row, unsigned(s), true);
-            }
-            if (r == 0) {
-                m_cutMarked[s] = 0;
-                m_playingViews |= 1u << s;
-                ShowViewControls(s, e->kind);
-                OnStickSel(m_stickMode);
-            }
-        }
-    } else {
+    switch (DecideRowOpen(ViewState(s), current ? current->kind : 0, e ? e->kind : 0)) {
+    case RowOpen::Refuse:
+        break;
+    case RowOpen::SeekInList:
+        r = pc->SeekFile(m_panel, s, e);
+        // The view's list starts at the entry it was opened on: an earlier row opens afresh.
+        if (r != 0)
+            r = OpenRowInView(s, row);
+        else
+            FinishRowOpen(s, row, e->kind);
+        break;
+    case RowOpen::OpenStream:
+        ClearRowPlayState(s);
+        r = pc->OpenUrl(m_panel, s, e, m_panelCallback, OnSignal());
+        if (r == 0)
+            FinishRowOpen(s, row, e->kind);
+        break;
+    case RowOpen::OpenAfresh:
         r = OpenRowInView(s, row);
+        break;
     }
     handlePlaySliderPerSec(s);
     return r;
@@ -143,41 +142,58 @@ int MainWindow::OpenRowInView(int view, int row)
     if (!e || e->kind == 0 || view < 0 || view >= kPlayerViews)
         return -1;
     CPlayControler* pc = CPlayControler::GetInstance();
+    int r;
     if (e->kind != kLxFileLive) {
-        const int r = pc->OpenFileList(m_panel, view, e, m_panelCallback, OnSignal());
-        if (r != 0)
-            return r;
+        r = pc->OpenFileList(m_panel, view, e, m_panelCallback, OnSignal());
     } else {
         ClearRowPlayState(view);
-        const int r = pc->OpenUrl(m_panel, view, e, m_panelCallback, OnSignal());
-        if (r != 0)
-            return r;
-        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+        r = pc->OpenUrl(m_panel, view, e, m_panelCallback, OnSignal());
     }
-    m_cutMarked[view] = 0;
-    m_playingViews |= 1u << view;
-    ShowViewControls(view, e->kind);
-    OnStickSel(m_stickMode);
+    if (r != 0) {
+        // Why each entry failed comes as its own event; the view stays as it was.
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::OpenRowInView", "view %d cannot open row %d (%d)", view,
+                          row, r);
+        return r;
+    }
+    FinishRowOpen(view, row, e->kind);
     return 0;
+}
+
+void MainWindow::FinishRowOpen(int view, int row, int kind)
+{
+    if (kind == kLxFileLive)
+        ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+    if (PlayerViewState* v = CPlayControler::GetInstance()->View(view)) {
+        v->cutMarked = false;
+        v->retry = 0;
+        v->restored = false;
+        v->playing = true;
+    }
+    ShowViewControls(view, kind);
+    OnStickSel(m_stickMode);
 }
 
 int MainWindow::StopView(int view)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     ClearRowPlayState(view);
+    PlayerViewState* state = pc->View(view);
     const int r = pc->CloseView(m_panel, view, m_panelCallback, OnSignal());
-    if (view < 0 || view >= kPlayerViews)
+    if (!state)
         return r;
-    m_cutMarked[view] = 0;
-    m_viewAspect[view] = 0;
+    state->cutMarked = false;
+    state->aspect = 0;
+    state->playing = false;
     pc->SetDisplayScale(m_panel, view, 0, 0.0f);
-    m_playingViews &= ~(1u << view);
     OnStickSel(m_stickMode);
     if (view == pc->GetSelectView(m_panel)) {
         ResetPlayButtons();
         ResetProgress();
-        ui->labelFileInfo->setText(QString());
+        // A list that ended on a file it could not play leaves the reason in view.
+        if (!state->failed)
+            ui->labelFileInfo->setText(QString());
     }
+    state->failed = false;
     return r;
 }
 
@@ -190,9 +206,9 @@ void MainWindow::timerEvent(QTimerEvent* event)
     const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
     for (int v = 0; v < kPlayerViews; ++v) {
         const unsigned state = ViewState(v);
-        if (AtEnd(state))
+        if (ViewAtEnd(state))
             StopView(v);
-        else if (v == s && Running(state) && !m_progressHeld)
+        else if (v == s && ViewRunning(state) && !m_progressHeld)
             handlePlaySliderPerSec(s);
     }
 }
@@ -225,8 +241,13 @@ void MainWindow::UpdateInfoLine(int view)
     CPlayControler* pc = CPlayControler::GetInstance();
     CLxFile* e = ViewEntry(view);
     const unsigned state = ViewState(view);
-    if (!e || e->name.IsEmpty() || AtEnd(state)) {
+    if (!e || e->name.IsEmpty() || ViewAtEnd(state)) {
         ui->labelFileInfo->setText(QString());
+        return;
+    }
+    const QString stream = StreamText(view);
+    if (!stream.isEmpty()) {
+        ui->labelFileInfo->setText(stream);
         return;
     }
     QString status;
@@ -254,30 +275,30 @@ void MainWindow::UpdateInfoLine(int view)
 
 void MainWindow::ShowViewControls(int view, int kind)
 {
-    if (view < 0 || view >= kPlayerViews)
+    PlayerViewState* v = CPlayControler::GetInstance()->View(view);
+    if (!v)
         return;
     const unsigned state = ViewState(view);
-    if (!Running(state)) {
-        ResetPlayButtons();
-        ResetProgress();
-        UpdateInfoLine(view);
-        m_cutMarked[view] = 0;
-    } else if (kind == kLxFileLive) {
-        ResetPlayButtons();
-        ResetProgress();
-        UpdateInfoLine(view);
-        ui->btnPlayorPause->setEnabled(false);
-        SetPlayButton(true);
-        ui->btnStop->setEnabled(true);
-        ui->btnSnap->setEnabled(true);
-    } else if (kind >= 1 && kind <= 3) {
-        EnablePlayButtons(true);
+    PlayButtons b;
+    if (!ButtonsFor(state, kind, &b))
+        return;
+    if (!ViewRunning(state))
+        v->cutMarked = false;
+    ui->btnPlayorPause->setEnabled(b.play);
+    SetPlayButton(b.playing);
+    ui->btnStop->setEnabled(b.stop);
+    for (QPushButton* button : {ui->btnFaster, ui->btnSlower, ui->btnFrame})
+        button->setEnabled(b.speed);
+    ui->btnSnap->setEnabled(b.snap);
+    ui->btnCut->setEnabled(b.cut);
+    ui->btnCut->setChecked(b.cut && v->cutMarked);
+    if (b.progress) {
         ui->sliderProgress->setEnabled(true);
         UpdateInfoLine(view);
         handlePlaySliderPerSec(view);
-        ui->btnPlayorPause->setEnabled(true);
-        SetPlayButton(!(state & LXSTATE_PAUSED));
-        ui->btnCut->setChecked(m_cutMarked[view] == 1);
+    } else {
+        ResetProgress();
+        UpdateInfoLine(view);
     }
 }
 
@@ -285,7 +306,7 @@ int MainWindow::SeekToSecond(int seconds)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const int s = pc->GetSelectView(m_panel);
-    if (AtEnd(ViewState(s))) {
+    if (ViewAtEnd(ViewState(s))) {
         ResetPlayButtons();
         ResetProgress();
         UpdateInfoLine(s);
@@ -501,7 +522,7 @@ void MainWindow::OnViewWindowSel(int view)
 {
     CPlayControler* pc = CPlayControler::GetInstance();
     const unsigned state = ViewState(view);
-    if (!Running(state)) {
+    if (!ViewRunning(state)) {
         pc->SetViewFile(view, nullptr);
         pc->SetViewUrl(view, "");
         ClearRowPlayState(view);
@@ -531,9 +552,10 @@ QByteArray MainWindow::RedactUrl(const QByteArray& url)
 
 void MainWindow::OnPlayfileHandoff(int view, QString url)
 {
-    if (view < 0 || view >= kPlayerViews)
+    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    if (!state)
         return;
-    m_cutMarked[view] = 0;
+    state->cutMarked = false;
     ui->btnCut->setChecked(false);
     if (url.isEmpty())
         return;
@@ -544,8 +566,11 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
     const int row = FindRowByUrl(local);
     NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::OnPlayfileHandoff", "view %d row %d url %s", view,
                       row, RedactUrl(local).constData());
-    if (row >= 0)
+    if (row >= 0) {
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
+        ui->m_playfileList->SetItemUnplayable(row, QString());
+    }
+    state->failed = false;
     CLxFile* e = nullptr;
     pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
     if (!e) {
@@ -571,6 +596,11 @@ void MainWindow::OnLoginResult(int view, QString url, uint error)
         // the operator learns why the view stayed dark
         if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
             ui->labelFileInfo->setText(tr("login_failed"));
-    } else
-        OnPlayfileHandoff(view, url);
+        return;
+    }
+    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view)) {
+        state->restored = state->restored || state->retry > 0;
+        state->retry = 0;
+    }
+    OnPlayfileHandoff(view, url);
 }

@@ -7,6 +7,7 @@
 #include "LxCore.h"
 #include "LxPanel.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -140,9 +141,9 @@ int CPlayControler::ClearList(const char* name)
     {
         // No view row may keep pointing at an entry that is about to be deleted.
         CLxGuard guard(m_lock);
-        for (CLxFile*& e : m_entries)
-            if (e && e->GetOwner() == list)
-                e = nullptr;
+        for (PlayerViewState& v : m_views)
+            if (v.entry && v.entry->GetOwner() == list)
+                v.entry = nullptr;
     }
     list->RemoveAll();
     return 0;
@@ -156,9 +157,9 @@ int CPlayControler::RemoveFile(const char* name, CLxFile* file)
     const int r = list->Remove(file);
     if (r == 0 && file) {
         CLxGuard guard(m_lock);
-        for (CLxFile*& e : m_entries)
-            if (e == file)
-                e = nullptr;
+        for (PlayerViewState& v : m_views)
+            if (v.entry == file)
+                v.entry = nullptr;
     }
     return r;
 }
@@ -187,13 +188,11 @@ void CPlayControler::CoreInvalidate()
 int CPlayControler::PanelCreate(LXHANDLE* panel, LXHANDLE window, int views, int a, int b, LxCallbackFn callback,
                                 void* context)
 {
-    viewCount = views > 0 ? uint32_t(views) : 0;
+    viewCount = views > 0 ? uint32_t(std::min(views, kPlayerViews)) : 0;
     {
         CLxGuard guard(m_lock);
-        m_entries.assign(viewCount, nullptr);
-        m_urls.assign(viewCount, CLxString());
+        m_views.assign(viewCount, PlayerViewState());
     }
-    m_speeds.assign(viewCount, 1);
     const int r = LxPanelCreate(panel, window, views, a, b);
     LxPanelCallback(panel ? *panel : nullptr, callback, context);
     return r;
@@ -207,8 +206,8 @@ int CPlayControler::PanelDelete(LXHANDLE panel)
 void CPlayControler::Listen(LXHANDLE panel, int view)
 {
     if (LxPanelListen(panel, view, 1) == 0) {
-        if (view >= 0 && view < 16)
-            listenMask |= uint16_t(1u << view);
+        if (InRange(view))
+            m_views[size_t(view)].listening = true;
         LxPanelSetVolume(panel, view, mute ? 0 : volume);
     }
 }
@@ -218,11 +217,13 @@ int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* 
     if (!panel || !file)
         return -4;
     if (InRange(view))
-        m_speeds[size_t(view)] = 1;
+        m_views[size_t(view)].speed = 1;
     LxPanelViewStop(panel, view);
     LxPanelViewClose(panel, view);
-    LxPanelViewOpen(panel, view, file->url.GetBuffer());
     LxPanelAttachStream(panel, view, receiver, member);
+    const int opened = LxPanelViewOpen(panel, view, file->url.GetBuffer());
+    if (opened != 0)
+        return opened;
     const int r = LxPanelViewStart(panel, view);
     Listen(panel, view);
     if (r != 0)
@@ -238,36 +239,52 @@ int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLx
         return -4;
     if (!m_current)
         return -1;
-    std::unique_ptr<CLxFileDescList> descs(new CLxFileDescList());
+    // The view plays from the chosen entry on; in list loop the entries before it follow the last one.
+    std::vector<CLxFile*> order;
     for (CLxFile* f = m_current->First(); f; f = m_current->Next(f))
         if (f->kind != 0 && f->kind != kLxFileLive)
-            descs->Add(DescOf(f).release());
+            order.push_back(f);
+    const auto at = std::find(order.begin(), order.end(), current);
+    if (at == order.end())
+        return -11;
+    if (playMode == uint32_t(LXPLAYMODE_LIST_LOOP))
+        std::rotate(order.begin(), at, order.end());
+    else
+        order.erase(order.begin(), at);
+    std::unique_ptr<CLxFileDescList> descs(new CLxFileDescList());
+    for (CLxFile* f : order)
+        descs->Add(DescOf(f).release());
     LxPanelViewStop(panel, view);
     LxPanelViewClose(panel, view);
-    LxPanelViewOpenFile(panel, view, descs.get());
-    LxPanelSetFilePlayMode(panel, view, int(playMode));
+    // Attached first: entries that cannot be opened are told while the list is opened.
     LxPanelAttachStream(panel, view, receiver, member);
-    LxPanelViewStart(panel, view);
+    const int r = LxPanelViewOpenFile(panel, view, descs.get());
+    if (r != 0)
+        return r;
+    LxPanelSetFilePlayMode(panel, view, int(playMode));
+    const int started = LxPanelViewStart(panel, view);
     Listen(panel, view);
-    return LxPanelSeekFile(panel, view, DescOf(current).get());
+    return started;
 }
 
 int CPlayControler::CloseView(LXHANDLE panel, int view, CLxObject* receiver, LxSignalProc member)
 {
     if (InRange(view))
-        m_speeds[size_t(view)] = 1;
+        m_views[size_t(view)].speed = 1;
     LxPanelSetSpeed(panel, view, 0);
     LxPanelDetachStream(panel, view, receiver, member);
-    if (view >= 0 && view < 16 && (listenMask & (1u << view))) {
-        listenMask &= uint16_t(~(1u << view));
+    if (InRange(view) && m_views[size_t(view)].listening) {
+        m_views[size_t(view)].listening = false;
         LxPanelListen(panel, view, 0);
     }
     LxPanelViewStop(panel, view);
     LxPanelViewClose(panel, view);
     if (InRange(view)) {
         CLxGuard guard(m_lock);
-        m_entries[size_t(view)] = nullptr;
-        m_urls[size_t(view)].Empty();
+        m_views[size_t(view)].entry = nullptr;
+        m_views[size_t(view)].url.Empty();
+        m_views[size_t(view)].retry = 0;
+        m_views[size_t(view)].restored = false;
     }
     return 0;
 }
@@ -350,9 +367,9 @@ int CPlayControler::PlayFaster(LXHANDLE panel, int view, int* speed)
     if (!InRange(view))
         return -4;
     int next = 0;
-    if (!FasterSpeed(m_speeds[size_t(view)], &next))
+    if (!FasterSpeed(m_views[size_t(view)].speed, &next))
         return -1;
-    m_speeds[size_t(view)] = next;
+    m_views[size_t(view)].speed = next;
     if (speed)
         *speed = next;
     LxPanelSetSpeed(panel, view, next);
@@ -364,9 +381,9 @@ int CPlayControler::PlaySlower(LXHANDLE panel, int view, int* speed)
     if (!InRange(view))
         return -4;
     int next = 0;
-    if (!SlowerSpeed(m_speeds[size_t(view)], &next))
+    if (!SlowerSpeed(m_views[size_t(view)].speed, &next))
         return -1;
-    m_speeds[size_t(view)] = next;
+    m_views[size_t(view)].speed = next;
     if (speed)
         *speed = next;
     LxPanelSetSpeed(panel, view, next);
@@ -376,7 +393,7 @@ int CPlayControler::PlaySlower(LXHANDLE panel, int view, int* speed)
 int CPlayControler::PlayNormal(LXHANDLE panel, int view)
 {
     if (InRange(view))
-        m_speeds[size_t(view)] = 1;
+        m_views[size_t(view)].speed = 1;
     return LxPanelSetSpeed(panel, view, 1);
 }
 
@@ -385,7 +402,7 @@ int CPlayControler::GetViewSpeed(int view, int* speed) const
     if (!InRange(view))
         return -4;
     if (speed)
-        *speed = m_speeds[size_t(view)];
+        *speed = m_views[size_t(view)].speed;
     return 0;
 }
 
@@ -395,7 +412,7 @@ int CPlayControler::GetViewFile(int view, CLxFile** file)
     if (!InRange(view))
         return -4;
     if (file)
-        *file = m_entries[size_t(view)];
+        *file = m_views[size_t(view)].entry;
     return 0;
 }
 
@@ -404,7 +421,7 @@ int CPlayControler::SetViewFile(int view, CLxFile* file)
     CLxGuard guard(m_lock);
     if (!InRange(view))
         return -4;
-    m_entries[size_t(view)] = file;
+    m_views[size_t(view)].entry = file;
     return 0;
 }
 
@@ -414,7 +431,7 @@ int CPlayControler::GetViewUrl(int view, CLxString* url)
     if (!InRange(view))
         return -4;
     if (url)
-        url->Copy(m_urls[size_t(view)]);
+        url->Copy(m_views[size_t(view)].url);
     return 0;
 }
 
@@ -423,7 +440,7 @@ int CPlayControler::SetViewUrl(int view, const char* url)
     CLxGuard guard(m_lock);
     if (!InRange(view))
         return -4;
-    m_urls[size_t(view)].Copy(url);
+    m_views[size_t(view)].url.Copy(url);
     return 0;
 }
 
@@ -446,7 +463,7 @@ void CPlayControler::SetVolume(LXHANDLE panel, uint16_t value)
     volume = value;
     mute = 0;
     const int v = LxPanelGetSelectView(panel);
-    if (v >= 0 && v < 16 && (listenMask & (1u << v)))
+    if (InRange(v) && m_views[size_t(v)].listening)
         LxPanelSetVolume(panel, v, volume);
 }
 
@@ -454,7 +471,7 @@ void CPlayControler::SetMute(LXHANDLE panel, uint8_t value)
 {
     mute = value;
     const int v = LxPanelGetSelectView(panel);
-    if (v >= 0 && v < 16 && (listenMask & (1u << v)))
+    if (InRange(v) && m_views[size_t(v)].listening)
         LxPanelSetVolume(panel, v, mute ? 0 : volume);
 }
 

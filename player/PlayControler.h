@@ -6,6 +6,7 @@
 #include "CLxTime.h"
 #include "ILxCallback.h"
 #include "LxCoreDefs.h"
+#include "PlayerViewState.h"
 
 #include <cstdint>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     int SetViewFile(int view, CLxFile* file);
     int GetViewUrl(int view, CLxString* url);
     int SetViewUrl(int view, const char* url);
+    // The view's own state for the GUI thread (aspect, clip marks, reconnects); null out of range.
+    PlayerViewState* View(int view) { return InRange(view) ? &m_views[size_t(view)] : nullptr; }
     int Snapshot(LXHANDLE panel, int view, const CLxString& target, int format, CLxString* written);
     int SetPlayMode(LXHANDLE panel, uint32_t listPlay, uint32_t mode);
     void SetVolume(LXHANDLE panel, uint16_t volume);
@@ -86,7 +89,6 @@ public:
     uint32_t playMode = 0;
     uint16_t volume = 50;
     uint8_t mute = 0;
-    uint16_t listenMask = 0;
     uint32_t viewCount = 0;
 
 protected:
@@ -100,8 +102,7 @@ private:
     static CLxFileDescList* RecordedDescs(CLxList* files);
 
     CLxPlayFileList* m_current = nullptr;
-    std::vector<int> m_speeds;
+    // Guards each view's entry and URL.
     mutable CLxMutex m_lock;
-    std::vector<CLxFile*> m_entries;
-    std::vector<CLxString> m_urls;
+    std::vector<PlayerViewState> m_views;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Serves an H.264 clip over RTSP on 127.0.0.1 for the player's live-stream test.
 
-usage: rtsp_server.py <clip.mp4>
-Listens on a free loopback port, prints "PORT <n>" once ready, serves the clip (looped) at /live and stops when
+usage: rtsp_server.py <clip.mp4> [port]
+Listens on the given loopback port (else a free one), prints "PORT <n>" once ready, serves the clip (looped) at /live and stops when
 its standard input closes.
 """
 import sys
@@ -20,7 +20,7 @@ def main():
     clip = sys.argv[1]
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
-    server.set_service("0")
+    server.set_service(sys.argv[2] if len(sys.argv) > 2 else "0")
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch(
         "( multifilesrc location=\"%s\" loop=true ! qtdemux ! h264parse config-interval=-1 "

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 // The live road against a real RTSP server (GStreamer's, on a free loopback port): the login result of a good
@@ -21,6 +22,46 @@ class TstLiveStream : public QObject
     QProcess m_server;
     int m_port = 0;
     MainWindow* m_window = nullptr;
+
+    QString InfoLine() { return m_window->findChild<QLabel*>("labelFileInfo")->text(); }
+    unsigned State(int view)
+    {
+        unsigned state = 0;
+        CPlayControler::GetInstance()->GetState(m_window->Panel(), view, &state);
+        return state;
+    }
+    bool StartServer(int port)
+    {
+        // Debian's interpreter carries the GStreamer bindings
+        QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+        if (python.isEmpty())
+            python = QStandardPaths::findExecutable("python3");
+        QStringList args{QStringLiteral(NELTA_RTSP_SERVER), m_dir.filePath("live.mp4")};
+        if (port > 0)
+            args << QString::number(port);
+        m_server.start(python, args);
+        if (!m_server.waitForStarted(5000))
+            return false;
+        QElapsedTimer wait;
+        wait.start();
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && wait.elapsed() < 10000)
+            m_server.waitForReadyRead(200);
+        const QByteArray line = m_server.readLine().trimmed();
+        if (!line.startsWith("PORT ")) {
+            qWarning() << "the RTSP server did not start:" << line;
+            return false;
+        }
+        m_port = line.mid(5).toInt();
+        return m_port > 0;
+    }
+    void StopServer()
+    {
+        m_server.closeWriteChannel();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(2000);
+        }
+    }
 
     int RowOf(const QString& url)
     {
@@ -35,18 +76,8 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
         QDir(QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->XmlDir())).removeRecursively();
         const QString clip = m_dir.filePath("live.mp4");
-        QCOMPARE(DemoWriteSample(clip, 320, 240, 4, 5), 0);
-        // Debian's interpreter carries the GStreamer bindings
-        QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-        if (python.isEmpty())
-            python = QStandardPaths::findExecutable("python3");
-        m_server.start(python, {QStringLiteral(NELTA_RTSP_SERVER), clip});
-        QVERIFY(m_server.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running, 10000);
-        const QByteArray line = m_server.readLine().trimmed();
-        QVERIFY2(line.startsWith("PORT "), line.constData());
-        m_port = line.mid(5).toInt();
-        QVERIFY(m_port > 0);
+        QCOMPARE(DemoWriteSample(clip, 320, 240, 40, 5), 0);
+        QVERIFY(StartServer(0));
         CPlayerConfig::GetInstance()->Load();
         m_window = new MainWindow();
     }
@@ -54,11 +85,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_window;
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(2000);
-        }
+        StopServer();
     }
 
     void loginResult_data()
@@ -107,6 +134,58 @@ private slots:
             QVERIFY(!f);
             QCOMPARE(m_window->findChild<QLabel*>("labelFileInfo")->text(), QString("login_failed"));
         }
+    }
+
+    // A stream whose server stops is told as lost and reopened by itself, with growing waits, once the server is
+    // back on the same port; closing the view ends the retries.
+    void reconnectsWhenTheServerComesBack()
+    {
+        QTranslator english;
+        QVERIFY(english.load(NELTA_PLAYER_DATA "/language/English.qm"));
+        QCoreApplication::installTranslator(&english);
+        const QString url = QStringLiteral("rtsp://user:secret@127.0.0.1:%1/live?mode=real&idc=1&ids=2").arg(m_port);
+        QString text = url;
+        m_window->OnUrlAdd(&text);
+        const int row = RowOf(url);
+        QVERIFY(row >= 0);
+        QSignalSpy login(m_window, &MainWindow::onLoginResult);
+        QSignalSpy lost(m_window, &MainWindow::onStreamLost);
+        QCOMPARE(m_window->PlayRow(row), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(login.count() == 1, 15000);
+        QCOMPARE(login.first().at(2).toUInt(), 0u);
+
+        const int port = m_port;
+        StopServer();
+        QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 2, 25000);
+        QVERIFY2(InfoLine().startsWith("Stream lost: rtsp://***@127.0.0.1:"), qPrintable(InfoLine()));
+        QVERIFY(!InfoLine().contains("secret"));
+        QCOMPARE(lost.at(0).at(2).toInt(), 1);
+        QCOMPARE(lost.at(0).at(3).toInt(), 1000);
+        QCOMPARE(lost.at(1).at(2).toInt(), 2);
+        QCOMPARE(lost.at(1).at(3).toInt(), 2000);
+        // the view stays open meanwhile: the timer does not close it and its row stays marked
+        QVERIFY(State(0) & LXSTATE_RETRY);
+        QVERIFY(m_window->PlayingViews() & 1);
+        QCOMPARE(login.count(), 1);
+
+        QVERIFY(StartServer(port));
+        QCOMPARE(m_port, port);
+        QTRY_VERIFY_WITH_TIMEOUT(login.count() == 2, 30000);
+        QCOMPARE(login.last().at(2).toUInt(), 0u);
+        QTRY_VERIFY2(InfoLine().startsWith("Stream back: rtsp://***@127.0.0.1:"), qPrintable(InfoLine()));
+        QTRY_VERIFY(!(State(0) & LXSTATE_RETRY));
+        QVERIFY(m_window->PlayingViews() & 1);
+
+        // lost again, then closed: nothing is retried any more
+        StopServer();
+        QTRY_VERIFY_WITH_TIMEOUT(State(0) & LXSTATE_RETRY, 25000);
+        QCOMPARE(m_window->StopView(0), 0);
+        const int told = lost.count() + login.count();
+        QVERIFY(StartServer(port));
+        QTest::qWait(2500);
+        QCOMPARE(lost.count() + login.count(), told);
+        QCOMPARE(State(0), 0u);
+        QCoreApplication::removeTranslator(&english);
     }
 };
 

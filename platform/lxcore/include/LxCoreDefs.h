@@ -10,7 +10,9 @@ typedef void* LXHANDLE;
 constexpr unsigned LXEVENT_FILE_CHANGED = 2116; // param1: CLxPlayFileEvent* of the file now playing
 constexpr unsigned LXEVENT_PLAY_END = 2118;     // play has reached its end
 constexpr unsigned LXEVENT_FRAME_DRAWN = 2119;  // draw receivers, on the GUI thread, after each painted picture
+constexpr unsigned LXEVENT_FILE_FAILED = 2120;  // param1: CLxPlayFileEvent* of a file that cannot play (skipped)
 constexpr unsigned LXEVENT_LOGIN_RESULT = 4101; // param1: CLxStreamLogin* of a stream source
+constexpr unsigned LXEVENT_STREAM_LOST = 4102;  // param1: CLxStreamLogin* of a stream that dropped, and its next retry
 
 // State word of a player or a panel view.
 constexpr uint32_t LXSTATE_IDLE = 0x01;   // nothing is being played (not started, or stopped)
@@ -18,6 +20,7 @@ constexpr uint32_t LXSTATE_OPEN = 0x10;   // a source is open
 constexpr uint32_t LXSTATE_END = 0x20;    // its end is reached
 constexpr uint32_t LXSTATE_PAUSED = 0x40; // paused
 constexpr uint32_t LXSTATE_ERROR = 0x80;  // the source failed (unreadable, deleted, refused)
+constexpr uint32_t LXSTATE_RETRY = 0x100; // a stream that dropped waits to be opened again
 
 // Download progress state bits.
 constexpr uint32_t LXDOWNLOAD_RUNNING = 0x01;

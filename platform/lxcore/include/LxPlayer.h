@@ -13,7 +13,8 @@ class CLxTime;
 // File player of the media engine. Every call accepts a null, closed or deleted handle and returns
 // LXERR_ARG then. Players draw into the widget whose native window id they are given (pass
 // (void*)widget->winId()); create, refresh and delete them on the GUI thread. Stream receivers are
-// called on the player's thread; after LxPlayerClose returns none is called any more.
+// called on the player's thread (a file LxPlayerOpenFile skips: on its caller's); after LxPlayerClose returns
+// none is called any more.
 
 // A task groups players that share one speed. mode is kept.
 int LxPlayerTaskCreate(LXHANDLE* task, int mode);
@@ -56,9 +57,16 @@ template <class T> int LxPlayerDetachDraw(LXHANDLE player, T* receiver, int (T::
     return LxPlayerDetachDraw(player, static_cast<CLxObject*>(receiver), static_cast<LxSignalProc>(member));
 }
 
-// Takes copies of the descriptors (engine URIs: local recordings, recorder-disk records, stream URLs)
-// and checks that the first one opens. The list plays in order (LXPLAYMODE_LIST).
+// Takes copies of the descriptors (engine URIs: local recordings, recorder-disk records, stream URLs) and
+// starts the list at its first entry that opens: each one before it is told to the stream receivers at once
+// (LXEVENT_FILE_FAILED, with FFmpeg's reason) and left out; the code of the first failure when none opens.
+// Later entries that cannot be opened are told the same way while playing, and skipped. The list plays in
+// order (LXPLAYMODE_LIST).
 int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files);
+// A stream opened with LxPlayerOpenUrl that drops after playing is reopened by itself, 1 s after the loss and
+// then after waits doubled up to 30 s, each told as LXEVENT_STREAM_LOST (its return as LXEVENT_LOGIN_RESULT
+// with a retry number); its state reads LXSTATE_OPEN | LXSTATE_RETRY meanwhile. Start, Stop, Close, a new
+// open and Delete end the retries.
 int LxPlayerStart(LXHANDLE player);
 // Sound on (1) or off (0).
 int LxPlayerListen(LXHANDLE player, int on);

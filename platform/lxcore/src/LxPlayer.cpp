@@ -18,12 +18,31 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 
 namespace lxcore
 {
+
+StreamKeeper::~StreamKeeper()
+{
+    Quit();
+}
+
+void StreamKeeper::Quit()
+{
+    {
+        std::lock_guard<std::mutex> lk(m);
+        quit = true;
+        cv.notify_all();
+    }
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+        thread.join();
+    else if (thread.joinable())
+        thread.detach();
+}
 
 struct TaskObject {
     int mode = 0;
@@ -45,6 +64,113 @@ std::shared_ptr<TaskObject> FindTask(LXHANDLE handle)
     return it == g_tasks.end() ? nullptr : it->second;
 }
 
+// Waits between reconnects of a dropped stream: 1 s, doubled each time, at most 30 s.
+constexpr int kRetryFirstMs = 1000;
+constexpr int kRetryLastMs = 30000;
+// A stream that logs in and drops again within this time keeps its growing wait instead of starting over.
+constexpr int kSteadyMs = 10000;
+
+int RetryDelayMs(int attempt)
+{
+    int ms = kRetryFirstMs;
+    for (int n = 1; n < attempt && ms < kRetryLastMs; ++n)
+        ms *= 2;
+    return std::min(ms, kRetryLastMs);
+}
+
+// The keeper's thread: takes a lost stream's picture off the view at once, then reopens it when its wait is over.
+void KeepStream(PlayerObject* obj)
+{
+    StreamKeeper& k = obj->keeper;
+    std::unique_lock<std::mutex> lk(k.m);
+    while (!k.quit) {
+        if (!k.waiting) {
+            k.cv.wait(lk);
+            continue;
+        }
+        const bool clear = !k.cleared;
+        if (!clear && std::chrono::steady_clock::now() < k.due) {
+            k.cv.wait_until(lk, k.due);
+            continue;
+        }
+        const unsigned generation = k.generation;
+        lk.unlock();
+        {
+            std::lock_guard<std::mutex> op(k.op);
+            std::unique_lock<std::mutex> check(k.m);
+            // The caller stopped, closed or reopened the player meanwhile: its word wins.
+            if (generation == k.generation && k.waiting && !k.quit) {
+                if (clear) {
+                    k.cleared = true;
+                } else {
+                    k.waiting = false;
+                    k.connecting = true;
+                }
+                check.unlock();
+                if (clear)
+                    obj->core->Stop();
+                else
+                    obj->core->Start();
+            }
+        }
+        lk.lock();
+    }
+}
+
+// The caller takes the player over (start, stop, open, close): no reconnect is pending or runs once this returns.
+// A stream counts as up again only once it has logged in.
+void CancelRetry(PlayerObject& obj)
+{
+    StreamKeeper& k = obj.keeper;
+    {
+        std::lock_guard<std::mutex> lk(k.m);
+        ++k.generation;
+        k.up = k.waiting = k.connecting = false;
+        k.attempt = k.lastError = 0;
+    }
+    std::lock_guard<std::mutex> op(k.op);
+}
+
+void SetStream(PlayerObject& obj, bool live, const std::string& url)
+{
+    std::lock_guard<std::mutex> lk(obj.keeper.m);
+    obj.keeper.live = live;
+    obj.keeper.url = url;
+}
+
+// A stream that played has ended: schedules its reopen; false when it is no such stream.
+bool StreamLost(PlayerObject* obj, LXHANDLE handle)
+{
+    StreamKeeper& k = obj->keeper;
+    std::string url;
+    int attempt, delay, error;
+    {
+        std::lock_guard<std::mutex> lk(k.m);
+        if (!k.live || !k.up || k.quit)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!k.connecting && now - k.upSince >= std::chrono::milliseconds(kSteadyMs))
+            k.attempt = 0;
+        k.connecting = false;
+        attempt = ++k.attempt;
+        delay = RetryDelayMs(attempt);
+        error = k.lastError;
+        url = k.url;
+        k.due = now + std::chrono::milliseconds(delay);
+        k.waiting = true;
+        k.cleared = false;
+        if (!k.thread.joinable())
+            k.thread = std::thread(KeepStream, obj);
+        k.cv.notify_all();
+    }
+    fprintf(stderr, "LxPlayer: a stream dropped, reconnect %d in %d ms\n", attempt, delay);
+    CLxStreamLogin lost(url.c_str(), error);
+    lost.retry = attempt;
+    lost.retryDelayMs = delay;
+    obj->stream.Commit(handle, LXEVENT_STREAM_LOST, &lost, nullptr);
+    return true;
+}
+
 PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
 {
     PlayerEvents ev;
@@ -54,10 +180,38 @@ PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
         e.fileIndex = index;
         obj->stream.Commit(handle, LXEVENT_FILE_CHANGED, &e, nullptr);
     };
-    ev.ended = [obj, handle] { obj->stream.Commit(handle, LXEVENT_PLAY_END, nullptr, nullptr); };
+    ev.failed = [obj, handle](int index, const PlayItem& item, int error, const std::string& reason) {
+        CLxPlayFileEvent e;
+        e.fileDesc = static_cast<CLxFileDesc*>(item.tag.get());
+        e.fileIndex = index;
+        e.error = error;
+        e.reason = reason.c_str();
+        obj->stream.Commit(handle, LXEVENT_FILE_FAILED, &e, nullptr);
+    };
+    ev.ended = [obj, handle] {
+        if (!StreamLost(obj, handle))
+            obj->stream.Commit(handle, LXEVENT_PLAY_END, nullptr, nullptr);
+    };
     ev.login = [obj, handle](const std::string& url, int error) {
+        StreamKeeper& k = obj->keeper;
+        int attempt;
+        bool report;
+        {
+            std::lock_guard<std::mutex> lk(k.m);
+            attempt = k.connecting ? k.attempt : 0;
+            // A failed reconnect is told by the next loss event, not as a refused login.
+            report = error == 0 || !k.up;
+            k.lastError = error;
+            if (error == 0) {
+                k.up = k.live;
+                k.connecting = false;
+                k.upSince = std::chrono::steady_clock::now();
+            }
+        }
         CLxStreamLogin login(url.c_str(), error);
-        obj->stream.Commit(handle, LXEVENT_LOGIN_RESULT, &login, nullptr);
+        login.retry = attempt;
+        if (report)
+            obj->stream.Commit(handle, LXEVENT_LOGIN_RESULT, &login, nullptr);
     };
     return ev;
 }
@@ -301,6 +455,8 @@ int LxPlayerDelete(LXHANDLE player)
         if (t != g_tasks.end())
             t->second->players.erase(player);
     }
+    CancelRetry(*p);
+    p->keeper.Quit();
     p->core->ClearEvents();
     p->core->Stop();
     p->stream.DetachAll();
@@ -374,15 +530,32 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
     int r = BuildItems(files, &items);
     if (r != LXERR_OK)
         return r;
+    CancelRetry(*p);
+    SetStream(*p, false, std::string());
+    // The list starts at its first entry that opens; the ones before it are told and left out.
     std::unique_ptr<MediaInput> probe;
-    if (!items.front().network) {
+    int first = LXERR_OK;
+    size_t skip = 0;
+    for (; skip < items.size() && !items[skip].network; ++skip) {
         probe = std::make_unique<MediaInput>();
-        r = probe->Open(items.front().source, false);
-        if (r != 0) {
-            fprintf(stderr, "LxPlayerOpenFile: the first file cannot be played (%d)\n", r);
-            return r == LXERR_DENIED ? LXERR_DENIED : r == LXERR_FORMAT ? LXERR_FORMAT : LXERR_OPEN;
-        }
+        r = probe->Open(items[skip].source, false);
+        if (r == 0)
+            break;
+        fprintf(stderr, "LxPlayerOpenFile: skipped a file that cannot be played (%d)\n", r);
+        r = r == LXERR_DENIED ? LXERR_DENIED : r == LXERR_FORMAT ? LXERR_FORMAT : LXERR_OPEN;
+        if (first == LXERR_OK)
+            first = r;
+        CLxPlayFileEvent e;
+        e.fileDesc = static_cast<CLxFileDesc*>(items[skip].tag.get());
+        e.fileIndex = static_cast<int>(skip);
+        e.error = r;
+        e.reason = probe->Failure().c_str();
+        p->stream.Commit(player, LXEVENT_FILE_FAILED, &e, nullptr);
+        probe.reset();
     }
+    if (skip == items.size())
+        return first;
+    items.erase(items.begin(), items.begin() + static_cast<long>(skip));
     p->core->Stop();
     p->core->SetItems(std::move(items), std::move(probe));
     p->core->SetMode(LXPLAYMODE_LIST);
@@ -405,6 +578,8 @@ int LxPlayerOpenUrl(LXHANDLE player, const char* url)
     item.source = src.source;
     item.network = true;
     item.tag = std::make_shared<CLxFileDesc>(url);
+    CancelRetry(*p);
+    SetStream(*p, true, url);
     p->core->Stop();
     p->core->SetItems({item});
     p->core->SetMode(LXPLAYMODE_SINGLE);
@@ -414,7 +589,10 @@ int LxPlayerOpenUrl(LXHANDLE player, const char* url)
 int LxPlayerStart(LXHANDLE player)
 {
     auto p = FindPlayer(player);
-    return p ? p->core->Start() : LXERR_ARG;
+    if (!p)
+        return LXERR_ARG;
+    CancelRetry(*p);
+    return p->core->Start();
 }
 
 int LxPlayerListen(LXHANDLE player, int on)
@@ -472,7 +650,14 @@ int LxPlayerGetState(LXHANDLE player, unsigned* state)
     auto p = FindPlayer(player);
     if (!p || !state)
         return LXERR_ARG;
-    *state = p->core->State();
+    uint32_t st = p->core->State();
+    {
+        std::lock_guard<std::mutex> lk(p->keeper.m);
+        const StreamKeeper& k = p->keeper;
+        if (k.live && k.up && (k.waiting || k.connecting || (st & LXSTATE_END)))
+            st = (st & ~(LXSTATE_IDLE | LXSTATE_END | LXSTATE_ERROR)) | LXSTATE_OPEN | LXSTATE_RETRY;
+    }
+    *state = st;
     return LXERR_OK;
 }
 
@@ -528,6 +713,7 @@ int LxPlayerStop(LXHANDLE player)
     auto p = FindPlayer(player);
     if (!p)
         return LXERR_ARG;
+    CancelRetry(*p);
     p->core->Stop();
     return LXERR_OK;
 }
@@ -539,6 +725,8 @@ int LxPlayerClose(LXHANDLE player)
         return LXERR_ARG;
     // Waiting for a callback in progress first means none runs once Close has returned. The receivers stay
     // attached: a caller that keeps its player opens and starts it again and still hears the end of play.
+    CancelRetry(*p);
+    SetStream(*p, false, std::string());
     p->core->ClearEvents();
     p->core->ClearItems();
     p->core->SetEvents(MakeEvents(p.get(), player));

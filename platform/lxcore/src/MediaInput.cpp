@@ -76,15 +76,43 @@ int MediaInput::Interrupted(void* stop)
     return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
+std::string MediaInput::OpenFailure(const std::string& source, bool network, int code)
+{
+    const int averror = LxMediaLastOpenError();
+    std::string text = averror < 0 ? LxMediaErrorText(averror) : code == LXMEDIA_EDENIED ? "protocol not allowed" : "";
+    if (text.empty())
+        text = "error " + std::to_string(code);
+    // With our fixed options FFmpeg refuses a local file this way only for a format off the whitelist.
+    if (!network && averror == AVERROR(EINVAL))
+        text = "not a recording format the player reads (" + text + ")";
+    QFileInfo info(QString::fromLocal8Bit(source.c_str()));
+    // FFmpeg says the same of an empty file as of a damaged one; the operator is better served by the size.
+    if (!network && info.isFile() && info.size() == 0)
+        text = "empty file (0 bytes): " + text;
+    return text;
+}
+
 int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
 {
     Close();
+    m_failure.clear();
     const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
     int r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
-    if (r != 0)
+    if (r != 0) {
+        m_failure = OpenFailure(source, network, r);
         return r;
+    }
     m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (m_videoIndex < 0 || OpenDecoder(m_videoIndex, &m_videoCtx, decodeThreads) != 0) {
+    if (m_videoIndex < 0) {
+        m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
+        Close();
+        return -6;
+    }
+    if (OpenDecoder(m_videoIndex, &m_videoCtx, decodeThreads) != 0) {
+        const AVCodecID id = m_fmt->streams[m_videoIndex]->codecpar->codec_id;
+        const AVCodec* codec = avcodec_find_decoder(id);
+        m_failure = codec ? std::string("the ") + codec->name + " decoder cannot open the video stream"
+                          : "no decoder for the video stream (codec id " + std::to_string(int(id)) + ")";
         Close();
         return -6;
     }

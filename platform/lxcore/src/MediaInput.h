@@ -34,6 +34,8 @@ public:
     int Open(const std::string& source, bool network, int decodeThreads = 1);
     void Close();
     bool IsOpen() const { return m_fmt != nullptr; }
+    // Why the last Open failed, in FFmpeg's words where it gave any; empty after a good open.
+    const std::string& Failure() const { return m_failure; }
 
     // Decodes until a frame is ready. The frame stays valid until the next call.
     Result Next();
@@ -59,6 +61,7 @@ public:
 
 private:
     int OpenDecoder(int index, AVCodecContext** ctx, int threads);
+    static std::string OpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
 
     static int Interrupted(void* stop);
@@ -78,6 +81,7 @@ private:
     int64_t m_embeddedStartMs = 0;
     double m_frameRate = 0;
     const std::atomic<bool>* m_stop = nullptr;
+    std::string m_failure;
 };
 
 } // namespace lxcore

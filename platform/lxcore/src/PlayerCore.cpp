@@ -193,6 +193,10 @@ bool Worker::OpenItem(int index, bool announce)
         });
     if (r != 0) {
         fprintf(stderr, "PlayerCore::OpenItem: cannot open item %d (%d)\n", index, r);
+        Emit(s, *m_tok, [&](PlayerEvents& ev) {
+            if (ev.failed && !item.network)
+                ev.failed(index, item, r, m_in->Failure());
+        });
         return false;
     }
     int64_t start = item.wallStartMs;
@@ -430,7 +434,8 @@ void Worker::Run()
             lk.unlock();
             // A file that was just opened and has shown nothing yet is already at its start.
             const bool atStart = idx == m_open && m_forceShow;
-            if (idx >= 0 && !atStart && !OpenItem(idx, true))
+            // A file that cannot be opened is reported and play goes on with the next one.
+            if (idx >= 0 && !atStart && !OpenFrom(idx, false))
                 MarkEnded(true);
             continue;
         }

@@ -34,6 +34,8 @@ struct PlayerEvents {
     std::function<void(int index, const PlayItem& item)> fileStarted;
     std::function<void()> ended;
     std::function<void(const std::string& url, int error)> login;
+    // An item that cannot be opened, with the code and FFmpeg's reason; the list goes on with the next.
+    std::function<void(int index, const PlayItem& item, int error, const std::string& reason)> failed;
 };
 
 struct PlayerCounters {

@@ -88,3 +88,5 @@ bool LxMediaLibrariesLoaded();
 
 // Short text of an FFmpeg error code for log lines.
 std::string LxMediaErrorText(int averror);
+// FFmpeg's result of this thread's last failed input open (0 after a good one), for the operator's message.
+int LxMediaLastOpenError();

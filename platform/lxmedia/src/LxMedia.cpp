@@ -67,9 +67,12 @@ int LxMediaOpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNet
 namespace
 {
 
+thread_local int t_lastOpenError = 0;
+
 int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, const AVIOInterruptCB* interrupt,
               bool streamInfo)
 {
+    t_lastOpenError = 0;
     if (!ctx || !pathOrUrl || !*pathOrUrl)
         return LXMEDIA_EARG;
     *ctx = nullptr;
@@ -100,12 +103,14 @@ int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, c
     int r = avformat_open_input(&c, url.c_str(), nullptr, &opts);
     av_dict_free(&opts);
     if (r < 0) {
+        t_lastOpenError = r;
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "cannot open input: %s",
                           LxMediaErrorText(r).c_str());
         return LXMEDIA_EOPEN;
     }
     r = streamInfo ? avformat_find_stream_info(c, nullptr) : 0;
     if (r < 0) {
+        t_lastOpenError = r;
         NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "no stream information: %s",
                           LxMediaErrorText(r).c_str());
         avformat_close_input(&c);
@@ -284,4 +289,9 @@ std::string LxMediaErrorText(int averror)
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(averror, buf, sizeof buf);
     return buf;
+}
+
+int LxMediaLastOpenError()
+{
+    return t_lastOpenError;
 }

@@ -14,8 +14,10 @@ class CLxTime;
 
 // The multi-view video panel: up to 16 views drawn inside the widget whose native window id it is given
 // (pass (void*)widget->winId()). Each view has its own player (LxPanelViewGetPlayer); its stream events
-// (LXEVENT_FILE_CHANGED, LXEVENT_LOGIN_RESULT, LXEVENT_PLAY_END) come with that player as sender, on the
-// player's thread. A left click on a view raises the top-level window's signal onViewSel(int) and a right
+// (LXEVENT_FILE_CHANGED, LXEVENT_FILE_FAILED, LXEVENT_LOGIN_RESULT, LXEVENT_STREAM_LOST, LXEVENT_PLAY_END) come
+// with that player as sender, on the player's thread (a file skipped while a list is opened: on the caller's).
+// A stream view that drops shows the video-lost picture and is reopened by itself (LXSTATE_RETRY) until it is
+// stopped or closed. A left click on a view raises the top-level window's signal onViewSel(int) and a right
 // click onRightViewSel(int, QPoint) with the screen position. Call everything on the GUI thread. Every call
 // accepts a null or deleted panel and an out-of-range view and returns LXERR_ARG then.
 

@@ -243,8 +243,10 @@ int LxPanelGetState(LXHANDLE panel, int view, unsigned* state)
     int r = LxPlayerGetState(player, &st);
     if (r != LXERR_OK)
         return r;
-    // A view that is not playing has no source open as far as the window is concerned.
-    *state = (st & LXSTATE_IDLE) ? 0 : (st & (LXSTATE_OPEN | LXSTATE_END | LXSTATE_PAUSED | LXSTATE_ERROR));
+    // A view that is not playing has no source open as far as the window is concerned; a stream waiting to be
+    // reopened is still open.
+    *state =
+        (st & LXSTATE_IDLE) ? 0 : (st & (LXSTATE_OPEN | LXSTATE_END | LXSTATE_PAUSED | LXSTATE_ERROR | LXSTATE_RETRY));
     return LXERR_OK;
 }
 

@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>子码流</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>无法播放 %1：%2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>不是播放器可播放的视频录像（.mp4、.avi、.orv）</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>码流丢失：%1。%2 秒后重新连接（第 %3 次尝试）</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>码流已恢复：%1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

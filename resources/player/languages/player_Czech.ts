@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>vedlejší</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Nelze přehrát %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>není videozáznam, který přehrávač přehraje (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Stream ztracen: %1. Nové připojení za %2 s (pokus %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Stream obnoven: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -136,6 +136,22 @@
         <translation>Go to offset</translation>
     </message>
     <message>
+        <source>cannot_play</source>
+        <translation>Cannot play %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>not a video recording the player plays (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Stream lost: %1. Reconnecting in %2 s (attempt %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Stream back: %1</translation>
+    </message>
+    <message>
         <source>login_failed</source>
         <translation>The stream refused the connection.</translation>
     </message>

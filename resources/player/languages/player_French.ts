@@ -319,6 +319,22 @@
         <source>language_missing</source>
         <translation>La traduction de cette langue n’a pas pu être chargée ; le lecteur reste en anglais.</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Lecture impossible de %1 : %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>pas un enregistrement vidéo lisible par le lecteur (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Flux perdu : %1. Reconnexion dans %2 s (tentative %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Flux rétabli : %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

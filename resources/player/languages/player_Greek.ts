@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>δευτερεύουσα</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Δεν είναι δυνατή η αναπαραγωγή του %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>δεν είναι εγγραφή βίντεο που αναπαράγει το πρόγραμμα (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Η ροή χάθηκε: %1. Επανασύνδεση σε %2 δ (προσπάθεια %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Η ροή επανήλθε: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

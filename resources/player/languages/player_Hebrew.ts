@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>משני</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>לא ניתן להפעיל את %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>אינו הקלטת וידאו שהנגן מפעיל (‎.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>הזרם אבד: %1. התחברות מחדש בעוד %2 שניות (ניסיון %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>הזרם חזר: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

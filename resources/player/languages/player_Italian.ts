@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>secondario</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Impossibile riprodurre %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>non è una registrazione video che il lettore riproduce (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Flusso perso: %1. Nuova connessione tra %2 s (tentativo %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Flusso ripristinato: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>فرعی</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>پخش %1 ممکن نیست: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>ضبط ویدیویی نیست که پخش‌کننده پخش کند (‎.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>جریان قطع شد: %1. اتصال دوباره تا %2 ثانیه دیگر (تلاش %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>جریان برگشت: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>pomocniczy</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Nie można odtworzyć %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>to nie jest nagranie wideo, które odtwarzacz odtwarza (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Utracono strumień: %1. Ponowne połączenie za %2 s (próba %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Strumień wrócił: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>secundário</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Não é possível reproduzir %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>não é uma gravação de vídeo que o leitor reproduza (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Transmissão perdida: %1. Nova ligação dentro de %2 s (tentativa %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Transmissão restabelecida: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

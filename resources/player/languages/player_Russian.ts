@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>дополнительный</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>Не удаётся воспроизвести %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>это не видеозапись, которую воспроизводит проигрыватель (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Поток потерян: %1. Повторное подключение через %2 с (попытка %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Поток восстановлен: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>secundario</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>No se puede reproducir %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>no es una grabación de vídeo que el reproductor reproduzca (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Flujo perdido: %1. Reconexión en %2 s (intento %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Flujo recuperado: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

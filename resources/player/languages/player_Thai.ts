@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>รอง</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>ไม่สามารถเล่น %1: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>ไม่ใช่การบันทึกวิดีโอที่เครื่องเล่นเล่นได้ (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>สตรีมขาดหาย: %1 เชื่อมต่อใหม่ใน %2 วินาที (ครั้งที่ %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>สตรีมกลับมาแล้ว: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

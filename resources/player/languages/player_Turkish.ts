@@ -319,6 +319,22 @@
         <source>record_sub_stream</source>
         <translation>alt</translation>
     </message>
+    <message>
+        <source>cannot_play</source>
+        <translation>%1 oynatılamıyor: %2</translation>
+    </message>
+    <message>
+        <source>not_a_recording</source>
+        <translation>oynatıcının oynattığı bir video kaydı değil (.mp4, .avi, .orv)</translation>
+    </message>
+    <message>
+        <source>stream_lost</source>
+        <translation>Yayın kesildi: %1. %2 sn içinde yeniden bağlanılacak (deneme %3)</translation>
+    </message>
+    <message>
+        <source>stream_restored</source>
+        <translation>Yayın geri geldi: %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

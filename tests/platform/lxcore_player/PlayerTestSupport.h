@@ -27,6 +27,10 @@ public:
             auto* e = static_cast<CLxPlayFileEvent*>(param1);
             m_files.push_back(e->fileDesc ? e->fileDesc->GetURI() : "");
         }
+        if (code == 2120 && param1) {
+            auto* e = static_cast<CLxPlayFileEvent*>(param1);
+            m_failures.push_back({e->fileDesc ? e->fileDesc->GetURI() : "", e->reason ? e->reason : ""});
+        }
         if (code == 4101 && param1) {
             auto* login = static_cast<CLxStreamLogin*>(param1);
             m_logins.push_back(login->GetLoginError());
@@ -70,6 +74,12 @@ public:
         std::lock_guard<std::mutex> lk(m_lock);
         return m_loginUrls;
     }
+    // Files reported unplayable: their URI and the reason given.
+    std::vector<std::pair<std::string, std::string>> Failures() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_failures;
+    }
     std::vector<void*> Senders() const
     {
         std::lock_guard<std::mutex> lk(m_lock);
@@ -85,6 +95,7 @@ private:
     std::vector<std::string> m_files;
     std::vector<int> m_logins;
     std::vector<std::string> m_loginUrls;
+    std::vector<std::pair<std::string, std::string>> m_failures;
 };
 
 inline std::string LocalRecordingUri(const QString& path, const char* format)

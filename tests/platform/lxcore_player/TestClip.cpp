@@ -2,6 +2,10 @@
 
 #include "LxMedia.h"
 
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cmath>
 #include <cstdlib>
 
 extern "C" {
@@ -9,6 +13,22 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
+
+namespace
+{
+
+// Encodes one frame (null: the rest) and writes what the encoder gives back.
+void Encode(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, const AVStream* st, AVFormatContext* out)
+{
+    avcodec_send_frame(enc, frame);
+    while (avcodec_receive_packet(enc, pkt) == 0) {
+        av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+        pkt->stream_index = st->index;
+        av_interleaved_write_frame(out, pkt);
+    }
+}
+
+} // namespace
 
 int TestClip::SecondOfGrey(int grey, int seconds)
 {
@@ -76,14 +96,7 @@ int TestClip::Write(const std::string& path) const
     frame->height = height;
     av_frame_get_buffer(frame, 0);
     AVPacket* pkt = av_packet_alloc();
-    auto drain = [&](AVFrame* f) {
-        avcodec_send_frame(enc, f);
-        while (avcodec_receive_packet(enc, pkt) == 0) {
-            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-            pkt->stream_index = st->index;
-            av_interleaved_write_frame(out, pkt);
-        }
-    };
+    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out); };
     for (int i = 0; r >= 0 && i < fps * seconds; ++i) {
         av_frame_make_writable(frame);
         const int grey = GreyOfSecond(i / fps);
@@ -115,4 +128,93 @@ int TestClip::Write(const std::string& path) const
     avio_closep(&out->pb);
     avformat_free_context(out);
     return r < 0 ? -4 : 0;
+}
+
+namespace
+{
+
+// One second of a 440 Hz tone as AAC, the only stream of the file.
+int WriteAudioOnly(const std::string& path)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    AVFormatContext* out = nullptr;
+    if (!codec || avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0)
+        return -1;
+    AVCodecContext* enc = avcodec_alloc_context3(codec);
+    enc->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    enc->sample_rate = 44100;
+    enc->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+    enc->bit_rate = 64000;
+    enc->time_base = AVRational{1, enc->sample_rate};
+    if (out->oformat->flags & AVFMT_GLOBALHEADER)
+        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int r = avcodec_open2(enc, codec, nullptr);
+    AVStream* st = r >= 0 ? avformat_new_stream(out, nullptr) : nullptr;
+    if (st) {
+        avcodec_parameters_from_context(st->codecpar, enc);
+        st->time_base = enc->time_base;
+        r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
+    }
+    if (st && r >= 0)
+        r = avformat_write_header(out, nullptr);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = enc->sample_fmt;
+    frame->ch_layout = enc->ch_layout;
+    frame->sample_rate = enc->sample_rate;
+    frame->nb_samples = enc->frame_size > 0 ? enc->frame_size : 1024;
+    AVPacket* pkt = av_packet_alloc();
+    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out); };
+    if (st && r >= 0 && av_frame_get_buffer(frame, 0) >= 0) {
+        for (int64_t done = 0; done < enc->sample_rate; done += frame->nb_samples) {
+            av_frame_make_writable(frame);
+            auto* samples = reinterpret_cast<float*>(frame->data[0]);
+            for (int i = 0; i < frame->nb_samples; ++i)
+                samples[i] = 0.3f * float(std::sin(2 * M_PI * 440 * double(done + i) / enc->sample_rate));
+            frame->pts = done;
+            drain(frame);
+        }
+        drain(nullptr);
+        r = av_write_trailer(out);
+    } else {
+        r = -1;
+    }
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&enc);
+    if (out->pb)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    return r < 0 ? -4 : 0;
+}
+
+} // namespace
+
+int TestClip::WriteUnplayable(const std::string& kind, const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    QFile file(name);
+    if (kind == "audio")
+        return WriteAudioOnly(path);
+    if (kind == "cut") {
+        TestClip whole;
+        const std::string wholePath = path + ".whole.mp4";
+        if (whole.Write(wholePath) != 0)
+            return -1;
+        QFile in(QString::fromStdString(wholePath));
+        if (!in.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
+            return -2;
+        file.write(in.read(in.size() * 6 / 10));
+        in.remove();
+        return 0;
+    }
+    if (!file.open(QIODevice::WriteOnly))
+        return -2;
+    if (kind == "noise") {
+        QByteArray bytes(64 * 1024, Qt::Uninitialized);
+        QRandomGenerator gen(20);
+        for (char& c : bytes)
+            c = char(gen.generate() & 0xff);
+        file.write(bytes);
+    }
+    return kind == "empty" || kind == "noise" ? 0 : -3;
 }

@@ -22,6 +22,10 @@ struct TestClip {
     // 0 or a negative code.
     int Write(const std::string& path) const;
 
+    // A file that cannot play, next to nothing else: "empty" (0 bytes), "cut" (the first 60 % of an MP4 whose
+    // index is at its end), "audio" (AAC sound only, container by suffix), "noise" (random bytes).
+    static int WriteUnplayable(const std::string& kind, const std::string& path);
+
     static int GreyOfSecond(int second) { return 40 + (second * 17) % 180; }
     // The second an RGB grey level (as decoded into a picture) stands for, -1 when none is near.
     static int SecondOfGrey(int grey, int seconds);

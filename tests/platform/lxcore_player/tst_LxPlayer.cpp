@@ -36,6 +36,8 @@ private slots:
     void changesSpeed();
     void walksItsList();
     void skipsAFileDeletedWhilePlaying();
+    void tellsWhyAFileCannotPlay_data();
+    void tellsWhyAFileCannotPlay();
     void takesSnapshots_data();
     void takesSnapshots();
     void refusesBadSources_data();
@@ -306,6 +308,66 @@ void LxPlayerTest::skipsAFileDeletedWhilePlaying()
     unsigned state = 0;
     QCOMPARE(LxPlayerGetState(player, &state), 0);
     QCOMPARE(state & (LXSTATE_END | LXSTATE_ERROR), LXSTATE_END | LXSTATE_ERROR);
+}
+
+void LxPlayerTest::tellsWhyAFileCannotPlay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reason");
+    // first: the list must start at the next file; second: the file is met while the list plays
+    for (int position : {0, 1}) {
+        const QByteArray at = position ? " met while playing" : " first in the list";
+        QTest::newRow("missing" + at) << "missing"
+                                      << "gone.mp4" << position << "No such file or directory";
+        QTest::newRow("zero bytes" + at) << "empty"
+                                         << "empty.mp4" << position << "empty file (0 bytes)";
+        QTest::newRow("cut, index at the end" + at) << "cut"
+                                                    << "cut.mp4" << position << "Invalid data";
+        QTest::newRow("sound only" + at) << "audio"
+                                         << "sound.m4a" << position << "no video stream";
+        QTest::newRow("random bytes" + at) << "noise"
+                                           << "noise.avi" << position << "not a recording format";
+    }
+}
+
+// A file that cannot play is told with FFmpeg's reason and skipped, wherever it stands in the list.
+void LxPlayerTest::tellsWhyAFileCannotPlay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(int, position);
+    QFETCH(QString, reason);
+    const QString bad = m_dir.filePath(name);
+    QFile::remove(bad);
+    if (kind != "missing")
+        QCOMPARE(TestClip::WriteUnplayable(kind.toStdString(), bad.toStdString()), 0);
+    if (kind == "cut") {
+        QFile cut(bad);
+        QVERIFY(cut.open(QIODevice::ReadOnly));
+        QVERIFY(!cut.readAll().contains("moov"));
+    }
+    const QString suffix = QFileInfo(bad).suffix();
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    m_player = player;
+    LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
+    CLxFileDescList files;
+    const std::string badUri = LocalRecordingUri(bad, suffix.toLatin1().constData());
+    if (position == 1)
+        files.Add(new CLxFileDesc(LocalRecordingUri(m_short, "mp4").c_str()));
+    files.Add(new CLxFileDesc(badUri.c_str()));
+    files.Add(new CLxFileDesc(LocalRecordingUri(m_long, "orv").c_str()));
+    QCOMPARE(LxPlayerOpenFile(player, &files), 0);
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 16), 0);
+    QCOMPARE(LxPlayerStart(player), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_events->Files().empty() && m_events->Files().back() == LocalRecordingUri(m_long, "orv"),
+                             15000);
+    const auto failures = m_events->Failures();
+    QCOMPARE(int(failures.size()), 1);
+    QCOMPARE(failures.front().first, badUri);
+    QVERIFY2(QString::fromStdString(failures.front().second).contains(reason), failures.front().second.c_str());
 }
 
 void LxPlayerTest::takesSnapshots_data()

@@ -129,7 +129,9 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
 
     const quint64 flags = index.data(PlayListWidget::RoleFlags).toULongLong();
-    if (flags != 0)
+    if (!index.data(PlayListWidget::RoleUnplayable).toString().isEmpty())
+        painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+    else if (flags != 0)
         painter->setPen(m_flaggedTextColor);
     else if (selected)
         painter->setPen(m_selectedTextColor);

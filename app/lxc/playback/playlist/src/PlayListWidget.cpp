@@ -70,3 +70,13 @@ void PlayListWidget::on_item_deleted(QModelIndex index)
 {
     emit deleteItem(index);
 }
+
+void PlayListWidget::SetItemUnplayable(int row, const QString& reason)
+{
+    QListWidgetItem* it = item(row);
+    if (!it)
+        return;
+    const QString name = it->data(RoleName).toString();
+    it->setData(RoleUnplayable, reason);
+    it->setToolTip(reason.isEmpty() ? name : name + QLatin1Char('\n') + reason);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "CLxString.h"
+#include "CLxTime.h"
+
+#include <cstdint>
+
+class CLxFile;
+
+// How many views the player's panel has.
+constexpr int kPlayerViews = 16;
+
+// What the player keeps for one view of its panel. The controller owns one per view; the entry and URL are
+// read under its lock from the panel's threads, the rest only on the GUI thread.
+struct PlayerViewState {
+    CLxFile* entry = nullptr; // the play-list entry shown
+    CLxString url;            // that entry's URL
+    int speed = 1;            // speed code: 1 normal, n faster, -n slower
+    bool playing = false;     // the window opened something in it that has not been stopped
+    bool listening = false;   // its sound is on
+    float aspect = 0;         // display ratio chosen, 0 fills the view
+    CLxTime cutStart;         // start of the clip being marked
+    bool cutMarked = false;   // a clip start is marked
+    int retry = 0;            // reconnect attempt of a stream that dropped, 0 while it plays
+    int retryDelayMs = 0;     // the wait before that attempt
+    bool restored = false;    // the stream came back after a loss
+    bool failed = false;      // the last file it met could not play (its reason is on the information line)
+};
