@@ -18,12 +18,17 @@
 #include <sys/resource.h>
 #include <vector>
 
-// Holds 1000 logged-on loopback clients on one engine and reports the log-on times; then refreshes the
-// console's client table from those 1000 clients and reports how long the window is held up.
+// Holds N logged-on loopback clients on one engine (first argument, default 1000; each costs two descriptors,
+// so N is capped by the process's descriptor limit) and reports the log-on times, with the median of the first
+// and the last thousand; then refreshes the console's client table from those clients and reports how long the
+// window is held up.
 namespace
 {
 
-constexpr int kClients = 1000;
+constexpr int kDefaultClients = 1000;
+constexpr int kSlice = 1000;
+// Descriptors kept free for the program itself (libraries, the identity file, the console's blocker).
+constexpr rlim_t kSpareDescriptors = 64;
 
 double Median(std::vector<double> v)
 {
@@ -42,12 +47,31 @@ double Percentile(std::vector<double> v, double p)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The clients live in this process, unlike real ones: on GLib's loop each of their sockets would cost every
+    // later client a walk over all of them when its notifier is taken off, and that would be charged to the server.
+    qputenv("QT_NO_GLIB", "1");
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
     QApplication app(argc, argv);
+    int clientCount = kDefaultClients;
+    if (argc > 1) {
+        bool ok = false;
+        clientCount = QString::fromLocal8Bit(argv[1]).toInt(&ok);
+        if (!ok || clientCount < 1) {
+            std::fprintf(stderr, "usage: %s [client count]\n", argv[0]);
+            return 2;
+        }
+    }
+    // Every client holds a socket on each side of the loopback.
+    const rlim_t fit = files.rlim_cur > kSpareDescriptors ? (files.rlim_cur - kSpareDescriptors) / 2 : 0;
+    if (rlim_t(clientCount) > fit) {
+        std::fprintf(stderr, "%d clients need more descriptors than the limit %llu allows; taking %llu\n", clientCount,
+                     static_cast<unsigned long long>(files.rlim_cur), static_cast<unsigned long long>(fit));
+        clientCount = int(fit);
+    }
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
     LxSSetIdentityFile(QFile::encodeName(dir.filePath(QStringLiteral("identity.pem"))).constData());
@@ -67,7 +91,7 @@ int main(int argc, char** argv)
     std::vector<double> logonMs;
     QElapsedTimer total;
     total.start();
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < clientCount; ++i) {
         auto client = std::make_unique<LxSClient>();
         client->PinCertificate(cert);
         QElapsedTimer clock;
@@ -84,8 +108,12 @@ int main(int argc, char** argv)
     LxSOnlineClients(server, online);
     std::printf("log-on of %d concurrent loopback clients (TLS handshake + log-on): median %.2f ms, p95 %.2f ms, "
                 "max %.2f ms, all in %.0f ms; online now: %zu\n",
-                kClients, Median(logonMs), Percentile(logonMs, 0.95), Percentile(logonMs, 1.0), double(total.elapsed()),
-                online.size());
+                clientCount, Median(logonMs), Percentile(logonMs, 0.95), Percentile(logonMs, 1.0),
+                double(total.elapsed()), online.size());
+    const size_t slice = std::min(logonMs.size(), size_t(kSlice));
+    std::printf("log-on median of the first %zu: %.2f ms; of the last %zu: %.2f ms\n", slice,
+                Median({logonMs.begin(), logonMs.begin() + long(slice)}), slice,
+                Median({logonMs.end() - long(slice), logonMs.end()}));
 
     // The console's client table. Its own server start is kept off the network by a loopback listener on
     // the port it would use; the table then reads the engine above.
