@@ -36,6 +36,31 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Times each event the GUI thread handles from its own loop (not nested ones): the longest is how long the
+// window was held up at once.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    qint64 longestNs = 0;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer clock;
+        clock.start();
+        const bool result = QApplication::notify(receiver, event);
+        longestNs = std::max(longestNs, clock.nsecsElapsed());
+        --m_depth;
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 double Percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
@@ -55,7 +80,7 @@ int main(int argc, char** argv)
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     int clientCount = kDefaultClients;
     if (argc > 1) {
         bool ok = false;
@@ -120,6 +145,11 @@ int main(int argc, char** argv)
     QTcpServer blocker;
     blocker.listen(QHostAddress::LocalHost, ServerDataSet::Instance()->GetConfigData()->port);
     NeltaServer window;
+    // Its own start runs after the first paint, fails on the blocked port, and must be over before the swap.
+    QElapsedTimer wait;
+    wait.start();
+    while (!window.ServerStartRan() && wait.elapsed() < 10000)
+        app.processEvents(QEventLoop::AllEvents, 50);
     ServerState& state = window.State();
     if (void* own = state.handle.exchange(server)) {
         LxSStopServer(own);
@@ -128,15 +158,52 @@ int main(int argc, char** argv)
     state.running = true;
     auto* maintain = static_cast<PgMaintain*>(window.Page(1));
     maintain->Refresh();
-    std::vector<double> refreshMs;
-    for (int round = 0; round < 20; ++round) {
+    QStandardItemModel* model = maintain->ClientModel();
+
+    // One round: the server reports a change, and the event loop runs until the table shows the server's list.
+    // Returns the time until then; app.longestNs holds the longest the window was held by one event.
+    const auto follow = [&](int rows) {
+        app.longestNs = 0;
         QElapsedTimer clock;
         clock.start();
         maintain->OnShowOnlineClients();
-        refreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        while (!(maintain->ClientRowsCurrent() && model->rowCount() == rows) && clock.elapsed() < 60000)
+            app.processEvents();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    const double fillMs = follow(int(online.size()));
+    std::printf("client table filled from %d online clients (%d rows) in %.1f ms; window held at most %.2f ms\n",
+                int(online.size()), model->rowCount(), fillMs, double(app.longestNs) / 1e6);
+
+    std::vector<double> heldMs;
+    for (int round = 0; round < 20; ++round) {
+        follow(model->rowCount());
+        heldMs.push_back(double(app.longestNs) / 1e6);
     }
-    std::printf("client table refresh from %d online clients (%d rows): median %.2f ms, max %.2f ms\n",
-                int(online.size()), maintain->ClientModel()->rowCount(), Median(refreshMs), Percentile(refreshMs, 1.0));
+    std::printf("client table refresh with nothing changed, %d rows: window held median %.2f ms, max %.2f ms\n",
+                model->rowCount(), Median(heldMs), Percentile(heldMs, 1.0));
+
+    // A burst: every ninth client drops, and as many log on anew.
+    int dropped = 0;
+    for (size_t i = 0; i < clients.size(); i += 9, ++dropped)
+        clients[i]->Abort();
+    for (size_t i = 0; i < clients.size(); i += 9) {
+        clients[i] = std::make_unique<LxSClient>();
+        clients[i]->PinCertificate(cert);
+        if (clients[i]->Connect(QStringLiteral("127.0.0.1"), port) != 0 ||
+            clients[i]->Logon(QStringLiteral("admin"), QStringLiteral("bench-password")) != 0) {
+            std::fprintf(stderr, "client %zu: %s\n", i, qPrintable(clients[i]->LastError()));
+            return 1;
+        }
+    }
+    // The drops reach the server on its own thread: wait until it has seen them all.
+    wait.restart();
+    do {
+        LxSOnlineClients(server, online);
+    } while (online.size() != clients.size() && wait.elapsed() < 10000);
+    const double burstMs = follow(int(online.size()));
+    std::printf("client table after %d drops and %d log-ons: %d rows in %.1f ms; window held at most %.2f ms\n",
+                dropped, dropped, model->rowCount(), burstMs, double(app.longestNs) / 1e6);
 
     state.handle = nullptr;
     state.running = false;
