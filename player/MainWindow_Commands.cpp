@@ -194,7 +194,7 @@ void MainWindow::CutClip(int idv)
         CLxDownload* task = nullptr;
         CDownloadManager* queue = CDownloadManager::GetInstance();
         // the listener is attached before the task may start, so no result goes unseen
-        queue->AddTask(&task, &clip, CLxString(folder), param.format, m_taskCallback,
+        queue->AddTask(&task, &clip, CLxString(folder), param.format, m_taskCallback.get(),
                        static_cast<LxSignalProc>(&ILxCallback::OnSignal));
     }
     m_cutMarked[idv] = 0;

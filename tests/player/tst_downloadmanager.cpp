@@ -12,7 +12,7 @@
 #include <atomic>
 #include <mutex>
 
-// Receives a task's result on the task's thread.
+// Receives a task's result (the queue hands it to the GUI thread).
 class Listener : public CLxObject
 {
 public:
@@ -122,6 +122,75 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(l.Results().size(), 2, 20000);
         QCOMPARE(l.Results().last(), 1);
         QTRY_COMPARE(q->RunningCount(), 0);
+    }
+
+    void manyTasksFinishingAtOnce_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("one slot") << 1 << 6;
+        QTest::newRow("four slots, tasks ending together") << 4 << 16;
+    }
+
+    // Two exports could start in one slot when finishing threads started the next task themselves.
+    void manyTasksFinishingAtOnce()
+    {
+        QFETCH(int, places);
+        QFETCH(int, tasks);
+        Listener l;
+        CDownloadManager* q = CDownloadManager::GetInstance();
+        q->SetMaxRunning(places);
+        const QString folder = m_dir.filePath(QStringLiteral("many-%1").arg(places));
+        QDir().mkpath(folder);
+        for (int i = 0; i < tasks; ++i) {
+            CLxFile clip;
+            clip.CopyFrom(m_source);
+            clip.timeE = clip.timeS;
+            clip.timeE.Add(1000);
+            // Same clip, so each its own folder: the files are named by their times.
+            const QByteArray into = QFile::encodeName(folder + QStringLiteral("/%1").arg(i));
+            QDir().mkpath(QFile::decodeName(into));
+            QCOMPARE(q->AddTask(nullptr, &clip, CLxString(into.constData()), 1, &l, Proc()), 0);
+            QVERIFY(q->RunningCount() <= places);
+        }
+        int most = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (l.Results().size() < tasks && clock.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            most = qMax(most, q->RunningCount());
+            QVERIFY(q->RunningCount() <= places);
+        }
+        QCOMPARE(l.Results(), QVector<int>(tasks, 1).toList());
+        QCOMPARE(most, places);
+        QCOMPARE(q->RunningCount(), 0);
+        QCOMPARE(q->WaitingCount(), 0);
+        for (int i = 0; i < tasks; ++i)
+            QCOMPARE(QDir(folder + QStringLiteral("/%1").arg(i)).entryList(QDir::Files).size(), 1);
+        q->SetMaxRunning(1);
+    }
+
+    // A listener taken off every task, as a closing window does, hears nothing more, and the tasks still end.
+    void detachedListenerHearsNothing()
+    {
+        auto l = std::make_unique<Listener>();
+        CDownloadManager* q = CDownloadManager::GetInstance();
+        const QString folder = m_dir.filePath(QStringLiteral("detached"));
+        QDir().mkpath(folder);
+        for (int i = 0; i < 3; ++i) {
+            CLxFile clip;
+            clip.CopyFrom(m_source);
+            clip.timeE = clip.timeS;
+            clip.timeE.Add(1000);
+            const QByteArray into = QFile::encodeName(folder + QStringLiteral("/%1").arg(i));
+            QDir().mkpath(QFile::decodeName(into));
+            QCOMPARE(q->AddTask(nullptr, &clip, CLxString(into.constData()), 1, l.get(), Proc()), 0);
+        }
+        q->DetachListenerEverywhere(l.get(), Proc());
+        l.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(q->RunningCount() + q->WaitingCount(), 0, 30000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QDir(folder + QStringLiteral("/%1").arg(i)).entryList(QDir::Files).size(), 1);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,84 @@ AVBSFContext* AnnexBFilter(const std::string& container, const AVStream* in)
     return bsf;
 }
 
+// The cut is written through a large buffer: FFmpeg's own file output writes in 32 KiB pieces.
+constexpr int kWriteBufferBytes = 1 << 20;
+
+int WriteOut(void* opaque, uint8_t* data, int size)
+{
+    const int fd = *static_cast<int*>(opaque);
+    int left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, data + (size - left), size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return AVERROR(n < 0 ? errno : EIO);
+        left -= int(n);
+    }
+    return size;
+}
+
+int64_t SeekOut(void* opaque, int64_t offset, int whence)
+{
+    const int fd = *static_cast<int*>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat st {
+        };
+        return fstat(fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+// The output file and its buffered FFmpeg context; Close reports the first write, flush or close error.
+class OutputFile
+{
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() { Close(); }
+
+    // 0, or an FFmpeg error code.
+    int Open(const std::string& path)
+    {
+        m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return AVERROR(errno);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
+        if (buffer)
+            m_pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, &m_fd, nullptr, WriteOut, SeekOut);
+        if (!m_pb) {
+            av_free(buffer);
+            Close();
+            return AVERROR(ENOMEM);
+        }
+        return 0;
+    }
+    AVIOContext* Context() const { return m_pb; }
+    int Close()
+    {
+        int r = 0;
+        if (m_pb) {
+            avio_flush(m_pb);
+            r = m_pb->error;
+            av_freep(&m_pb->buffer);
+            avio_context_free(&m_pb);
+        }
+        if (m_fd >= 0) {
+            if (close(m_fd) != 0 && r == 0)
+                r = AVERROR(errno);
+            m_fd = -1;
+        }
+        return r;
+    }
+
+private:
+    int m_fd = -1;
+    AVIOContext* m_pb = nullptr;
+};
+
 } // namespace
 
 ClipExporter::ClipExporter(std::vector<Piece> pieces, std::string target, std::string container)
@@ -80,6 +159,8 @@ int ClipExporter::Start()
             m_progress = 100;
         m_done = true;
         m_running = false;
+        if (m_onFinished)
+            m_onFinished();
     });
     return LXERR_OK;
 }
@@ -112,6 +193,7 @@ int ClipExporter::Run()
     for (const Piece& p : m_pieces)
         totalMs += p.toMs > p.fromMs ? p.toMs - p.fromMs : 0;
 
+    OutputFile file;
     AVFormatContext* out = nullptr;
     std::vector<int> outIndex;
     bool headerWritten = false;
@@ -183,10 +265,8 @@ int ClipExporter::Run()
                 result = result == LXERR_OK ? LXERR_FORMAT : result;
                 break;
             }
-            AVDictionary* opts = nullptr;
-            av_dict_set(&opts, "protocol_whitelist", "file", 0);
-            r = avio_open2(&out->pb, ("file:" + work).c_str(), AVIO_FLAG_WRITE, nullptr, &opts);
-            av_dict_free(&opts);
+            r = file.Open(work);
+            out->pb = file.Context();
             if (r < 0) {
                 LxMediaCloseInput(&in);
                 result = ToEngineError(r);
@@ -311,14 +391,10 @@ int ClipExporter::Run()
             if (result == LXERR_OK && (r < 0 || (out->pb && out->pb->error < 0)))
                 result = ToEngineError(r < 0 ? r : out->pb->error);
         }
-        if (out->pb) {
-            avio_flush(out->pb);
-            if (result == LXERR_OK && out->pb->error < 0)
-                result = ToEngineError(out->pb->error);
-            int r = avio_closep(&out->pb);
-            if (result == LXERR_OK && r < 0)
-                result = ToEngineError(r);
-        }
+        out->pb = nullptr;
+        const int r = file.Close();
+        if (result == LXERR_OK && r < 0)
+            result = ToEngineError(r);
         avformat_free_context(out);
     }
     if (result == LXERR_OK && rename(work.c_str(), m_target.c_str()) != 0)
