@@ -50,6 +50,20 @@ class TstDownloadManager : public QObject
 
     static LxSignalProc Proc() { return static_cast<LxSignalProc>(&Listener::OnDone); }
 
+    // Queues the source's first second for export into folder/index: the same clip each time, so each its own
+    // folder, as the files are named by their times.
+    int AddSecond(const QString& folder, int index, Listener* listener)
+    {
+        CLxFile clip;
+        clip.CopyFrom(m_source);
+        clip.timeE = clip.timeS;
+        clip.timeE.Add(1000);
+        const QString into = folder + QStringLiteral("/%1").arg(index);
+        QDir().mkpath(into);
+        return CDownloadManager::GetInstance()->AddTask(nullptr, &clip, CLxString(QFile::encodeName(into).constData()),
+                                                        1, listener, Proc());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -141,16 +155,8 @@ private slots:
         CDownloadManager* q = CDownloadManager::GetInstance();
         q->SetMaxRunning(places);
         const QString folder = m_dir.filePath(QStringLiteral("many-%1").arg(places));
-        QDir().mkpath(folder);
         for (int i = 0; i < tasks; ++i) {
-            CLxFile clip;
-            clip.CopyFrom(m_source);
-            clip.timeE = clip.timeS;
-            clip.timeE.Add(1000);
-            // Same clip, so each its own folder: the files are named by their times.
-            const QByteArray into = QFile::encodeName(folder + QStringLiteral("/%1").arg(i));
-            QDir().mkpath(QFile::decodeName(into));
-            QCOMPARE(q->AddTask(nullptr, &clip, CLxString(into.constData()), 1, &l, Proc()), 0);
+            QCOMPARE(AddSecond(folder, i, &l), 0);
             QVERIFY(q->RunningCount() <= places);
         }
         int most = 0;
@@ -176,16 +182,8 @@ private slots:
         auto l = std::make_unique<Listener>();
         CDownloadManager* q = CDownloadManager::GetInstance();
         const QString folder = m_dir.filePath(QStringLiteral("detached"));
-        QDir().mkpath(folder);
-        for (int i = 0; i < 3; ++i) {
-            CLxFile clip;
-            clip.CopyFrom(m_source);
-            clip.timeE = clip.timeS;
-            clip.timeE.Add(1000);
-            const QByteArray into = QFile::encodeName(folder + QStringLiteral("/%1").arg(i));
-            QDir().mkpath(QFile::decodeName(into));
-            QCOMPARE(q->AddTask(nullptr, &clip, CLxString(into.constData()), 1, l.get(), Proc()), 0);
-        }
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(AddSecond(folder, i, l.get()), 0);
         q->DetachListenerEverywhere(l.get(), Proc());
         l.reset();
         QTRY_COMPARE_WITH_TIMEOUT(q->RunningCount() + q->WaitingCount(), 0, 30000);
