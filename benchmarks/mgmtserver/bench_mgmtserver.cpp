@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
     }
     TimedApplication app(argc, argv);
     int clientCount = kDefaultClients;
