@@ -200,9 +200,25 @@ int CDownloadManager::OnTaskDone(void* sender, unsigned code, void*, void*)
     auto* t = static_cast<CLxDownload*>(sender);
     if (!t)
         return -4;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_results.emplace_back(t, code);
+    }
+    // The copies travel under the lock; the queued call carries nothing, so nothing crosses unguarded.
     QMetaObject::invokeMethod(
-        m_gui.get(), [this, t, code] { Finish(t, code); }, Qt::QueuedConnection);
+        m_gui.get(), [] { GetInstance()->TakeResults(); }, Qt::QueuedConnection);
     return 0;
+}
+
+void CDownloadManager::TakeResults()
+{
+    std::vector<std::pair<CLxDownload*, unsigned>> results;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        results.swap(m_results);
+    }
+    for (const auto& result : results)
+        Finish(result.first, result.second);
 }
 
 void CDownloadManager::Finish(CLxDownload* task, unsigned result)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 class CLxFile;
@@ -84,7 +86,7 @@ public:
     void DetachListenerEverywhere(CLxObject* receiver, LxSignalProc member);
     // 0 started (or the start's code), -27 when every slot runs a task, -9 when nothing waits.
     int StartNextTask();
-    // On the finishing task's thread: posts the result to the GUI thread and touches nothing else.
+    // On the finishing task's thread: hands a copy of the result to the GUI thread and touches nothing else.
     int OnTaskDone(void* sender, unsigned code, void* param1, void* param2);
     // Tasks waiting and running.
     int WaitingCount() const { return int(m_waiting.size()); }
@@ -94,11 +96,16 @@ public:
 
 private:
     CDownloadManager();
+    // GUI thread: takes the results handed over so far.
+    void TakeResults();
     // GUI thread: the task's result is in; it leaves the queue, its listeners hear it, the next one starts.
     void Finish(CLxDownload* task, unsigned result);
 
     // Lives on the GUI thread: the queued calls from tasks' threads run there.
     std::unique_ptr<QObject> m_gui;
+    // Results posted by tasks' threads and not yet taken: (task, result), copies under the lock.
+    std::mutex m_resultLock;
+    std::vector<std::pair<CLxDownload*, unsigned>> m_results;
     std::deque<std::unique_ptr<CLxDownload>> m_waiting;
     std::vector<std::unique_ptr<CLxDownload>> m_running;
     int m_maxRunning = 1;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ private:
     int CloseHandle(DownloadRecTask* task);
     static void Release(DownloadRecTask* task);
 
+    // GUI thread: takes the ended downloads handed over so far.
+    void TakeEnded();
     // GUI thread: a download's engine ended.
     void OnEngineEnded(LXHANDLE handle);
 
@@ -152,4 +155,7 @@ private:
     std::unique_ptr<QObject> m_gui;
     const void* m_endOwner = nullptr;
     std::function<void(const std::string&)> m_onEnded;
+    // Handles of ended downloads posted by the engine's threads and not yet taken.
+    std::mutex m_endedLock;
+    std::vector<LXHANDLE> m_ended;
 };

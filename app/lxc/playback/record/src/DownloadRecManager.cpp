@@ -416,11 +416,26 @@ int DownloadRecManager::OnStream(void* sender, unsigned code, void*, void*)
 {
     if (code != kEndOfDownload)
         return 0;
-    // The engine's thread: hand the handle over as a value, the GUI thread looks the task up.
-    LXHANDLE handle = sender;
+    // The engine's thread: the handle goes over as a value under the lock, the GUI thread looks the task up; the
+    // queued call carries nothing, so nothing crosses unguarded.
+    {
+        std::lock_guard<std::mutex> lock(m_endedLock);
+        m_ended.push_back(sender);
+    }
     QMetaObject::invokeMethod(
-        m_gui.get(), [this, handle] { OnEngineEnded(handle); }, Qt::QueuedConnection);
+        m_gui.get(), [] { GetInstance()->TakeEnded(); }, Qt::QueuedConnection);
     return 0;
+}
+
+void DownloadRecManager::TakeEnded()
+{
+    std::vector<LXHANDLE> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_endedLock);
+        ended.swap(m_ended);
+    }
+    for (LXHANDLE handle : ended)
+        OnEngineEnded(handle);
 }
 
 void DownloadRecManager::OnEngineEnded(LXHANDLE handle)
