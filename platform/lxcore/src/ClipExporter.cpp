@@ -133,6 +133,61 @@ private:
     AVIOContext* m_pb = nullptr;
 };
 
+// Packets looked at for a source's start when its header does not give it.
+constexpr int kStartPackets = 64;
+
+// The lowest timestamp among the first packets, in microseconds; 0 when none carries one.
+int64_t FirstTimestampUs(AVFormatContext* in)
+{
+    AVPacket* pkt = av_packet_alloc();
+    std::vector<bool> seen(in->nb_streams, false);
+    unsigned streams = 0;
+    int64_t lowest = AV_NOPTS_VALUE;
+    for (int n = 0; pkt && n < kStartPackets && streams < in->nb_streams && av_read_frame(in, pkt) >= 0; ++n) {
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const auto si = static_cast<unsigned>(pkt->stream_index);
+        if (ts != AV_NOPTS_VALUE && si < in->nb_streams) {
+            const int64_t us = av_rescale_q(ts, in->streams[si]->time_base, AVRational{1, 1000000});
+            lowest = lowest == AV_NOPTS_VALUE ? us : std::min(lowest, us);
+            if (!seen[si]) {
+                seen[si] = true;
+                ++streams;
+            }
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    return lowest == AV_NOPTS_VALUE ? 0 : lowest;
+}
+
+// Opens a source for copying its packets, with its start in microseconds. The container's header suffices when it
+// gives the duration and every stream's codec: probing the stream information would decode the first frames of
+// each source, which costs more than copying a short recording. Other sources get the full probe.
+int OpenSource(const std::string& path, AVFormatContext** in, int64_t* startUs)
+{
+    if (LxMediaOpenInputHeader(in, path.c_str()) == 0) {
+        bool known = (*in)->duration != AV_NOPTS_VALUE && (*in)->duration > 0;
+        for (unsigned i = 0; known && i < (*in)->nb_streams; ++i)
+            known = (*in)->streams[i]->codecpar->codec_id != AV_CODEC_ID_NONE;
+        if (known && (*in)->start_time != AV_NOPTS_VALUE) {
+            *startUs = (*in)->start_time;
+            return 0;
+        }
+        if (known) {
+            // Reading the first packets moves the input on: it is opened anew for the copy.
+            *startUs = FirstTimestampUs(*in);
+            LxMediaCloseInput(in);
+            if (LxMediaOpenInputHeader(in, path.c_str()) == 0)
+                return 0;
+        }
+        LxMediaCloseInput(in);
+    }
+    if (LxMediaOpenInput(in, path.c_str(), false) != 0)
+        return LXERR_OPEN;
+    *startUs = (*in)->start_time != AV_NOPTS_VALUE ? (*in)->start_time : 0;
+    return 0;
+}
+
 } // namespace
 
 ClipExporter::ClipExporter(std::vector<Piece> pieces, std::string target, std::string container)
@@ -207,13 +262,13 @@ int ClipExporter::Run()
     for (size_t n = 0; n < m_pieces.size() && result == LXERR_OK && !m_stop; ++n) {
         const Piece& piece = m_pieces[n];
         AVFormatContext* in = nullptr;
-        if (LxMediaOpenInput(&in, piece.path.c_str(), false) != 0) {
+        int64_t startUs = 0;
+        if (OpenSource(piece.path, &in, &startUs) != 0) {
             fprintf(stderr, "ClipExporter::Run: cannot open a source\n");
             result = LXERR_OPEN;
             break;
         }
         const int64_t wallStart = piece.wallStartMs > 0 ? piece.wallStartMs : SourceWallStartMs(in, piece.path);
-        const int64_t startUs = in->start_time != AV_NOPTS_VALUE ? in->start_time : 0;
         const int64_t durationMs = in->duration != AV_NOPTS_VALUE ? in->duration / 1000 : 0;
         int64_t relFrom = piece.fromMs > 0 ? piece.fromMs - wallStart : 0;
         int64_t relTo = piece.toMs > 0 ? piece.toMs - wallStart : durationMs;

@@ -88,3 +88,7 @@ bool LxMediaLibrariesLoaded();
 
 // Short text of an FFmpeg error code for log lines.
 std::string LxMediaErrorText(int averror);
+
+// As LxMediaOpenInput for a local file, reading only the container's header, not the stream information (which
+// decodes the first frames): for copying packets as they are, where the header's codec parameters suffice.
+int LxMediaOpenInputHeader(AVFormatContext** ctx, const char* path);

@@ -285,3 +285,8 @@ std::string LxMediaErrorText(int averror)
     av_strerror(averror, buf, sizeof buf);
     return buf;
 }
+
+int LxMediaOpenInputHeader(AVFormatContext** ctx, const char* path)
+{
+    return OpenInput(ctx, path, false, nullptr, false);
+}
