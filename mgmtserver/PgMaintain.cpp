@@ -13,6 +13,30 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
+#include <climits>
+#include <string>
+#include <unordered_map>
+
+namespace
+{
+
+// Row changes (a row added, a run of rows removed) per turn of the event loop: a first fill from thousands of
+// clients, or a burst of drops among them, must not hold the window.
+constexpr int kRowsPerTurn = 300;
+
+QString LogonTimeText(const std::string& logonTime)
+{
+    if (logonTime.empty())
+        return QStringLiteral("---");
+    CLxTime parsed;
+    CLxString text;
+    if (parsed.ParseISO8601(logonTime.c_str()))
+        return QString::fromUtf8(parsed.ToString(&text, false));
+    return QString::fromStdString(logonTime);
+}
+
+} // namespace
+
 PgMaintain::PgMaintain(int index, NeltaServer* owner) : NeltaServerPages(index, owner)
 {
     Ui::NeltaServer* ui = m_owner->Form();
@@ -54,6 +78,8 @@ void PgMaintain::InitClientTable()
     QTableView* view = ui->TbvClient;
     delete m_clientModel;
     m_clientModel = new QStandardItemModel(0, 3, this);
+    m_rowSessions.clear();
+    m_rowAddresses.clear();
     view->setModel(m_clientModel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetHeaders();
@@ -87,41 +113,96 @@ void PgMaintain::InitResourceTable()
 
 void PgMaintain::OnShowOnlineClients()
 {
-    {
-        ServerState& state = m_owner->State();
-        std::lock_guard<std::mutex> lock(state.handleMutex);
-        LxSOnlineClients(state.handle.load(), m_clients);
-    }
-    OnUserChanged();
+    // Log-ons come in bursts, one event each: one read of the server's list serves all queued meanwhile.
+    if (m_fetchScheduled)
+        return;
+    m_fetchScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fetchScheduled = false;
+            FetchClients();
+            OnUserChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void PgMaintain::FetchClients()
+{
+    ServerState& state = m_owner->State();
+    std::lock_guard<std::mutex> lock(state.handleMutex);
+    LxSOnlineClients(state.handle.load(), m_clients);
 }
 
 void PgMaintain::OnUserChanged()
 {
+    m_rowsScheduled = false;
     if (!m_owner->State().clientTablesReady || !m_clientModel)
         return;
-    m_clientModel->setRowCount(int(m_clients.size()));
-    int row = 0;
-    for (const LxSDTOClient& client : m_clients) {
-        QString time = QStringLiteral("---");
-        if (!client.logonTime.empty()) {
-            CLxTime parsed;
-            CLxString text;
-            if (parsed.ParseISO8601(client.logonTime.c_str()))
-                time = QString::fromUtf8(parsed.ToString(&text, false));
-            else
-                time = QString::fromStdString(client.logonTime);
+    if (ApplyClientRows(kRowsPerTurn))
+        return;
+    m_rowsScheduled = true;
+    QMetaObject::invokeMethod(this, &PgMaintain::OnUserChanged, Qt::QueuedConnection);
+}
+
+bool PgMaintain::ApplyClientRows(int maxChanges)
+{
+    std::unordered_map<uint64_t, const LxSDTOClient*> wanted;
+    wanted.reserve(m_clients.size());
+    for (const LxSDTOClient& client : m_clients)
+        wanted.emplace(client.session, &client);
+    const auto keep = [&](int r) {
+        auto it = wanted.find(m_rowSessions[size_t(r)]);
+        return it != wanted.end() && it->second->address == m_rowAddresses[size_t(r)];
+    };
+    int changes = 0;
+    // Rows of clients gone, removed by runs from the end so that the row numbers ahead stay valid.
+    for (int row = int(m_rowSessions.size()) - 1; row >= 0;) {
+        if (keep(row)) {
+            --row;
+            continue;
         }
-        const QString cells[3] = {QString::fromUtf8(client.address.c_str()), QString::fromUtf8(client.account.c_str()),
-                                  time};
-        for (int column = 0; column < 3; ++column) {
-            QStandardItem* item = m_clientModel->item(row, column);
-            if (item)
-                item->setText(cells[column]);
-            else
-                m_clientModel->setItem(row, column, new QStandardItem(cells[column]));
-        }
-        ++row;
+        if (changes == maxChanges)
+            return false;
+        ++changes;
+        int first = row;
+        while (first > 0 && !keep(first - 1))
+            --first;
+        m_clientModel->removeRows(first, row - first + 1);
+        m_rowSessions.erase(m_rowSessions.begin() + first, m_rowSessions.begin() + row + 1);
+        m_rowAddresses.erase(m_rowAddresses.begin() + first, m_rowAddresses.begin() + row + 1);
+        row = first - 1;
     }
+    // New clients go where the list has them; the rows kept are already in list order.
+    size_t row = 0;
+    for (const LxSDTOClient& client : m_clients) {
+        if (row < m_rowSessions.size() && m_rowSessions[row] == client.session) {
+            ++row;
+            continue;
+        }
+        if (changes == maxChanges)
+            return false;
+        m_clientModel->insertRow(int(row), {new QStandardItem(QString::fromUtf8(client.address.c_str())),
+                                            new QStandardItem(QString::fromUtf8(client.account.c_str())),
+                                            new QStandardItem(LogonTimeText(client.logonTime))});
+        m_rowSessions.insert(m_rowSessions.begin() + long(row), client.session);
+        m_rowAddresses.insert(m_rowAddresses.begin() + long(row), client.address);
+        ++row;
+        ++changes;
+    }
+    if (row == m_rowSessions.size())
+        return true;
+    // Kept rows out of the list's order (a server started anew numbers from 1): rebuilt once, in slices.
+    ClearClientRows();
+    return ApplyClientRows(maxChanges);
+}
+
+void PgMaintain::ClearClientRows()
+{
+    if (m_clientModel)
+        m_clientModel->removeRows(0, m_clientModel->rowCount());
+    m_rowSessions.clear();
+    m_rowAddresses.clear();
 }
 
 void PgMaintain::changeEvent(QEvent* event)
@@ -136,8 +217,7 @@ void PgMaintain::Refresh()
         SetUpTables();
     } else {
         m_clients.clear();
-        if (m_clientModel)
-            m_clientModel->removeRows(0, m_clientModel->rowCount());
+        ClearClientRows();
         if (m_resourceModel)
             m_resourceModel->removeRows(0, m_resourceModel->rowCount());
     }
@@ -147,6 +227,9 @@ void PgMaintain::OnBtnExportClientClicked()
 {
     const QString path =
         ServerUtility::Instance()->GetSaveFileName(QStringLiteral("*.xlsx"), QObject::tr("K4551_TbClient"));
+    // The workbook holds every client, also rows still to be added.
+    if (!path.isEmpty() && m_clientModel && m_owner->State().clientTablesReady)
+        ApplyClientRows(INT_MAX);
     if (!path.isEmpty() && !ExportModelToExcel(path, m_clientModel))
         ShowWriteFailure(QObject::tr("file_not_written").arg(QDir::toNativeSeparators(path)));
 }

@@ -2,14 +2,19 @@
 
 #include "CLxFile.h"
 #include "CLxFileDescList.h"
-#include "CLxGuard.h"
 #include "LxBase.h"
 #include "LxCore.h"
 #include "LxFSBase.h"
 
 #include "PlayerLog.h"
 
-#include <memory>
+#include <algorithm>
+
+namespace
+{
+// The engine wakes the watch when a cut ends; this look is only the fallback.
+constexpr unsigned kWatchMs = 1000;
+} // namespace
 
 CLxDownload::CLxDownload(const CLxFile& source, const CLxString& folder, unsigned format)
     : CLxThread(source.url.GetBuffer(), 0, 30), m_url(source.url), m_start(source.timeS), m_end(source.timeE),
@@ -30,6 +35,7 @@ void CLxDownload::CloseEngine()
     if (!m_handle)
         return;
     LxDownloadStop(m_handle);
+    LxDownloadDetachStream(m_handle, this, &CLxDownload::OnEngineEnd);
     LxDownloadClose(m_handle);
     m_handle = nullptr;
 }
@@ -53,8 +59,10 @@ int CLxDownload::Start()
     target.Append("filew://local/type=rec&format=%s&pathname=%s", m_format == 1 ? "avi" : "orv", m_folder.GetBuffer());
     LxFSFileNameBuildFile(desc, target.GetBuffer(), m_start, m_end, &m_fileName);
     int r = LxDownloadOpenFile(&m_handle, target.GetBuffer(), descs.get());
-    if (r == 0)
+    if (r == 0) {
+        LxDownloadAttachStream(m_handle, this, &CLxDownload::OnEngineEnd);
         r = LxDownloadStart(m_handle);
+    }
     if (r != 0) {
         CloseEngine();
         return r;
@@ -68,15 +76,20 @@ int CLxDownload::Start()
     return r;
 }
 
+int CLxDownload::OnEngineEnd(void*, unsigned, void*, void*)
+{
+    auto* wake = new CLxMessage(LXDOWNLOAD_FINISHED);
+    // A full queue already wakes the watch.
+    if (PostMessage(wake) != 0)
+        delete wake;
+    return 0;
+}
+
 void CLxDownload::Commit(unsigned result)
 {
     const char* name = m_displayName.IsEmpty() ? nullptr : m_displayName.GetBuffer();
     const char* file = m_fileName.IsEmpty() ? nullptr : m_fileName.GetBuffer();
-    // observers first: the queue may hand the task over for freeing
-    if (signalObservers.GetCount())
-        signalObservers.Commit(this, result, const_cast<char*>(name), const_cast<char*>(file));
-    if (signalQueue.GetCount())
-        signalQueue.Commit(this, result, const_cast<char*>(name), const_cast<char*>(file));
+    signalObservers.Commit(this, result, const_cast<char*>(name), const_cast<char*>(file));
 }
 
 int CLxDownload::ThreadProc()
@@ -88,33 +101,25 @@ int CLxDownload::QryProgress()
 {
     NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "start");
     while (IsRunning()) {
-        if (!m_handle) {
-            Commit(kCutFailed);
-            break;
-        }
         LxDownloadGetProgress(m_handle, &m_state, &m_error, &m_progress);
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_TRACE, "CLxDownload::QryProgress",
-                          "state = %d, error = %d, progress = %d, stop = %d", int(m_state), m_error, int(m_progress),
-                          int(m_stopCount));
-        const bool ended = m_state & LXDOWNLOAD_FINISHED;
-        if (ended)
-            ++m_stopCount;
-        if (m_stopCount >= 2 && ended) {
+        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_TRACE, "CLxDownload::QryProgress", "state = %d, error = %d, progress = %d",
+                          int(m_state), m_error, int(m_progress));
+        if (m_state & LXDOWNLOAD_FINISHED) {
             const unsigned result = m_error == 0 ? kCutSuccess : m_error == LXERR_DISKFULL ? kCutDiskFull : kCutFailed;
             NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "stop, result = %d",
                               int(result));
-            m_stopCount = 0;
-            Commit(result);
+            signalQueue.Commit(this, result, nullptr, nullptr);
             break;
         }
         CLxMessage* msg = nullptr;
-        if (GetMessage(&msg, 1) == 0)
+        if (GetMessage(&msg, kWatchMs) == 0)
             delete msg;
-        LxSleepMS(1000);
     }
     NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "end");
     return 0;
 }
+
+CDownloadManager::CDownloadManager() : m_gui(std::make_unique<QObject>()) {}
 
 CDownloadManager* CDownloadManager::GetInstance()
 {
@@ -122,22 +127,10 @@ CDownloadManager* CDownloadManager::GetInstance()
     return instance;
 }
 
-void CDownloadManager::ReapFinished()
+void CDownloadManager::SetMaxRunning(int count)
 {
-    std::list<CLxDownload*> reap;
-    {
-        CLxGuard guard(m_runningLock);
-        for (auto it = m_finished.begin(); it != m_finished.end();) {
-            if (!(*it)->IsRunning()) {
-                reap.push_back(*it);
-                it = m_finished.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (CLxDownload* t : reap)
-        delete t; // joins a thread that has left its body; never called on a task's own thread
+    m_maxRunning = std::max(1, count);
+    StartNextTask();
 }
 
 int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const CLxString& folder, unsigned format,
@@ -148,16 +141,12 @@ int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const C
         *task = nullptr;
     if (!source)
         return -1;
-    ReapFinished();
-    auto* t = new CLxDownload(*source, folder, format);
+    auto t = std::make_unique<CLxDownload>(*source, folder, format);
     if (receiver && member)
         t->signalObservers.Attach(receiver, member);
-    {
-        CLxGuard guard(m_waitingLock);
-        m_waiting.push_back(t);
-    }
     if (task)
-        *task = t;
+        *task = t.get();
+    m_waiting.push_back(std::move(t));
     const int r = StartNextTask();
     return r == -27 ? 0 : r;
 }
@@ -176,77 +165,76 @@ int CDownloadManager::DetachListener(CLxDownload* task, CLxObject* receiver, LxS
     return task->signalObservers.Detach(receiver, member);
 }
 
+void CDownloadManager::DetachListenerEverywhere(CLxObject* receiver, LxSignalProc member)
+{
+    for (auto& t : m_waiting)
+        t->signalObservers.Detach(receiver, member);
+    for (auto& t : m_running)
+        t->signalObservers.Detach(receiver, member);
+}
+
 int CDownloadManager::StartNextTask()
 {
     NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::StartNextTask", "next task");
-    // A start that fails at once is handled here and the loop goes on: the queue never recurses.
+    // A start that fails at once is reported here and the loop goes on: the queue never recurses.
     int failed = 0;
-    for (;;) {
-        {
-            CLxGuard guard(m_runningLock);
-            if (m_running.size() >= maxRunning)
-                return -27;
-        }
-        CLxDownload* t = nullptr;
-        {
-            CLxGuard guard(m_waitingLock);
-            if (m_waiting.empty())
-                return failed ? failed : -9;
-            t = m_waiting.front();
-            m_waiting.pop_front();
-        }
-        {
-            CLxGuard guard(m_runningLock);
-            m_running.push_back(t);
-        }
+    while (int(m_running.size()) < m_maxRunning) {
+        if (m_waiting.empty())
+            return failed ? failed : -9;
+        std::unique_ptr<CLxDownload> t = std::move(m_waiting.front());
+        m_waiting.pop_front();
         t->signalQueue.Attach(this, &CDownloadManager::OnTaskDone);
         const int r = t->Start();
-        if (r == 0)
+        if (r == 0) {
+            m_running.push_back(std::move(t));
             return 0;
-        // tell the operator, free the slot, try the next clip
+        }
         failed = r;
         NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CDownloadManager::StartNextTask", "engine start failed: %d",
                           r);
-        t->signalQueue.Detach(this, &CDownloadManager::OnTaskDone);
         t->Commit(kCutFailed);
-        {
-            CLxGuard guard(m_runningLock);
-            m_running.remove(t);
-            m_finished.push_back(t);
-        }
     }
+    return -27;
 }
 
-int CDownloadManager::OnTaskDone(void* sender, unsigned, void*, void*)
+int CDownloadManager::OnTaskDone(void* sender, unsigned code, void*, void*)
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "task done");
     auto* t = static_cast<CLxDownload*>(sender);
     if (!t)
         return -4;
-    if (t->IsRunning()) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "thread stop");
-        t->ThreadStop(); // on its own thread: asks the body to end, does not wait for itself
-        t->CloseEngine();
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::OnTaskDone", "download stop");
-    }
-    t->signalQueue.Detach(this, &CDownloadManager::OnTaskDone);
     {
-        CLxGuard guard(m_runningLock);
-        m_running.remove(t);
-        m_finished.push_back(t);
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_results.emplace_back(t, code);
     }
-    StartNextTask();
+    // The copies travel under the lock; the queued call carries nothing, so nothing crosses unguarded.
+    QMetaObject::invokeMethod(
+        m_gui.get(), [] { GetInstance()->TakeResults(); }, Qt::QueuedConnection);
     return 0;
 }
 
-int CDownloadManager::WaitingCount()
+void CDownloadManager::TakeResults()
 {
-    CLxGuard guard(m_waitingLock);
-    return int(m_waiting.size());
+    std::vector<std::pair<CLxDownload*, unsigned>> results;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        results.swap(m_results);
+    }
+    for (const auto& result : results)
+        Finish(result.first, result.second);
 }
 
-int CDownloadManager::RunningCount()
+void CDownloadManager::Finish(CLxDownload* task, unsigned result)
 {
-    CLxGuard guard(m_runningLock);
-    return int(m_running.size());
+    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::Finish", "task done");
+    auto it = std::find_if(m_running.begin(), m_running.end(), [task](const auto& t) { return t.get() == task; });
+    if (it == m_running.end())
+        return;
+    std::unique_ptr<CLxDownload> t = std::move(*it);
+    m_running.erase(it);
+    // The watch has posted its last word: this waits only for it to leave.
+    t->ThreadStop();
+    t->CloseEngine();
+    t->Commit(result);
+    t.reset();
+    StartNextTask();
 }

@@ -19,8 +19,6 @@
 
 #include <QDesktopWidget>
 
-MainWindow* g_mainWindow = nullptr;
-
 namespace
 {
 constexpr Qt::WindowFlags kNormalFlags =
@@ -40,7 +38,6 @@ template <class Dialog> Dialog* KeptDialog(Dialog*& dialog, QWidget* parent)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    g_mainWindow = this;
     ui->setupUi(this);
     setWindowFlags(kNormalFlags);
     InitControls();
@@ -69,12 +66,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::onFileFailed, this, &MainWindow::OnFileFailed, Qt::QueuedConnection);
     connect(this, &MainWindow::onStreamLost, this, &MainWindow::OnStreamLost, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
-    m_panelCallback = new ILxCallback(this, &MainWindow::PanelCallback);
-    m_taskCallback = new ILxCallback(this, &MainWindow::TaskCallback);
+    m_panelListener = std::make_unique<ILxCallback>(this, &MainWindow::PanelCallback);
+    m_panelCallback = m_panelListener.get();
+    m_taskCallback = std::make_unique<ILxCallback>(this, &MainWindow::TaskCallback);
 }
 
 MainWindow::~MainWindow()
 {
+    // Exports outlive the window: none may report to it once it is gone.
+    CDownloadManager::GetInstance()->DetachListenerEverywhere(m_taskCallback.get(),
+                                                              static_cast<LxSignalProc>(&ILxCallback::OnSignal));
     killTimer(m_timerId);
     CPlayControler* pc = CPlayControler::GetInstance();
     for (int v = 0; v < kPlayerViews; ++v)
@@ -84,8 +85,6 @@ MainWindow::~MainWindow()
     m_panel = nullptr;
     pc->CoreInvalidate();
     delete ui;
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
 }
 
 void MainWindow::CreateDialogs()
@@ -151,12 +150,12 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
 
 int MainWindow::TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2)
 {
+    // GUI thread: the queue hands results over there, and the window detaches from every export as it goes.
     auto* window = static_cast<MainWindow*>(context);
-    // an export may outlive the window that asked for it
-    if (!sender || !window || window != g_mainWindow)
+    if (!sender || !window)
         return 0;
     auto* task = static_cast<CLxDownload*>(sender);
-    CDownloadManager::GetInstance()->DetachListener(task, window->m_taskCallback,
+    CDownloadManager::GetInstance()->DetachListener(task, window->m_taskCallback.get(),
                                                     static_cast<LxSignalProc>(&ILxCallback::OnSignal));
     // copies: the task may be gone when the queued slot runs
     const QByteArray src(param1 ? static_cast<const char*>(param1) : "");

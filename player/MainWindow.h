@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class AddDiskFile;
 class AddUrl;
 class About;
@@ -206,9 +208,10 @@ private:
     About* m_about = nullptr;
     BackupManager* m_backupManager = nullptr;
     QSizeGrip* m_sizeGrip = nullptr;
+    // The views' listener, owned here; m_panelCallback is what the views are given.
+    std::unique_ptr<ILxCallback> m_panelListener;
     ILxCallback* m_panelCallback = nullptr;
-    ILxCallback* m_taskCallback = nullptr;
+    // Hears exports on the GUI thread; taken off every export when the window goes.
+    std::unique_ptr<ILxCallback> m_taskCallback;
     QMenu* m_splitMenu = nullptr;
 };
-
-extern MainWindow* g_mainWindow;

@@ -199,7 +199,7 @@ void MainWindow::CutClip(int idv)
         CLxDownload* task = nullptr;
         CDownloadManager* queue = CDownloadManager::GetInstance();
         // the listener is attached before the task may start, so no result goes unseen
-        queue->AddTask(&task, &clip, CLxString(folder), param.format, m_taskCallback,
+        queue->AddTask(&task, &clip, CLxString(folder), param.format, m_taskCallback.get(),
                        static_cast<LxSignalProc>(&ILxCallback::OnSignal));
     }
     view->cutMarked = false;

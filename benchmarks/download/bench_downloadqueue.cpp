@@ -1,5 +1,6 @@
-// Downloads 20 recordings of a demo disk through the download queue, one after another, and compares the
-// time with a plain copy of the same source files; also reports the longest progress tick.
+// Downloads 20 recordings of a demo disk through the download queue, one after another, at the dialog's own
+// tick interval, and compares the time with a plain copy of the same source files (both read from a warm cache);
+// also reports the longest progress tick.
 
 #include "CLxFileDescList.h"
 #include "DemoDisks.h"
@@ -33,14 +34,15 @@ namespace
 {
 constexpr int kRecordings = 20;
 
-// The longest time the GUI thread spent in one timer event of the queue.
+// The longest time the GUI thread spent in one tick of the queue: a row's timer, or the queued call by which
+// an ended download reaches the GUI thread.
 class TickClock : public QObject
 {
 public:
     qint64 longestNs = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Timer)
+        if (event->type() != QEvent::Timer && event->type() != QEvent::MetaCall)
             return false;
         QElapsedTimer clock;
         clock.start();
@@ -90,20 +92,26 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Baseline: a plain copy of the recordings' own files.
-    const QString copies = dir.filePath("copies");
-    QDir().mkpath(copies);
-    QElapsedTimer clock;
-    clock.start();
+    // Baseline: a plain copy of the recordings' own files. The first pass only brings them into the cache, as
+    // the queue would find them after the copy.
+    QStringList sources;
     qint64 bytes = 0;
     for (int i = 0; i < kRecordings; ++i) {
         std::string path;
         LxFSStore::Instance().ResolveRecordUri(found.GetAt(static_cast<unsigned>(i))->GetURI(), &path, nullptr);
-        const QString source = QString::fromStdString(path);
-        bytes += QFileInfo(source).size();
-        QFile::copy(source, copies + QString("/%1.bin").arg(i));
+        sources << QString::fromStdString(path);
+        bytes += QFileInfo(sources.last()).size();
     }
-    const qint64 copyMs = clock.elapsed();
+    QElapsedTimer clock;
+    qint64 copyMs = 0;
+    for (const char* pass : {"warm", "copies"}) {
+        const QString copies = dir.filePath(pass);
+        QDir().mkpath(copies);
+        clock.start();
+        for (int i = 0; i < kRecordings; ++i)
+            QFile::copy(sources[i], copies + QString("/%1.bin").arg(i));
+        copyMs = clock.elapsed();
+    }
 
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
     for (int i = 0; i < kRecordings; ++i) {
@@ -113,16 +121,15 @@ int main(int argc, char** argv)
     }
     const QByteArray target = DownloadRecNaming::DownloadTarget(3, dir.filePath("out"));
     DownLoadDialog dialog;
-    dialog.SetTickInterval(1);
     TickClock ticks;
-    dialog.installEventFilter(&ticks);
+    app.installEventFilter(&ticks);
     clock.restart();
     manager->StartDown(0, 0, target.constData(), "", "");
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     auto allDone = [&dialog] {
         for (int i = 0; i < dialog.listWidget->count(); ++i) {
             auto* row = qobject_cast<DownLoadItemWidget*>(dialog.listWidget->itemWidget(dialog.listWidget->item(i)));
-            if (!row || row->GetState() != 2)
+            if (!row || row->GetState() != 2) // ended
                 return false;
         }
         return true;

@@ -308,7 +308,8 @@ int main(int argc, char** argv)
     std::printf("insert latency (send to committed acknowledgement): max %.1f ms, p99 %.1f ms\n", maxMs, p99Ms);
     std::printf("database rows %lld (cap %u), highest id %lld, picture files %lld\n", rows, cap, maxId, pictures);
     const bool noLoss = totals.stored == totals.sent && maxId == totals.sent;
-    const bool capHeld = rows == qMin<qint64>(totals.sent, cap) && pictures == rows;
+    // One picture file per row kept, and none at all when the events carried no picture.
+    const bool capHeld = rows == qMin<qint64>(totals.sent, cap) && pictures == (pictureSize > 0 ? rows : 0);
     std::printf("no loss: %s, cap held: %s\n", noLoss ? "yes" : "NO", capHeld ? "yes" : "NO");
     return noLoss && capHeld ? 0 : 2;
 }

@@ -89,6 +89,31 @@ private:
 
     QString Cell(int row, int column) const { return ui()->TbvClient->model()->index(row, column).data().toString(); }
 
+    // The table shows the server's list now, row by row in log-on order.
+    bool TableMatchesServer() const
+    {
+        std::list<LxSDTOClient> online;
+        LxSOnlineClients(m_window->State().handle.load(), online);
+        if (Rows() != int(online.size()))
+            return false;
+        int row = 0;
+        for (const LxSDTOClient& client : online) {
+            if (Cell(row, 0) != QString::fromStdString(client.address) ||
+                Cell(row, 1) != QString::fromStdString(client.account) ||
+                !QDateTime::fromString(Cell(row, 2), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+                return false;
+            ++row;
+        }
+        return true;
+    }
+
+    int OnlineCount() const
+    {
+        std::list<LxSDTOClient> online;
+        LxSOnlineClients(m_window->State().handle.load(), online);
+        return int(online.size());
+    }
+
     QString LastNotice() const
     {
         const auto history = INFRA::NotifierManager::instance()->History();
@@ -207,6 +232,52 @@ private slots:
         LxSClient wrong;
         QCOMPARE(LogOn(wrong, QStringLiteral("guess")), int(LxSClient::Refused));
         QCOMPARE(Rows(), 2);
+    }
+
+    void clientRowsFollowBursts_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("dropEvery");
+        QTest::addColumn<int>("again");
+        QTest::newRow("one burst of log-ons") << 30 << 0 << 0;
+        QTest::newRow("scattered drops") << 30 << 3 << 0;
+        QTest::newRow("all drop, then a new burst") << 30 << 1 << 20;
+        QTest::newRow("more rows than one turn adds, then drops and log-ons") << 350 << 2 << 60;
+    }
+
+    void clientRowsFollowBursts()
+    {
+        QFETCH(int, first);
+        QFETCH(int, dropEvery);
+        QFETCH(int, again);
+        OpenWindow(FreePort());
+        std::vector<std::unique_ptr<LxSClient>> clients;
+        const auto burst = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                clients.push_back(std::make_unique<LxSClient>());
+                if (LogOn(*clients.back()) != 0)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(burst(first));
+        QTRY_COMPARE(OnlineCount(), first);
+        QTRY_VERIFY_WITH_TIMEOUT(TableMatchesServer(), 10000);
+
+        if (dropEvery > 0) {
+            std::vector<std::unique_ptr<LxSClient>> kept;
+            for (size_t i = 0; i < clients.size(); ++i) {
+                if (i % size_t(dropEvery) == 0)
+                    clients[i]->Abort();
+                else
+                    kept.push_back(std::move(clients[i]));
+            }
+            clients = std::move(kept);
+        }
+        // New log-ons while the drops are still on their way to the table.
+        QVERIFY(burst(again));
+        QTRY_COMPARE(OnlineCount(), int(clients.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(TableMatchesServer(), 10000);
     }
 
     void stopAndStartAgain()

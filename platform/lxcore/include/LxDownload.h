@@ -15,6 +15,8 @@ class CLxFileDescList;
 // LxFSFileNameBuildFile gives for the target, the first descriptor and its times. Start runs the cut on a
 // worker thread; progress counters are safe to read from any thread.
 int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* files);
+// Stream receivers hear (download, LXDOWNLOAD_FINISHED, null, null) once, on the worker thread, when the cut
+// has ended and its result can be read; a receiver only hands that on, it must not block.
 int LxDownloadAttachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
 int LxDownloadDetachStream(LXHANDLE download, CLxObject* receiver, LxSignalProc member);
 template <class T>

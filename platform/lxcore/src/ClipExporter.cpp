@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,139 @@ AVBSFContext* AnnexBFilter(const std::string& container, const AVStream* in)
     return bsf;
 }
 
+// The cut is written through a large buffer: FFmpeg's own file output writes in 32 KiB pieces.
+constexpr int kWriteBufferBytes = 1 << 20;
+
+int WriteOut(void* opaque, uint8_t* data, int size)
+{
+    const int fd = *static_cast<int*>(opaque);
+    int left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, data + (size - left), size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return AVERROR(n < 0 ? errno : EIO);
+        left -= int(n);
+    }
+    return size;
+}
+
+int64_t SeekOut(void* opaque, int64_t offset, int whence)
+{
+    const int fd = *static_cast<int*>(opaque);
+    if (whence == AVSEEK_SIZE) {
+        struct stat st {
+        };
+        return fstat(fd, &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : int64_t(at);
+}
+
+// The output file and its buffered FFmpeg context; Close reports the first write, flush or close error.
+class OutputFile
+{
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() { Close(); }
+
+    // 0, or an FFmpeg error code.
+    int Open(const std::string& path)
+    {
+        m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return AVERROR(errno);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
+        if (buffer)
+            m_pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, &m_fd, nullptr, WriteOut, SeekOut);
+        if (!m_pb) {
+            av_free(buffer);
+            Close();
+            return AVERROR(ENOMEM);
+        }
+        return 0;
+    }
+    AVIOContext* Context() const { return m_pb; }
+    int Close()
+    {
+        int r = 0;
+        if (m_pb) {
+            avio_flush(m_pb);
+            r = m_pb->error;
+            av_freep(&m_pb->buffer);
+            avio_context_free(&m_pb);
+        }
+        if (m_fd >= 0) {
+            if (close(m_fd) != 0 && r == 0)
+                r = AVERROR(errno);
+            m_fd = -1;
+        }
+        return r;
+    }
+
+private:
+    int m_fd = -1;
+    AVIOContext* m_pb = nullptr;
+};
+
+// Packets looked at for a source's start when its header does not give it.
+constexpr int kStartPackets = 64;
+
+// The lowest timestamp among the first packets, in microseconds; 0 when none carries one.
+int64_t FirstTimestampUs(AVFormatContext* in)
+{
+    AVPacket* pkt = av_packet_alloc();
+    std::vector<bool> seen(in->nb_streams, false);
+    unsigned streams = 0;
+    int64_t lowest = AV_NOPTS_VALUE;
+    for (int n = 0; pkt && n < kStartPackets && streams < in->nb_streams && av_read_frame(in, pkt) >= 0; ++n) {
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const auto si = static_cast<unsigned>(pkt->stream_index);
+        if (ts != AV_NOPTS_VALUE && si < in->nb_streams) {
+            const int64_t us = av_rescale_q(ts, in->streams[si]->time_base, AVRational{1, 1000000});
+            lowest = lowest == AV_NOPTS_VALUE ? us : std::min(lowest, us);
+            if (!seen[si]) {
+                seen[si] = true;
+                ++streams;
+            }
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    return lowest == AV_NOPTS_VALUE ? 0 : lowest;
+}
+
+// Opens a source for copying its packets, with its start in microseconds. The container's header suffices when it
+// gives the duration and every stream's codec: probing the stream information would decode the first frames of
+// each source, which costs more than copying a short recording. Other sources get the full probe.
+int OpenSource(const std::string& path, AVFormatContext** in, int64_t* startUs)
+{
+    if (LxMediaOpenInputHeader(in, path.c_str()) == 0) {
+        bool known = (*in)->duration != AV_NOPTS_VALUE && (*in)->duration > 0;
+        for (unsigned i = 0; known && i < (*in)->nb_streams; ++i)
+            known = (*in)->streams[i]->codecpar->codec_id != AV_CODEC_ID_NONE;
+        if (known && (*in)->start_time != AV_NOPTS_VALUE) {
+            *startUs = (*in)->start_time;
+            return 0;
+        }
+        if (known) {
+            // Reading the first packets moves the input on: it is opened anew for the copy.
+            *startUs = FirstTimestampUs(*in);
+            LxMediaCloseInput(in);
+            if (LxMediaOpenInputHeader(in, path.c_str()) == 0)
+                return 0;
+        }
+        LxMediaCloseInput(in);
+    }
+    if (LxMediaOpenInput(in, path.c_str(), false) != 0)
+        return LXERR_OPEN;
+    *startUs = (*in)->start_time != AV_NOPTS_VALUE ? (*in)->start_time : 0;
+    return 0;
+}
+
 } // namespace
 
 ClipExporter::ClipExporter(std::vector<Piece> pieces, std::string target, std::string container)
@@ -80,6 +214,8 @@ int ClipExporter::Start()
             m_progress = 100;
         m_done = true;
         m_running = false;
+        if (m_onFinished)
+            m_onFinished();
     });
     return LXERR_OK;
 }
@@ -112,6 +248,7 @@ int ClipExporter::Run()
     for (const Piece& p : m_pieces)
         totalMs += p.toMs > p.fromMs ? p.toMs - p.fromMs : 0;
 
+    OutputFile file;
     AVFormatContext* out = nullptr;
     std::vector<int> outIndex;
     bool headerWritten = false;
@@ -125,13 +262,13 @@ int ClipExporter::Run()
     for (size_t n = 0; n < m_pieces.size() && result == LXERR_OK && !m_stop; ++n) {
         const Piece& piece = m_pieces[n];
         AVFormatContext* in = nullptr;
-        if (LxMediaOpenInput(&in, piece.path.c_str(), false) != 0) {
+        int64_t startUs = 0;
+        if (OpenSource(piece.path, &in, &startUs) != 0) {
             fprintf(stderr, "ClipExporter::Run: cannot open a source\n");
             result = LXERR_OPEN;
             break;
         }
         const int64_t wallStart = piece.wallStartMs > 0 ? piece.wallStartMs : SourceWallStartMs(in, piece.path);
-        const int64_t startUs = in->start_time != AV_NOPTS_VALUE ? in->start_time : 0;
         const int64_t durationMs = in->duration != AV_NOPTS_VALUE ? in->duration / 1000 : 0;
         int64_t relFrom = piece.fromMs > 0 ? piece.fromMs - wallStart : 0;
         int64_t relTo = piece.toMs > 0 ? piece.toMs - wallStart : durationMs;
@@ -183,10 +320,8 @@ int ClipExporter::Run()
                 result = result == LXERR_OK ? LXERR_FORMAT : result;
                 break;
             }
-            AVDictionary* opts = nullptr;
-            av_dict_set(&opts, "protocol_whitelist", "file", 0);
-            r = avio_open2(&out->pb, ("file:" + work).c_str(), AVIO_FLAG_WRITE, nullptr, &opts);
-            av_dict_free(&opts);
+            r = file.Open(work);
+            out->pb = file.Context();
             if (r < 0) {
                 LxMediaCloseInput(&in);
                 result = ToEngineError(r);
@@ -311,14 +446,10 @@ int ClipExporter::Run()
             if (result == LXERR_OK && (r < 0 || (out->pb && out->pb->error < 0)))
                 result = ToEngineError(r < 0 ? r : out->pb->error);
         }
-        if (out->pb) {
-            avio_flush(out->pb);
-            if (result == LXERR_OK && out->pb->error < 0)
-                result = ToEngineError(out->pb->error);
-            int r = avio_closep(&out->pb);
-            if (result == LXERR_OK && r < 0)
-                result = ToEngineError(r);
-        }
+        out->pb = nullptr;
+        const int r = file.Close();
+        if (result == LXERR_OK && r < 0)
+            result = ToEngineError(r);
         avformat_free_context(out);
     }
     if (result == LXERR_OK && rename(work.c_str(), m_target.c_str()) != 0)

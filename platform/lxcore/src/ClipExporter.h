@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,8 @@ public:
     ClipExporter(std::vector<Piece> pieces, std::string target, std::string container);
     ~ClipExporter();
 
+    // Runs once on the export thread when the cut has ended, after the result is readable. Set before Start.
+    void SetOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
     int Start();
     // Ends the cut and waits; an unfinished file is removed.
     void Stop();
@@ -46,6 +49,7 @@ private:
     std::vector<Piece> m_pieces;
     std::string m_target;
     std::string m_container;
+    std::function<void()> m_onFinished;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};

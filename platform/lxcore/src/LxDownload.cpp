@@ -21,9 +21,10 @@
 namespace
 {
 
+// The stream outlives the exporter, whose thread raises the end on it.
 struct DownloadObject {
-    std::unique_ptr<lxcore::ClipExporter> exporter;
     ILxSignal stream;
+    std::unique_ptr<lxcore::ClipExporter> exporter;
 };
 
 std::mutex g_lock;
@@ -128,6 +129,8 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
 
     auto obj = std::make_shared<DownloadObject>();
     obj->exporter = std::make_unique<lxcore::ClipExporter>(std::move(pieces), path, container);
+    DownloadObject* raw = obj.get();
+    obj->exporter->SetOnFinished([raw] { raw->stream.Commit(raw, LXDOWNLOAD_FINISHED, nullptr, nullptr); });
     std::lock_guard<std::mutex> lk(g_lock);
     g_downloads[obj.get()] = obj;
     *download = obj.get();

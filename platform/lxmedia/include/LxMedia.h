@@ -90,3 +90,7 @@ bool LxMediaLibrariesLoaded();
 std::string LxMediaErrorText(int averror);
 // FFmpeg's result of this thread's last failed input open (0 after a good one), for the operator's message.
 int LxMediaLastOpenError();
+
+// As LxMediaOpenInput for a local file, reading only the container's header, not the stream information (which
+// decodes the first frames): for copying packets as they are, where the header's codec parameters suffice.
+int LxMediaOpenInputHeader(AVFormatContext** ctx, const char* path);

@@ -295,3 +295,8 @@ int LxMediaLastOpenError()
 {
     return t_lastOpenError;
 }
+
+int LxMediaOpenInputHeader(AVFormatContext** ctx, const char* path)
+{
+    return OpenInput(ctx, path, false, nullptr, false);
+}

@@ -1,6 +1,7 @@
 #include "ServerEngine.h"
 
 #include "LxSProtocol.h"
+#include "ServerDispatcher.h"
 #include "ServerWorker.h"
 
 #include <QSslConfiguration>
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <future>
+#include <memory>
 
 namespace lxs
 {
@@ -119,6 +121,9 @@ int ServerEngine::Start()
 
     m_silenced = false;
     m_thread = new Thread(this, m_port, tls);
+    auto dispatcher = std::make_unique<ServerDispatcher>();
+    if (dispatcher->IsValid())
+        m_thread->setEventDispatcher(dispatcher.release());
     std::future<int> listening = m_thread->Listening();
     m_thread->start();
     const int port = listening.get();

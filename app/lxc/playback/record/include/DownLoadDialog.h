@@ -3,7 +3,8 @@
 
 #include "FrameLessDialog.h"
 
-#include <QMap>
+#include <string>
+#include <vector>
 
 class DownLoadItemWidget;
 class DownloadRecManager;
@@ -13,18 +14,14 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 
-// The download queue: one row per task of the download manager; it runs the queue one task at a time,
-// each row polled by its own timer, and starts the next waiting task when one ends, is cancelled or stalls.
+// The download queue: one row per task of the download manager, which runs the queue one task at a time and
+// decides each tick; the dialog draws what the manager reports. Each row is ticked by its own timer, and at once
+// when its download ends.
 class DownLoadDialog : public INFRA::FrameLessDialog
 {
     Q_OBJECT
 
 public:
-    struct StallCounter {
-        int lastPercent = 0;
-        int sameTicks = 0;
-    };
-
     explicit DownLoadDialog(QWidget* parent = nullptr);
     ~DownLoadDialog() override;
 
@@ -68,23 +65,24 @@ protected:
 private:
     DownLoadItemWidget* RowAt(int index) const;
     DownLoadItemWidget* SenderRow() const;
+    DownLoadItemWidget* RowNamed(const std::string& name) const;
     int IndexOfTimer(int timerId) const;
+    // One tick of the row's task by the manager, drawn.
+    void TickRow(DownLoadItemWidget* row);
+    // Draws the tasks the manager started (or tried to, refused of them failing).
+    void DrawStarted(const std::vector<std::string>& names, int refused);
     DownLoadItemWidget* MakeRow(long devid, uint chn, const char* target, const char* key, const char* name);
     void ConnectRow(DownLoadItemWidget* row);
     void DisconnectRow(DownLoadItemWidget* row);
     void DropRow(QListWidgetItem* item);
-    // Starts the first waiting row from index on; a task the engine refuses is marked failed and skipped.
-    void StartWaitingRow(int index);
-    void HideOrderButtonsAt(int index);
+    void DrawOrderButtonsAt(int index);
     // Trades the sending row's task with its neighbour step places away (-1 up, 1 down).
     void MoveSenderTask(int step);
     void RebuildRows(DownLoadItemWidget* sender, const QString& selectName);
-    void RemoveStalledRow(QListWidgetItem* item, int timerId);
     // The full path of a row's file, native separators; empty when its target names no folder.
     QString RowFilePath(const DownLoadItemWidget* row) const;
 
     DownloadRecManager* m_manager = nullptr;
-    QMap<int, StallCounter> m_stallCounters;
     QMenu* m_menu = nullptr;
     QAction* m_actClearAll = nullptr;
     int m_stallTicks = 100;

@@ -4,13 +4,21 @@
 #include "LxCoreDefs.h"
 
 #include <QList>
+#include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class CLxFileDescList;
 
+// The one vocabulary of the record download queue. A task is Queued when added and becomes Waiting once the
+// queue shows it; the first one started by the page is Started until shown, then Running. A row draws its task's
+// state: Waiting, Running, or ended (Done and Failed alike).
 enum DownloadTaskState {
     Waiting = 0,
     Running = 1,
@@ -35,13 +43,49 @@ struct DownloadRecTask {
     uint64_t doneBytes = 0;
     int32_t percent = 0;
     bool trackBytes = true;
+    // Where the queue writes the file and the device's key, as the page handed them over.
+    std::string target;
+    std::string key;
+    // The percentage at the last tick and how many ticks it has not moved.
+    int32_t lastPercent = 0;
+    int32_t sameTicks = 0;
+};
+
+// What one tick of a running task decides.
+struct DownloadTickVerdict {
+    enum Outcome {
+        Progress,  // still cutting: show the progress
+        NoReading, // the engine gave no reading: nothing changes
+        Refused,   // the engine refused the task when it was started: it failed
+        Ended,     // the cut ended and was closed; its state says whether the file was written
+        Stalled,   // no new percentage for too long: stopped, its row leaves
+    };
+    Outcome outcome = Progress;
+    int32_t state = Running;    // the task's state after the tick
+    bool notifyFailure = false; // the operator is told the download failed
+    bool startNext = false;     // the next waiting task starts
+};
+
+// One tick as the dialog draws it: the verdict, the reading, and the tasks whose state changed.
+struct DownloadTickReport {
+    DownloadTickVerdict verdict;
+    int percent = 0;
+    unsigned bitrate = 0;
+    uint64_t doneBytes = 0;
+    uint64_t totalBytes = 0;
+    uint64_t secondsLeft = 0;
+    int format = -1;
+    // Tasks the queue started after this one, in order, and how many of them the engine refused.
+    std::vector<std::string> started;
+    int refused = 0;
 };
 
 using DownloadTaskList = QList<DownloadRecTask*>;
 using TaskMap = std::map<int, std::map<int, DownloadTaskList>>;
 
 // Keeper of the record downloads: queues tasks, names their files, starts, reads and stops their engine
-// downloads. Every engine handle it opens it also stops and closes, once. GUI thread only.
+// downloads, and decides each tick of the queue. Every engine handle it opens it also stops and closes, once.
+// GUI thread only, except OnStream, which the engine calls on its thread and which only posts to the GUI thread.
 class DownloadRecManager : public CLxObject
 {
 public:
@@ -76,8 +120,22 @@ public:
 
     int OnStream(void* sender, unsigned code, void* param1, void* param2);
 
+    // The rule of one tick of a running task, from the engine's reading: hasHandle, the engine download is open;
+    // result, the reading's code; flags, its state bits; sameTicks, ticks so far without a new percentage.
+    static DownloadTickVerdict DecideTick(bool hasHandle, int result, unsigned flags, int sameTicks, int stallTicks);
+    // Reads the named running task, applies the rule (closing an ended download, starting the next waiting task)
+    // and reports what the dialog draws. NoReading with state -1 for a task not running.
+    DownloadTickReport Tick(const char* name, int stallTicks);
+    // Starts the first Waiting task from list position `from` on; a task the engine refuses is marked Failed and
+    // the next one is tried. The names of the tasks tried go to `started`; the count of refused ones is returned.
+    int StartNextWaiting(int from, std::vector<std::string>* started);
+    // Heard on the GUI thread with a task's name as soon as its engine download ends; one listener, whose
+    // owner clears it.
+    void SetEndListener(const void* owner, std::function<void(const std::string&)> listener);
+    void ClearEndListener(const void* owner);
+
 private:
-    DownloadRecManager() = default;
+    DownloadRecManager();
     ~DownloadRecManager() override;
 
     DownloadTaskList* List();
@@ -87,5 +145,17 @@ private:
     int CloseHandle(DownloadRecTask* task);
     static void Release(DownloadRecTask* task);
 
+    // GUI thread: takes the ended downloads handed over so far.
+    void TakeEnded();
+    // GUI thread: a download's engine ended.
+    void OnEngineEnded(LXHANDLE handle);
+
     TaskMap m_tasks;
+    // Lives on the GUI thread: the engine's end events are handed over there.
+    std::unique_ptr<QObject> m_gui;
+    const void* m_endOwner = nullptr;
+    std::function<void(const std::string&)> m_onEnded;
+    // Handles of ended downloads posted by the engine's threads and not yet taken.
+    std::mutex m_endedLock;
+    std::vector<LXHANDLE> m_ended;
 };

@@ -40,6 +40,23 @@ void SwapTasks(DownloadRecTask* a, DownloadRecTask* b)
     std::swap(a->timerId, b->timerId);
     std::swap(a->saveName, b->saveName);
     std::swap(a->nameMode, b->nameMode);
+    std::swap(a->target, b->target);
+    std::swap(a->key, b->key);
+}
+
+// A row draws its task's state: waiting, running, or ended.
+int RowStateOf(int32_t taskState)
+{
+    switch (taskState) {
+    case Running:
+    case Started:
+        return 1;
+    case Done:
+    case Failed:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
 void Notify(const char* title, const char* text, int type)
@@ -82,10 +99,13 @@ DownLoadDialog::DownLoadDialog(QWidget* parent) : INFRA::FrameLessDialog(parent,
     label_noTask->setText(QObject::tr("K3515_NoTask"));
     checkIsHaveTask();
     connect(this, &DownLoadDialog::SignalDeviceKeyChanged, this, &DownLoadDialog::OnDevKeyChanged);
+    // The next task starts as soon as a download ends, not at the row's next tick.
+    m_manager->SetEndListener(this, [this](const std::string& name) { TickRow(RowNamed(name)); });
 }
 
 DownLoadDialog::~DownLoadDialog()
 {
+    m_manager->ClearEndListener(this);
     delete m_menu;
 }
 
@@ -108,6 +128,16 @@ DownLoadItemWidget* DownLoadDialog::RowAt(int index) const
 DownLoadItemWidget* DownLoadDialog::SenderRow() const
 {
     return qobject_cast<DownLoadItemWidget*>(sender());
+}
+
+DownLoadItemWidget* DownLoadDialog::RowNamed(const std::string& name) const
+{
+    for (int i = 0; i < listWidget->count(); ++i) {
+        DownLoadItemWidget* row = RowAt(i);
+        if (row && name == row->GetName())
+            return row;
+    }
+    return nullptr;
 }
 
 int DownLoadDialog::IndexOfTimer(int timerId) const
@@ -163,14 +193,12 @@ void DownLoadDialog::slotDownloadStar(long devid, uint chn, const char* strDst, 
             if (task->state != Queued && task->state != Started)
                 continue;
             DownLoadItemWidget* row = MakeRow(devid, chn, strDst, szKey, task->saveName.c_str());
-            if (task->state == Started) {
-                row->SetState(1);
-                task->state = Running;
-            } else {
-                row->SetState(0);
-                task->state = Waiting;
+            task->target = strDst ? strDst : "";
+            task->key = szKey ? szKey : "";
+            task->state = task->state == Started ? Running : Waiting;
+            row->SetState(RowStateOf(task->state));
+            if (task->state == Waiting)
                 row->UpdateSpeedText(0, 0, 0, 0);
-            }
             const bool order = i > 0 && list->at(i - 1)->state != Running && task->state != Running;
             row->SetOrderButtonsVisible(order);
             task->orderButtons = order;
@@ -183,7 +211,8 @@ void DownLoadDialog::slotDownloadStar(long devid, uint chn, const char* strDst, 
             const int timerId = startTimer(m_tickMs, Qt::CoarseTimer);
             item->setData(Qt::UserRole, timerId);
             task->timerId = timerId;
-            m_stallCounters[timerId] = StallCounter();
+            task->lastPercent = 0;
+            task->sameTicks = 0;
         }
     }
     checkIsHaveTask();
@@ -193,101 +222,71 @@ void DownLoadDialog::timerEvent(QTimerEvent* event)
 {
     if (!event || listWidget->count() == 0)
         return;
-    const int index = IndexOfTimer(event->timerId());
-    if (index < 0)
-        return;
-    DownLoadItemWidget* row = RowAt(index);
-    if (!row || row->GetState() != 1)
-        return;
-    DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    if (task && !task->handle) {
-        // The engine refused this task when it was started: nothing runs, so the queue moves on.
-        row->SetState(2);
-        task->state = Failed;
-        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
-        StartWaitingRow(index + 1);
-        return;
-    }
-    unsigned flags = 0;
-    int percent = 0;
-    unsigned bitrate = 0;
-    uint64_t done = 0, total = 0, left = 0;
-    const int result = m_manager->GetProgress(row->GetDeviceId(), row->GetChannel(), &flags, &percent, &bitrate, &done,
-                                              &total, &left, row->GetName());
-    const int format = m_manager->GetTaskFormat(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    const bool ended = (flags & LXDOWNLOAD_FINISHED) != 0;
-    if (result != 0 && !ended) {
-        emit signal_showwholeprogress(100);
-        return;
-    }
-    emit signal_showwholeprogress(GetWholeProgress());
-    row->SetProgress(percent);
-    if (format == 4)
-        row->UpdateSpeedText(static_cast<unsigned>(-1), 0, 0, 0);
-    else
-        row->UpdateSpeedText(bitrate, done, total, left);
-
-    if (ended) {
-        row->SetState(2);
-        if (m_manager->StopDown(row->GetDeviceId(), row->GetChannel(), row->GetName()) < 0)
-            return;
-        // Any engine code at the end, positive or negative, means the file was not written.
-        if (result != 0) {
-            if (DownloadRecTask* failed = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName()))
-                failed->state = Failed;
-            Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
-        }
-        StartWaitingRow(index + 1);
-        return;
-    }
-
-    StallCounter& counter = m_stallCounters[event->timerId()];
-    if (counter.sameTicks >= m_stallTicks) {
-        RemoveStalledRow(listWidget->item(index), event->timerId());
-        return;
-    }
-    if (percent == counter.lastPercent) {
-        ++counter.sameTicks;
-    } else {
-        counter.lastPercent = percent;
-        counter.sameTicks = 0;
-    }
+    TickRow(RowAt(IndexOfTimer(event->timerId())));
 }
 
-void DownLoadDialog::StartWaitingRow(int index)
+void DownLoadDialog::TickRow(DownLoadItemWidget* row)
 {
-    for (int i = index; i < listWidget->count(); ++i) {
-        DownLoadItemWidget* next = RowAt(i);
-        if (!next || next->GetState() != 0)
-            continue;
-        NeltaDBG_Printf_f(0x7fff, 1, "DownLoadDialog::timerEvent", "start the next download: %s", next->GetName());
-        next->SetState(1);
-        HideOrderButtonsAt(i);
-        HideOrderButtonsAt(i + 1);
-        const int started = m_manager->StartDown(next->GetDeviceId(), next->GetChannel(), next->GetTarget(),
-                                                 next->GetKey(), next->GetName());
-        if (started == 0)
-            return;
-        next->SetState(2);
-        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
+    if (!row)
+        return;
+    const DownloadTickReport report = m_manager->Tick(row->GetName(), m_stallTicks);
+    const DownloadTickVerdict& verdict = report.verdict;
+    switch (verdict.outcome) {
+    case DownloadTickVerdict::NoReading:
+        if (verdict.state == Running)
+            emit signal_showwholeprogress(100);
+        return;
+    case DownloadTickVerdict::Refused:
+        row->SetState(RowStateOf(verdict.state));
+        break;
+    case DownloadTickVerdict::Progress:
+    case DownloadTickVerdict::Ended:
+        emit signal_showwholeprogress(GetWholeProgress());
+        row->SetProgress(report.percent);
+        if (report.format == 4)
+            row->UpdateSpeedText(static_cast<unsigned>(-1), 0, 0, 0);
+        else
+            row->UpdateSpeedText(report.bitrate, report.doneBytes, report.totalBytes, report.secondsLeft);
+        row->SetState(RowStateOf(verdict.state));
+        break;
+    case DownloadTickVerdict::Stalled:
+        DropRow(row->GetItem());
+        checkIsHaveTask();
+        break;
     }
+    if (verdict.notifyFailure)
+        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
+    DrawStarted(report.started, report.refused);
 }
 
-void DownLoadDialog::HideOrderButtonsAt(int index)
+void DownLoadDialog::DrawStarted(const std::vector<std::string>& names, int refused)
+{
+    for (const std::string& name : names) {
+        DownLoadItemWidget* row = RowNamed(name);
+        DownloadRecTask* task = m_manager->FindTask(0, 0, name.c_str());
+        if (!row || !task)
+            continue;
+        row->SetState(RowStateOf(task->state));
+        DrawOrderButtonsAt(listWidget->row(row->GetItem()));
+        DrawOrderButtonsAt(listWidget->row(row->GetItem()) + 1);
+    }
+    for (int i = 0; i < refused; ++i)
+        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
+}
+
+void DownLoadDialog::DrawOrderButtonsAt(int index)
 {
     DownLoadItemWidget* row = RowAt(index);
     if (!row)
         return;
-    row->SetOrderButtonsVisible(false);
-    if (DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName()))
-        task->orderButtons = false;
+    const DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
+    row->SetOrderButtonsVisible(task && task->orderButtons);
 }
 
 void DownLoadDialog::DropRow(QListWidgetItem* item)
 {
     const int timerId = item->data(Qt::UserRole).toInt();
     killTimer(timerId);
-    m_stallCounters.remove(timerId);
     if (auto* row = qobject_cast<DownLoadItemWidget*>(listWidget->itemWidget(item))) {
         DisconnectRow(row);
         listWidget->removeItemWidget(item);
@@ -295,30 +294,18 @@ void DownLoadDialog::DropRow(QListWidgetItem* item)
     delete item;
 }
 
-void DownLoadDialog::RemoveStalledRow(QListWidgetItem* item, int)
-{
-    DownLoadItemWidget* row = qobject_cast<DownLoadItemWidget*>(listWidget->itemWidget(item));
-    const int index = listWidget->row(item);
-    const QByteArray name = row ? QByteArray(row->GetName()) : QByteArray();
-    const int devid = row ? row->GetDeviceId() : 0;
-    const int chn = row ? row->GetChannel() : 0;
-    DropRow(item);
-    // Stop the task of this row: the first task holding a handle may be another one.
-    if (!name.isEmpty())
-        m_manager->StopDown(devid, static_cast<unsigned>(chn), name.constData());
-    checkIsHaveTask();
-    StartWaitingRow(index);
-}
-
 void DownLoadDialog::slotDownloadStop()
 {
     DownLoadItemWidget* row = SenderRow();
     if (!row || !row->GetItem() || !m_manager)
         return;
-    const int index = listWidget->row(row->GetItem());
     const QByteArray name(row->GetName());
     const int devid = row->GetDeviceId();
     const int chn = row->GetChannel();
+    // The task leaves the list: the next one to start is the one now behind it.
+    DownloadTaskList* list = m_manager->GetTaskList(devid, chn);
+    DownloadRecTask* task = m_manager->FindTask(devid, chn, name.constData());
+    const int from = list && task ? list->indexOf(task) : 0;
     DropRow(row->GetItem());
     checkIsHaveTask();
     emit signal_showwholeprogress(100);
@@ -328,7 +315,9 @@ void DownLoadDialog::slotDownloadStop()
         Notify("K4711_Fail", "K3589_StopDownloadFail", 1);
     if (m_manager->RemoveTask(devid, chn, name.constData()) < 0)
         return;
-    StartWaitingRow(index);
+    std::vector<std::string> started;
+    const int refused = m_manager->StartNextWaiting(from, &started);
+    DrawStarted(started, refused);
 }
 
 void DownLoadDialog::slotDelItemAndTask()
@@ -478,7 +467,9 @@ void DownLoadDialog::RebuildRows(DownLoadItemWidget* sender, const QString& sele
             if (!task)
                 break;
             DownLoadItemWidget* row = MakeRow(devid, chn, target.constData(), key.constData(), task->saveName.c_str());
-            row->SetState(task->state == Running ? 1 : (task->state == Done || task->state == Failed ? 2 : 0));
+            task->target = target.toStdString();
+            task->key = key.toStdString();
+            row->SetState(RowStateOf(task->state));
             row->SetOrderButtonsVisible(task->orderButtons);
             if (task->state != Running)
                 row->UpdateSpeedText(0, 0, 0, 0);
@@ -489,7 +480,8 @@ void DownLoadDialog::RebuildRows(DownLoadItemWidget* sender, const QString& sele
             row->SetTitle(QString::fromLocal8Bit(task->saveName.c_str()));
             ConnectRow(row);
             item->setData(Qt::UserRole, task->timerId);
-            m_stallCounters[task->timerId] = StallCounter();
+            task->lastPercent = 0;
+            task->sameTicks = 0;
             if (QString::fromLocal8Bit(task->saveName.c_str()) == selectName)
                 item->setSelected(true);
         }
@@ -514,7 +506,6 @@ void DownLoadDialog::SlotClearAll()
             listWidget->removeItemWidget(listWidget->item(i));
         }
     }
-    m_stallCounters.clear();
     listWidget->clear();
     // Every task leaves, so every engine download is stopped and closed with it, not only the running one.
     m_manager->ClearTasks();
@@ -539,6 +530,8 @@ void DownLoadDialog::OnDevKeyChanged(uint devid, QString key)
         DownLoadItemWidget* row = RowAt(i);
         if (row && static_cast<uint>(row->GetDeviceId()) == devid) {
             row->SetKey(key.toLatin1().constData());
+            if (DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName()))
+                task->key = key.toLatin1().toStdString();
             return;
         }
     }

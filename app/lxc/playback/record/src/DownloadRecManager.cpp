@@ -31,6 +31,8 @@ bool IsEmptyName(const char* name)
 }
 } // namespace
 
+DownloadRecManager::DownloadRecManager() : m_gui(std::make_unique<QObject>()) {}
+
 DownloadRecManager* DownloadRecManager::GetInstance()
 {
     if (!Instance())
@@ -410,7 +412,171 @@ int DownloadRecManager::WholeProgress(const TaskMap& tasks)
     return size == 0 ? 0 : static_cast<int>(done * 100 / size);
 }
 
-int DownloadRecManager::OnStream(void*, unsigned, void*, void*)
+int DownloadRecManager::OnStream(void* sender, unsigned code, void*, void*)
 {
+    if (code != kEndOfDownload)
+        return 0;
+    // The engine's thread: the handle goes over as a value under the lock, the GUI thread looks the task up; the
+    // queued call carries nothing, so nothing crosses unguarded.
+    {
+        std::lock_guard<std::mutex> lock(m_endedLock);
+        m_ended.push_back(sender);
+    }
+    QMetaObject::invokeMethod(
+        m_gui.get(), [] { GetInstance()->TakeEnded(); }, Qt::QueuedConnection);
     return 0;
+}
+
+void DownloadRecManager::TakeEnded()
+{
+    std::vector<LXHANDLE> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_endedLock);
+        ended.swap(m_ended);
+    }
+    for (LXHANDLE handle : ended)
+        OnEngineEnded(handle);
+}
+
+void DownloadRecManager::OnEngineEnded(LXHANDLE handle)
+{
+    const DownloadTaskList* list = List();
+    if (!list || !handle || !m_onEnded)
+        return;
+    for (const DownloadRecTask* task : *list) {
+        if (task->handle == handle) {
+            // A copy: the listener may remove the task.
+            const std::string name = task->saveName;
+            m_onEnded(name);
+            return;
+        }
+    }
+}
+
+void DownloadRecManager::SetEndListener(const void* owner, std::function<void(const std::string&)> listener)
+{
+    m_endOwner = owner;
+    m_onEnded = std::move(listener);
+}
+
+void DownloadRecManager::ClearEndListener(const void* owner)
+{
+    if (m_endOwner != owner)
+        return;
+    m_endOwner = nullptr;
+    m_onEnded = nullptr;
+}
+
+DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, unsigned flags, int sameTicks,
+                                                   int stallTicks)
+{
+    DownloadTickVerdict verdict;
+    if (!hasHandle) {
+        // The engine refused the task when it was started: nothing runs, so the queue moves on.
+        verdict.outcome = DownloadTickVerdict::Refused;
+        verdict.state = Failed;
+        verdict.notifyFailure = true;
+        verdict.startNext = true;
+        return verdict;
+    }
+    const bool ended = (flags & kEndOfDownload) != 0;
+    if (result != 0 && !ended) {
+        verdict.outcome = DownloadTickVerdict::NoReading;
+        return verdict;
+    }
+    if (ended) {
+        // Any engine code at the end, positive or negative, means the file was not written.
+        verdict.outcome = DownloadTickVerdict::Ended;
+        verdict.state = result == 0 ? Done : Failed;
+        verdict.notifyFailure = result != 0;
+        verdict.startNext = true;
+        return verdict;
+    }
+    if (sameTicks >= stallTicks) {
+        verdict.outcome = DownloadTickVerdict::Stalled;
+        verdict.state = Done;
+        verdict.startNext = true;
+    }
+    return verdict;
+}
+
+DownloadTickReport DownloadRecManager::Tick(const char* name, int stallTicks)
+{
+    DownloadTickReport report;
+    DownloadRecTask* task = Named(name);
+    if (!task || task->state != Running) {
+        report.verdict.outcome = DownloadTickVerdict::NoReading;
+        report.verdict.state = task ? task->state : -1;
+        return report;
+    }
+    unsigned flags = 0;
+    int result = 0;
+    if (task->handle) {
+        result = GetProgress(0, 0, &flags, &report.percent, &report.bitrate, &report.doneBytes, &report.totalBytes,
+                             &report.secondsLeft, name);
+        report.format = task->format;
+    }
+    report.verdict = DecideTick(task->handle != nullptr, result, flags, task->sameTicks, stallTicks);
+    DownloadTickVerdict& verdict = report.verdict;
+    switch (verdict.outcome) {
+    case DownloadTickVerdict::Progress:
+        if (report.percent == task->lastPercent) {
+            ++task->sameTicks;
+        } else {
+            task->lastPercent = report.percent;
+            task->sameTicks = 0;
+        }
+        break;
+    case DownloadTickVerdict::NoReading:
+        break;
+    case DownloadTickVerdict::Refused:
+        task->state = Failed;
+        break;
+    case DownloadTickVerdict::Ended:
+        if (StopDown(0, 0, name) < 0) {
+            // The engine download could not be closed: the file is not to be trusted, and the queue waits.
+            NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "the ended download could not be closed");
+            verdict.state = Failed;
+            verdict.notifyFailure = true;
+            verdict.startNext = false;
+        }
+        task->state = verdict.state;
+        break;
+    case DownloadTickVerdict::Stalled:
+        StopDown(0, 0, name);
+        task->state = Done;
+        break;
+    }
+    if (verdict.startNext) {
+        const DownloadTaskList* list = List();
+        report.refused = StartNextWaiting(list ? list->indexOf(task) + 1 : 0, &report.started);
+    }
+    return report;
+}
+
+int DownloadRecManager::StartNextWaiting(int from, std::vector<std::string>* started)
+{
+    DownloadTaskList* list = List();
+    if (!list)
+        return 0;
+    int refused = 0;
+    for (int i = qMax(0, from); i < list->size(); ++i) {
+        DownloadRecTask* next = list->at(i);
+        if (next->state != Waiting)
+            continue;
+        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "start the next download: %s", next->saveName.c_str());
+        // A running task and the one after it cannot trade places.
+        next->orderButtons = false;
+        if (i + 1 < list->size())
+            list->at(i + 1)->orderButtons = false;
+        if (started)
+            started->push_back(next->saveName);
+        // Copies: StartDown may not touch them, but they name the task it looks up.
+        const std::string target = next->target, key = next->key, name = next->saveName;
+        if (StartDown(0, 0, target.c_str(), key.c_str(), name.c_str()) == 0)
+            return refused;
+        next->state = Failed;
+        ++refused;
+    }
+    return refused;
 }

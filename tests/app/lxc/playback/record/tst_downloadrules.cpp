@@ -2,8 +2,8 @@
 #include "DownLoadItemWidget.h"
 #include "DownloadRecManager.h"
 #include "DownloadRecNaming.h"
-#include "RecordClipDialog.h"
 #include "LxCConfiguration.h"
+#include "RecordClipDialog.h"
 #include "RecordFileSaveOptions.h"
 
 #include <QDir>
@@ -65,6 +65,8 @@ private slots:
     void wholeProgress();
     void requestTextKeys_data();
     void requestTextKeys();
+    void queueTick_data();
+    void queueTick();
 };
 
 void TestDownloadRules::namesSaveFiles_data()
@@ -338,6 +340,55 @@ void TestDownloadRules::requestTextKeys()
     const QByteArray k = key.toUtf8();
     QCOMPARE(RecordClipDialog::set_string_by_key(text, k.constData(), value.toUtf8().constData()), set);
     QCOMPARE(RecordClipDialog::get_string_by_key(text, k.constData()), got);
+}
+
+void TestDownloadRules::queueTick_data()
+{
+    QTest::addColumn<bool>("hasHandle");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<int>("sameTicks");
+    QTest::addColumn<int>("stallTicks");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("notify");
+    QTest::addColumn<bool>("next");
+    const uint running = LXDOWNLOAD_RUNNING;
+    const uint ended = LXDOWNLOAD_FINISHED;
+    using V = DownloadTickVerdict;
+    QTest::newRow("refused when started")
+        << false << 0 << 0u << 0 << 100 << int(V::Refused) << int(Failed) << true << true;
+    QTest::newRow("cutting") << true << 0 << running << 3 << 100 << int(V::Progress) << int(Running) << false << false;
+    QTest::newRow("no reading while cutting")
+        << true << -2 << running << 0 << 100 << int(V::NoReading) << int(Running) << false << false;
+    QTest::newRow("a code while cutting is no end")
+        << true << LXERR_DISKFULL << running << 0 << 100 << int(V::NoReading) << int(Running) << false << false;
+    QTest::newRow("ended and written") << true << 0 << ended << 0 << 100 << int(V::Ended) << int(Done) << false << true;
+    QTest::newRow("ended on a full disk")
+        << true << LXERR_DISKFULL << ended << 0 << 100 << int(V::Ended) << int(Failed) << true << true;
+    QTest::newRow("ended with a positive code")
+        << true << 3 << ended << 0 << 100 << int(V::Ended) << int(Failed) << true << true;
+    QTest::newRow("one tick short of stalled")
+        << true << 0 << running << 99 << 100 << int(V::Progress) << int(Running) << false << false;
+    QTest::newRow("stalled") << true << 0 << running << 100 << 100 << int(V::Stalled) << int(Done) << false << true;
+    QTest::newRow("no stall allowed") << true << 0 << running << 0 << 0 << int(V::Stalled) << int(Done) << false
+                                      << true;
+    QTest::newRow("an end is no stall") << true << 0 << ended << 500 << 100 << int(V::Ended) << int(Done) << false
+                                        << true;
+}
+
+void TestDownloadRules::queueTick()
+{
+    QFETCH(bool, hasHandle);
+    QFETCH(int, result);
+    QFETCH(uint, flags);
+    QFETCH(int, sameTicks);
+    QFETCH(int, stallTicks);
+    const DownloadTickVerdict verdict = DownloadRecManager::DecideTick(hasHandle, result, flags, sameTicks, stallTicks);
+    QTEST(int(verdict.outcome), "outcome");
+    QTEST(int(verdict.state), "state");
+    QTEST(verdict.notifyFailure, "notify");
+    QTEST(verdict.startNext, "next");
 }
 
 QTEST_MAIN(TestDownloadRules)

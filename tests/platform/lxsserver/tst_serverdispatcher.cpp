@@ -1,0 +1,190 @@
+#include "ServerDispatcher.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+namespace
+{
+
+// On the loop under test: echoes each line back and counts the connections that closed.
+class EchoServer : public QTcpServer
+{
+public:
+    std::atomic<int> closed{0};
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            while (socket->canReadLine())
+                socket->write(socket->readLine());
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            ++closed;
+            socket->deleteLater();
+        });
+    }
+};
+
+// A thread running the loop under test with an echo server on loopback and what a test asks it to do first.
+class LoopThread : public QThread
+{
+public:
+    explicit LoopThread(std::function<void()> setUp = {}) : m_setUp(std::move(setUp))
+    {
+        auto dispatcher = std::make_unique<lxs::ServerDispatcher>();
+        valid = dispatcher->IsValid();
+        if (valid)
+            setEventDispatcher(dispatcher.release());
+    }
+    ~LoopThread() override
+    {
+        quit();
+        wait();
+    }
+    void Start()
+    {
+        port = m_port.get_future();
+        start();
+    }
+
+    bool valid = false;
+    // Set before the port is known.
+    EchoServer* server = nullptr;
+    std::future<quint16> port;
+
+protected:
+    void run() override
+    {
+        EchoServer echo;
+        server = &echo;
+        echo.listen(QHostAddress::LocalHost, 0);
+        if (m_setUp)
+            m_setUp();
+        m_port.set_value(echo.serverPort());
+        exec();
+        server = nullptr;
+    }
+
+private:
+    std::function<void()> m_setUp;
+    std::promise<quint16> m_port;
+};
+
+} // namespace
+
+class TestServerDispatcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Many connections at once: every line comes back, every close is seen, and closing some while the others
+    // talk loses nothing.
+    void echoesAndSeesCloses_data()
+    {
+        QTest::addColumn<int>("clients");
+        QTest::addColumn<int>("closeEvery");
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("two hundred, every third closes first") << 200 << 3;
+    }
+
+    void echoesAndSeesCloses()
+    {
+        QFETCH(int, clients);
+        QFETCH(int, closeEvery);
+        LoopThread loop;
+        QVERIFY(loop.valid);
+        loop.Start();
+        const quint16 port = loop.port.get();
+        QVERIFY(port != 0);
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < clients; ++i) {
+            sockets.push_back(std::make_unique<QTcpSocket>());
+            sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(sockets.back()->waitForConnected(5000));
+        }
+        int closedByUs = 0;
+        for (int i = 0; i < clients; ++i) {
+            if (i % closeEvery == 0 && clients > 1) {
+                sockets[size_t(i)]->close();
+                ++closedByUs;
+            }
+        }
+        for (int i = 0; i < clients; ++i) {
+            QTcpSocket& socket = *sockets[size_t(i)];
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                continue;
+            const QByteArray line = QByteArray("line ") + QByteArray::number(i) + '\n';
+            socket.write(line);
+            QVERIFY(socket.waitForBytesWritten(5000));
+            while (!socket.canReadLine())
+                QVERIFY(socket.waitForReadyRead(5000));
+            QCOMPARE(socket.readLine(), line);
+        }
+        QTRY_COMPARE(loop.server->closed.load(), closedByUs);
+        sockets.clear();
+        QTRY_COMPARE(loop.server->closed.load(), clients);
+    }
+
+    // Timers fire on time and as often as asked, a stopped one never, and one stopped from its own handler stays
+    // stopped; queued calls run; quit ends the loop.
+    void timersAndQueuedCalls()
+    {
+        std::atomic<int> single{0}, repeats{0}, killed{0}, queued{0};
+        std::atomic<qint64> singleAfterMs{-1};
+        auto context = std::make_shared<std::unique_ptr<QObject>>();
+        LoopThread loop([&, context] {
+            *context = std::make_unique<QObject>();
+            QObject* owner = context->get();
+            auto* clock = new QElapsedTimer;
+            clock->start();
+            QTimer::singleShot(40, owner, [&, clock] {
+                singleAfterMs = clock->elapsed();
+                ++single;
+                delete clock;
+            });
+            auto* repeating = new QTimer(owner);
+            QObject::connect(repeating, &QTimer::timeout, owner, [&, repeating] {
+                if (++repeats == 5)
+                    repeating->stop();
+            });
+            repeating->start(5);
+            auto* stopped = new QTimer(owner);
+            QObject::connect(stopped, &QTimer::timeout, owner, [&] { ++killed; });
+            stopped->start(10);
+            stopped->stop();
+            QMetaObject::invokeMethod(
+                owner, [&] { ++queued; }, Qt::QueuedConnection);
+        });
+        QVERIFY(loop.valid);
+        loop.Start();
+        loop.port.get();
+        QTRY_COMPARE(single.load(), 1);
+        QVERIFY2(singleAfterMs >= 40, qPrintable(QString::number(singleAfterMs)));
+        QTRY_COMPARE(repeats.load(), 5);
+        QTRY_COMPARE(queued.load(), 1);
+        QTest::qWait(100);
+        QCOMPARE(repeats.load(), 5);
+        QCOMPARE(killed.load(), 0);
+        QCOMPARE(single.load(), 1);
+        QMetaObject::invokeMethod(
+            context->get(), [context] { context->reset(); }, Qt::BlockingQueuedConnection);
+        QElapsedTimer clock;
+        clock.start();
+        loop.quit();
+        QVERIFY(loop.wait(5000));
+        QVERIFY(clock.elapsed() < 1000);
+    }
+};
+
+QTEST_MAIN(TestServerDispatcher)
+#include "tst_serverdispatcher.moc"
