@@ -1,6 +1,7 @@
 #include "CLxFile.h"
 
 #include "CLxFileDesc.h"
+#include "LxCoreDefs.h"
 #include "CLxPlayFileList.h"
 
 #include <QByteArray>
@@ -92,7 +93,7 @@ void CLxFile::SetUrl(const char* text)
 int CLxFile::SetFromFileDesc(const CLxFileDesc* desc)
 {
     if (!desc)
-        return -4;
+        return LXERR_ARG;
     SetUrl(desc->GetURI());
     length = desc->GetLength();
     // A local file the engine could not read (cut, damaged) still has its size on disk.
@@ -112,7 +113,7 @@ int CLxFile::SetFromFileDesc(const CLxFileDesc* desc)
 int CLxFile::ToFileDesc(CLxFileDesc** desc) const
 {
     if (!desc || !*desc)
-        return -1;
+        return LXERR_FAIL;
     CLxFileDesc* d = *desc;
     d->SetURI(url.GetBuffer());
     d->SetTimeS(timeS);

@@ -1,6 +1,7 @@
 #include "CLxPlayFileList.h"
 
 #include "CLxFileDesc.h"
+#include "LxCoreDefs.h"
 #include "CLxFileDescList.h"
 #include "CLxList.h"
 
@@ -19,9 +20,9 @@ CLxPlayFileList::~CLxPlayFileList()
 int CLxPlayFileList::Append(CLxFile* file)
 {
     if (!file)
-        return -4;
+        return LXERR_ARG;
     if (file->owner)
-        return -1;
+        return LXERR_FAIL;
     file->owner = this;
     file->prev = m_tail;
     file->next = nullptr;
@@ -42,7 +43,7 @@ int CLxPlayFileList::AddFileDesc(const CLxFileDesc* desc, CLxFile** out)
     auto* file = new CLxFile();
     if (file->SetFromFileDesc(desc) != 0) {
         delete file;
-        return -1;
+        return LXERR_FAIL;
     }
     Append(file);
     if (out)
@@ -53,9 +54,9 @@ int CLxPlayFileList::AddFileDesc(const CLxFileDesc* desc, CLxFile** out)
 int CLxPlayFileList::AddFileDescList(CLxFileDescList* descs, CLxList* out)
 {
     if (!allowDuplicates && DropDuplicateDescs(descs) != 0)
-        return -4;
+        return LXERR_ARG;
     if (!descs)
-        return -4;
+        return LXERR_ARG;
     for (CLxFileDesc* d = descs->GetHead(); d; d = descs->GetNext(d)) {
         if (!allowDuplicates && FindByUrl(d->GetURI()))
             continue;
@@ -74,9 +75,9 @@ int CLxPlayFileList::AddFileDescList(CLxFileDescList* descs, CLxList* out)
 int CLxPlayFileList::AddFileList(CLxPlayFileList* source, CLxList* out)
 {
     if (!allowDuplicates && DropDuplicates(source) != 0)
-        return -4;
+        return LXERR_ARG;
     if (!source)
-        return -4;
+        return LXERR_ARG;
     for (CLxFile* f = source->First(); f; f = source->Next(f)) {
         if (!allowDuplicates && FindByUrl(f->url.GetBuffer()))
             continue;
@@ -94,7 +95,7 @@ int CLxPlayFileList::Remove(CLxFile* file)
     if (!file)
         return 0;
     if (file->owner != this)
-        return -1;
+        return LXERR_FAIL;
     if (file->prev)
         file->prev->next = file->next;
     else
@@ -122,7 +123,7 @@ void CLxPlayFileList::Rekey(const QByteArray& oldUrl, const QByteArray& newUrl)
 int CLxPlayFileList::DropDuplicates(CLxPlayFileList* source)
 {
     if (!source)
-        return -9;
+        return LXERR_NOSOURCE;
     if (!m_count || source == this)
         return 0;
     std::vector<CLxFile*> drop;
@@ -137,7 +138,7 @@ int CLxPlayFileList::DropDuplicates(CLxPlayFileList* source)
 int CLxPlayFileList::DropDuplicateDescs(CLxFileDescList* descs)
 {
     if (!descs)
-        return -9;
+        return LXERR_NOSOURCE;
     if (!m_count)
         return 0;
     CLxFileDesc* d = descs->GetHead();
@@ -170,12 +171,12 @@ CLxFile* CLxPlayFileList::Next(const CLxFile* file) const
 int CLxPlayFileList::IndexOf(const CLxFile* file) const
 {
     if (!file || file->owner != this)
-        return -1;
+        return LXERR_FAIL;
     int i = 0;
     for (CLxFile* f = m_head; f; f = f->next, ++i)
         if (f == file)
             return i;
-    return -1;
+    return LXERR_FAIL;
 }
 
 void CLxPlayFileList::RemoveAll()

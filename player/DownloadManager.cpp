@@ -43,7 +43,7 @@ void CLxDownload::CloseEngine()
 int CLxDownload::Start()
 {
     if (IsRunning())
-        return -7;
+        return LXERR_BUSY;
     NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::Start", "download start");
     CLxString range;
     m_start.BuildISO8601(&range);
@@ -140,7 +140,7 @@ int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const C
     if (task)
         *task = nullptr;
     if (!source)
-        return -1;
+        return LXERR_FAIL;
     auto t = std::make_unique<CLxDownload>(*source, folder, format);
     if (receiver && member)
         t->signalObservers.Attach(receiver, member);
@@ -148,20 +148,20 @@ int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const C
         *task = t.get();
     m_waiting.push_back(std::move(t));
     const int r = StartNextTask();
-    return r == -27 ? 0 : r;
+    return r == LXERR_QUEUEFULL ? 0 : r;
 }
 
 int CDownloadManager::AttachListener(CLxDownload* task, CLxObject* receiver, LxSignalProc member)
 {
     if (!task)
-        return -1;
+        return LXERR_FAIL;
     return task->signalObservers.Attach(receiver, member);
 }
 
 int CDownloadManager::DetachListener(CLxDownload* task, CLxObject* receiver, LxSignalProc member)
 {
     if (!task)
-        return -1;
+        return LXERR_FAIL;
     return task->signalObservers.Detach(receiver, member);
 }
 
@@ -194,14 +194,14 @@ int CDownloadManager::StartNextTask()
                           r);
         t->Commit(kCutFailed);
     }
-    return -27;
+    return LXERR_QUEUEFULL;
 }
 
 int CDownloadManager::OnTaskDone(void* sender, unsigned code, void*, void*)
 {
     auto* t = static_cast<CLxDownload*>(sender);
     if (!t)
-        return -4;
+        return LXERR_ARG;
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
         m_results.emplace_back(t, code);

@@ -84,7 +84,7 @@ public:
     int DetachListener(CLxDownload* task, CLxObject* receiver, LxSignalProc member);
     // Takes the listener off every task, waiting or running: a window going away calls it.
     void DetachListenerEverywhere(CLxObject* receiver, LxSignalProc member);
-    // 0 started (or the start's code), -27 when every slot runs a task, -9 when nothing waits.
+    // 0 started (or the start's code), LXERR_QUEUEFULL when every slot runs a task, LXERR_NOSOURCE when nothing waits.
     int StartNextTask();
     // On the finishing task's thread: hands a copy of the result to the GUI thread and touches nothing else.
     int OnTaskDone(void* sender, unsigned code, void* param1, void* param2);

@@ -8,6 +8,7 @@
 #include "LocateByAccurateTime.h"
 #include "LocateByTimeStamp.h"
 #include "LxBase.h"
+#include "LxCoreDefs.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayerConfig.h"
@@ -16,17 +17,16 @@
 
 namespace
 {
-constexpr int kEnginePathBytes = 256;
 
 QDateTime ToDateTime(const CLxTime& t)
 {
     return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
 }
 
-// A folder whose local encoding the engine's 256-byte buffer cannot hold would be cut into another path.
+// A folder whose local encoding the engine's path buffer cannot hold would be cut into another path.
 bool FitsEngine(const QString& path)
 {
-    return path.toLocal8Bit().size() < kEnginePathBytes;
+    return path.toLocal8Bit().size() < LXCORE_PATH_BYTES;
 }
 
 QString Local(const char* text)
@@ -139,7 +139,7 @@ void MainWindow::TakeSnapshot(int idv)
         return;
     }
     QDir().mkpath(QDir::fromNativeSeparators(config->m_capPicFolder));
-    char folder[kEnginePathBytes] = {};
+    char folder[LXCORE_PATH_BYTES] = {};
     CPlayerConfig::ToLocal8Bit(config->m_capPicFolder, folder, sizeof folder);
     CLxString target;
     target.Append("filew://local/type=pic&format=%s&pathname=%s", format == 3 ? "jpg" : "bmp", folder);
@@ -194,7 +194,7 @@ void MainWindow::CutClip(int idv)
         clip.timeE = param.cutEnd;
         clip.length = e->length;
         QDir().mkpath(QDir::fromNativeSeparators(param.savingFolder));
-        char folder[kEnginePathBytes] = {};
+        char folder[LXCORE_PATH_BYTES] = {};
         CPlayerConfig::ToLocal8Bit(param.savingFolder, folder, sizeof folder);
         CLxDownload* task = nullptr;
         CDownloadManager* queue = CDownloadManager::GetInstance();

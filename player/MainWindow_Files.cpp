@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int kEnginePathBytes = 256;
 
 QByteArray CurrentListName()
 {
@@ -45,10 +44,10 @@ bool MainWindow::IsPlayableSuffix(const QString& suffix)
 bool MainWindow::MakeLocalFileDesc(const QString& path, CLxFileDescList* list)
 {
     const QString native = QDir::toNativeSeparators(path);
-    char local[kEnginePathBytes] = {};
+    char local[LXCORE_PATH_BYTES] = {};
     CPlayerConfig::ToLocal8Bit(native, local, sizeof local);
     // A cut path would name another file: refuse it instead.
-    if (native.toLocal8Bit().size() >= kEnginePathBytes)
+    if (native.toLocal8Bit().size() >= LXCORE_PATH_BYTES)
         return false;
     CLxString uri;
     uri.Append("filer://local/type=rec&format=%s&filename=%s", QFileInfo(path).suffix().toLower().toUtf8().constData(),

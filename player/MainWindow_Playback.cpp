@@ -2,6 +2,7 @@
 
 #include "ILxCallback.h"
 #include "LxBase.h"
+#include "LxCoreDefs.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr int kEnginePathBytes = 256;
 
 LxSignalProc OnSignal()
 {
@@ -560,7 +560,7 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
     if (url.isEmpty())
         return;
     CPlayControler* pc = CPlayControler::GetInstance();
-    char local[kEnginePathBytes] = {};
+    char local[LXCORE_PATH_BYTES] = {};
     CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
     ClearRowPlayState(view);
     const int row = FindRowByUrl(local);

@@ -1,6 +1,7 @@
 #include "PlayControler.h"
 
 #include "CLxFileDesc.h"
+#include "LxCoreDefs.h"
 #include "CLxFileDescList.h"
 #include "CLxGuard.h"
 #include "CLxPlayFileList.h"
@@ -62,11 +63,11 @@ bool CPlayControler::SlowerSpeed(int code, int* next)
 int CPlayControler::AddList(const char* name)
 {
     if (FindList(name))
-        return -17;
+        return LXERR_EXISTS;
     auto* list = new CLxPlayFileList(name, false);
     if (AddTail(list) != 0) {
         delete list;
-        return -1;
+        return LXERR_FAIL;
     }
     return 0;
 }
@@ -87,7 +88,7 @@ int CPlayControler::SelectList(const char* name)
 {
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     m_current = list;
     return 0;
 }
@@ -95,7 +96,7 @@ int CPlayControler::SelectList(const char* name)
 int CPlayControler::GetListNames(CLxList* out) const
 {
     if (!out)
-        return -4;
+        return LXERR_ARG;
     for (LXPOSITION pos = GetHeadPosition(); pos;)
         out->AddTailCopy(static_cast<CLxPlayFileList*>(GetNext(pos))->GetName());
     return 0;
@@ -105,31 +106,31 @@ int CPlayControler::AddFileDesc(const char* name, const CLxFileDesc* desc, CLxFi
 {
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     if (!desc)
-        return -4;
+        return LXERR_ARG;
     if (list->FindByUrl(desc->GetURI()))
-        return -17;
+        return LXERR_EXISTS;
     return list->AddFileDesc(desc, out);
 }
 
 int CPlayControler::AddFileDescList(const char* name, CLxFileDescList* descs, CLxList* out)
 {
     if (!descs)
-        return -4;
+        return LXERR_ARG;
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     return list->AddFileDescList(descs, out);
 }
 
 int CPlayControler::AddFileList(const char* name, CLxPlayFileList* source, CLxList* out)
 {
     if (!source)
-        return -4;
+        return LXERR_ARG;
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     return list->AddFileList(source, out);
 }
 
@@ -137,7 +138,7 @@ int CPlayControler::ClearList(const char* name)
 {
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     {
         // No view row may keep pointing at an entry that is about to be deleted.
         CLxGuard guard(m_lock);
@@ -153,7 +154,7 @@ int CPlayControler::RemoveFile(const char* name, CLxFile* file)
 {
     CLxPlayFileList* list = FindList(name);
     if (!list)
-        return -11;
+        return LXERR_NOLIST;
     const int r = list->Remove(file);
     if (r == 0 && file) {
         CLxGuard guard(m_lock);
@@ -169,7 +170,7 @@ int CPlayControler::FindFile(const char* name, const char* url, CLxFile** out)
     CLxPlayFileList* list = FindList(name);
     CLxFile* file = list ? list->FindByUrl(url) : nullptr;
     if (!file)
-        return -11;
+        return LXERR_NOLIST;
     if (out)
         *out = file;
     return 0;
@@ -215,7 +216,7 @@ void CPlayControler::Listen(LXHANDLE panel, int view)
 int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* receiver, LxSignalProc member)
 {
     if (!panel || !file)
-        return -4;
+        return LXERR_ARG;
     if (InRange(view))
         m_views[size_t(view)].speed = 1;
     LxPanelViewStop(panel, view);
@@ -236,9 +237,9 @@ int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* 
 int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLxObject* receiver, LxSignalProc member)
 {
     if (!panel || !current)
-        return -4;
+        return LXERR_ARG;
     if (!m_current)
-        return -1;
+        return LXERR_FAIL;
     // The view plays from the chosen entry on; in list loop the entries before it follow the last one.
     std::vector<CLxFile*> order;
     for (CLxFile* f = m_current->First(); f; f = m_current->Next(f))
@@ -246,7 +247,7 @@ int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLx
             order.push_back(f);
     const auto at = std::find(order.begin(), order.end(), current);
     if (at == order.end())
-        return -11;
+        return LXERR_NOLIST;
     if (playMode == uint32_t(LXPLAYMODE_LIST_LOOP))
         std::rotate(order.begin(), at, order.end());
     else
@@ -308,7 +309,7 @@ CLxFileDescList* CPlayControler::RecordedDescs(CLxList* files)
 int CPlayControler::AddFile(LXHANDLE panel, int view, CLxList* files)
 {
     if (!panel)
-        return -1;
+        return LXERR_FAIL;
     if (!files || files->IsEmpty())
         return 0;
     std::unique_ptr<CLxFileDescList> descs(RecordedDescs(files));
@@ -318,7 +319,7 @@ int CPlayControler::AddFile(LXHANDLE panel, int view, CLxList* files)
 int CPlayControler::DeleteFile(LXHANDLE panel, int view, CLxList* files)
 {
     if (!panel)
-        return -1;
+        return LXERR_FAIL;
     if (!files || files->IsEmpty())
         return 0;
     std::unique_ptr<CLxFileDescList> descs(RecordedDescs(files));
@@ -328,7 +329,7 @@ int CPlayControler::DeleteFile(LXHANDLE panel, int view, CLxList* files)
 int CPlayControler::SeekFile(LXHANDLE panel, int view, CLxFile* file)
 {
     if (!panel || !file)
-        return -1;
+        return LXERR_FAIL;
     return LxPanelSeekFile(panel, view, DescOf(file).get());
 }
 
@@ -365,10 +366,10 @@ int CPlayControler::Step(LXHANDLE panel, int view)
 int CPlayControler::PlayFaster(LXHANDLE panel, int view, int* speed)
 {
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     int next = 0;
     if (!FasterSpeed(m_views[size_t(view)].speed, &next))
-        return -1;
+        return LXERR_FAIL;
     m_views[size_t(view)].speed = next;
     if (speed)
         *speed = next;
@@ -379,10 +380,10 @@ int CPlayControler::PlayFaster(LXHANDLE panel, int view, int* speed)
 int CPlayControler::PlaySlower(LXHANDLE panel, int view, int* speed)
 {
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     int next = 0;
     if (!SlowerSpeed(m_views[size_t(view)].speed, &next))
-        return -1;
+        return LXERR_FAIL;
     m_views[size_t(view)].speed = next;
     if (speed)
         *speed = next;
@@ -400,7 +401,7 @@ int CPlayControler::PlayNormal(LXHANDLE panel, int view)
 int CPlayControler::GetViewSpeed(int view, int* speed) const
 {
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     if (speed)
         *speed = m_views[size_t(view)].speed;
     return 0;
@@ -410,7 +411,7 @@ int CPlayControler::GetViewFile(int view, CLxFile** file)
 {
     CLxGuard guard(m_lock);
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     if (file)
         *file = m_views[size_t(view)].entry;
     return 0;
@@ -420,7 +421,7 @@ int CPlayControler::SetViewFile(int view, CLxFile* file)
 {
     CLxGuard guard(m_lock);
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     m_views[size_t(view)].entry = file;
     return 0;
 }
@@ -429,7 +430,7 @@ int CPlayControler::GetViewUrl(int view, CLxString* url)
 {
     CLxGuard guard(m_lock);
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     if (url)
         url->Copy(m_views[size_t(view)].url);
     return 0;
@@ -439,7 +440,7 @@ int CPlayControler::SetViewUrl(int view, const char* url)
 {
     CLxGuard guard(m_lock);
     if (!InRange(view))
-        return -4;
+        return LXERR_ARG;
     m_views[size_t(view)].url.Copy(url);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LxCoreDefs.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QString>
@@ -26,8 +28,7 @@ namespace PlayerDialog
 constexpr Qt::WindowFlags kKeptFlags = Qt::Window | Qt::FramelessWindowHint;         // 0x801
 constexpr Qt::WindowFlags kOneShotFlags = Qt::CoverWindow | Qt::FramelessWindowHint; // 0x841
 constexpr int kPathToolTipMs = 10000;
-// The engine takes paths in 256-byte buffers of the local 8-bit code page, terminator included.
-constexpr int kEnginePathBytes = 256;
+constexpr int kEnginePathBytes = LXCORE_PATH_BYTES;
 
 // Drags a dialog by its title bar (the shared window dragger); a press on the close button keeps the following
 // moves from dragging.
