@@ -165,6 +165,8 @@ void ServerWorker::Drop(QSslSocket* socket, const char* reason)
     if (it != m_connections.constEnd())
         m_engine->LogRefusal(it->host, QStringLiteral("%1 (account \"%2\") dropped: %3")
                                            .arg(it->address, Printable(it->account), QLatin1String(reason)));
+    // The refusal written just before still goes out; abort alone would throw it away.
+    socket->flush();
     socket->abort();
     OnDisconnected(socket);
 }
