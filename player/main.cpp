@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "NeltaDebug.h"
 #include "PlayerConfig.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
     // the argument is a path as the operator wrote it, relative to where the player was started
     const QByteArray arg =
