@@ -51,6 +51,7 @@ struct Server {
         socket = std::make_unique<QSslSocket>();
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
         socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (!socket->waitForEncrypted(5000))
             __builtin_trap();
         return socket.get();
@@ -60,8 +61,7 @@ struct Server {
     void Send(const QByteArray& input)
     {
         QSslSocket* s = Connection();
-        s->write(input);
-        s->write("\n{\"op\":\"ping\"}\n");
+        s->write(input + "\n{\"op\":\"ping\"}\n");
         QByteArray seen;
         while (s->state() == QAbstractSocket::ConnectedState) {
             if (!s->waitForReadyRead(5000))
