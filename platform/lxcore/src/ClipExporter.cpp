@@ -3,6 +3,7 @@
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "MediaInput.h"
+#include "NeltaDebug.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ int ClipExporter::Run()
     const QString targetName = QString::fromLocal8Bit(m_target.c_str());
     QDir folder = QFileInfo(targetName).absoluteDir();
     if (!folder.exists() && !folder.mkpath(".")) {
-        fprintf(stderr, "ClipExporter::Run: cannot create the target folder\n");
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot create the target folder");
         return LXERR_FAIL;
     }
     struct stat st {
@@ -126,7 +127,7 @@ int ClipExporter::Run()
         const Piece& piece = m_pieces[n];
         AVFormatContext* in = nullptr;
         if (LxMediaOpenInput(&in, piece.path.c_str(), false) != 0) {
-            fprintf(stderr, "ClipExporter::Run: cannot open a source\n");
+            NELTA_LOG(NELTA_DBG_WARNING, "cannot open a source");
             result = LXERR_OPEN;
             break;
         }

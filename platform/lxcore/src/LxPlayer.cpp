@@ -10,6 +10,7 @@
 #include "EngineSource.h"
 #include "LxPlayerView.h"
 #include "MediaInput.h"
+#include "NeltaDebug.h"
 #include "PathText.h"
 #include "PlayerHandles.h"
 
@@ -141,7 +142,7 @@ int PlayerSnapshot(LXHANDLE player, const char* url, CLxString* written, int for
         return r;
     r = p->core->Snapshot(path, bmp);
     if (r != LXERR_OK) {
-        fprintf(stderr, "LxPlayerSnapshot: cannot write the picture (%d)\n", r);
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot write the picture (%d)", r);
         return r;
     }
     if (written)
@@ -191,7 +192,7 @@ int BuildItems(CLxFileDescList* files, std::vector<PlayItem>* items)
         PlayItem item;
         int r = ItemFromDesc(*d, &item);
         if (r != LXERR_OK) {
-            fprintf(stderr, "BuildItems: skipped a source the engine cannot read (%d)\n", r);
+            NELTA_LOG(NELTA_DBG_WARNING, "skipped a source the engine cannot read (%d)", r);
             if (items->empty() && first == LXERR_NOSOURCE)
                 first = r;
             continue;
@@ -275,7 +276,7 @@ int LxPlayerCreate(LXHANDLE* player, LXHANDLE window, LXHANDLE task)
     if (window) {
         RunOnGuiThread([&] { widget = QWidget::find(reinterpret_cast<WId>(window)); });
         if (!widget) {
-            fprintf(stderr, "LxPlayerCreate: no widget has this window\n");
+            NELTA_LOG(NELTA_DBG_WARNING, "no widget has this window");
             return LXERR_ARG;
         }
     }
@@ -379,7 +380,7 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
         probe = std::make_unique<MediaInput>();
         r = probe->Open(items.front().source, false);
         if (r != 0) {
-            fprintf(stderr, "LxPlayerOpenFile: the first file cannot be played (%d)\n", r);
+            NELTA_LOG(NELTA_DBG_WARNING, "the first file cannot be played (%d)", r);
             return r == LXERR_DENIED ? LXERR_DENIED : r == LXERR_FORMAT ? LXERR_FORMAT : LXERR_OPEN;
         }
     }
