@@ -274,9 +274,9 @@ void SEventListener::Finish(uint64_t id, const char* reason)
     Connection* c = m_connections.value(id);
     if (!c)
         return;
-    const QString line = QStringLiteral("closing the connection from %1 (account \"%2\"): %3")
-                             .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)),
-                                  QLatin1String(reason));
+    const QString line =
+        QStringLiteral("closing the connection from %1 (account \"%2\"): %3")
+            .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)), QLatin1String(reason));
     if (c->registered)
         NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventListener::Finish", "%s", qUtf8Printable(line));
     else
@@ -413,9 +413,9 @@ void SEventListener::Drop(uint64_t id, const char* reason)
     if (c->paused)
         --m_paused;
     if (reason) {
-        const QString line = QStringLiteral("dropped the connection from %1 (account \"%2\"): %3")
-                                 .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)),
-                                      QLatin1String(reason));
+        const QString line =
+            QStringLiteral("dropped the connection from %1 (account \"%2\"): %3")
+                .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)), QLatin1String(reason));
         if (c->registered)
             NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventListener::Drop", "%s", qUtf8Printable(line));
         else

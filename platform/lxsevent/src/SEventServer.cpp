@@ -13,9 +13,7 @@ constexpr unsigned LogMask = 0x7fff;
 }
 
 SEventServer::SEventServer(const SEventServerConfig& config, Authoriser authoriser)
-    : m_config(config),
-      m_authoriser(std::move(authoriser)),
-      m_throttle(config.limits.throttle),
+    : m_config(config), m_authoriser(std::move(authoriser)), m_throttle(config.limits.throttle),
       m_refusals(config.limits.throttle.logFirstRefusals, config.limits.throttle.logPeriodMs)
 {
 }

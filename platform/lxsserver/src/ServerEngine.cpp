@@ -3,10 +3,10 @@
 #include "LxSProtocol.h"
 #include "ServerWorker.h"
 
+#include <QDateTime>
 #include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslSocket>
-#include <QDateTime>
 #include <QThread>
 #include <QTimer>
 

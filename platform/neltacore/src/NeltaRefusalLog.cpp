@@ -23,8 +23,7 @@ QString NeltaRefusalLog::Summary(const QByteArray& address, const Entry& entry, 
 QString NeltaRefusalLog::Note(const QByteArray& address, const QString& line, qint64 now)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    const QByteArray key =
-        m_entries.size() < kMaxAddresses || m_entries.contains(address) ? address : kOthers;
+    const QByteArray key = m_entries.size() < kMaxAddresses || m_entries.contains(address) ? address : kOthers;
     auto it = m_entries.find(key);
     if (it == m_entries.end() || now - it->last > m_periodMs) {
         Entry fresh;

@@ -26,7 +26,10 @@ private slots:
         const QString media = dir.filePath(QStringLiteral("cut.mp4"));
         QFile file(media);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\0\0\0\x18" "ftypisom\0\0\x02\0isomiso2", 24) + QByteArray(4000, '\x11'));
+        file.write(QByteArray("\0\0\0\x18"
+                              "ftypisom\0\0\x02\0isomiso2",
+                              24) +
+                   QByteArray(4000, '\x11'));
         file.close();
 
         const QString log = dir.filePath(QStringLiteral("media.log"));

@@ -49,8 +49,7 @@ QByteArray DuplicateKeyLine(int n)
     for (int i = 1; i < 30; ++i)
         block += "," + row;
     block += "]";
-    return "{\"op\":\"n" + QByteArray::number(n) + "\",\"account\":[" + block + "," + block +
-           "],\"account\":\"d\"}\n";
+    return "{\"op\":\"n" + QByteArray::number(n) + "\",\"account\":[" + block + "," + block + "],\"account\":\"d\"}\n";
 }
 
 QSslCertificate ExportedCertificate(void* server, const QString& path, QDateTime* notBefore, QDateTime* notAfter)
@@ -139,9 +138,10 @@ private slots:
         QTest::newRow("escaped text") << QByteArray("{\"op\":\"x\",\"account\":\"\\u00e9\\\"\\ud83d\\ude00\"}") << true
                                       << QString::fromUtf8("\u00e9\"\U0001F600");
         QTest::newRow("nested to the limit") << QByteArray("{\"op\":\"x\",\"a\":{\"b\":[{\"c\":1}]}}") << true << "";
-        QTest::newRow("same key in two objects") << QByteArray("{\"op\":\"x\",\"a\":{\"op\":1},\"b\":{\"op\":2}}")
-                                                 << true << "";
-        QTest::newRow("repeated key") << QByteArray("{\"op\":\"x\",\"account\":\"a\",\"account\":\"b\"}") << false << "";
+        QTest::newRow("same key in two objects")
+            << QByteArray("{\"op\":\"x\",\"a\":{\"op\":1},\"b\":{\"op\":2}}") << true << "";
+        QTest::newRow("repeated key") << QByteArray("{\"op\":\"x\",\"account\":\"a\",\"account\":\"b\"}") << false
+                                      << "";
         QTest::newRow("repeated key over an object")
             << QByteArray("{\"op\":\"n\",\"account\":{\"op\":\"}\"},\"account\":\"d\"}") << false << "";
         QTest::newRow("repeated key escaped") << QByteArray("{\"op\":\"x\",\"\\u006fp\":\"y\"}") << false << "";
@@ -355,7 +355,8 @@ private slots:
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
                        QStringLiteral("-days"), QString::number(days), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=NeltaServer"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+                       QStringLiteral("/CN=NeltaServer"), QStringLiteral("-keyout"), key, QStringLiteral("-out"),
+                       cert});
         if (!openssl.waitForStarted(5000))
             QSKIP("no openssl program at hand");
         QVERIFY(openssl.waitForFinished(30000));
@@ -373,7 +374,8 @@ private slots:
         StartServer();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         QDateTime from, until;
-        const QSslCertificate now = ExportedCertificate(m_server, m_dir.filePath(QStringLiteral("c.xml")), &from, &until);
+        const QSslCertificate now =
+            ExportedCertificate(m_server, m_dir.filePath(QStringLiteral("c.xml")), &from, &until);
         QVERIFY(!now.isNull());
         QVERIFY(now != planted);
         QVERIFY(from.daysTo(until) <= 825);
