@@ -14,8 +14,10 @@ function(nelta_add_test name)
   set(env "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1")
   set(cases)
   if(NELTA_SANITIZE)
-    # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed. Those libraries
+    # have no frame pointers: whole stacks (the slow unwinder) let a suppression name the library call.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
+                    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
   if(NELTA_TSAN AND T_TSAN)
     set(cases ${T_TSAN})

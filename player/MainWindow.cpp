@@ -71,6 +71,9 @@ MainWindow::~MainWindow()
     pc->PanelDelete(m_panel);
     m_panel = nullptr;
     pc->CoreInvalidate();
+    // No view or task calls back once the engine is gone.
+    delete m_taskCallback;
+    delete m_panelCallback;
     delete ui;
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
