@@ -269,18 +269,24 @@ void SEventListener::OnWritable(uint64_t id)
         Drop(id, nullptr);
 }
 
+void SEventListener::LogClosing(const Connection& c, const char* function, const char* what, const char* reason)
+{
+    const QString line = QStringLiteral("%1 the connection from %2 (account \"%3\"): %4")
+                             .arg(QLatin1String(what), QString::fromUtf8(c.address),
+                                  QString::fromUtf8(Printable(c.user)), QLatin1String(reason));
+    // Before registering it is one of the refusals of that address, which are summarised.
+    if (c.registered)
+        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(line));
+    else
+        m_server->LogRefusal(c.address, function, line);
+}
+
 void SEventListener::Finish(uint64_t id, const char* reason)
 {
     Connection* c = m_connections.value(id);
     if (!c)
         return;
-    const QString line =
-        QStringLiteral("closing the connection from %1 (account \"%2\"): %3")
-            .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)), QLatin1String(reason));
-    if (c->registered)
-        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventListener::Finish", "%s", qUtf8Printable(line));
-    else
-        m_server->LogRefusal(c->address, "SEventListener::Finish", line);
+    LogClosing(*c, "SEventListener::Finish", "closing", reason);
     c->closing = true;
     c->readable->setEnabled(false);
     if (c->outbox.isEmpty())
@@ -412,15 +418,8 @@ void SEventListener::Drop(uint64_t id, const char* reason)
         return;
     if (c->paused)
         --m_paused;
-    if (reason) {
-        const QString line =
-            QStringLiteral("dropped the connection from %1 (account \"%2\"): %3")
-                .arg(QString::fromUtf8(c->address), QString::fromUtf8(Printable(c->user)), QLatin1String(reason));
-        if (c->registered)
-            NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventListener::Drop", "%s", qUtf8Printable(line));
-        else
-            m_server->LogRefusal(c->address, "SEventListener::Drop", line);
-    }
+    if (reason)
+        LogClosing(*c, "SEventListener::Drop", "dropped", reason);
     delete c->readable;
     delete c->writable;
     ::close(c->fd);
