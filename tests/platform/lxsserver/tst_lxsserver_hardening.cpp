@@ -175,10 +175,15 @@ private slots:
         NeltaDBG_SetLogFile(QFile::encodeName(m_dir.filePath(QStringLiteral("flat.log"))).constData());
         StartServer();
         QVERIFY(DuplicateKeyLine(0).size() <= kLxSMaxLine);
-        for (int i = 0; i < 200; ++i)
+#ifdef NELTA_LSAN
+        // The leak check sees a single lost block; the sanitizer makes each handshake slow.
+        constexpr int kWarmUp = 10, kLines = 100;
+#else
+        constexpr int kWarmUp = 200, kLines = 3000;
+#endif
+        for (int i = 0; i < kWarmUp; ++i)
             QVERIFY(SendLine(DuplicateKeyLine(i)).contains(kLxSErrMalformed));
         const qint64 before = ResidentBytes();
-        constexpr int kLines = 3000;
         for (int i = 0; i < kLines; ++i)
             QVERIFY(!SendLine(DuplicateKeyLine(i)).isEmpty());
         const qint64 grown = ResidentBytes() - before;
