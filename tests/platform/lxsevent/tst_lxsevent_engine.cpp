@@ -69,6 +69,7 @@ private slots:
     void pendingConnectionCaps();
     void peerRegistrationLimit();
     void failedRegistrationsThrottled();
+    void refusalsSummarisedInLog();
     void bufferBoundPausesReading();
 
 private:
@@ -725,6 +726,39 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     QVERIFY(text.contains("waiting"));
     QVERIFY(!text.contains(wrong));
     QVERIFY(!text.contains(m_secret));
+}
+
+// A device guessing secrets fills the log with its first refusals only, then with counts.
+void TestLxSEventEngine::refusalsSummarisedInLog()
+{
+    LxSELimits limits;
+    limits.throttle.freeFailures = 1000;
+    limits.throttle.logFirstRefusals = 3;
+    limits.throttle.logPeriodMs = 500;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    QTemporaryDir logDir;
+    const QString logFile = logDir.filePath(QStringLiteral("engine.log"));
+    NeltaDBG_SetLogFile(logFile.toUtf8().constData());
+    QElapsedTimer clock;
+    clock.start();
+    int guesses = 0;
+    while (clock.elapsed() < 1200) {
+        DeviceClient client;
+        QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, "guess-" + QByteArray::number(guesses)),
+                 int(LxSE::ResultNotAuthorised));
+        ++guesses;
+    }
+    // The listener's sweep writes the count of the last period.
+    QTest::qWait(1600);
+    NeltaDBG_SetLogFile(nullptr);
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(guesses > 20);
+    QVERIFY2(text.count('\n') < 12, text.constData());
+    QVERIFY(text.contains("account \"device\") from 127.0.0.1: not authorised"));
+    QVERIFY(text.contains("more refusals from 127.0.0.1 in the last"));
 }
 
 void TestLxSEventEngine::bufferBoundPausesReading()
