@@ -316,7 +316,17 @@ void TestLxSEventEngine::siteBehindOneAddress()
         sockets.back()->connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(sockets.back()->waitForConnected(5000));
     }
-    QTest::qWait(300);
+    // Past a cap, wait until every connection turned away has its answer.
+    const auto answered = [&sockets] {
+        return int(std::count_if(sockets.begin(), sockets.end(), [](const auto& s) {
+            s->waitForReadyRead(0);
+            return s->bytesAvailable() > 0;
+        }));
+    };
+    if (perAddress < kDevices)
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), kDevices - perAddress, 5000);
+    QTest::qWait(100);
+    QCOMPARE(answered(), qMax(0, kDevices - perAddress));
     int accepted = 0, busy = 0;
     for (int i = 0; i < kDevices; ++i) {
         QTcpSocket& socket = *sockets[size_t(i)];

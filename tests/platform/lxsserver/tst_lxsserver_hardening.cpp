@@ -227,7 +227,7 @@ private slots:
             ++guesses;
         }
         // The summary of the last period comes without a further refusal.
-        QTest::qWait(2600);
+        QTest::qWait(3500);
         NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
         NeltaDBG_SetLogFile(nullptr);
 
