@@ -13,6 +13,12 @@ function(nelta_add_test name)
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1")
   set(cases)
+  if(NELTA_SANITIZE)
+    # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed. Those libraries
+    # have no frame pointers: whole stacks (the slow unwinder) let a suppression name the library call.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
+                    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
   if(NELTA_TSAN AND T_TSAN)
     set(cases ${T_TSAN})
     list(APPEND T_LABELS tsan)
@@ -59,7 +65,8 @@ function(nelta_add_fuzzer name)
   add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=1
     ${corpus} ${F_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
         CrashCoreDump();
     });
+    NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"));
     LxSEInitialize(nullptr);

@@ -25,6 +25,7 @@ const char kEditStyle[] = "QPushButton{background:#484D58;}QPushButton:hover{bac
 
 constexpr int kInfoMs = 10000;
 constexpr int kErrorMs = 20000;
+constexpr quint64 kRenewCheckSeconds = 3600;
 
 LxSignalProc CallbackMember()
 {
@@ -243,6 +244,22 @@ void PgConfig::OnTimerTimeout()
     ui->LbUptime->setText(ServerUtility::Instance()->FormatDuration(m_uptimeSeconds * 1000));
     ui->LbIPInfo->setText(ServerUtility::Instance()->GetLocalIP());
     ui->LbPortInfo->setText(QString::number(m_config.port));
+    if (m_uptimeSeconds % kRenewCheckSeconds == 0)
+        RenewCertificate(kLxSRenewMarginDays);
+}
+
+int PgConfig::RenewCertificate(int marginDays)
+{
+    void* handle = m_owner->State().handle.load();
+    const int rc = handle ? LxSRenewCertification(handle, marginDays) : -1;
+    // Clients pin the certificate: the operator has to hand out the new export.
+    if (rc > 0)
+        m_owner->ShowTrayMessage(QObject::tr("K3741_Msg"), QObject::tr("K4590_CertificateRenewed"),
+                                 QSystemTrayIcon::Information, kInfoMs);
+    else if (rc < 0 && handle)
+        m_owner->ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K4591_CertificateRenewFail"),
+                                 QSystemTrayIcon::Critical, kErrorMs);
+    return rc;
 }
 
 void PgConfig::RestoreStateTexts()

@@ -22,6 +22,9 @@ public:
     void RestoreStateTexts();
     uint16_t Port() const { return m_config.port; }
     quint64 UptimeSeconds() const { return m_uptimeSeconds; }
+    // Renews the running server's certificate when it ends within marginDays (the console checks hourly);
+    // a notice tells the operator. LxSRenewCertification's result.
+    int RenewCertificate(int marginDays);
 
 public slots:
     void OnBtnStopStartServerClicked();

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
                                    [startFolder] { InstallCrashFallback(startFolder); });
     LxSInitialize();
     NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaDBG_CaptureQtMessages();
 
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"), QString());

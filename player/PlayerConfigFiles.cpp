@@ -5,9 +5,11 @@
 #include "CLxList.h"
 #include "CLxXmlNode.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include <cstdio>
@@ -96,6 +98,24 @@ CLxXmlNode* ReadXml(const QString& path, CLxXmlNode* doc, FileKind kind)
     return root;
 }
 
+// A save killed half-way leaves QSaveFile's temporary file, the target's name and six letters or digits
+// (where the file system cannot keep it unnamed), beside the real one. Only those go, and only once
+// they are a minute old, so a save under way elsewhere keeps its file.
+void RemoveSaveLeftovers(const QString& folder)
+{
+    static const QRegularExpression leftover(QStringLiteral("^.+\\.xml\\.[A-Za-z0-9]{6}$"));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList files = QDir(QDir::fromNativeSeparators(folder))
+                                    .entryInfoList({QStringLiteral("*.xml.??????")},
+                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo& info : files) {
+        if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < settled &&
+            !QFile::remove(info.absoluteFilePath()))
+            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::RemoveSaveLeftovers",
+                              "cannot remove the leftover of an interrupted save: %s", qUtf8Printable(info.fileName()));
+    }
+}
+
 QString DefaultFolder(const QString& configDir, const char* sub)
 {
     return QDir::toNativeSeparators(QStringLiteral("%1/%2").arg(configDir, QLatin1String(sub)));
@@ -130,6 +150,7 @@ QString CPlayerConfig::PlayListFilePath(const QString& listName) const
 
 int CPlayerConfig::LoadXml()
 {
+    RemoveSaveLeftovers(XmlDir());
     CLxXmlNode doc;
     const CLxXmlNode* root = ReadXml(SettingsFilePath(), &doc, FileKind::Config);
     return root ? ReadSettings(root) : 0;

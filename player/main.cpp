@@ -1,5 +1,6 @@
 #include "ConsoleFirstPaint.h"
 #include "MainWindow.h"
+#include "NeltaDebug.h"
 #include "PlayerConfig.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
     // the argument is a path as the operator wrote it, relative to where the player was started
     const QByteArray arg =

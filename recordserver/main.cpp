@@ -1,4 +1,5 @@
 #include "DalixStartup.h"
+#include "NeltaDebug.h"
 #include "SingleApp.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     const QString programPath = QString::fromLocal8Bit(argv[0]);
     CrashHandlerStart crashHandler = DalixStartup::StartCrashHandler(programPath);
+    NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
     DalixStartup::PrepareApplication();
     SingleApp guard;

@@ -29,7 +29,7 @@ fi
 
 if [ "${NELTA_SKIP_ASAN:-0}" != 1 ]; then
   "$top/scripts/build.sh" "$top/build-asan" -DNELTA_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "$top/build-asan" -LE bench
 fi
 

@@ -103,6 +103,14 @@
         <translation>Der Verwaltungsserver wurde gestartet.</translation>
     </message>
     <message>
+        <source>K4590_CertificateRenewed</source>
+        <translation>Das Serverzertifikat wurde erneuert. Exportieren Sie es erneut für die Clients.</translation>
+    </message>
+    <message>
+        <source>K4591_CertificateRenewFail</source>
+        <translation>Das Serverzertifikat konnte nicht erneuert werden. Es läuft bald ab.</translation>
+    </message>
+    <message>
         <source>K4506_NeltaServerFail</source>
         <translation>Der Verwaltungsserver konnte nicht starten. Bitte prüfen, ob der Port frei ist.</translation>
     </message>

@@ -103,6 +103,14 @@
         <translation>The management server has started.</translation>
     </message>
     <message>
+        <source>K4590_CertificateRenewed</source>
+        <translation>The server certificate was renewed. Export it again for the clients.</translation>
+    </message>
+    <message>
+        <source>K4591_CertificateRenewFail</source>
+        <translation>The server certificate could not be renewed. It ends soon.</translation>
+    </message>
+    <message>
         <source>K4506_NeltaServerFail</source>
         <translation>The management server could not start. Check that the port is free.</translation>
     </message>

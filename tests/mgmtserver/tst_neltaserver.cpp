@@ -440,6 +440,30 @@ private slots:
         QVERIFY(!file.readAll().contains("PRIVATE"));
     }
 
+    // The console renews a certificate near its end while the server runs; the export shows the new one.
+    void certificateRenewal()
+    {
+        OpenWindow(FreePort());
+        auto* config = static_cast<PgConfig*>(m_window->Page(0));
+        QVERIFY(config);
+        const QSslCertificate before = ServerCertificate();
+        QCOMPARE(config->RenewCertificate(kLxSRenewMarginDays), 0);
+        QCOMPARE(ServerCertificate(), before);
+        QCOMPARE(config->RenewCertificate(900), 1);
+        const QString path = m_dir.filePath(QStringLiteral("renewed.xml"));
+        INFRA::FileDialog::PushTestAnswer(path);
+        QTest::mouseClick(ui()->BtnExportCetification, Qt::LeftButton);
+        const QSslCertificate exported = LxSClient::ReadExportedCertificate(path);
+        QVERIFY(!exported.isNull());
+        QVERIFY(exported != before);
+        QVERIFY(exported.effectiveDate().daysTo(exported.expiryDate()) <= 825);
+        LxSClient client;
+        client.TrustAnyCertificate(true);
+        QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), m_port), 0);
+        QCOMPARE(client.PeerCertificate(), exported);
+        QCOMPARE(LastNotice(), Tr("K4590_CertificateRenewed"));
+    }
+
     void defaultPassword_data()
     {
         QTest::addColumn<QString>("stored");

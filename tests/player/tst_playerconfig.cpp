@@ -221,6 +221,38 @@ private slots:
         QVERIFY(pc->ClearList(list.toLocal8Bit().constData()) == 0);
     }
 
+    // A save killed half-way left its temporary file: the next start removes it and keeps the real files,
+    // and a save under way (a fresh temporary file) or a file of another kind is left alone.
+    void startRemovesLeftoverOfInterruptedSave()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        const QString dir = QDir::fromNativeSeparators(c->XmlDir());
+        const QString list = dir + QStringLiteral("/Cameras.xml");
+        const QByteArray listText = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<PlayList></PlayList>";
+        Write(list, listText);
+        const QStringList planted{dir + QStringLiteral("/Cameras.xml.aB3xYz"),
+                                  dir + QStringLiteral("/PlayerConfig.xml.Q1w2E3")};
+        const QStringList kept{dir + QStringLiteral("/Cameras.xml.fresh1"), dir + QStringLiteral("/notes.txt.aB3xYz"),
+                               dir + QStringLiteral("/Cameras.xml.toolong1")};
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString& path : planted + kept) {
+            Write(path, QByteArray(4096, 'x'));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (!path.endsWith(QLatin1String("fresh1")))
+                QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        c->Load();
+        for (const QString& path : planted)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString& path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        QCOMPARE(Read(list), listText);
+        for (const QString& path : kept)
+            QFile::remove(path);
+        QFile::remove(list);
+    }
+
     // Files in the older writer's own format (a bare "&", "(null)" folders) still load.
     void readsTolerantly()
     {

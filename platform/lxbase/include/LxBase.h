@@ -14,7 +14,8 @@
 #include "ILxCallback.h"
 #include "ILxSignal.h"
 
-// printf-style line to stderr; returns the number of bytes written.
+// printf-style line to the program's debug log (NeltaDebug.h, which defines it) as a warning; returns
+// the length of the text.
 int LxPrintf(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

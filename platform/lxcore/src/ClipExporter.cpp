@@ -3,6 +3,7 @@
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "MediaInput.h"
+#include "NeltaDebug.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -233,7 +234,7 @@ int ClipExporter::Run()
     const QString targetName = QString::fromLocal8Bit(m_target.c_str());
     QDir folder = QFileInfo(targetName).absoluteDir();
     if (!folder.exists() && !folder.mkpath(".")) {
-        fprintf(stderr, "ClipExporter::Run: cannot create the target folder\n");
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot create the target folder");
         return LXERR_FAIL;
     }
     struct stat st {
@@ -264,7 +265,7 @@ int ClipExporter::Run()
         AVFormatContext* in = nullptr;
         int64_t startUs = 0;
         if (OpenSource(piece.path, &in, &startUs) != 0) {
-            fprintf(stderr, "ClipExporter::Run: cannot open a source\n");
+            NELTA_LOG(NELTA_DBG_WARNING, "cannot open a source");
             result = LXERR_OPEN;
             break;
         }
@@ -417,11 +418,11 @@ int ClipExporter::Run()
                 break;
             }
             m_bytes = static_cast<uint64_t>(std::max<int64_t>(0, avio_tell(out->pb)));
-            const int64_t elapsedMs =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                    .count();
-            if (elapsedMs > 0)
-                m_bitrate = m_bytes * 8 * 1000 / static_cast<uint64_t>(elapsedMs);
+            // Microseconds, at least one: a short clip can be copied within a millisecond.
+            const int64_t elapsedUs = std::max<int64_t>(
+                1, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                       .count());
+            m_bitrate = m_bytes * 8 * 1000000 / static_cast<uint64_t>(elapsedUs);
             if (totalMs > 0) {
                 int64_t pos = doneMs + (ptsUs - startUs) / 1000 - relFrom;
                 m_progress = static_cast<unsigned>(qBound<int64_t>(0, pos * 100 / totalMs, 99));

@@ -8,6 +8,7 @@
 #include "EngineSource.h"
 #include "ILxSignal.h"
 #include "LxFSBase.h"
+#include "NeltaDebug.h"
 #include "PathText.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
                                    : (suffixOfName.isEmpty() ? "mp4" : suffixOfName.toStdString());
     const std::string container = ContainerFor(word);
     if (container.empty()) {
-        fprintf(stderr, "LxDownloadOpenFile: no such recording format\n");
+        NELTA_LOG(NELTA_DBG_WARNING, "no such recording format");
         return LXERR_FORMAT;
     }
 

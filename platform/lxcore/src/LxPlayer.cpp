@@ -10,6 +10,7 @@
 #include "EngineSource.h"
 #include "LxPlayerView.h"
 #include "MediaInput.h"
+#include "NeltaDebug.h"
 #include "PathText.h"
 #include "PlayerHandles.h"
 
@@ -163,7 +164,7 @@ bool StreamLost(PlayerObject* obj, LXHANDLE handle)
             k.thread = std::thread(KeepStream, obj);
         k.cv.notify_all();
     }
-    fprintf(stderr, "LxPlayer: a stream dropped, reconnect %d in %d ms\n", attempt, delay);
+    NELTA_LOG(NELTA_DBG_NOTICE, "a stream dropped, reconnect %d in %d ms", attempt, delay);
     CLxStreamLogin lost(url.c_str(), error);
     lost.retry = attempt;
     lost.retryDelayMs = delay;
@@ -295,7 +296,7 @@ int PlayerSnapshot(LXHANDLE player, const char* url, CLxString* written, int for
         return r;
     r = p->core->Snapshot(path, bmp);
     if (r != LXERR_OK) {
-        fprintf(stderr, "LxPlayerSnapshot: cannot write the picture (%d)\n", r);
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot write the picture (%d)", r);
         return r;
     }
     if (written)
@@ -345,7 +346,7 @@ int BuildItems(CLxFileDescList* files, std::vector<PlayItem>* items)
         PlayItem item;
         int r = ItemFromDesc(*d, &item);
         if (r != LXERR_OK) {
-            fprintf(stderr, "BuildItems: skipped a source the engine cannot read (%d)\n", r);
+            NELTA_LOG(NELTA_DBG_WARNING, "skipped a source the engine cannot read (%d)", r);
             if (items->empty() && first == LXERR_NOSOURCE)
                 first = r;
             continue;
@@ -429,7 +430,7 @@ int LxPlayerCreate(LXHANDLE* player, LXHANDLE window, LXHANDLE task)
     if (window) {
         RunOnGuiThread([&] { widget = QWidget::find(reinterpret_cast<WId>(window)); });
         if (!widget) {
-            fprintf(stderr, "LxPlayerCreate: no widget has this window\n");
+            NELTA_LOG(NELTA_DBG_WARNING, "no widget has this window");
             return LXERR_ARG;
         }
     }
@@ -541,7 +542,7 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
         r = probe->Open(items[skip].source, false);
         if (r == 0)
             break;
-        fprintf(stderr, "LxPlayerOpenFile: skipped a file that cannot be played (%d)\n", r);
+        NELTA_LOG(NELTA_DBG_WARNING, "skipped a file that cannot be played (%d)", r);
         r = r == LXERR_DENIED ? LXERR_DENIED : r == LXERR_FORMAT ? LXERR_FORMAT : LXERR_OPEN;
         if (first == LXERR_OK)
             first = r;

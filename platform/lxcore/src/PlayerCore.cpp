@@ -4,6 +4,7 @@
 #include "FrameRender.h"
 #include "LxCoreDefs.h"
 #include "MediaInput.h"
+#include "NeltaDebug.h"
 #include "VideoSurface.h"
 
 #include <QDateTime>
@@ -192,7 +193,7 @@ bool Worker::OpenItem(int index, bool announce)
                 ev.login(item.uri, r);
         });
     if (r != 0) {
-        fprintf(stderr, "PlayerCore::OpenItem: cannot open item %d (%d)\n", index, r);
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot open item %d (%d)", index, r);
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.failed && !item.network)
                 ev.failed(index, item, r, m_in->Failure());

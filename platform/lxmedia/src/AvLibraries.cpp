@@ -2,6 +2,7 @@
 // window before the hundred-odd libraries they bring along are mapped. Every function of AvFunctions.inc is
 // defined here under FFmpeg's own name and calls the real one, looked up on its first call.
 #include "LxMedia.h"
+#include "NeltaDebug.h"
 
 #include <dlfcn.h>
 
@@ -9,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 extern "C" {
 #include <libavcodec/bsf.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libavutil/parseutils.h>
 #include <libswresample/swresample.h>
@@ -41,9 +44,11 @@ std::atomic<bool> g_loaded{false};
 // A missing library is an installation fault no caller could recover from; say which one and stop.
 [[noreturn]] void Fail(const char* what, const char* detail)
 {
-    std::fprintf(stderr, "FFmpeg: cannot %s: %s\n", what, detail ? detail : "unknown error");
+    NELTA_LOG(NELTA_DBG_ERROR, "FFmpeg: cannot %s: %s", what, detail ? detail : "unknown error");
     std::abort();
 }
+
+void RouteLog();
 
 void LoadLibraries()
 {
@@ -52,6 +57,7 @@ void LoadLibraries()
         if (!g_handles[i])
             Fail("load its libraries", dlerror());
     }
+    RouteLog();
     g_loaded.store(true, std::memory_order_release);
 }
 
@@ -79,3 +85,53 @@ bool LxMediaLibrariesLoaded()
     }
 #include "AvFunctions.inc"
 #undef LX_AV_FUNCTION
+
+namespace
+{
+
+int (*g_avLogLevel)() = nullptr;
+
+// FFmpeg's level in the debug log's terms.
+int NeltaLevel(int level)
+{
+    if (level <= AV_LOG_ERROR)
+        return NELTA_DBG_ERROR;
+    if (level <= AV_LOG_WARNING)
+        return NELTA_DBG_WARNING;
+    if (level <= AV_LOG_INFO)
+        return NELTA_DBG_INFO;
+    if (level <= AV_LOG_DEBUG)
+        return NELTA_DBG_DETAIL;
+    return NELTA_DBG_TRACE;
+}
+
+// FFmpeg's log goes to the program's debug log, not to the terminal. A message may come in pieces
+// without a line end: each thread gathers its pieces until the line is whole.
+void LogCallback(void* object, int level, const char* format, va_list args)
+{
+    if (level > g_avLogLevel())
+        return;
+    thread_local std::string pending;
+    char piece[1024];
+    std::vsnprintf(piece, sizeof piece, format, args);
+    pending += piece;
+    if (pending.empty() || (pending.back() != '\n' && pending.size() < 2048))
+        return;
+    const AVClass* avClass = object ? *static_cast<AVClass* const*>(object) : nullptr;
+    const char* name = avClass && avClass->item_name ? avClass->item_name(object) : "FFmpeg";
+    NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NeltaLevel(level), name, "%s", pending.c_str());
+    pending.clear();
+}
+
+// Looked up here, not through the stand-ins, which would wait for this very load to finish.
+void RouteLog()
+{
+    using SetCallback = void (*)(void (*)(void*, int, const char*, va_list));
+    const auto setCallback = reinterpret_cast<SetCallback>(dlsym(g_handles[avutil], "av_log_set_callback"));
+    g_avLogLevel = reinterpret_cast<int (*)()>(dlsym(g_handles[avutil], "av_log_get_level"));
+    if (!setCallback || !g_avLogLevel)
+        Fail("find a function", "av_log_set_callback");
+    setCallback(LogCallback);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "LxPanel.h"
 
+#include "NeltaDebug.h"
 #include "PanelWidget.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ int LxPanelCreate(LXHANDLE* panel, LXHANDLE window, int views, int, int)
         return LXERR_ARG;
     QWidget* host = QWidget::find(reinterpret_cast<WId>(window));
     if (!host) {
-        fprintf(stderr, "LxPanelCreate: no widget has this window\n");
+        NELTA_LOG(NELTA_DBG_WARNING, "no widget has this window");
         return LXERR_ARG;
     }
     auto obj = std::make_shared<PanelObject>();

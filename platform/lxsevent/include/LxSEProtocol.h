@@ -23,7 +23,9 @@
 //
 // A connection must register first, within RegisterTimeoutMs of connecting (bytes sent meanwhile do
 // not extend it), in a frame of at most MaxRegisterFrameLength; the user and password must match a
-// device account of the imported security file. A refused registration gets its reply and the
+// device account of the imported security file. A connection turned away while it has not registered,
+// because too many others wait to register, gets RegisterReply ResultBusy before it is closed.
+// A refused registration gets its reply and the
 // connection is closed. After a few refused registrations from one address, further ones from there
 // are refused unchecked for a growing while. A registered connection that sends nothing for IdleTimeoutMs is closed
 // (send a Ping to keep it). Only devices (role 0) send events and appear in the device table; a

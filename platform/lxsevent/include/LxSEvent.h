@@ -8,8 +8,9 @@
 // files the server wrote are ever deleted. Relative folders are taken from the working directory.
 //
 // Devices are known by name from their first registration until the server stops; the device table
-// lists them in that order, online or not. A device name not yet known is refused once MaxDevNum
-// devices are known.
+// lists them in that order, online or not. MaxDevNum bounds the table: a device name not yet known takes
+// the place of the record offline the longest when the table is full (logged), and is refused only when
+// MaxDevNum devices are online.
 //
 // Device credentials are the accounts of the imported security file ("LxSecurity.h"): a device
 // registers with an account name as user and that account's secret (the decoded bytes) as password,
@@ -54,9 +55,10 @@ enum LxSEError {
 // Bounds against peers that misbehave; the defaults suit a site. A server keeps the limits it was started with.
 struct LxSELimits {
     int registerTimeoutMs = LxSE::RegisterTimeoutMs;
-    // Connections not registered yet: past either cap the oldest such connection (of that address) is dropped.
-    int maxPendingPerAddress = 16;
-    int maxPendingTotal = 256;
+    // Connections not registered yet: past either cap the oldest such connection (of that address) gets
+    // RegisterReply ResultBusy and is closed. One address may hold a site's worth (devices behind one router).
+    int maxPendingPerAddress = 256;
+    int maxPendingTotal = 1024;
     // What all connections may buffer together: beyond it no connection starts reading a new frame until
     // frames are handled (a frame under way is finished, so this may be passed by what they need).
     int64_t maxBufferedBytes = 64ll * 1024 * 1024;

@@ -269,13 +269,24 @@ void SEventListener::OnWritable(uint64_t id)
         Drop(id, nullptr);
 }
 
+void SEventListener::LogClosing(const Connection& c, const char* function, const char* what, const char* reason)
+{
+    const QString line = QStringLiteral("%1 the connection from %2 (account \"%3\"): %4")
+                             .arg(QLatin1String(what), QString::fromUtf8(c.address),
+                                  QString::fromUtf8(Printable(c.user)), QLatin1String(reason));
+    // Before registering it is one of the refusals of that address, which are summarised.
+    if (c.registered)
+        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(line));
+    else
+        m_server->LogRefusal(c.address, function, line);
+}
+
 void SEventListener::Finish(uint64_t id, const char* reason)
 {
     Connection* c = m_connections.value(id);
     if (!c)
         return;
-    NeltaDBG_Printf_f(LogMask, 2, "SEventListener::Finish", "closing the connection from %s (account \"%s\"): %s",
-                      c->address.constData(), Printable(c->user).constData(), reason);
+    LogClosing(*c, "SEventListener::Finish", "closing", reason);
     c->closing = true;
     c->readable->setEnabled(false);
     if (c->outbox.isEmpty())
@@ -302,8 +313,10 @@ bool SEventListener::HandleFrame(Connection& c, uint8_t command, const QByteArra
 
 void SEventListener::Refuse(Connection& c, const LxSE::RegisterMsg& msg, int32_t result, const char* reason)
 {
-    NeltaDBG_Printf_f(LogMask, 2, "SEventListener::HandleRegister", "refused \"%s\" (account \"%s\") from %s: %s",
-                      Printable(msg.name).constData(), Printable(msg.user).constData(), c.address.constData(), reason);
+    m_server->LogRefusal(c.address, "SEventListener::HandleRegister",
+                         QStringLiteral("refused \"%1\" (account \"%2\") from %3: %4")
+                             .arg(QString::fromUtf8(Printable(msg.name)), QString::fromUtf8(Printable(msg.user)),
+                                  QString::fromUtf8(c.address), QLatin1String(reason)));
     Send(c, LxSE::EncodeRegisterReply(result));
 }
 
@@ -385,9 +398,12 @@ bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)
 void SEventListener::DropUnregistered(qulonglong id)
 {
     // It may have registered since it was picked.
+    // Told why rather than closed in silence; a device behind the same router tries again later.
     Connection* c = m_connections.value(id);
-    if (c && !c->registered)
-        Drop(id, "too many connections not registered");
+    if (c && !c->registered && !c->closing) {
+        Send(*c, LxSE::EncodeRegisterReply(LxSE::ResultBusy));
+        Finish(id, "too many connections not registered");
+    }
 }
 
 void SEventListener::DropConnection(qulonglong id)
@@ -403,8 +419,7 @@ void SEventListener::Drop(uint64_t id, const char* reason)
     if (c->paused)
         --m_paused;
     if (reason)
-        NeltaDBG_Printf_f(LogMask, 2, "SEventListener::Drop", "dropped the connection from %s (account \"%s\"): %s",
-                          c->address.constData(), Printable(c->user).constData(), reason);
+        LogClosing(*c, "SEventListener::Drop", "dropped", reason);
     delete c->readable;
     delete c->writable;
     ::close(c->fd);
@@ -435,6 +450,7 @@ void SEventListener::OnSweep()
     for (uint64_t id : idle)
         Drop(id, "idle");
     ResumePaused();
+    m_server->FlushRefusals();
 }
 
 void SEventListener::AddAcks(std::vector<SEventAck>&& acks)

@@ -78,6 +78,8 @@ private:
     bool Send(Connection& c, const QByteArray& bytes);
     // Sends what is queued, then closes.
     void Finish(uint64_t id, const char* reason);
+    // "closing" or "dropped" the connection, and why, in the log.
+    void LogClosing(const Connection& c, const char* function, const char* what, const char* reason);
     void StartSweep();
     void OnSweep();
     bool HandleFrame(Connection& c, uint8_t command, const QByteArray& body);

@@ -13,7 +13,8 @@ constexpr unsigned LogMask = 0x7fff;
 }
 
 SEventServer::SEventServer(const SEventServerConfig& config, Authoriser authoriser)
-    : m_config(config), m_authoriser(std::move(authoriser)), m_throttle(config.limits.throttle)
+    : m_config(config), m_authoriser(std::move(authoriser)), m_throttle(config.limits.throttle),
+      m_refusals(config.limits.throttle.logFirstRefusals, config.limits.throttle.logPeriodMs)
 {
 }
 
@@ -171,9 +172,20 @@ SEventServer::Admission SEventServer::AdmitDevice(const std::string& name, const
             return Admission::Accepted;
         }
     }
-    if (m_devices.size() >= m_config.maxDevNum)
-        return Admission::Limit;
-    m_devices.push_back({name, address, type, true, connection});
+    if (m_devices.size() >= m_config.maxDevNum) {
+        // A full table keeps the devices online; the record offline the longest gives way, so made-up or
+        // retired names never lock a new device out.
+        auto oldest = m_devices.end();
+        for (auto it = m_devices.begin(); it != m_devices.end(); ++it)
+            if (!it->online && (oldest == m_devices.end() || it->offlineSince < oldest->offlineSince))
+                oldest = it;
+        if (oldest == m_devices.end())
+            return Admission::Limit;
+        NELTA_LOG(NELTA_DBG_NOTICE, "device table full (%u): \"%s\", offline, gives way to \"%s\" from %s",
+                  unsigned(m_config.maxDevNum), oldest->name.c_str(), name.c_str(), address.c_str());
+        m_devices.erase(oldest);
+    }
+    m_devices.push_back({name, address, type, true, connection, 0});
     return Admission::Accepted;
 }
 
@@ -187,6 +199,7 @@ void SEventServer::DeviceGone(uint64_t connection)
             return;
         it->online = false;
         it->connection = 0;
+        it->offlineSince = NeltaLogonThrottle::Now();
     }
     Notify(1, QByteArray());
 }
@@ -264,6 +277,19 @@ void SEventServer::RemovePending(uint64_t connection)
     if (--m_pendingPerAddress[it->second] <= 0)
         m_pendingPerAddress.erase(it->second);
     m_pending.erase(it);
+}
+
+void SEventServer::LogRefusal(const QByteArray& address, const char* function, const QString& line)
+{
+    const QString text = m_refusals.Note(address, line, NeltaLogonThrottle::Now());
+    if (!text.isEmpty())
+        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(text));
+}
+
+void SEventServer::FlushRefusals()
+{
+    for (const QString& text : m_refusals.Flush(NeltaLogonThrottle::Now()))
+        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventServer", "%s", qUtf8Printable(text));
 }
 
 bool SEventServer::AdmitPeer()

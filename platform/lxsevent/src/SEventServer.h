@@ -4,6 +4,8 @@
 #include "LxSEvent.h"
 #include "SEventStore.h"
 
+#include "NeltaRefusalLog.h"
+
 #include <QObject>
 #include <QString>
 
@@ -36,6 +38,7 @@ struct SEventDevice {
     int32_t type = 0;
     bool online = false;
     uint64_t connection = 0;
+    int64_t offlineSince = 0; // NeltaLogonThrottle::Now() when it went offline
 };
 
 // One running event server: a listening socket on its own thread, the device list and the store.
@@ -76,6 +79,9 @@ public:
 
     const LxSELimits& Limits() const { return m_config.limits; }
     NeltaLogonThrottle& Throttle() { return m_throttle; }
+    // Refusals of one address: the first lines, then one summary a period (NeltaRefusalLog).
+    void LogRefusal(const QByteArray& address, const char* function, const QString& line);
+    void FlushRefusals();
     // Connections not registered yet, oldest first. Adding one returns those to drop to stay within the caps.
     std::vector<uint64_t> AddPending(const QByteArray& address, uint64_t connection);
     void RemovePending(uint64_t connection);
@@ -108,6 +114,7 @@ private:
     std::atomic<int64_t> m_buffered{0};
     std::atomic<int> m_peers{0};
     NeltaLogonThrottle m_throttle;
+    NeltaRefusalLog m_refusals;
 
     std::recursive_mutex m_receiverLock;
     std::vector<std::pair<const void*, Receiver>> m_receivers;

@@ -7,7 +7,9 @@
 // that a client can pin it. Clients send no certificate.
 //
 // Messages: one JSON object per line, UTF-8, ending in "\n", at most kLxSMaxLine bytes. A longer line
-// or text that is no JSON object ends the connection. Every message has a text member "op".
+// or text that is no JSON object ends the connection, and so does a repeated key in any object, nesting
+// deeper than kLxSMaxDepth or more than kLxSMaxMembers members in one object or array. Every message
+// has a text member "op".
 //
 //   client                                                  server
 //   {"op":"logon","account":"admin","password":"..."}  ->   {"op":"logon","result":0,"session":"7"}
@@ -27,6 +29,8 @@
 
 constexpr int kLxSMaxLine = 4096;
 constexpr int kLxSLogonTimeoutMs = 30000;
+constexpr int kLxSMaxDepth = 4;
+constexpr int kLxSMaxMembers = 32;
 
 constexpr unsigned kLxSEventLog = 1;   // payload: CLxString* with one log line
 constexpr unsigned kLxSEventUsers = 2; // payload: null; the online clients changed
@@ -45,5 +49,6 @@ struct LxSRequest {
     QString password;
 };
 
-// False for a line that is not one JSON object with a non-empty text member "op".
+// False for a line that is not one JSON object with a non-empty text member "op", or that breaks the
+// limits above.
 bool LxSParseRequest(const QByteArray& line, LxSRequest* request);

@@ -12,7 +12,9 @@
 //
 // The server's certificate and private key are generated on the first start and kept in one file
 // readable by its owner only (LxSSetIdentityFile, default under the application's data folder). Only
-// the public certificate ever leaves the engine (LxSExportCertification).
+// the public certificate ever leaves the engine (LxSExportCertification). A certificate is valid for
+// 825 days; a start within its last 30 days makes a new one, and LxSRenewCertification renews it while
+// the server runs. The handshake is TLS 1.2 with AEAD suites (AES-GCM, ChaCha20-Poly1305) or TLS 1.3.
 
 #include "LxBase.h"
 #include "LxSClient.h"
@@ -44,6 +46,11 @@ int LxSReleaseServer(void* handle);
 int LxSOnlineClients(void* handle, std::list<LxSDTOClient>& clients);
 // Writes the server's certificate (public part only) as XML to path, in the local 8-bit encoding.
 int LxSExportCertification(void* handle, const char* path);
+// Replaces the certificate (and key) with a new one when it ends within marginDays: new connections get
+// the new one, and so does the export. 1 renewed, 0 not due yet, negative on failure or a null handle.
+int LxSRenewCertification(void* handle, int marginDays);
+// The margin the console renews with.
+constexpr int kLxSRenewMarginDays = 30;
 
 // The port the server listens on; 0 when it does not.
 unsigned short LxSServerPort(void* handle);

@@ -32,7 +32,7 @@ int LxSSetDefaultPassword(const char* password)
 {
     const int rc = lxs::ServerAccounts::Instance().SetDefaultPassword(password);
     if (rc != 0)
-        NeltaDBG_Printf_f(0x7fff, 1, "LxSSetDefaultPassword", "no default password: the default account is disabled");
+        NELTA_LOG(NELTA_DBG_ERROR, "no default password: the default account is disabled");
     return rc;
 }
 
@@ -47,7 +47,7 @@ int LxSStartServer(void* handle)
         return -1;
     const int rc = Engine(handle)->Start();
     if (rc != 0)
-        NeltaDBG_Printf_f(0x7fff, 1, "LxSStartServer", "start failed (%d)", rc);
+        NELTA_LOG(NELTA_DBG_ERROR, "start failed (%d)", rc);
     return rc;
 }
 
@@ -99,6 +99,11 @@ int LxSExportCertification(void* handle, const char* path)
     if (!handle || !path || !*path)
         return -1;
     return Engine(handle)->ExportCertificate(QFile::decodeName(path));
+}
+
+int LxSRenewCertification(void* handle, int marginDays)
+{
+    return handle ? Engine(handle)->RenewCertificate(marginDays) : -1;
 }
 
 unsigned short LxSServerPort(void* handle)

@@ -28,7 +28,6 @@ namespace lxs
 namespace
 {
 
-constexpr long kValidDays = 3650;
 constexpr char kXmlRoot[] = "Certification";
 
 template <typename T, void (*F)(T*)> struct Deleter {
@@ -78,7 +77,7 @@ QByteArray GeneratePem(QString* error)
     BN_free(bn);
     ok = ok && X509_set_version(cert.get(), 2) == 1;
     ok = ok && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    ok = ok && X509_gmtime_adj(X509_getm_notAfter(cert.get()), kValidDays * 24 * 3600);
+    ok = ok && X509_gmtime_adj(X509_getm_notAfter(cert.get()), kIdentityValidDays * 24 * 3600);
     ok = ok && X509_set_pubkey(cert.get(), key.get()) == 1;
     X509_NAME* name = X509_get_subject_name(cert.get());
     ok = ok && X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Nelta"), -1,
@@ -161,28 +160,16 @@ bool WriteOwnerOnly(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
-} // namespace
-
-ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error)
+// Two servers starting at once must not each generate and keep a different identity.
+std::mutex& IdentityMutex()
 {
-    // Two servers starting at once must not each generate and keep a different identity.
     static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
-    QString dummy;
-    if (!error)
-        error = &dummy;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        ServerIdentity id = ParsePem(file.readAll());
-        file.close();
-        if (id.IsValid()) {
-            const QByteArray native = QFile::encodeName(path);
-            struct stat st;
-            if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077))
-                ::chmod(native.constData(), S_IRUSR | S_IWUSR);
-            return id;
-        }
-    }
+    return mutex;
+}
+
+// Called with IdentityMutex held.
+ServerIdentity GenerateAndStore(const QString& path, QString* error)
+{
     const QByteArray pem = GeneratePem(error);
     if (pem.isEmpty())
         return ServerIdentity();
@@ -194,6 +181,48 @@ ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error)
     if (!WriteOwnerOnly(path, pem, error))
         return ServerIdentity();
     return id;
+}
+
+} // namespace
+
+ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error)
+{
+    std::lock_guard<std::mutex> lock(IdentityMutex());
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        ServerIdentity id = ParsePem(file.readAll());
+        file.close();
+        if (id.IsValid() && !IdentityDue(id, kIdentityRenewDays)) {
+            const QByteArray native = QFile::encodeName(path);
+            struct stat st;
+            if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077))
+                ::chmod(native.constData(), S_IRUSR | S_IWUSR);
+            return id;
+        }
+    }
+    return GenerateAndStore(path, error);
+}
+
+ServerIdentity CreateIdentity(const QString& path, QString* error)
+{
+    std::lock_guard<std::mutex> lock(IdentityMutex());
+    QString dummy;
+    return GenerateAndStore(path, error ? error : &dummy);
+}
+
+bool IdentityDue(const ServerIdentity& identity, int marginDays)
+{
+    const QDateTime from = identity.certificate.effectiveDate();
+    const QDateTime until = identity.certificate.expiryDate();
+    if (!from.isValid() || !until.isValid())
+        return true;
+    // Certificates made before the validity was cut (ten years) are replaced as well.
+    if (from.daysTo(until) > kIdentityValidDays + 1)
+        return true;
+    return QDateTime::currentDateTimeUtc().addDays(marginDays) >= until;
 }
 
 int ExportCertificateXml(const QSslCertificate& certificate, const QString& path)

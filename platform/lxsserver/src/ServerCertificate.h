@@ -16,9 +16,18 @@ struct ServerIdentity {
     bool IsValid() const { return !certificate.isNull() && !key.isNull(); }
 };
 
-// Reads the identity from path, or generates a new one there when the file is missing or unusable.
-// error gets a short reason on failure.
+// A generated certificate is valid this long; it is replaced once fewer than kIdentityRenewDays remain.
+constexpr int kIdentityValidDays = 825;
+constexpr int kIdentityRenewDays = 30;
+
+// Reads the identity from path, or generates a new one there when the file is missing, unusable or
+// due for renewal (IdentityDue with kIdentityRenewDays). error gets a short reason on failure.
 ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error);
+// Generates a new identity and replaces the file at path with it.
+ServerIdentity CreateIdentity(const QString& path, QString* error);
+// True when the certificate ends within marginDays (or has ended), or was made valid for longer than
+// kIdentityValidDays.
+bool IdentityDue(const ServerIdentity& identity, int marginDays);
 
 // Writes the public certificate only, as XML, to path (replaced atomically). 0 on success.
 int ExportCertificateXml(const QSslCertificate& certificate, const QString& path);

@@ -4,9 +4,12 @@
 #include "ServerDispatcher.h"
 #include "ServerWorker.h"
 
+#include <QDateTime>
+#include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -32,6 +35,33 @@ NeltaLogonPolicy& PolicyValue()
 {
     static NeltaLogonPolicy policy;
     return policy;
+}
+
+// TLS 1.2 with AEAD suites and forward secrecy only (AES-GCM, ChaCha20-Poly1305): no CBC, no PSK, no
+// static key exchange. TLS 1.3's own suites are all AEAD and stay as OpenSSL sets them.
+QList<QSslCipher> AeadCiphers()
+{
+    QList<QSslCipher> out;
+    for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers()) {
+        const QString name = cipher.name();
+        const QString method = cipher.encryptionMethod();
+        const bool aead = method.contains(QLatin1String("GCM")) || method.contains(QLatin1String("CHACHA20"));
+        const bool forwardSecret = name.startsWith(QLatin1String("ECDHE-")) || name.startsWith(QLatin1String("DHE-"));
+        if (cipher.protocol() == QSsl::TlsV1_2 && aead && forwardSecret && !name.contains(QLatin1String("PSK")))
+            out << cipher;
+    }
+    return out;
+}
+
+QSslConfiguration MakeTls(const ServerIdentity& identity)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(identity.certificate);
+    tls.setPrivateKey(identity.key);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setCiphers(AeadCiphers());
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
 }
 
 } // namespace
@@ -64,8 +94,7 @@ NeltaLogonPolicy LogonPolicy()
 class ServerEngine::Thread : public QThread
 {
 public:
-    Thread(ServerEngine* engine, quint16 port, const QSslConfiguration& tls)
-        : m_engine(engine), m_port(port), m_tls(tls)
+    Thread(ServerEngine* engine, quint16 port) : m_engine(engine), m_port(port)
     {
         setObjectName(QStringLiteral("LxSServer"));
     }
@@ -74,12 +103,16 @@ public:
 protected:
     void run() override
     {
-        ServerWorker worker(m_engine, m_tls);
+        ServerWorker worker(m_engine);
         worker.setMaxPendingConnections(1024);
         if (!worker.listen(QHostAddress::Any, m_port)) {
             m_result.set_value(-1);
             return;
         }
+        // Summaries of refusals are written even when the refusals stop.
+        QTimer flush;
+        QObject::connect(&flush, &QTimer::timeout, [this] { m_engine->FlushRefusals(); });
+        flush.start(int(qBound<qint64>(100, m_engine->RefusalPeriodMs() / 4, 60000)));
         m_result.set_value(int(worker.serverPort()));
         exec();
     }
@@ -87,11 +120,13 @@ protected:
 private:
     ServerEngine* m_engine;
     quint16 m_port;
-    QSslConfiguration m_tls;
     std::promise<int> m_result;
 };
 
-ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy) : m_port(port), m_throttle(policy) {}
+ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy)
+    : m_port(port), m_throttle(policy), m_refusals(policy.logFirstRefusals, policy.logPeriodMs)
+{
+}
 
 ServerEngine::~ServerEngine()
 {
@@ -107,20 +142,20 @@ int ServerEngine::Start()
         return -2;
     }
     QString error;
-    if (!m_identity.IsValid())
-        m_identity = LoadOrCreateIdentity(IdentityPath(), &error);
+    {
+        std::lock_guard<std::mutex> lock(m_tlsMutex);
+        if (!m_identity.IsValid() || IdentityDue(m_identity, kIdentityRenewDays))
+            m_identity = LoadOrCreateIdentity(IdentityPath(), &error);
+        if (m_identity.IsValid())
+            m_tls = MakeTls(m_identity);
+    }
     if (!m_identity.IsValid()) {
         Log(QStringLiteral("no server certificate: %1").arg(error));
         return -2;
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(m_identity.certificate);
-    tls.setPrivateKey(m_identity.key);
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
 
     m_silenced = false;
-    m_thread = new Thread(this, m_port, tls);
+    m_thread = new Thread(this, m_port);
     auto dispatcher = std::make_unique<ServerDispatcher>();
     if (dispatcher->IsValid())
         m_thread->setEventDispatcher(dispatcher.release());
@@ -206,8 +241,21 @@ void ServerEngine::Raise(unsigned code, const QString* text)
 
 void ServerEngine::Log(const QString& text, int level)
 {
-    NeltaDBG_Printf_f(0x7fff, level, "LxSServer", "%s", qUtf8Printable(text));
+    NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, level, "LxSServer", "%s", qUtf8Printable(text));
     Raise(kLxSEventLog, &text);
+}
+
+void ServerEngine::LogRefusal(const QByteArray& host, const QString& text)
+{
+    const QString line = m_refusals.Note(host, text, NeltaLogonThrottle::Now());
+    if (!line.isEmpty())
+        Log(line, NELTA_DBG_WARNING);
+}
+
+void ServerEngine::FlushRefusals()
+{
+    for (const QString& line : m_refusals.Flush(NeltaLogonThrottle::Now()))
+        Log(line, NELTA_DBG_WARNING);
 }
 
 quint64 ServerEngine::AddClient(const std::string& address, const std::string& account, const std::string& time)
@@ -238,7 +286,40 @@ void ServerEngine::OnlineClients(std::list<LxSDTOClient>& out) const
 
 int ServerEngine::ExportCertificate(const QString& path) const
 {
+    std::lock_guard<std::mutex> lock(m_tlsMutex);
     return ExportCertificateXml(m_identity.certificate, path);
+}
+
+int ServerEngine::RenewCertificate(int marginDays)
+{
+    QString error;
+    QDateTime until;
+    {
+        std::lock_guard<std::mutex> lock(m_tlsMutex);
+        if (!m_identity.IsValid())
+            return -1;
+        if (!IdentityDue(m_identity, marginDays))
+            return 0;
+        const ServerIdentity renewed = CreateIdentity(IdentityPath(), &error);
+        if (renewed.IsValid()) {
+            m_identity = renewed;
+            m_tls = MakeTls(m_identity);
+            until = m_identity.certificate.expiryDate();
+        }
+    }
+    if (!until.isValid()) {
+        Log(QStringLiteral("server certificate not renewed: %1").arg(error), NELTA_DBG_ERROR);
+        return -1;
+    }
+    Log(QStringLiteral("server certificate renewed, valid until %1").arg(until.toUTC().toString(Qt::ISODate)),
+        NELTA_DBG_NOTICE);
+    return 1;
+}
+
+QSslConfiguration ServerEngine::TlsConfiguration() const
+{
+    std::lock_guard<std::mutex> lock(m_tlsMutex);
+    return m_tls;
 }
 
 } // namespace lxs

@@ -2,9 +2,11 @@
 
 #include "NeltaDebug.h"
 #include "NeltaLogonThrottle.h"
+#include "NeltaRefusalLog.h"
 #include "ServerCertificate.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <atomic>
@@ -44,11 +46,20 @@ public:
 
     void OnlineClients(std::list<LxSDTOClient>& out) const;
     int ExportCertificate(const QString& path) const;
+    // A new certificate when the one in use ends within marginDays: 1 renewed, 0 not due, -1 failed.
+    int RenewCertificate(int marginDays);
+    // What a new connection's handshake uses; follows a renewed certificate.
+    QSslConfiguration TlsConfiguration() const;
 
     // Called by the worker on the server thread.
     void Raise(unsigned code, const QString* text);
     // Also written to the debug log at that level.
     void Log(const QString& text, int level = NELTA_DBG_INFO);
+    // A refusal of a peer at host, logged as a warning unless that host's refusals are being summarised.
+    void LogRefusal(const QByteArray& host, const QString& text);
+    // Writes the summaries of refusals whose period ended.
+    void FlushRefusals();
+    qint64 RefusalPeriodMs() const { return m_refusals.PeriodMs(); }
     NeltaLogonThrottle& Throttle() { return m_throttle; }
     quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
@@ -59,8 +70,11 @@ private:
     quint16 m_port;
     quint16 m_boundPort = 0;
     bool m_running = false;
+    mutable std::mutex m_tlsMutex;
     ServerIdentity m_identity;
+    QSslConfiguration m_tls;
     NeltaLogonThrottle m_throttle;
+    NeltaRefusalLog m_refusals;
     Thread* m_thread = nullptr;
 
     std::recursive_mutex m_sinkMutex;

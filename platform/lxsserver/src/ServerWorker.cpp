@@ -45,7 +45,7 @@ QString Printable(const QString& text)
 
 } // namespace
 
-ServerWorker::ServerWorker(ServerEngine* engine, const QSslConfiguration& tls) : m_engine(engine), m_tls(tls) {}
+ServerWorker::ServerWorker(ServerEngine* engine) : m_engine(engine) {}
 
 ServerWorker::~ServerWorker()
 {
@@ -66,7 +66,7 @@ void ServerWorker::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    socket->setSslConfiguration(m_tls);
+    socket->setSslConfiguration(m_engine->TlsConfiguration());
     socket->setReadBufferSize(kLxSMaxLine + 2);
     m_connections.insert(socket, Connection{PeerText(socket), PeerHost(socket).toString().toUtf8(), QString(), 0});
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
@@ -121,9 +121,8 @@ void ServerWorker::Handle(QSslSocket* socket, const QByteArray& line)
             Reply(socket, {{QStringLiteral("op"), op},
                            {QStringLiteral("result"), -1},
                            {QStringLiteral("error"), kLxSErrRefused}});
-            m_engine->Log(QStringLiteral("log-on refused for account \"%1\" from %2: %3")
-                              .arg(Printable(account), conn.address, why),
-                          NELTA_DBG_WARNING);
+            m_engine->LogRefusal(conn.host, QStringLiteral("log-on refused for account \"%1\" from %2: %3")
+                                                .arg(Printable(account), conn.address, why));
         };
         // Not even checked while the address waits: guessing from there is slowed down.
         const qint64 wait = throttle.WaitMs(conn.host, now);
@@ -164,9 +163,10 @@ void ServerWorker::Drop(QSslSocket* socket, const char* reason)
 {
     auto it = m_connections.constFind(socket);
     if (it != m_connections.constEnd())
-        m_engine->Log(QStringLiteral("%1 (account \"%2\") dropped: %3")
-                          .arg(it->address, Printable(it->account), QLatin1String(reason)),
-                      NELTA_DBG_WARNING);
+        m_engine->LogRefusal(it->host, QStringLiteral("%1 (account \"%2\") dropped: %3")
+                                           .arg(it->address, Printable(it->account), QLatin1String(reason)));
+    // The refusal written just before still goes out; abort alone would throw it away.
+    socket->flush();
     socket->abort();
     OnDisconnected(socket);
 }

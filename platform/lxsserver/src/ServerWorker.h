@@ -16,7 +16,7 @@ class ServerWorker : public QTcpServer
 {
     Q_OBJECT
 public:
-    ServerWorker(ServerEngine* engine, const QSslConfiguration& tls);
+    explicit ServerWorker(ServerEngine* engine);
     ~ServerWorker() override;
 
 protected:
@@ -37,7 +37,6 @@ private:
     void Drop(QSslSocket* socket, const char* reason);
 
     ServerEngine* m_engine;
-    QSslConfiguration m_tls;
     QHash<QSslSocket*, Connection> m_connections;
 };
 

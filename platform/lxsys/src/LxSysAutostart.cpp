@@ -103,7 +103,7 @@ bool SetRunAtLogOn(const QString& appName, const QString& programPath, bool on)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "LxSys::SetRunAtLogOn: cannot write %s\n", qPrintable(path));
+        qWarning("LxSys::SetRunAtLogOn: cannot write %s", qPrintable(path));
         return false;
     }
     QTextStream out(&file);

@@ -10,6 +10,9 @@ struct NeltaLogonPolicy {
     int firstDelayMs = 1000; // delay after the first failure beyond those, doubled for each next one
     int maxDelayMs = 60000;
     int forgetMs = 600000; // failures are forgotten after this long without one
+    // Refusals from one address in the log (NeltaRefusalLog): the first ones, then one line a period.
+    int logFirstRefusals = 5;
+    int logPeriodMs = 60000;
 };
 
 // Slows down password guessing from one address: after a few failed log-ons each further one is

@@ -1,5 +1,10 @@
 #include "NeltaDebug.h"
 
+#include "LxBase.h"
+
+#include <QString>
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -17,11 +22,23 @@ namespace
 {
 
 std::mutex g_lock;
-unsigned g_mask = 0x7fff;
+unsigned g_mask = NELTA_DBG_MASK_ALL;
 int g_level = NELTA_DBG_WARNING;
 std::string g_path;
 bool g_pathChosen = false;
 FILE* g_file = nullptr;
+long long g_size = 0;
+long long g_rotateBytes = NELTA_DBG_ROTATE_BYTES;
+int g_rotateFiles = NELTA_DBG_ROTATE_FILES;
+
+bool EchoToTerminal()
+{
+    static const bool echo = [] {
+        const char* value = std::getenv("NELTA_LOG_STDERR");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    return echo;
+}
 
 std::string ProgramPath()
 {
@@ -55,6 +72,14 @@ std::string DefaultPath()
     return exe.substr(0, slash) + "/log/" + name + ".log";
 }
 
+void CloseFile()
+{
+    if (g_file) {
+        std::fclose(g_file);
+        g_file = nullptr;
+    }
+}
+
 // Called with g_lock held.
 FILE* LogFile()
 {
@@ -66,10 +91,32 @@ FILE* LogFile()
         MakeFolders(g_path);
         g_file = std::fopen(g_path.c_str(), "a");
         // Give up on an unwritable place rather than retrying on every line.
-        if (!g_file)
+        if (!g_file) {
             g_path.clear();
+            return nullptr;
+        }
+        struct stat st;
+        g_size = fstat(fileno(g_file), &st) == 0 ? st.st_size : 0;
     }
     return g_file;
+}
+
+// Called with g_lock held, before a line of the given length is written: the file moves to .1, the
+// older ones up by one, and the one past the kept count is gone.
+void RotateFor(size_t length)
+{
+    if (!g_file || g_size == 0 || g_size + static_cast<long long>(length) <= g_rotateBytes)
+        return;
+    CloseFile();
+    if (g_rotateFiles <= 0) {
+        ::unlink(g_path.c_str());
+    } else {
+        ::unlink((g_path + "." + std::to_string(g_rotateFiles)).c_str());
+        for (int i = g_rotateFiles - 1; i >= 1; --i)
+            ::rename((g_path + "." + std::to_string(i)).c_str(), (g_path + "." + std::to_string(i + 1)).c_str());
+        ::rename(g_path.c_str(), (g_path + ".1").c_str());
+    }
+    LogFile();
 }
 
 const char* LevelName(int level)
@@ -86,6 +133,31 @@ const char* LevelName(int level)
     default:
         return "DEBUG";
     }
+}
+
+void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    int level = NELTA_DBG_DETAIL;
+    switch (type) {
+    case QtDebugMsg:
+        level = NELTA_DBG_DETAIL;
+        break;
+    case QtInfoMsg:
+        level = NELTA_DBG_INFO;
+        break;
+    case QtWarningMsg:
+        level = NELTA_DBG_WARNING;
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        level = NELTA_DBG_ERROR;
+        break;
+    }
+    // Release builds of Qt carry no function name; the category says at least where it came from.
+    const char* where = context.function ? context.function : (context.category ? context.category : "qt");
+    NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, level, where, "%s", qUtf8Printable(text));
+    if (type == QtFatalMsg)
+        std::abort();
 }
 
 } // namespace
@@ -109,10 +181,7 @@ void NeltaDBG_GetLevelMask(unsigned* mask, int* level)
 void NeltaDBG_SetLogFile(const char* path)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    if (g_file) {
-        std::fclose(g_file);
-        g_file = nullptr;
-    }
+    CloseFile();
     g_path = (path && *path) ? std::string(path) : DefaultPath();
     g_pathChosen = true;
 }
@@ -128,7 +197,14 @@ const char* NeltaDBG_GetLogFile()
     return g_path.c_str();
 }
 
-void NeltaDBG_Printf_f(unsigned mask, int level, const char* function, const char* format, ...)
+void NeltaDBG_SetRotation(long long maxBytes, int files)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_rotateBytes = maxBytes > 0 ? maxBytes : NELTA_DBG_ROTATE_BYTES;
+    g_rotateFiles = files >= 0 ? files : NELTA_DBG_ROTATE_FILES;
+}
+
+void NeltaDBG_VPrintf_f(unsigned mask, int level, const char* function, const char* format, va_list args)
 {
     {
         std::lock_guard<std::mutex> guard(g_lock);
@@ -136,10 +212,7 @@ void NeltaDBG_Printf_f(unsigned mask, int level, const char* function, const cha
             return;
     }
     char message[2048];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(message, sizeof(message), format ? format : "", args);
-    va_end(args);
     size_t len = std::strlen(message);
     while (len > 0 && (message[len - 1] == '\n' || message[len - 1] == '\r'))
         message[--len] = '\0';
@@ -154,11 +227,43 @@ void NeltaDBG_Printf_f(unsigned mask, int level, const char* function, const cha
     char line[2400];
     std::snprintf(line, sizeof(line), "%s.%03ld [%s] [%ld] %s: %s\n", stamp, static_cast<long>(now.tv_usec / 1000),
                   LevelName(level), static_cast<long>(syscall(SYS_gettid)), function ? function : "?", message);
+    const size_t length = std::strlen(line);
 
     std::lock_guard<std::mutex> guard(g_lock);
-    std::fputs(line, stderr);
-    if (FILE* file = LogFile()) {
-        std::fputs(line, file);
-        std::fflush(file);
+    if (EchoToTerminal())
+        std::fputs(line, stderr);
+    if (LogFile()) {
+        RotateFor(length);
+        if (g_file && std::fputs(line, g_file) >= 0) {
+            std::fflush(g_file);
+            g_size += static_cast<long long>(length);
+        }
     }
+}
+
+void NeltaDBG_Printf_f(unsigned mask, int level, const char* function, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    NeltaDBG_VPrintf_f(mask, level, function, format, args);
+    va_end(args);
+}
+
+void NeltaDBG_CaptureQtMessages()
+{
+    qInstallMessageHandler(QtMessage);
+}
+
+// Declared in LxBase.h; defined here so that its lines join the program's log.
+int LxPrintf(const char* format, ...)
+{
+    if (!format)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    char text[2048];
+    const int n = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING, "LxPrintf", "%s", text);
+    return n;
 }

@@ -90,7 +90,7 @@ bool Tovani::Init(const QString& exePath, long pid)
     if (exePath.isEmpty() || pid < 1)
         return false;
     if (!QDir().mkpath(StateFolder())) {
-        std::fprintf(stderr, "Tovani::Init: cannot create %s\n", qPrintable(StateFolder()));
+        qWarning("Tovani::Init: cannot create %s", qPrintable(StateFolder()));
         return false;
     }
     RemoveStale(pid);

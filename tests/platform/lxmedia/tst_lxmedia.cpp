@@ -248,6 +248,8 @@ private slots:
             av_packet_rescale_ts(pkt, in->streams[0]->time_base, os->time_base);
             pkt->pos = -1;
             QVERIFY(av_write_frame(out, pkt) >= 0);
+            // av_write_frame leaves the packet to its caller.
+            av_packet_unref(pkt);
             ++written;
             // What a crash now would leave.
             QFile::remove(QString::fromStdString(copy));

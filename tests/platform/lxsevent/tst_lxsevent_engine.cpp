@@ -53,6 +53,9 @@ private slots:
     void startAndPortInUse();
     void registerAndGoOffline();
     void deviceLimit();
+    void fullTableOfOfflineRecordsTakesNewDevices();
+    void siteBehindOneAddress_data();
+    void siteBehindOneAddress();
     void refusedCredentials_data();
     void refusedCredentials();
     void securityImport();
@@ -66,6 +69,7 @@ private slots:
     void pendingConnectionCaps();
     void peerRegistrationLimit();
     void failedRegistrationsThrottled();
+    void refusalsSummarisedInLog();
     void bufferBoundPausesReading();
 
 private:
@@ -237,13 +241,128 @@ void TestLxSEventEngine::deviceLimit()
     QCOMPARE(RegisterDevice(b, "d2"), 0);
     QCOMPARE(RegisterDevice(c, "d3"), int(LxSE::ResultDeviceLimit));
     QVERIFY(c.WaitClosed(5000));
-    // Offline devices still count; a known one may come back.
+    // An offline record gives way to a new device; with every place online again the next one is refused.
     a.Close();
-    QCOMPARE(RegisterDevice(c, "d3"), int(LxSE::ResultDeviceLimit));
-    QCOMPARE(RegisterDevice(a, "d1"), 0);
     std::vector<LxSEDeviceRecord> devices;
+    QTRY_VERIFY((LxSGetDeviceTable(handle, &devices), !devices.front().online));
+    QCOMPARE(RegisterDevice(c, "d3"), 0);
+    QCOMPARE(RegisterDevice(a, "d1"), int(LxSE::ResultDeviceLimit));
     LxSGetDeviceTable(handle, &devices);
     QCOMPARE(devices.size(), size_t(2));
+    QCOMPARE(devices[0].name, std::string("d2"));
+    QCOMPARE(devices[1].name, std::string("d3"));
+}
+
+// Made-up device names filling the table and going offline never lock a real device out; the record
+// offline the longest goes first, and the change is logged.
+void TestLxSEventEngine::fullTableOfOfflineRecordsTakesNewDevices()
+{
+    QTemporaryDir logDir;
+    const QString logFile = logDir.filePath(QStringLiteral("engine.log"));
+    NeltaDBG_SetLogFile(logFile.toUtf8().constData());
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_TRACE);
+    const LxSEHandle handle = Start(4);
+    QVERIFY(handle);
+    DeviceClient online;
+    QCOMPARE(RegisterDevice(online, "kept"), 0);
+    for (int i = 0; i < 3; ++i) {
+        DeviceClient fake;
+        QCOMPARE(RegisterDevice(fake, "fake-" + QByteArray::number(i)), 0);
+        fake.Close();
+        std::vector<LxSEDeviceRecord> devices;
+        QTRY_VERIFY((LxSGetDeviceTable(handle, &devices), !devices.back().online));
+        QTest::qWait(5);
+    }
+    DeviceClient fresh, second;
+    QCOMPARE(RegisterDevice(fresh, "new-cam"), 0);
+    QCOMPARE(RegisterDevice(second, "new-cam-2"), 0);
+    std::vector<LxSEDeviceRecord> devices;
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QStringList names;
+    for (const LxSEDeviceRecord& d : devices)
+        names << QString::fromStdString(d.name) + (d.online ? "+" : "-");
+    QCOMPARE(names, QStringList({"kept+", "fake-2-", "new-cam+", "new-cam-2+"}));
+    QVERIFY(online.Ping(1));
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
+    NeltaDBG_SetLogFile(nullptr);
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("device table full (4): \"fake-0\", offline, gives way to \"new-cam\" from 127.0.0.1"));
+    QVERIFY(text.contains("\"fake-1\", offline, gives way to \"new-cam-2\""));
+}
+
+void TestLxSEventEngine::siteBehindOneAddress_data()
+{
+    QTest::addColumn<int>("perAddress");
+    QTest::newRow("default limits") << LxSELimits().maxPendingPerAddress;
+    QTest::newRow("small cap") << 16;
+}
+
+// 50 devices behind one router connect at once and then register. Within the cap all get in; past a
+// cap the connections turned away are told so (ResultBusy), never closed in silence.
+void TestLxSEventEngine::siteBehindOneAddress()
+{
+    QFETCH(int, perAddress);
+    LxSELimits limits;
+    limits.maxPendingPerAddress = perAddress;
+    LxSESetLimits(limits);
+    const LxSEHandle handle = Start(100);
+    QVERIFY(handle);
+    constexpr int kDevices = 50;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < kDevices; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        QVERIFY(sockets.back()->waitForConnected(5000));
+    }
+    // Past a cap, wait until every connection turned away has its answer.
+    const auto answered = [&sockets] {
+        return int(std::count_if(sockets.begin(), sockets.end(), [](const auto& s) {
+            s->waitForReadyRead(0);
+            return s->bytesAvailable() > 0;
+        }));
+    };
+    if (perAddress < kDevices)
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), kDevices - perAddress, 5000);
+    QTest::qWait(100);
+    QCOMPARE(answered(), qMax(0, kDevices - perAddress));
+    int accepted = 0, busy = 0;
+    for (int i = 0; i < kDevices; ++i) {
+        QTcpSocket& socket = *sockets[size_t(i)];
+        socket.waitForReadyRead(0);
+        if (socket.bytesAvailable() == 0 && socket.state() == QAbstractSocket::ConnectedState) {
+            LxSE::RegisterMsg msg;
+            msg.name = "cam-" + QByteArray::number(i);
+            msg.user = "device";
+            msg.password = m_secret;
+            socket.write(LxSE::EncodeRegister(msg));
+            QVERIFY(socket.waitForReadyRead(5000));
+        }
+        LxSE::FrameReader reader;
+        reader.Append(socket.readAll());
+        uint8_t command = 0;
+        QByteArray body;
+        int32_t result = -1;
+        QCOMPARE(int(reader.Next(&command, &body)), int(LxSE::FrameReader::Frame));
+        QCOMPARE(int(command), int(LxSE::CmdRegisterReply));
+        QVERIFY(LxSE::DecodeRegisterReply(body, &result));
+        if (result == LxSE::ResultOk)
+            ++accepted;
+        else if (result == LxSE::ResultBusy)
+            ++busy;
+        else
+            QFAIL(qPrintable(QStringLiteral("result %1").arg(result)));
+    }
+    if (perAddress >= kDevices) {
+        QCOMPARE(accepted, kDevices);
+    } else {
+        QCOMPARE(accepted, perAddress);
+        QCOMPARE(busy, kDevices - perAddress);
+    }
+    std::vector<LxSEDeviceRecord> devices;
+    QCOMPARE(LxSGetDeviceTable(handle, &devices), 0);
+    QCOMPARE(int(devices.size()), accepted);
 }
 
 void TestLxSEventEngine::refusedCredentials_data()
@@ -576,6 +695,8 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     limits.throttle.firstDelayMs = 300;
     limits.throttle.maxDelayMs = 600;
     limits.throttle.forgetMs = 900;
+    // Every refusal here is looked for in the log; summarising is tested on its own.
+    limits.throttle.logFirstRefusals = 1000;
     LxSESetLimits(limits);
     QVERIFY(Start());
     QTemporaryDir logDir;
@@ -615,6 +736,39 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     QVERIFY(text.contains("waiting"));
     QVERIFY(!text.contains(wrong));
     QVERIFY(!text.contains(m_secret));
+}
+
+// A device guessing secrets fills the log with its first refusals only, then with counts.
+void TestLxSEventEngine::refusalsSummarisedInLog()
+{
+    LxSELimits limits;
+    limits.throttle.freeFailures = 1000;
+    limits.throttle.logFirstRefusals = 3;
+    limits.throttle.logPeriodMs = 500;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    QTemporaryDir logDir;
+    const QString logFile = logDir.filePath(QStringLiteral("engine.log"));
+    NeltaDBG_SetLogFile(logFile.toUtf8().constData());
+    QElapsedTimer clock;
+    clock.start();
+    int guesses = 0;
+    while (clock.elapsed() < 1200) {
+        DeviceClient client;
+        QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, "guess-" + QByteArray::number(guesses)),
+                 int(LxSE::ResultNotAuthorised));
+        ++guesses;
+    }
+    // The listener's sweep writes the count of the last period.
+    QTest::qWait(1600);
+    NeltaDBG_SetLogFile(nullptr);
+    QFile log(logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(guesses > 20);
+    QVERIFY2(text.count('\n') < 12, text.constData());
+    QVERIFY(text.contains("account \"device\") from 127.0.0.1: not authorised"));
+    QVERIFY(text.contains("more refusals from 127.0.0.1 in the last"));
 }
 
 void TestLxSEventEngine::bufferBoundPausesReading()

@@ -74,6 +74,8 @@ private slots:
         policy.firstDelayMs = 300;
         policy.maxDelayMs = 600;
         policy.forgetMs = 900;
+        // Every refusal of these cases is looked for in the log; summarising is tested on its own.
+        policy.logFirstRefusals = 1000;
         LxSSetLogonPolicy(policy);
     }
 

@@ -1,6 +1,9 @@
+#include <LxBase.h>
 #include <NeltaCore.h>
 #include <NeltaLogonThrottle.h>
+#include <NeltaRefusalLog.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -46,6 +50,10 @@ private slots:
     void logWritesFilteredLines();
     void logLinesStayWholeAcrossThreads();
     void logonThrottleGrowsAndForgets();
+    void logRotatesBySize_data();
+    void logRotatesBySize();
+    void otherOutputJoinsTheLog();
+    void refusalsSummarised();
 
 private:
     QTemporaryDir m_dir;
@@ -285,6 +293,111 @@ void TestNeltaCore::logonThrottleGrowsAndForgets()
     QVERIFY(throttle.WaitMs(a, now) > 0);
     throttle.Succeeded(a);
     QCOMPARE(throttle.WaitMs(a, now), qint64(0));
+}
+
+void TestNeltaCore::logRotatesBySize_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::newRow("three kept") << 3;
+    QTest::newRow("none kept") << 0;
+}
+
+// However much is written, the files stay within size and count; the newest lines are in the log file,
+// the oldest are gone.
+void TestNeltaCore::logRotatesBySize()
+{
+    QFETCH(int, files);
+    const QString folder = m_dir.filePath(QStringLiteral("rotate-%1").arg(files));
+    const QString path = folder + QStringLiteral("/prog.log");
+    constexpr qint64 kBytes = 8192;
+    NeltaDBG_SetLogFile(path.toUtf8().constData());
+    NeltaDBG_SetRotation(kBytes, files);
+    for (int i = 0; i < 2000; ++i)
+        NELTA_LOG(NELTA_DBG_ERROR, "line %05d %s", i, "padding padding padding padding");
+    NeltaDBG_SetLogFile(nullptr);
+    NeltaDBG_SetRotation(NELTA_DBG_ROTATE_BYTES, NELTA_DBG_ROTATE_FILES);
+
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QStringList expected{QStringLiteral("prog.log")};
+    for (int i = 1; i <= files; ++i)
+        expected << QStringLiteral("prog.log.%1").arg(i);
+    QCOMPARE(names, expected);
+    QByteArray newest;
+    for (const QString& name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.size() <= kBytes);
+        QVERIFY(file.size() > kBytes / 2 || name == QLatin1String("prog.log"));
+        const QByteArray text = file.readAll();
+        if (name == QLatin1String("prog.log"))
+            newest = text;
+        QVERIFY(!text.contains("line 00000 "));
+        QVERIFY(text.contains("logRotatesBySize: line"));
+    }
+    QVERIFY(newest.trimmed().endsWith("line 01999 padding padding padding padding"));
+}
+
+// Qt's messages and LxPrintf lines reach the log at their level, and nothing reaches the terminal.
+void TestNeltaCore::otherOutputJoinsTheLog()
+{
+    const QString path = m_dir.filePath(QStringLiteral("joined.log"));
+    const QString terminal = m_dir.filePath(QStringLiteral("stderr.txt"));
+    NeltaDBG_SetLogFile(path.toUtf8().constData());
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_INFO);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    NeltaDBG_CaptureQtMessages();
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = fopen(terminal.toUtf8().constData(), "w");
+    QVERIFY(sink);
+    dup2(fileno(sink), 2);
+    qWarning("qt warning %d", 1);
+    qInfo("qt info %d", 2);
+    qDebug("qt debug %d", 3);
+    LxPrintf("lx print %d\n", 4);
+    NELTA_LOG(NELTA_DBG_ERROR, "own line %d", 5);
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    qInstallMessageHandler(previous);
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
+    NeltaDBG_SetLogFile(nullptr);
+
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY2(text.contains("[WARN]") && text.contains("qt warning 1"), text.constData());
+    QVERIFY(text.contains("[INFO]") && text.contains("qt info 2"));
+    QVERIFY(!text.contains("qt debug 3"));
+    QVERIFY(text.contains("LxPrintf: lx print 4\n"));
+    QVERIFY(text.contains("[ERROR]") && text.contains("otherOutputJoinsTheLog: own line 5"));
+    QFile err(terminal);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    QCOMPARE(err.readAll(), QByteArray());
+}
+
+// The first lines of a run of refusals from one address as they come, then one count a period; a
+// summary still due is given by Flush, and a quiet address starts afresh.
+void TestNeltaCore::refusalsSummarised()
+{
+    NeltaRefusalLog log(2, 1000);
+    const QByteArray a = "192.0.2.1", b = "192.0.2.2";
+    QCOMPARE(log.Note(a, QStringLiteral("a1"), 0), QStringLiteral("a1"));
+    QCOMPARE(log.Note(a, QStringLiteral("a2"), 10), QStringLiteral("a2"));
+    QCOMPARE(log.Note(b, QStringLiteral("b1"), 20), QStringLiteral("b1"));
+    for (int t = 30; t < 1000; t += 10)
+        QCOMPARE(log.Note(a, QStringLiteral("more"), t), QString());
+    QCOMPARE(log.Note(a, QStringLiteral("more"), 1000),
+             QStringLiteral("98 more refusals from 192.0.2.1 in the last 1 s not logged one by one"));
+    QCOMPARE(log.Note(a, QStringLiteral("more"), 1500), QString());
+    QCOMPARE(log.Flush(1600), QStringList());
+    QCOMPARE(log.Flush(2000),
+             QStringList{QStringLiteral("1 more refusals from 192.0.2.1 in the last 1 s not logged one by one")});
+    QCOMPARE(log.Flush(2100), QStringList());
+    // Quiet for a period: the first lines are written again.
+    QCOMPARE(log.Note(a, QStringLiteral("again"), 2600), QStringLiteral("again"));
+    QCOMPARE(log.Note(b, QStringLiteral("b2"), 2600), QStringLiteral("b2"));
 }
 
 QTEST_GUILESS_MAIN(TestNeltaCore)
