@@ -1,9 +1,12 @@
-// Drives NeltaPlayer's main window with 16 views of camera-like H.264 (720p25, then 1080p25) and prints, against
-// FFmpeg decoding the same 16 clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but
-// never painted, peak memory and the worst seek to a time; then the time to the first shown window against a
-// bare Qt widget, and the time to open and show a play list of 10 000 entries.
+// Drives NeltaPlayer's main window with 16 views of camera-like H.264 (720p25 at 3 Mbit/s, then 1080p25 at
+// 4 Mbit/s, sensor noise on every block, a key frame every 2 s) and prints, against FFmpeg decoding the same 16
+// clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, peak memory and
+// the worst seek to a time; then the time to the first shown window against a bare Qt widget, and the time to open
+// and show a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
 //
-//   bench_player [seconds per phase, default 30] [--no-1080]
+//   bench_player [seconds per phase, default 30] [--no-1080] [--clip720 FILE] [--clip1080 FILE]
+//
+// A clip given on the command line is played in all 16 views instead of the made one.
 
 #include "CLxFileDescList.h"
 #include "LxMedia.h"
@@ -12,13 +15,14 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
-#include "TestClip.h"
+#include "CameraClip.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -98,25 +102,40 @@ void Pump(int ms)
 struct Phase {
     int width;
     int height;
+    int bitRate;
     const char* name;
+    QString given; // a clip from the command line, or empty
 };
 
 void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& folder)
 {
-    printf("\n== 16 views of %s (%dx%d, 25 fps, about 3 Mbit/s, moving detail)\n", p.name, p.width, p.height);
-    TestClip clip;
-    clip.width = p.width;
-    clip.height = p.height;
-    clip.fps = 25;
-    clip.seconds = seconds + 5;
-    clip.detail = true;
-    clip.bitRate = 3000000;
-    clip.preset = "veryfast";
-    clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
     const std::string first = QDir(folder).filePath(QStringLiteral("%1_00.mp4").arg(p.name)).toStdString();
-    if (clip.Write(first) != 0) {
-        printf("cannot write the clip\n");
-        return;
+    if (p.given.isEmpty()) {
+        printf("\n== 16 views of %s (%dx%d, 25 fps, %.0f Mbit/s, sensor noise, key frame every 2 s)\n", p.name,
+               p.width, p.height, p.bitRate / 1e6);
+        CameraClip clip;
+        clip.width = p.width;
+        clip.height = p.height;
+        clip.seconds = seconds + 8;
+        clip.bitRate = p.bitRate;
+        clip.preset = "veryfast";
+        clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
+        const int r = clip.Write(first);
+        if (r != 0) {
+            printf("cannot write the clip (%d)\n", r);
+            return;
+        }
+        // A skipped 16x16 block costs about one bit; noise on every block costs tens of bits each.
+        const double blocks = ((p.width + 15) / 16) * ((p.height + 15) / 16);
+        printf("clip: key frames %.1f KB, P-pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb,
+               clip.otherKb, clip.otherKb * 8192 / blocks);
+    } else {
+        printf("\n== 16 views of %s\n", qPrintable(p.given));
+        QFile::remove(QString::fromStdString(first));
+        if (!QFile::copy(p.given, QString::fromStdString(first))) {
+            printf("cannot read the clip\n");
+            return;
+        }
     }
     QStringList paths{QString::fromStdString(first)};
     for (int i = 1; i < 16; ++i) {
@@ -172,11 +191,12 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
     totals(&decoded, &painted);
     decoded -= decoded0;
     painted -= painted0;
-    printf("player: %.1f s CPU, ratio %.2f (aim <= 1.3)\n", player, baseline > 0 ? player / baseline : 0.0);
+    printf("player: %.1f s CPU, ratio %.2f (aim <= 1.15)\n", player, baseline > 0 ? player / baseline : 0.0);
     printf("pictures decoded %llu, painted %llu, never painted %llu (aim 0)\n", (unsigned long long)decoded,
            (unsigned long long)painted, (unsigned long long)(decoded > painted ? decoded - painted : 0));
     printf("painted %.1f pictures a second per view (real time: 25)\n", painted / 16.0 / (wall.elapsed() / 1000.0));
-    printf("peak memory %.0f MB (%.0f MB before the views opened)\n", peak / 1024.0, rssBefore / 1024.0);
+    printf("peak memory %.0f MB (%.0f MB before the views opened; aim < %d MB)\n", peak / 1024.0, rssBefore / 1024.0,
+           p.height > 720 ? 500 : 300);
 
     double worst = 0;
     for (int v = 0; v < 16; ++v) {
@@ -185,7 +205,8 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
         if (!f)
             continue;
         CLxTime target = f->timeS;
-        target.Add(int64_t(2 + v % 5) * 1000);
+        // Just before a key frame is the worst case: a whole group of pictures to decode.
+        target.Add(int64_t(1 + v % 5) * 1000 + 960);
         QElapsedTimer t;
         t.start();
         pc->SeekTime(window->Panel(), v, f->kind, target);
@@ -198,7 +219,7 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
         }
         worst = qMax(worst, double(t.nsecsElapsed()) / 1e6);
     }
-    printf("worst seek to a time %.0f ms (aim < 100 ms)\n", worst);
+    printf("worst seek to a time %.0f ms (aim < %d ms)\n", worst, p.height > 720 ? 150 : 100);
     for (int v = 0; v < 16; ++v)
         window->StopView(v);
     Pump(300);
@@ -236,11 +257,15 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const double playerMs = t.nsecsElapsed() / 1e6;
 
-    RunPhase(window, {1280, 720, "720p"}, seconds, dir.path());
+    auto option = [&](const char* name) {
+        const int at = app.arguments().indexOf(QLatin1String(name));
+        return at > 0 ? QFileInfo(app.arguments().value(at + 1)).absoluteFilePath() : QString();
+    };
+    RunPhase(window, {1280, 720, 3000000, "720p", option("--clip720")}, seconds, dir.path());
     if (fullHd)
-        RunPhase(window, {1920, 1080, "1080p"}, seconds, dir.path());
+        RunPhase(window, {1920, 1080, 4000000, "1080p", option("--clip1080")}, seconds, dir.path());
 
-    printf("\n== start-up\nfirst shown window: player %.1f ms, bare Qt widget %.1f ms, ratio %.2f (aim <= 1.3)\n",
+    printf("\n== start-up\nfirst shown window: player %.1f ms, bare Qt widget %.1f ms, ratio %.2f (aim <= 1.15)\n",
            playerMs, bareMs, bareMs > 0 ? playerMs / bareMs : 0.0);
 
     CLxFileDescList many;
