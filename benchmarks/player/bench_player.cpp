@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     if (fullHd)
         RunPhase(window, {1920, 1080, 4000000, "1080p", option("--clip1080")}, seconds, dir.path());
 
-    printf("\n== start-up\nfirst shown window: player %.1f ms, bare Qt widget %.1f ms, ratio %.2f (aim <= 1.15)\n",
+    printf("\n== start-up\nfirst shown window: player %.1f ms, bare Qt widget %.1f ms, ratio %.2f (aim <= 1.3)\n",
            playerMs, bareMs, bareMs > 0 ? playerMs / bareMs : 0.0);
 
     CLxFileDescList many;

@@ -32,15 +32,26 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// A picture later than this is skipped; far later than the second limit, the clock starts again from it.
+// A picture later than this counts as late; far later than the second limit, the clock starts again from it.
 constexpr int64_t kLateMs = 120;
 constexpr int64_t kResyncMs = 1000;
+// Behind the clock by more than these, pictures nothing refers to, then all but key frames, are left undecoded
+// until the player has caught up: what the view cannot show in time is skipped before decoding, not after.
+constexpr int64_t kSkipNonRefMs = 80;
+constexpr int64_t kSkipNonKeyMs = 400;
+// How long the next picture waits for the last one to be painted before it is decoded anyway.
+constexpr int kPaintWaitMs = 500;
 // How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
 constexpr int kStopWaitMs = 3000;
 
 int64_t NowEpochMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+int CatchUpThreads()
+{
+    return static_cast<int>(qBound(2u, std::thread::hardware_concurrency(), 8u));
 }
 
 double SpeedFactor(int code)
@@ -134,6 +145,9 @@ private:
     void OnAudio(const std::shared_ptr<AudioSink>& audio);
     void Deliver(const AVFrame* frame);
     void MarkEnded(bool failed);
+    bool WaitPainted();
+    void SetSkip(int level);
+    void AdjustSkip(int64_t lateMs, int speed, bool keyFrame);
 
     std::shared_ptr<PlayerShared> m_sp;
     PlayerShared& s;
@@ -149,7 +163,8 @@ private:
     bool m_needAnchor = true;
     int64_t m_skipUntil = -1;
     bool m_forceShow = false;
-    int m_lastSpeed = 1;
+    // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.
+    int m_skipLevel = 0;
     FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
@@ -216,6 +231,7 @@ bool Worker::OpenItem(int index, bool announce)
     m_needAnchor = true;
     m_forceShow = true;
     m_skipUntil = -1;
+    m_skipLevel = 0;
     if (announce)
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.fileStarted)
@@ -306,9 +322,9 @@ void Worker::Deliver(const AVFrame* frame)
     if (!mailbox)
         return;
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
-    // Area averaging is both the cheapest and the cleanest way down to a third of the size or less.
-    const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    QImage image = m_scaler.Render(frame, size, small ? SWS_AREA : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    // One pass from the decoder's format straight to the view's size; two-tap filtering keeps it a small part
+    // of the decoding cost.
+    QImage image = m_scaler.Render(frame, size, SWS_FAST_BILINEAR, m_pool, kPoolSize);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -336,7 +352,6 @@ void Worker::OnVideo()
         stepping = s.step;
         speed = s.speed;
     }
-    bool show = true;
     if (!m_live && !m_forceShow && !stepping) {
         const auto now = Clock::now();
         if (m_needAnchor) {
@@ -352,12 +367,12 @@ void Worker::OnVideo()
             return;
         lk.unlock();
         const int64_t lateMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count();
-        if (lateMs > kResyncMs) {
+        // A decoded picture is shown even when late; the skip level keeps the next ones from being late.
+        if (lateMs > kResyncMs)
             m_needAnchor = true;
-        } else if (lateMs > kLateMs) {
+        if (lateMs > kLateMs)
             s.counters.late++;
-            show = false;
-        }
+        AdjustSkip(lateMs, speed, frame->key_frame);
     } else {
         m_needAnchor = true;
     }
@@ -377,8 +392,51 @@ void Worker::OnVideo()
         }
     }
     m_forceShow = false;
-    if (show)
-        Deliver(frame);
+    Deliver(frame);
+}
+
+bool Worker::WaitPainted()
+{
+    if (m_live || m_skipUntil >= 0)
+        return true;
+    std::unique_lock<std::mutex> lk(s.m);
+    std::shared_ptr<FrameMailbox> mailbox = s.mailbox;
+    if (!mailbox)
+        return true;
+    auto command = [&] { return m_tok->stop.load() || s.seekWall >= 0 || s.seekUriPending; };
+    s.cv.wait_for(lk, std::chrono::milliseconds(kPaintWaitMs), [&] { return command() || mailbox->Ready(); });
+    return !command();
+}
+
+void Worker::SetSkip(int level)
+{
+    m_skipLevel = level;
+    if (AVCodecContext* c = m_in->VideoCodec())
+        c->skip_frame = level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+void Worker::AdjustSkip(int64_t lateMs, int speed, bool keyFrame)
+{
+    std::shared_ptr<FrameMailbox> mailbox;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        mailbox = s.mailbox;
+    }
+    int level = 0;
+    if (lateMs > kSkipNonKeyMs || (mailbox && !mailbox->Visible()))
+        level = 2;
+    else if (lateMs > kSkipNonRefMs || speed >= 8)
+        level = 1;
+    // Packets already inside a frame-threaded decoder were skipped at the old level: stay at the level that
+    // keeps references whole.
+    const AVCodecContext* c = m_in->VideoCodec();
+    if (level == 2 && c && c->active_thread_type == FF_THREAD_FRAME)
+        level = 1;
+    // Only a key frame ends the skipping of all others: the pictures after it refer to nothing skipped.
+    if (level < m_skipLevel && m_skipLevel == 2 && !keyFrame)
+        return;
+    if (level != m_skipLevel)
+        SetSkip(level);
 }
 
 void Worker::OnAudio(const std::shared_ptr<AudioSink>& audio)
@@ -454,6 +512,11 @@ void Worker::Run()
                 continue;
             }
             int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in->DurationMs()));
+            // The pictures from the key frame up to the target are decoded by frame threads, as fast as the
+            // machine allows; steady play goes back to one thread at the next key frame.
+            if (rel > 0)
+                m_in->DecodeFastUntilNextKey(CatchUpThreads());
+            SetSkip(0);
             m_in->SeekMs(rel);
             m_skipUntil = rel;
             m_forceShow = true;
@@ -481,10 +544,8 @@ void Worker::Run()
         std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
         lk.unlock();
 
-        if (speed != m_lastSpeed) {
-            m_in->SkipNonReference(speed >= 8);
-            m_lastSpeed = speed;
-        }
+        if (!WaitPainted())
+            continue;
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
         if (m_tok->stop)
@@ -859,6 +920,13 @@ void PlayerCore::SetHost(QWidget* host)
         return;
     }
     m_surface = new VideoSurface(host);
+    // A painted picture lets the player decode the next one.
+    m_surface->Mailbox()->SetWake([weak = std::weak_ptr<PlayerShared>(m_shared)] {
+        if (auto shared = weak.lock()) {
+            { std::lock_guard<std::mutex> lk(shared->m); }
+            shared->cv.notify_all();
+        }
+    });
     std::lock_guard<std::mutex> lk(m_shared->m);
     m_shared->mailbox = m_surface->Mailbox();
 }
