@@ -49,9 +49,28 @@ int64_t NowEpochMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-int CatchUpThreads()
+// Frame threads for seeks share one budget of the machine's cores: each thread holds pictures of its own, so
+// sixteen views seeking at once must not each start eight.
+std::atomic<int> g_catchUpThreads{-1};
+
+int TakeCatchUpThreads()
 {
-    return static_cast<int>(qBound(2u, std::thread::hardware_concurrency(), 8u));
+    int budget = g_catchUpThreads.load();
+    if (budget < 0) {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        g_catchUpThreads.compare_exchange_strong(budget, qBound(2, cores, 8));
+        budget = g_catchUpThreads.load();
+    }
+    while (budget >= 2 && !g_catchUpThreads.compare_exchange_weak(budget, 0)) {
+    }
+    return budget >= 2 ? budget : 0;
+}
+
+void ReturnCatchUpThreads(int* threads)
+{
+    if (*threads > 0)
+        g_catchUpThreads.fetch_add(*threads);
+    *threads = 0;
 }
 
 double SpeedFactor(int code)
@@ -133,7 +152,11 @@ public:
         : m_sp(std::move(shared)), s(*m_sp), m_tok(std::move(token))
     {
     }
-    ~Worker() { swr_free(&m_swr); }
+    ~Worker()
+    {
+        ReturnCatchUpThreads(&m_catchUp);
+        swr_free(&m_swr);
+    }
 
     void Run();
 
@@ -165,6 +188,8 @@ private:
     bool m_forceShow = false;
     // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.
     int m_skipLevel = 0;
+    // Frame threads taken from the budget for a seek's catch-up, returned when the input is back on one thread.
+    int m_catchUp = 0;
     FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
@@ -423,7 +448,9 @@ void Worker::AdjustSkip(int64_t lateMs, int speed, bool keyFrame)
         mailbox = s.mailbox;
     }
     int level = 0;
-    if (lateMs > kSkipNonKeyMs || (mailbox && !mailbox->Visible()))
+    // From twice the speed on, half as late already skips to the next key frame: many pictures are behind.
+    const int64_t nonKeyMs = speed >= 2 ? kSkipNonKeyMs / 2 : kSkipNonKeyMs;
+    if (lateMs > nonKeyMs || (mailbox && !mailbox->Visible()))
         level = 2;
     else if (lateMs > kSkipNonRefMs || speed >= 8)
         level = 1;
@@ -514,8 +541,12 @@ void Worker::Run()
             int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in->DurationMs()));
             // The pictures from the key frame up to the target are decoded by frame threads, as fast as the
             // machine allows; steady play goes back to one thread at the next key frame.
-            if (rel > 0)
-                m_in->DecodeFastUntilNextKey(CatchUpThreads());
+            ReturnCatchUpThreads(&m_catchUp);
+            if (rel > 0) {
+                m_catchUp = TakeCatchUpThreads();
+                if (m_catchUp > 0 && m_in->DecodeFastUntilNextKey(m_catchUp) != 0)
+                    ReturnCatchUpThreads(&m_catchUp);
+            }
             SetSkip(0);
             m_in->SeekMs(rel);
             m_skipUntil = rel;
@@ -548,6 +579,8 @@ void Worker::Run()
             continue;
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
+        if (m_catchUp > 0 && (!m_in->VideoCodec() || m_in->VideoCodec()->active_thread_type != FF_THREAD_FRAME))
+            ReturnCatchUpThreads(&m_catchUp);
         if (m_tok->stop)
             break;
         if (r == MediaInput::Video)

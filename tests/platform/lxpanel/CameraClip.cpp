@@ -117,7 +117,7 @@ int CameraClip::Write(const std::string& path) const
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const std::string keys = "keyint=" + std::to_string(fps * gopSeconds) +
-                             ":min-keyint=" + std::to_string(fps * gopSeconds) + ":scenecut=0:bframes=0";
+                             ":min-keyint=" + std::to_string(fps * gopSeconds) + ":scenecut=0:bframes=0:log=0";
     av_opt_set(enc->priv_data, "preset", preset.c_str(), 0);
     av_opt_set(enc->priv_data, "x264-params", keys.c_str(), 0);
     if (avcodec_open2(enc, codec, nullptr) < 0) {
