@@ -184,6 +184,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
                .arg(painted / double(kViews) / (playedMs / 1000.0), 0, 'f', 1);
     for (int v = 0; v < kViews; ++v)
         pc->Resume(window->Panel(), v);
+    const long playingPeak = StatusKb("VmHWM:");
 
     // One view at a time, the others playing; the group of pictures before the target is decoded from its key
     // frame, and just before the next key frame is the worst case.
@@ -209,10 +210,13 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
         worst = qMax(worst, double(t.nsecsElapsed()) / 1e6);
         Pump(1500);
     }
-    out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n").arg(worst, 0, 'f', 0).arg(height > 720 ? 150 : 100);
-    out += QStringLiteral("peak memory %1 MB over the whole process, seeks included (%2 MB before the views opened; "
-                          "aim < %3 MB)\n")
+    out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
+               .arg(worst, 0, 'f', 0)
+               .arg(height > 720 ? 150 : 100);
+    out += QStringLiteral("peak memory %1 MB over the whole process, seeks included; %2 MB before the seeks, %3 MB "
+                          "before the views opened (aim < %4 MB)\n")
                .arg(StatusKb("VmHWM:") / 1024.0, 0, 'f', 0)
+               .arg(playingPeak / 1024.0, 0, 'f', 0)
                .arg(rssBefore / 1024.0, 0, 'f', 0)
                .arg(height > 720 ? 500 : 300);
     out += QStringLiteral("cpu %1\n").arg(cpu);
@@ -271,8 +275,8 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
         }
         // A skipped 16x16 block costs about one bit; noise on every block costs tens of bits each.
         const double blocks = ((p.width + 15) / 16) * ((p.height + 15) / 16);
-        printf("clip: key frames %.1f KB, P-pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb,
-               clip.otherKb, clip.otherKb * 8192 / blocks);
+        printf("clip: key frames %.1f KB, P-pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb, clip.otherKb,
+               clip.otherKb * 8192 / blocks);
     } else {
         printf("\n== 16 views of %s\n", qPrintable(p.given));
         QFile::remove(paths.first());
@@ -296,14 +300,20 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
         printf("the player phase failed\n");
         return;
     }
-    double cpu = 0;
+    double cpu = 0, painted = 0;
     for (const QString& line : player) {
         if (line.startsWith(QLatin1String("cpu ")))
             cpu = line.mid(4).toDouble();
         else
             printf("%s\n", qPrintable(line));
+        if (line.startsWith(QLatin1String("pictures decoded")))
+            painted = line.section(QLatin1String("painted "), 1, 1).section(',', 0, 0).toDouble();
     }
-    printf("=> CPU ratio %.2f against FFmpeg alone (aim <= 1.15)\n", baseline > 0 ? cpu / baseline : 0.0);
+    // When the machine cannot keep up the player skips pictures and spends less: compare per picture as well.
+    const double basePictures = baseCpu.value(2).toDouble();
+    printf("=> CPU ratio %.2f against FFmpeg alone; per picture shown %.2f (aim <= 1.15)\n",
+           baseline > 0 ? cpu / baseline : 0.0,
+           baseline > 0 && painted > 0 && basePictures > 0 ? (cpu / painted) / (baseline / basePictures) : 0.0);
     fflush(stdout);
 }
 

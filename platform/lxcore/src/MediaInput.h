@@ -52,6 +52,7 @@ public:
     // Decodes with frame threads until the key frame after the next one the demuxer meets, then with one thread
     // again; called before a seek, the catch-up from the key frame to the target runs at the machine's speed.
     int DecodeFastUntilNextKey(int threads);
+    bool CatchingUp() const { return m_handOver || m_retiring; }
 
     int64_t DurationMs() const { return m_durationMs; }
     // Wall-clock start written in the source itself (.orv tags or creation time), 0 when unknown.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -40,7 +41,7 @@ constexpr int64_t kResyncMs = 1000;
 constexpr int64_t kSkipNonRefMs = 80;
 constexpr int64_t kSkipNonKeyMs = 400;
 // How long the next picture waits for the last one to be painted before it is decoded anyway.
-constexpr int kPaintWaitMs = 500;
+constexpr int kPaintWaitMs = 1000;
 // How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
 constexpr int kStopWaitMs = 3000;
 
@@ -388,7 +389,8 @@ void Worker::OnVideo()
             m_anchor + std::chrono::microseconds(static_cast<int64_t>((ms - m_anchorMs) * 1000.0 / SpeedFactor(speed)));
         std::unique_lock<std::mutex> lk(s.m);
         bool interrupted = s.cv.wait_until(lk, due, [&] { return m_tok->stop.load() || s.CommandPending(); });
-        if (interrupted)
+        // A seek or stop leaves this picture behind; a pause or a new speed shows it now, as it is decoded already.
+        if (interrupted && (m_tok->stop || s.seekWall >= 0 || s.seekUriPending))
             return;
         lk.unlock();
         const int64_t lateMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count();
@@ -579,8 +581,11 @@ void Worker::Run()
             continue;
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
-        if (m_catchUp > 0 && (!m_in->VideoCodec() || m_in->VideoCodec()->active_thread_type != FF_THREAD_FRAME))
+        if (m_catchUp > 0 && !m_in->CatchingUp()) {
             ReturnCatchUpThreads(&m_catchUp);
+            // The frame threads' pictures and tables were freed in their own heaps: give the pages back.
+            malloc_trim(0);
+        }
         if (m_tok->stop)
             break;
         if (r == MediaInput::Video)
@@ -956,7 +961,9 @@ void PlayerCore::SetHost(QWidget* host)
     // A painted picture lets the player decode the next one.
     m_surface->Mailbox()->SetWake([weak = std::weak_ptr<PlayerShared>(m_shared)] {
         if (auto shared = weak.lock()) {
-            { std::lock_guard<std::mutex> lk(shared->m); }
+            {
+                std::lock_guard<std::mutex> lk(shared->m);
+            }
             shared->cv.notify_all();
         }
     });

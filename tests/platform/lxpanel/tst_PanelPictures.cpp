@@ -197,9 +197,8 @@ void PanelPicturesTest::showsPicturesInOrderAtEverySpeed()
         most = qMax(most, behind);
     }
     const double allowed = 4 + kFps * factor * 0.3;
-    QVERIFY2(most - least <= allowed, qPrintable(QString("pictures drift by %1 from their times (allowed %2)")
-                                                     .arg(most - least)
-                                                     .arg(allowed)));
+    QVERIFY2(most - least <= allowed,
+             qPrintable(QString("pictures drift by %1 from their times (allowed %2)").arg(most - least).arg(allowed)));
 }
 
 void PanelPicturesTest::seekLandsOnTheTargetPicture_data()
