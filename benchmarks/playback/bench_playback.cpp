@@ -7,7 +7,7 @@
 #include "CLxFileDescList.h"
 #include "LxMedia.h"
 #include "LxPanel.h"
-#include "TestClip.h"
+#include "CameraClip.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -106,13 +106,12 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const std::string clipPath = dir.filePath("bench.mp4").toStdString();
-    TestClip clip;
+    CameraClip clip;
     clip.width = 1280;
     clip.height = 720;
     clip.fps = 25;
     clip.seconds = seconds;
-    clip.detail = true;
-    clip.bitRate = 2000000;
+    clip.bitRate = 3000000;
     clip.preset = "veryfast";
     clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
     printf("writing a %d s 720p25 clip...\n", seconds);

@@ -55,12 +55,13 @@ QImage FrameScaler::Render(const AVFrame* frame, QSize size, int flags, QImage* 
     if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
         return QImage();
     QImage* slot = nullptr;
+    // An empty slot is free too: isDetached() is false for a null image.
     for (int i = 0; i < poolSize; ++i) {
         if (pool[i].size() == size && pool[i].isDetached()) {
             slot = &pool[i];
             break;
         }
-        if (!slot && pool[i].isDetached())
+        if (!slot && (pool[i].isNull() || pool[i].isDetached()))
             slot = &pool[i];
     }
     QImage fresh;

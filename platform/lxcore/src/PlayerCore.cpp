@@ -40,7 +40,7 @@ constexpr int64_t kResyncMs = 1000;
 // until the player has caught up: what the view cannot show in time is skipped before decoding, not after.
 constexpr int64_t kSkipNonRefMs = 80;
 constexpr int64_t kSkipNonKeyMs = 400;
-// How long the next picture waits for the last one to be painted before it is decoded anyway.
+// How long a picture waits for the one before it to be painted before it is posted anyway.
 constexpr int kPaintWaitMs = 1000;
 // How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
 constexpr int kStopWaitMs = 3000;
@@ -122,6 +122,7 @@ struct PlayerShared {
     AVFrame* last = nullptr;
 
     std::shared_ptr<FrameMailbox> mailbox;
+    bool waitingPaint = false;
     bool listen = false;
     int volume = 50;
     std::shared_ptr<AudioSink> audio;
@@ -348,9 +349,10 @@ void Worker::Deliver(const AVFrame* frame)
     if (!mailbox)
         return;
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
-    // One pass from the decoder's format straight to the view's size; two-tap filtering keeps it a small part
-    // of the decoding cost.
-    QImage image = m_scaler.Render(frame, size, SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    // One pass from the decoder's format straight to the view's size. Down to a third or less, two-tap filtering
+    // samples no more of the picture than taking the nearest pixel does, and costs half again as much.
+    const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
+    QImage image = m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -403,6 +405,8 @@ void Worker::OnVideo()
     } else {
         m_needAnchor = true;
     }
+    if (!WaitPainted())
+        return;
     {
         std::lock_guard<std::mutex> lk(s.m);
         s.posWall = wall;
@@ -422,16 +426,20 @@ void Worker::OnVideo()
     Deliver(frame);
 }
 
+// A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted
+// long before the next is due, and then nothing waits here.
 bool Worker::WaitPainted()
 {
-    if (m_live || m_skipUntil >= 0)
+    if (m_live)
         return true;
     std::unique_lock<std::mutex> lk(s.m);
     std::shared_ptr<FrameMailbox> mailbox = s.mailbox;
-    if (!mailbox)
+    if (!mailbox || mailbox->Ready())
         return true;
     auto command = [&] { return m_tok->stop.load() || s.seekWall >= 0 || s.seekUriPending; };
+    s.waitingPaint = true;
     s.cv.wait_for(lk, std::chrono::milliseconds(kPaintWaitMs), [&] { return command() || mailbox->Ready(); });
+    s.waitingPaint = false;
     return !command();
 }
 
@@ -577,8 +585,6 @@ void Worker::Run()
         std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
         lk.unlock();
 
-        if (!WaitPainted())
-            continue;
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
         if (m_catchUp > 0 && !m_in->CatchingUp()) {
@@ -961,10 +967,10 @@ void PlayerCore::SetHost(QWidget* host)
     // A painted picture lets the player decode the next one.
     m_surface->Mailbox()->SetWake([weak = std::weak_ptr<PlayerShared>(m_shared)] {
         if (auto shared = weak.lock()) {
-            {
-                std::lock_guard<std::mutex> lk(shared->m);
-            }
-            shared->cv.notify_all();
+            // Only a player waiting for the paint is woken; one waiting for its picture's time sleeps on.
+            std::lock_guard<std::mutex> lk(shared->m);
+            if (shared->waitingPaint)
+                shared->cv.notify_all();
         }
     });
     std::lock_guard<std::mutex> lk(m_shared->m);
