@@ -189,6 +189,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
     // One view at a time, the others playing; the group of pictures before the target is decoded from its key
     // frame, and just before the next key frame is the worst case.
     double worst = 0;
+    QString seeks;
     for (int v = 0; v < kViews; ++v) {
         CLxFile* f = nullptr;
         pc->GetViewFile(v, &f);
@@ -208,11 +209,13 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
             QThread::usleep(300);
         }
         worst = qMax(worst, double(t.nsecsElapsed()) / 1e6);
+        seeks += QStringLiteral(" %1").arg(t.nsecsElapsed() / 1e6, 0, 'f', 0);
         Pump(1500);
     }
     out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
                .arg(worst, 0, 'f', 0)
                .arg(height > 720 ? 150 : 100);
+    out += QStringLiteral("each seek, ms:%1\n").arg(seeks);
     out += QStringLiteral("peak memory %1 MB over the whole process, seeks included; %2 MB before the seeks, %3 MB "
                           "before the views opened (aim < %4 MB)\n")
                .arg(StatusKb("VmHWM:") / 1024.0, 0, 'f', 0)

@@ -1,11 +1,9 @@
 #include "CameraClip.h"
 
-#include <ctime>
+#include "TestClip.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
+#include <libavutil/frame.h>
 }
 
 namespace
@@ -97,88 +95,19 @@ int CameraClip::ReadNumber(const uint32_t* rgb, int stride, int left, int top, i
 
 int CameraClip::Write(const std::string& path) const
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec)
-        return -1;
-    AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, nullptr, path.c_str()) < 0)
-        return -2;
-    AVCodecContext* enc = avcodec_alloc_context3(codec);
-    enc->width = width;
-    enc->height = height;
-    enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->time_base = AVRational{1, fps};
-    enc->framerate = AVRational{fps, 1};
-    enc->gop_size = fps * gopSeconds;
-    enc->max_b_frames = 0;
-    enc->bit_rate = bitRate;
-    enc->rc_max_rate = bitRate;
-    enc->rc_buffer_size = bitRate;
-    if (out->oformat->flags & AVFMT_GLOBALHEADER)
-        enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const std::string keys = "keyint=" + std::to_string(fps * gopSeconds) +
-                             ":min-keyint=" + std::to_string(fps * gopSeconds) + ":scenecut=0:bframes=0:log=0";
-    av_opt_set(enc->priv_data, "preset", preset.c_str(), 0);
-    av_opt_set(enc->priv_data, "x264-params", keys.c_str(), 0);
-    if (avcodec_open2(enc, codec, nullptr) < 0) {
-        avcodec_free_context(&enc);
-        avformat_free_context(out);
-        return -3;
-    }
-    AVStream* st = avformat_new_stream(out, nullptr);
-    avcodec_parameters_from_context(st->codecpar, enc);
-    st->time_base = enc->time_base;
-    if (startMs > 0) {
-        char when[64];
-        const time_t t = static_cast<time_t>(startMs / 1000);
-        struct tm tmv;
-        gmtime_r(&t, &tmv);
-        strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &tmv);
-        av_dict_set(&out->metadata, "creation_time", (std::string(when) + ".000000Z").c_str(), 0);
-    }
-    int r = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (r >= 0)
-        r = avformat_write_header(out, nullptr);
-    AVFrame* frame = av_frame_alloc();
-    frame->format = enc->pix_fmt;
-    frame->width = width;
-    frame->height = height;
-    av_frame_get_buffer(frame, 0);
-    AVPacket* pkt = av_packet_alloc();
-    int64_t keyBytes = 0, otherBytes = 0, keys_ = 0, others = 0;
-    auto drain = [&](AVFrame* f) {
-        avcodec_send_frame(enc, f);
-        while (avcodec_receive_packet(enc, pkt) == 0) {
-            if (pkt->flags & AV_PKT_FLAG_KEY) {
-                keyBytes += pkt->size;
-                ++keys_;
-            } else {
-                otherBytes += pkt->size;
-                ++others;
-            }
-            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
-            pkt->stream_index = st->index;
-            if (av_interleaved_write_frame(out, pkt) < 0)
-                r = -1;
-        }
-    };
+    TestClip clip;
+    clip.width = width;
+    clip.height = height;
+    clip.fps = fps;
+    clip.seconds = seconds;
+    clip.gopSeconds = gopSeconds;
+    clip.bitRate = bitRate;
+    clip.preset = preset;
+    clip.startMs = startMs;
     uint32_t seed = 0x2545f491u;
-    for (int i = 0; r >= 0 && i < fps * seconds; ++i) {
-        av_frame_make_writable(frame);
-        Fill(frame, *this, i, &seed);
-        frame->pts = i;
-        drain(frame);
-    }
-    if (r >= 0) {
-        drain(nullptr);
-        r = av_write_trailer(out);
-    }
-    keyKb = keys_ ? keyBytes / 1024.0 / keys_ : 0;
-    otherKb = others ? otherBytes / 1024.0 / others : 0;
-    av_packet_free(&pkt);
-    av_frame_free(&frame);
-    avcodec_free_context(&enc);
-    avio_closep(&out->pb);
-    avformat_free_context(out);
-    return r < 0 ? -4 : 0;
+    clip.draw = [this, &seed](AVFrame* frame, int index) { Fill(frame, *this, index, &seed); };
+    const int r = clip.Write(path);
+    keyKb = clip.keyKb;
+    otherKb = clip.otherKb;
+    return r;
 }

@@ -1,12 +1,12 @@
 #include "CLxFileDescList.h"
 #include "CameraClip.h"
 #include "LxPanel.h"
+#include "PanelHost.h"
 #include "PlayerTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -16,24 +16,6 @@ namespace
 
 constexpr int kFps = 25;
 constexpr int kFrameMs = 1000 / kFps;
-
-// Stands for the player's main window: the panel raises these two signals on it.
-class PictureHost : public QWidget
-{
-    Q_OBJECT
-public:
-    PictureHost()
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        play = new QWidget(this);
-        layout->addWidget(play);
-    }
-    QWidget* play;
-signals:
-    void onViewSel(int idv);
-    void onRightViewSel(int idv, QPoint pos);
-};
 
 struct Sample {
     qint64 ms;
@@ -68,7 +50,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_numbered; // 40 s of numbered pictures, key frame every 2 s, from 10:00
-    std::unique_ptr<PictureHost> m_window;
+    std::unique_ptr<PanelHost> m_window;
     LXHANDLE m_panel = nullptr;
     std::vector<std::unique_ptr<CLxFileDescList>> m_lists;
 };
@@ -96,7 +78,7 @@ void PanelPicturesTest::cleanup()
 
 void PanelPicturesTest::Show(QSize size, int views)
 {
-    m_window = std::make_unique<PictureHost>();
+    m_window = std::make_unique<PanelHost>();
     m_window->resize(size);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
