@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     printf("engine / decode alone         %.2f (target <= 1.30; %.2f against the unpaced decode)\n",
            engineCpu / decodeCpu, engineCpu / batchCpu);
     printf("pictures decoded / painted    %llu / %llu\n", (unsigned long long)decoded, (unsigned long long)painted);
-    printf("dropped: late / replaced      %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
+    printf("shown late / replaced unseen  %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
     printf("peak memory while playing     %.1f MB (%.1f MB above the start, %.1f MB per view)\n", rssPeak / 1024.0,
            (rssPeak - rssBefore) / 1024.0, (rssPeak - rssBefore) / 1024.0 / views);
     printf("seek to a wall-clock time     %.1f ms on average, %.1f ms at worst (target < 300)\n", sumSeek / seeks,

@@ -267,7 +267,8 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
         CameraClip clip;
         clip.width = p.width;
         clip.height = p.height;
-        clip.seconds = seconds + 8;
+        // Long enough that every view still plays when its turn to seek comes.
+        clip.seconds = seconds + 8 + kViews * 2;
         clip.bitRate = p.bitRate;
         clip.preset = "veryfast";
         clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();

@@ -964,7 +964,7 @@ void PlayerCore::SetHost(QWidget* host)
         return;
     }
     m_surface = new VideoSurface(host);
-    // A painted picture lets the player decode the next one.
+    // A painted picture lets the player post the next one.
     m_surface->Mailbox()->SetWake([weak = std::weak_ptr<PlayerShared>(m_shared)] {
         if (auto shared = weak.lock()) {
             // Only a player waiting for the paint is woken; one waiting for its picture's time sleeps on.
