@@ -43,7 +43,7 @@ int TestClip::Write(const std::string& path) const
     enc->time_base = AVRational{1, fps};
     enc->framerate = AVRational{fps, 1};
     enc->gop_size = fps * gopSeconds;
-    enc->max_b_frames = 0;
+    enc->max_b_frames = bFrames;
     enc->bit_rate = bitRate;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

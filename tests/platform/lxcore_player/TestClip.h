@@ -22,6 +22,7 @@ struct TestClip {
     // libx264 preset: "ultrafast" is quick to write; slower ones use CABAC and deblocking like cameras do.
     std::string preset = "ultrafast";
     int gopSeconds = 1;
+    int bFrames = 0;
     // When set, draws picture `index` into the YUV 4:2:0 frame instead of the grey block and texture.
     std::function<void(AVFrame* frame, int index)> draw;
     // Filled by Write: the mean sizes of key and other pictures.

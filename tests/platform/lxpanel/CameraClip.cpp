@@ -101,6 +101,7 @@ int CameraClip::Write(const std::string& path) const
     clip.fps = fps;
     clip.seconds = seconds;
     clip.gopSeconds = gopSeconds;
+    clip.bFrames = bFrames;
     clip.bitRate = bitRate;
     clip.preset = preset;
     clip.startMs = startMs;

@@ -12,6 +12,7 @@ struct CameraClip {
     int fps = 25;
     int seconds = 4;
     int gopSeconds = 2;
+    int bFrames = 0;
     int bitRate = 600000;
     // Noise amplitude in luma levels; 0 gives flat areas the encoder skips.
     int noise = 10;

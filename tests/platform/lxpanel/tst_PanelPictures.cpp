@@ -49,7 +49,8 @@ private:
     std::vector<Sample> Watch(int view, int ms) const;
 
     QTemporaryDir m_dir;
-    QString m_numbered; // 40 s of numbered pictures, key frame every 2 s, from 10:00
+    QString m_numbered;  // 40 s of numbered pictures, key frame every 2 s, from 10:00
+    QString m_numberedB; // the same with B-pictures
     std::unique_ptr<PanelHost> m_window;
     LXHANDLE m_panel = nullptr;
     std::vector<std::unique_ptr<CLxFileDescList>> m_lists;
@@ -65,6 +66,10 @@ void PanelPicturesTest::initTestCase()
     clip.noise = 6;
     clip.startMs = ClipStartMs(10);
     QCOMPARE(clip.Write(m_numbered.toStdString()), 0);
+    m_numberedB = m_dir.filePath("numbered_b.mp4");
+    clip.bFrames = 2;
+    clip.preset = "veryfast";
+    QCOMPARE(clip.Write(m_numberedB.toStdString()), 0);
 }
 
 void PanelPicturesTest::cleanup()
@@ -186,18 +191,22 @@ void PanelPicturesTest::showsPicturesInOrderAtEverySpeed()
 void PanelPicturesTest::seekLandsOnTheTargetPicture_data()
 {
     QTest::addColumn<int>("picture");
-    QTest::newRow("second picture") << 1;
-    QTest::newRow("just before a key frame") << 99;
-    QTest::newRow("a key frame") << 100;
-    QTest::newRow("inside a group") << 173;
-    QTest::newRow("near the end") << 949;
+    QTest::addColumn<bool>("bPictures");
+    QTest::newRow("second picture") << 1 << false;
+    QTest::newRow("just before a key frame") << 99 << false;
+    QTest::newRow("a key frame") << 100 << false;
+    QTest::newRow("inside a group") << 173 << false;
+    QTest::newRow("near the end") << 949 << false;
+    QTest::newRow("B-pictures, just before a key frame") << 99 << true;
+    QTest::newRow("B-pictures, inside a group") << 174 << true;
 }
 
 void PanelPicturesTest::seekLandsOnTheTargetPicture()
 {
     QFETCH(int, picture);
+    QFETCH(bool, bPictures);
     Show(QSize(640, 480), 1);
-    Play(0, m_numbered, ClipStartMs(10), 40000);
+    Play(0, bPictures ? m_numberedB : m_numbered, ClipStartMs(10), 40000);
     QTRY_VERIFY(ShownNumber(0) >= 0);
     QCOMPARE(LxPanelPause(m_panel, 0), 0);
     QCOMPARE(LxPanelSeekTime(m_panel, 0, TimeOf(ClipStartMs(10) + picture * kFrameMs), 1), 0);
