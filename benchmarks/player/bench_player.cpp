@@ -7,7 +7,8 @@
 //   bench_player [seconds per phase, default 30] [--no-1080] [--clip720 FILE] [--clip1080 FILE]
 //
 // A clip given on the command line is played in all 16 views instead of the made one. The decoding baseline and
-// each player phase run as processes of their own, so that each one's memory and CPU are its own.
+// each player phase run as processes of their own, side by side, so that each one's memory and CPU are its own
+// and both meet the same load from the rest of the machine.
 
 #include "CLxFileDescList.h"
 #include "CameraClip.h"
@@ -28,10 +29,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -111,6 +114,8 @@ void PacedDecode(const std::string& path, int seconds, std::atomic<long>* frames
 // Child process: the baseline of one phase. Reports "cpu <seconds> <pictures>".
 int RunBaseline(const QStringList& paths, int seconds, const QString& report)
 {
+    // About when the player's views start.
+    QThread::msleep(1000);
     std::atomic<long> frames{0};
     const double cpu0 = ProcessCpu();
     std::vector<std::thread> threads;
@@ -122,14 +127,12 @@ int RunBaseline(const QStringList& paths, int seconds, const QString& report)
     return 0;
 }
 
+// Runs the event loop as the program's own would, without polling.
 void Pump(int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Child process: the player's window plays the 16 clips for `seconds`, then each view seeks to a time while the
@@ -239,17 +242,22 @@ struct Phase {
     QString given; // a clip from the command line, or empty
 };
 
-// Runs a child phase of this program and returns its report.
-QStringList RunChild(const QStringList& args, const QString& report, int seconds)
+// Starts a child phase of this program, writing its report to `report`.
+std::unique_ptr<QProcess> StartChild(const QStringList& args, const QString& report)
 {
     QFile::remove(report);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(), args + QStringList{report});
-    if (!child.waitForFinished((seconds * 2 + 180) * 1000) || child.exitCode() != 0) {
-        child.kill();
-        child.waitForFinished();
+    auto child = std::make_unique<QProcess>();
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setStandardOutputFile(QProcess::nullDevice());
+    child->start(QCoreApplication::applicationFilePath(), args + QStringList{report});
+    return child;
+}
+
+QStringList FinishChild(QProcess* child, const QString& report, int seconds)
+{
+    if (!child->waitForFinished((seconds * 2 + 180) * 1000) || child->exitCode() != 0) {
+        child->kill();
+        child->waitForFinished();
         return {};
     }
     QFile in(report);
@@ -293,13 +301,18 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
         QFile::copy(paths.first(), paths[i]);
     fflush(stdout);
 
-    const QString report = QDir(folder).filePath(QStringLiteral("report.txt"));
+    // The baseline and the player run side by side, so that both meet the same load from the rest of the machine;
+    // the player's seeks come after the baseline has finished.
+    const QString baseReport = QDir(folder).filePath(QStringLiteral("baseline.txt"));
+    const QString playReport = QDir(folder).filePath(QStringLiteral("player.txt"));
     const QStringList common{QString::number(seconds), folder, p.name, QString::number(p.height)};
-    const QStringList base = RunChild(QStringList{QStringLiteral("--baseline")} + common, report, seconds);
+    auto playing = StartChild(QStringList{QStringLiteral("--play")} + common, playReport);
+    auto decoding = StartChild(QStringList{QStringLiteral("--baseline")} + common, baseReport);
+    const QStringList base = FinishChild(decoding.get(), baseReport, seconds);
+    const QStringList player = FinishChild(playing.get(), playReport, seconds);
     const QStringList baseCpu = base.value(0).split(' ');
     const double baseline = baseCpu.value(1).toDouble();
     printf("FFmpeg alone: %.1f s CPU for %s pictures\n", baseline, qPrintable(baseCpu.value(2)));
-    const QStringList player = RunChild(QStringList{QStringLiteral("--play")} + common, report, seconds);
     if (player.isEmpty()) {
         printf("the player phase failed\n");
         return;
