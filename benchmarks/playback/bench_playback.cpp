@@ -5,9 +5,9 @@
 //   bench_playback [views] [seconds]
 
 #include "CLxFileDescList.h"
+#include "CameraClip.h"
 #include "LxMedia.h"
 #include "LxPanel.h"
-#include "CameraClip.h"
 
 #include <QApplication>
 #include <QDateTime>

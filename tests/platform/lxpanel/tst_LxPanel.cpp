@@ -6,7 +6,6 @@
 #include "TestClip.h"
 
 #include <QElapsedTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
