@@ -1,7 +1,5 @@
 #include "CameraClip.h"
 
-#include "TestClip.h"
-
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -95,16 +93,7 @@ int CameraClip::ReadNumber(const uint32_t* rgb, int stride, int left, int top, i
 
 int CameraClip::Write(const std::string& path) const
 {
-    TestClip clip;
-    clip.width = width;
-    clip.height = height;
-    clip.fps = fps;
-    clip.seconds = seconds;
-    clip.gopSeconds = gopSeconds;
-    clip.bFrames = bFrames;
-    clip.bitRate = bitRate;
-    clip.preset = preset;
-    clip.startMs = startMs;
+    TestClip clip = *this;
     uint32_t seed = 0x2545f491u;
     clip.draw = [this, &seed](AVFrame* frame, int index) { Fill(frame, *this, index, &seed); };
     const int r = clip.Write(path);

@@ -1,33 +1,29 @@
 #pragma once
 
+#include "TestClip.h"
+
 #include <cstdint>
 #include <string>
 
-// Writes an H.264 clip that looks like a camera's to a decoder: a moving scene under sensor noise that
+// A TestClip that looks like a camera's to a decoder: a moving scene under sensor noise that
 // changes every block of every picture, and along the top a row of black and white cells that spell the
 // picture's number, so that a test can tell from a grabbed view which picture it shows.
-struct CameraClip {
-    int width = 320;
-    int height = 240;
-    int fps = 25;
-    int seconds = 4;
-    int gopSeconds = 2;
-    int bFrames = 0;
-    int bitRate = 600000;
+struct CameraClip : TestClip {
+    CameraClip()
+    {
+        seconds = 4;
+        gopSeconds = 2;
+        bitRate = 600000;
+    }
+
     // Noise amplitude in luma levels; 0 gives flat areas the encoder skips.
     int noise = 10;
     // A flat picture of this luma and chroma (no scene, no noise, no number cells) when flatY >= 0.
     int flatY = -1;
     int flatU = 128;
     int flatV = 128;
-    std::string preset = "ultrafast";
-    int64_t startMs = 0;
 
-    // Filled by Write: the mean sizes of key and other pictures.
-    mutable double keyKb = 0;
-    mutable double otherKb = 0;
-
-    // 0 or a negative code.
+    // 0 or a negative code. Hides TestClip::Write, which would draw its own pictures.
     int Write(const std::string& path) const;
 
     static constexpr int kNumberBits = 10;
