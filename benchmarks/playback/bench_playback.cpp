@@ -5,9 +5,9 @@
 //   bench_playback [views] [seconds]
 
 #include "CLxFileDescList.h"
+#include "CameraClip.h"
 #include "LxMedia.h"
 #include "LxPanel.h"
-#include "TestClip.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -106,13 +106,12 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const std::string clipPath = dir.filePath("bench.mp4").toStdString();
-    TestClip clip;
+    CameraClip clip;
     clip.width = 1280;
     clip.height = 720;
     clip.fps = 25;
     clip.seconds = seconds;
-    clip.detail = true;
-    clip.bitRate = 2000000;
+    clip.bitRate = 3000000;
     clip.preset = "veryfast";
     clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
     printf("writing a %d s 720p25 clip...\n", seconds);
@@ -224,7 +223,7 @@ int main(int argc, char** argv)
     printf("engine / decode alone         %.2f (target <= 1.30; %.2f against the unpaced decode)\n",
            engineCpu / decodeCpu, engineCpu / batchCpu);
     printf("pictures decoded / painted    %llu / %llu\n", (unsigned long long)decoded, (unsigned long long)painted);
-    printf("dropped: late / replaced      %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
+    printf("shown late / replaced unseen  %llu / %llu\n", (unsigned long long)late, (unsigned long long)replaced);
     printf("peak memory while playing     %.1f MB (%.1f MB above the start, %.1f MB per view)\n", rssPeak / 1024.0,
            (rssPeak - rssBefore) / 1024.0, (rssPeak - rssBefore) / 1024.0 / views);
     printf("seek to a wall-clock time     %.1f ms on average, %.1f ms at worst (target < 300)\n", sumSeek / seeks,

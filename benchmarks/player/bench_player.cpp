@@ -1,31 +1,40 @@
-// Drives NeltaPlayer's main window with 16 views of camera-like H.264 (720p25, then 1080p25) and prints, against
-// FFmpeg decoding the same 16 clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but
-// never painted, peak memory and the worst seek to a time; then the time to the first shown window against a
-// bare Qt widget, and the time to open and show a play list of 10 000 entries.
+// Drives NeltaPlayer's main window with 16 views of camera-like H.264 (720p25 at 3 Mbit/s, then 1080p25 at
+// 4 Mbit/s, sensor noise on every block, a key frame every 2 s) and prints, against FFmpeg decoding the same 16
+// clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, peak memory and
+// the worst seek to a time; then the time to the first shown window against a bare Qt widget, and the time to open
+// and show a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
 //
-//   bench_player [seconds per phase, default 30] [--no-1080]
+//   bench_player [seconds per phase, default 30] [--no-1080] [--clip720 FILE] [--clip1080 FILE]
+//
+// A clip given on the command line is played in all 16 views instead of the made one. The decoding baseline and
+// each player phase run as processes of their own, side by side, so that each one's memory and CPU are its own
+// and both meet the same load from the rest of the machine.
 
 #include "CLxFileDescList.h"
+#include "CameraClip.h"
 #include "LxMedia.h"
 #include "LxPlayerView.h"
 #include "MainWindow.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
-#include "TestClip.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 #include <vector>
@@ -36,6 +45,8 @@ extern "C" {
 
 namespace
 {
+
+constexpr int kViews = 16;
 
 double ProcessCpu()
 {
@@ -54,6 +65,21 @@ long StatusKb(const char* key)
         if (line.startsWith(key))
             return line.mid(int(strlen(key))).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+QStringList ClipPaths(const QString& folder, const QString& name)
+{
+    QStringList paths;
+    for (int i = 0; i < kViews; ++i)
+        paths << QDir(folder).filePath(QStringLiteral("%1_%2.mp4").arg(name).arg(i, 2, 10, QLatin1Char('0')));
+    return paths;
+}
+
+void Report(const QString& file, const QString& text)
+{
+    QFile out(file);
+    if (out.open(QIODevice::Append))
+        out.write(text.toUtf8());
 }
 
 // Baseline: one thread per clip decodes with FFmpeg alone, paced at 25 pictures a second, for `seconds`.
@@ -85,66 +111,47 @@ void PacedDecode(const std::string& path, int seconds, std::atomic<long>* frames
     LxMediaCloseInput(&fmt);
 }
 
-void Pump(int ms)
+// Child process: the baseline of one phase. Reports "cpu <seconds> <pictures>".
+int RunBaseline(const QStringList& paths, int seconds, const QString& report)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    // About when the player's views start.
+    QThread::msleep(1000);
+    std::atomic<long> frames{0};
+    const double cpu0 = ProcessCpu();
+    std::vector<std::thread> threads;
+    for (const QString& path : paths)
+        threads.emplace_back(PacedDecode, path.toStdString(), seconds, &frames);
+    for (std::thread& t : threads)
+        t.join();
+    Report(report, QStringLiteral("cpu %1 %2\n").arg(ProcessCpu() - cpu0).arg(frames.load()));
+    return 0;
 }
 
-struct Phase {
-    int width;
-    int height;
-    const char* name;
-};
-
-void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& folder)
+// Runs the event loop as the program's own would, without polling.
+void Pump(int ms)
 {
-    printf("\n== 16 views of %s (%dx%d, 25 fps, about 3 Mbit/s, moving detail)\n", p.name, p.width, p.height);
-    TestClip clip;
-    clip.width = p.width;
-    clip.height = p.height;
-    clip.fps = 25;
-    clip.seconds = seconds + 5;
-    clip.detail = true;
-    clip.bitRate = 3000000;
-    clip.preset = "veryfast";
-    clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
-    const std::string first = QDir(folder).filePath(QStringLiteral("%1_00.mp4").arg(p.name)).toStdString();
-    if (clip.Write(first) != 0) {
-        printf("cannot write the clip\n");
-        return;
-    }
-    QStringList paths{QString::fromStdString(first)};
-    for (int i = 1; i < 16; ++i) {
-        paths << QDir(folder).filePath(QStringLiteral("%1_%2.mp4").arg(p.name).arg(i, 2, 10, QLatin1Char('0')));
-        QFile::copy(paths.first(), paths.last());
-    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
-    std::atomic<long> frames{0};
-    double cpu0 = ProcessCpu();
-    {
-        std::vector<std::thread> threads;
-        for (const QString& path : paths)
-            threads.emplace_back(PacedDecode, path.toStdString(), seconds, &frames);
-        for (std::thread& t : threads)
-            t.join();
-    }
-    const double baseline = ProcessCpu() - cpu0;
-    printf("FFmpeg alone: %.1f s CPU for %ld pictures\n", baseline, frames.load());
-
+// Child process: the player's window plays the 16 clips for `seconds`, then each view seeks to a time while the
+// others play. Reports its figures as lines to print and "cpu <seconds>".
+int RunPlayer(const QStringList& paths, int seconds, int height, const QString& report)
+{
+    CPlayerConfig::GetInstance()->Load();
+    auto* window = new MainWindow();
+    window->show();
+    Pump(300);
     CPlayControler* pc = CPlayControler::GetInstance();
     const int before = window->findChild<PlayListWidget*>()->count();
     window->AddLocalPaths(paths, false);
     window->OnSplitWindow16Clicked();
+    Pump(300);
     const long rssBefore = StatusKb("VmRSS:");
-    // the view players live on across phases: count this phase's pictures only
     auto totals = [&](uint64_t* decoded, uint64_t* painted) {
         *decoded = *painted = 0;
-        for (int v = 0; v < 16; ++v) {
+        for (int v = 0; v < kViews; ++v) {
             LXHANDLE h = nullptr;
             LxPlayerStats st;
             if (pc->ViewGetPlayer(window->Panel(), v, &h) == 0 && LxPlayerGetStats(h, &st) == 0) {
@@ -153,39 +160,46 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
             }
         }
     };
-    uint64_t decoded0 = 0, painted0 = 0;
-    totals(&decoded0, &painted0);
-    cpu0 = ProcessCpu();
-    for (int v = 0; v < 16; ++v) {
+    const double cpu0 = ProcessCpu();
+    for (int v = 0; v < kViews; ++v) {
         pc->SetViewFile(v, nullptr);
         window->OpenRowInView(v, before + v);
     }
-    long peak = 0;
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < seconds * 1000) {
-        Pump(200);
-        peak = qMax(peak, StatusKb("VmRSS:"));
-    }
-    const double player = ProcessCpu() - cpu0;
+    Pump(seconds * 1000);
+    const double cpu = ProcessCpu() - cpu0;
+    // Pictures still on their way to the screen when counting stops are not counted as lost: count after they
+    // had the time to be painted, with the views paused.
+    for (int v = 0; v < kViews; ++v)
+        pc->Pause(window->Panel(), v);
+    const qint64 playedMs = wall.elapsed();
+    Pump(300);
     uint64_t decoded = 0, painted = 0;
     totals(&decoded, &painted);
-    decoded -= decoded0;
-    painted -= painted0;
-    printf("player: %.1f s CPU, ratio %.2f (aim <= 1.3)\n", player, baseline > 0 ? player / baseline : 0.0);
-    printf("pictures decoded %llu, painted %llu, never painted %llu (aim 0)\n", (unsigned long long)decoded,
-           (unsigned long long)painted, (unsigned long long)(decoded > painted ? decoded - painted : 0));
-    printf("painted %.1f pictures a second per view (real time: 25)\n", painted / 16.0 / (wall.elapsed() / 1000.0));
-    printf("peak memory %.0f MB (%.0f MB before the views opened)\n", peak / 1024.0, rssBefore / 1024.0);
+    QString out;
+    out += QStringLiteral("player: %1 s CPU\n").arg(cpu, 0, 'f', 1);
+    out += QStringLiteral("pictures decoded %1, painted %2, never painted %3 (aim 0)\n")
+               .arg(decoded)
+               .arg(painted)
+               .arg(decoded > painted ? decoded - painted : 0);
+    out += QStringLiteral("painted %1 pictures a second per view (real time: 25)\n")
+               .arg(painted / double(kViews) / (playedMs / 1000.0), 0, 'f', 1);
+    for (int v = 0; v < kViews; ++v)
+        pc->Resume(window->Panel(), v);
+    const long playingPeak = StatusKb("VmHWM:");
 
+    // One view at a time, the others playing; the group of pictures before the target is decoded from its key
+    // frame, and just before the next key frame is the worst case.
     double worst = 0;
-    for (int v = 0; v < 16; ++v) {
+    QString seeks;
+    for (int v = 0; v < kViews; ++v) {
         CLxFile* f = nullptr;
         pc->GetViewFile(v, &f);
         if (!f)
             continue;
         CLxTime target = f->timeS;
-        target.Add(int64_t(2 + v % 5) * 1000);
+        target.Add(int64_t(1 + v % 5) * 1000 + 960);
         QElapsedTimer t;
         t.start();
         pc->SeekTime(window->Panel(), v, f->kind, target);
@@ -195,13 +209,129 @@ void RunPhase(MainWindow* window, const Phase& p, int seconds, const QString& fo
             if (pc->GetPlaybackTime(window->Panel(), v, f->kind, &now) == 0 &&
                 qAbs(CLxTime::GetTimeSpan(now, target)) < 200)
                 break;
+            QThread::usleep(300);
         }
         worst = qMax(worst, double(t.nsecsElapsed()) / 1e6);
+        seeks += QStringLiteral(" %1").arg(t.nsecsElapsed() / 1e6, 0, 'f', 0);
+        Pump(1500);
     }
-    printf("worst seek to a time %.0f ms (aim < 100 ms)\n", worst);
-    for (int v = 0; v < 16; ++v)
+    out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
+               .arg(worst, 0, 'f', 0)
+               .arg(height > 720 ? 150 : 100);
+    out += QStringLiteral("each seek, ms:%1\n").arg(seeks);
+    out += QStringLiteral("peak memory %1 MB over the whole process, seeks included; %2 MB before the seeks, %3 MB "
+                          "before the views opened (aim < %4 MB)\n")
+               .arg(StatusKb("VmHWM:") / 1024.0, 0, 'f', 0)
+               .arg(playingPeak / 1024.0, 0, 'f', 0)
+               .arg(rssBefore / 1024.0, 0, 'f', 0)
+               .arg(height > 720 ? 500 : 300);
+    out += QStringLiteral("cpu %1\n").arg(cpu);
+    Report(report, out);
+    for (int v = 0; v < kViews; ++v)
         window->StopView(v);
     Pump(300);
+    delete window;
+    return 0;
+}
+
+struct Phase {
+    int width;
+    int height;
+    int bitRate;
+    QString name;
+    QString given; // a clip from the command line, or empty
+};
+
+// Starts a child phase of this program, writing its report to `report`.
+std::unique_ptr<QProcess> StartChild(const QStringList& args, const QString& report)
+{
+    QFile::remove(report);
+    auto child = std::make_unique<QProcess>();
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setStandardOutputFile(QProcess::nullDevice());
+    child->start(QCoreApplication::applicationFilePath(), args + QStringList{report});
+    return child;
+}
+
+QStringList FinishChild(QProcess* child, const QString& report, int seconds)
+{
+    if (!child->waitForFinished((seconds * 2 + 180) * 1000) || child->exitCode() != 0) {
+        child->kill();
+        child->waitForFinished();
+        return {};
+    }
+    QFile in(report);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void RunPhase(const Phase& p, int seconds, const QString& folder)
+{
+    const QStringList paths = ClipPaths(folder, p.name);
+    if (p.given.isEmpty()) {
+        printf("\n== 16 views of %s (%dx%d, 25 fps, %.0f Mbit/s, sensor noise, key frame every 2 s)\n",
+               qPrintable(p.name), p.width, p.height, p.bitRate / 1e6);
+        CameraClip clip;
+        clip.width = p.width;
+        clip.height = p.height;
+        // Long enough that every view still plays when its turn to seek comes.
+        clip.seconds = seconds + 8 + kViews * 2;
+        clip.bitRate = p.bitRate;
+        clip.preset = "veryfast";
+        clip.startMs = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).toMSecsSinceEpoch();
+        const int r = clip.Write(paths.first().toStdString());
+        if (r != 0) {
+            printf("cannot write the clip (%d)\n", r);
+            return;
+        }
+        // A skipped 16x16 block costs about one bit; noise on every block costs tens of bits each.
+        const double blocks = ((p.width + 15) / 16) * ((p.height + 15) / 16);
+        printf("clip: key frames %.1f KB, P-pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb, clip.otherKb,
+               clip.otherKb * 8192 / blocks);
+    } else {
+        printf("\n== 16 views of %s\n", qPrintable(p.given));
+        QFile::remove(paths.first());
+        if (!QFile::copy(p.given, paths.first())) {
+            printf("cannot read the clip\n");
+            return;
+        }
+    }
+    for (int i = 1; i < kViews; ++i)
+        QFile::copy(paths.first(), paths[i]);
+    fflush(stdout);
+
+    // The baseline and the player run side by side, so that both meet the same load from the rest of the machine;
+    // the player's seeks come after the baseline has finished.
+    const QString baseReport = QDir(folder).filePath(QStringLiteral("baseline.txt"));
+    const QString playReport = QDir(folder).filePath(QStringLiteral("player.txt"));
+    const QStringList common{QString::number(seconds), folder, p.name, QString::number(p.height)};
+    auto playing = StartChild(QStringList{QStringLiteral("--play")} + common, playReport);
+    auto decoding = StartChild(QStringList{QStringLiteral("--baseline")} + common, baseReport);
+    const QStringList base = FinishChild(decoding.get(), baseReport, seconds);
+    const QStringList player = FinishChild(playing.get(), playReport, seconds);
+    const QStringList baseCpu = base.value(0).split(' ');
+    const double baseline = baseCpu.value(1).toDouble();
+    printf("FFmpeg alone: %.1f s CPU for %s pictures\n", baseline, qPrintable(baseCpu.value(2)));
+    if (player.isEmpty()) {
+        printf("the player phase failed\n");
+        return;
+    }
+    double cpu = 0, painted = 0;
+    for (const QString& line : player) {
+        if (line.startsWith(QLatin1String("cpu ")))
+            cpu = line.mid(4).toDouble();
+        else
+            printf("%s\n", qPrintable(line));
+        if (line.startsWith(QLatin1String("pictures decoded")))
+            painted = line.section(QLatin1String("painted "), 1, 1).section(',', 0, 0).toDouble();
+    }
+    // When the machine cannot keep up the player skips pictures and spends less: compare per picture as well.
+    const double basePictures = baseCpu.value(2).toDouble();
+    printf("=> CPU ratio %.2f against FFmpeg alone; per picture shown %.2f (aim <= 1.15)\n",
+           baseline > 0 ? cpu / baseline : 0.0,
+           baseline > 0 && painted > 0 && basePictures > 0 ? (cpu / painted) / (baseline / basePictures) : 0.0);
+    fflush(stdout);
 }
 
 } // namespace
@@ -214,10 +344,25 @@ int main(int argc, char** argv)
     sinceStart.start();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    const QStringList args = app.arguments();
+    // Child phases: --baseline|--play seconds folder name height report
+    if (args.size() == 7 && (args[1] == QLatin1String("--baseline") || args[1] == QLatin1String("--play"))) {
+        const QStringList paths = ClipPaths(args[3], args[4]);
+        if (args[1] == QLatin1String("--baseline"))
+            return RunBaseline(paths, args[2].toInt(), args[6]);
+        return RunPlayer(paths, args[2].toInt(), args[5].toInt(), args[6]);
+    }
     const int seconds = argc > 1 && argv[1][0] != '-' ? qBound(3, atoi(argv[1]), 600) : 30;
-    const bool fullHd = !app.arguments().contains(QStringLiteral("--no-1080"));
+    const bool fullHd = !args.contains(QStringLiteral("--no-1080"));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    auto option = [&](const char* name) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at > 0 && at + 1 < args.size() ? QFileInfo(args[at + 1]).absoluteFilePath() : QString();
+    };
+    RunPhase({1280, 720, 3000000, QStringLiteral("720p"), option("--clip720")}, seconds, dir.path());
+    if (fullHd)
+        RunPhase({1920, 1080, 4000000, QStringLiteral("1080p"), option("--clip1080")}, seconds, dir.path());
 
     // first shown window: a bare widget, then the player's window
     QElapsedTimer t;
@@ -235,11 +380,6 @@ int main(int argc, char** argv)
     window->show();
     QApplication::processEvents();
     const double playerMs = t.nsecsElapsed() / 1e6;
-
-    RunPhase(window, {1280, 720, "720p"}, seconds, dir.path());
-    if (fullHd)
-        RunPhase(window, {1920, 1080, "1080p"}, seconds, dir.path());
-
     printf("\n== start-up\nfirst shown window: player %.1f ms, bare Qt widget %.1f ms, ratio %.2f (aim <= 1.3)\n",
            playerMs, bareMs, bareMs > 0 ? playerMs / bareMs : 0.0);
 

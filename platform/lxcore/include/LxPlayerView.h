@@ -34,7 +34,7 @@ int LxPlayerSetBackground(LXHANDLE player, const QColor& color);
 struct LxPlayerStats {
     uint64_t decoded = 0;  // video pictures decoded
     uint64_t shown = 0;    // pictures handed to the painter
-    uint64_t late = 0;     // pictures skipped because they were late
+    uint64_t late = 0;     // pictures shown late (later ones are then skipped before decoding)
     uint64_t replaced = 0; // pictures replaced before the painter took them
     uint64_t painted = 0;  // pictures painted
 };

@@ -2,6 +2,8 @@
 
 #include "LxCoreDefs.h"
 
+#include <cstdlib>
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -35,10 +37,17 @@ QSize FitPicture(const AVFrame* frame, QSize target, int mode, float ratio)
 
 FrameScaler::~FrameScaler()
 {
-    sws_freeContext(m_direct);
-    sws_freeContext(m_shrink);
-    sws_freeContext(m_convert);
-    av_frame_free(&m_mid);
+    sws_freeContext(m_sws);
+}
+
+QImage FrameScaler::AlignedImage(QSize size)
+{
+    constexpr int kAlign = 64;
+    const int stride = (size.width() * 4 + kAlign - 1) / kAlign * kAlign;
+    auto* data = static_cast<uchar*>(std::aligned_alloc(kAlign, static_cast<size_t>(stride) * (size.height() + 1)));
+    if (!data)
+        return QImage();
+    return QImage(data, size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
 }
 
 QImage FrameScaler::Render(const AVFrame* frame, QSize size, int flags, QImage* pool, int poolSize)
@@ -46,55 +55,29 @@ QImage FrameScaler::Render(const AVFrame* frame, QSize size, int flags, QImage* 
     if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
         return QImage();
     QImage* slot = nullptr;
+    // An empty slot is free too: isDetached() is false for a null image.
     for (int i = 0; i < poolSize; ++i) {
         if (pool[i].size() == size && pool[i].isDetached()) {
             slot = &pool[i];
             break;
         }
-        if (!slot && pool[i].isDetached())
+        if (!slot && (pool[i].isNull() || pool[i].isDetached()))
             slot = &pool[i];
     }
     QImage fresh;
     QImage& image = slot ? *slot : fresh;
     if (image.size() != size)
-        image = QImage(size, QImage::Format_RGB32);
+        image = AlignedImage(size);
     if (image.isNull())
         return QImage();
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                 size.width(), size.height(), AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+    if (!m_sws)
+        return QImage();
+    // bits() of an image nobody else holds writes in place, without a copy.
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
     int lines[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-
-    const auto format = static_cast<AVPixelFormat>(frame->format);
-    const bool planar420 = format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
-    const bool shrink = size.width() < frame->width && size.height() < frame->height;
-    if (!planar420 || !shrink) {
-        m_direct = sws_getCachedContext(m_direct, frame->width, frame->height, format, size.width(), size.height(),
-                                        AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
-        if (!m_direct)
-            return QImage();
-        sws_scale(m_direct, frame->data, frame->linesize, 0, frame->height, dst, lines);
-        return image;
-    }
-    if (!m_mid || m_mid->width != size.width() || m_mid->height != size.height() || m_mid->format != format) {
-        av_frame_free(&m_mid);
-        m_mid = av_frame_alloc();
-        if (!m_mid)
-            return QImage();
-        m_mid->width = size.width();
-        m_mid->height = size.height();
-        m_mid->format = format;
-        if (av_frame_get_buffer(m_mid, 0) < 0) {
-            av_frame_free(&m_mid);
-            return QImage();
-        }
-    }
-    m_shrink = sws_getCachedContext(m_shrink, frame->width, frame->height, format, size.width(), size.height(), format,
-                                    flags, nullptr, nullptr, nullptr);
-    m_convert = sws_getCachedContext(m_convert, size.width(), size.height(), format, size.width(), size.height(),
-                                     AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!m_shrink || !m_convert)
-        return QImage();
-    sws_scale(m_shrink, frame->data, frame->linesize, 0, frame->height, m_mid->data, m_mid->linesize);
-    sws_scale(m_convert, m_mid->data, m_mid->linesize, 0, size.height(), dst, lines);
+    sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, lines);
     return image;
 }
 

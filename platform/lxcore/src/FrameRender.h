@@ -14,8 +14,9 @@ namespace lxcore
 
 // The size a picture takes in a window of size target under a display scale mode.
 QSize FitPicture(const AVFrame* frame, QSize target, int mode, float ratio);
-// Converts (and scales) decoded pictures to RGB32 images, reusing its conversion state between calls. A picture
-// made smaller is first scaled in its own YUV format and then converted at the new size: cheaper than both at once.
+// Converts and scales decoded pictures to RGB32 images in one pass, reusing its conversion state between calls.
+// Lines start on 64-byte boundaries and every buffer has a spare line, so the scaler's vector code neither slows
+// down on odd widths nor writes past the picture.
 class FrameScaler
 {
 public:
@@ -27,11 +28,10 @@ public:
     // With a pool, an image of it that nobody else holds any more is written again instead of a new one.
     QImage Render(const AVFrame* frame, QSize size, int flags, QImage* pool = nullptr, int poolSize = 0);
 
+    static QImage AlignedImage(QSize size);
+
 private:
-    SwsContext* m_direct = nullptr;
-    SwsContext* m_shrink = nullptr;
-    SwsContext* m_convert = nullptr;
-    AVFrame* m_mid = nullptr;
+    SwsContext* m_sws = nullptr;
 };
 
 } // namespace lxcore

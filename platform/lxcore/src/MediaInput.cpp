@@ -37,6 +37,8 @@ MediaInput::~MediaInput()
 
 void MediaInput::Close()
 {
+    avcodec_free_context(&m_retiring);
+    m_handOver = false;
     avcodec_free_context(&m_videoCtx);
     avcodec_free_context(&m_audioCtx);
     av_packet_free(&m_packet);
@@ -158,6 +160,13 @@ MediaInput::Result MediaInput::Next()
     if (!m_fmt)
         return Error;
     for (;;) {
+        if (m_retiring) {
+            if (avcodec_receive_frame(m_retiring, m_frame) == 0) {
+                m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
+                return Video;
+            }
+            avcodec_free_context(&m_retiring);
+        }
         int r = avcodec_receive_frame(m_videoCtx, m_frame);
         if (r == 0) {
             m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
@@ -189,6 +198,8 @@ MediaInput::Result MediaInput::Next()
         if (r < 0)
             return Error;
         if (m_packet->stream_index == m_videoIndex) {
+            if (m_handOver && (m_packet->flags & AV_PKT_FLAG_KEY))
+                HandOverAtKey();
             r = avcodec_send_packet(m_videoCtx, m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
             (void)r;
@@ -210,10 +221,46 @@ int MediaInput::SeekMs(int64_t relMs)
     if (r < 0)
         r = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(m_videoCtx);
+    avcodec_free_context(&m_retiring);
+    m_handOverKeySeen = false;
     if (m_audioCtx)
         avcodec_flush_buffers(m_audioCtx);
     m_draining = false;
     return r < 0 ? -1 : 0;
+}
+
+int MediaInput::DecodeFastUntilNextKey(int threads)
+{
+    if (!m_videoCtx)
+        return -1;
+    AVCodecContext* fast = nullptr;
+    if (OpenDecoder(m_videoIndex, &fast, threads) != 0)
+        return -1;
+    fast->skip_frame = m_videoCtx->skip_frame;
+    avcodec_free_context(&m_videoCtx);
+    avcodec_free_context(&m_retiring);
+    m_videoCtx = fast;
+    m_handOver = true;
+    m_handOverKeySeen = false;
+    return 0;
+}
+
+void MediaInput::HandOverAtKey()
+{
+    // The key frame a seek lands on still belongs to the catch-up.
+    if (!m_handOverKeySeen) {
+        m_handOverKeySeen = true;
+        return;
+    }
+    AVCodecContext* one = nullptr;
+    if (OpenDecoder(m_videoIndex, &one, 1) != 0)
+        return;
+    one->skip_frame = m_videoCtx->skip_frame;
+    avcodec_free_context(&m_retiring);
+    avcodec_send_packet(m_videoCtx, nullptr);
+    m_retiring = m_videoCtx;
+    m_videoCtx = one;
+    m_handOver = false;
 }
 
 } // namespace lxcore

@@ -51,6 +51,10 @@ public:
     AVCodecContext* VideoCodec() const { return m_videoCtx; }
     // Decodes only key frames and frames others refer to; for fast play.
     void SkipNonReference(bool on);
+    // Decodes with frame threads until the key frame after the next one the demuxer meets, then with one thread
+    // again; called before a seek, the catch-up from the key frame to the target runs at the machine's speed.
+    int DecodeFastUntilNextKey(int threads);
+    bool CatchingUp() const { return m_handOver || m_retiring; }
 
     int64_t DurationMs() const { return m_durationMs; }
     // Wall-clock start written in the source itself (.orv tags or creation time), 0 when unknown.
@@ -63,12 +67,17 @@ private:
     int OpenDecoder(int index, AVCodecContext** ctx, int threads);
     static std::string OpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
+    void HandOverAtKey();
 
     static int Interrupted(void* stop);
 
     AVFormatContext* m_fmt = nullptr;
     AVCodecContext* m_videoCtx = nullptr;
     AVCodecContext* m_audioCtx = nullptr;
+    // The frame-threaded decoder a hand-over retired: its last pictures come out before the new decoder's.
+    AVCodecContext* m_retiring = nullptr;
+    bool m_handOver = false;
+    bool m_handOverKeySeen = false;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;

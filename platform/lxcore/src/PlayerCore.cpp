@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 
@@ -33,15 +34,45 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// A picture later than this is skipped; far later than the second limit, the clock starts again from it.
+// A picture later than this counts as late; far later than the second limit, the clock starts again from it.
 constexpr int64_t kLateMs = 120;
 constexpr int64_t kResyncMs = 1000;
+// Behind the clock by more than these, pictures nothing refers to, then all but key frames, are left undecoded
+// until the player has caught up: what the view cannot show in time is skipped before decoding, not after.
+constexpr int64_t kSkipNonRefMs = 80;
+constexpr int64_t kSkipNonKeyMs = 400;
+// How long a picture waits for the one before it to be painted before it is posted anyway.
+constexpr int kPaintWaitMs = 1000;
 // How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
 constexpr int kStopWaitMs = 3000;
 
 int64_t NowEpochMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Frame threads for seeks share one budget of the machine's cores: each thread holds pictures of its own, so
+// sixteen views seeking at once must not each start eight.
+std::atomic<int> g_catchUpThreads{-1};
+
+int TakeCatchUpThreads()
+{
+    int budget = g_catchUpThreads.load();
+    if (budget < 0) {
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        g_catchUpThreads.compare_exchange_strong(budget, qBound(2, cores, 8));
+        budget = g_catchUpThreads.load();
+    }
+    while (budget >= 2 && !g_catchUpThreads.compare_exchange_weak(budget, 0)) {
+    }
+    return budget >= 2 ? budget : 0;
+}
+
+void ReturnCatchUpThreads(int* threads)
+{
+    if (*threads > 0)
+        g_catchUpThreads.fetch_add(*threads);
+    *threads = 0;
 }
 
 double SpeedFactor(int code)
@@ -92,6 +123,7 @@ struct PlayerShared {
     AVFrame* last = nullptr;
 
     std::shared_ptr<FrameMailbox> mailbox;
+    bool waitingPaint = false;
     bool listen = false;
     int volume = 50;
     std::shared_ptr<AudioSink> audio;
@@ -123,7 +155,11 @@ public:
         : m_sp(std::move(shared)), s(*m_sp), m_tok(std::move(token))
     {
     }
-    ~Worker() { swr_free(&m_swr); }
+    ~Worker()
+    {
+        ReturnCatchUpThreads(&m_catchUp);
+        swr_free(&m_swr);
+    }
 
     void Run();
 
@@ -135,6 +171,9 @@ private:
     void OnAudio(const std::shared_ptr<AudioSink>& audio);
     void Deliver(const AVFrame* frame);
     void MarkEnded(bool failed);
+    bool WaitPainted();
+    void SetSkip(int level);
+    void AdjustSkip(int64_t lateMs, int speed, bool keyFrame);
 
     std::shared_ptr<PlayerShared> m_sp;
     PlayerShared& s;
@@ -150,7 +189,10 @@ private:
     bool m_needAnchor = true;
     int64_t m_skipUntil = -1;
     bool m_forceShow = false;
-    int m_lastSpeed = 1;
+    // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.
+    int m_skipLevel = 0;
+    // Frame threads taken from the budget for a seek's catch-up, returned when the input is back on one thread.
+    int m_catchUp = 0;
     FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
@@ -221,6 +263,7 @@ bool Worker::OpenItem(int index, bool announce)
     m_needAnchor = true;
     m_forceShow = true;
     m_skipUntil = -1;
+    m_skipLevel = 0;
     if (announce)
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.fileStarted)
@@ -311,9 +354,10 @@ void Worker::Deliver(const AVFrame* frame)
     if (!mailbox)
         return;
     QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
-    // Area averaging is both the cheapest and the cleanest way down to a third of the size or less.
+    // One pass from the decoder's format straight to the view's size. Down to a third or less, two-tap filtering
+    // samples no more of the picture than taking the nearest pixel does, and costs half again as much.
     const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    QImage image = m_scaler.Render(frame, size, small ? SWS_AREA : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    QImage image = m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -341,7 +385,6 @@ void Worker::OnVideo()
         stepping = s.step;
         speed = s.speed;
     }
-    bool show = true;
     if (!m_live && !m_forceShow && !stepping) {
         const auto now = Clock::now();
         if (m_needAnchor) {
@@ -353,19 +396,22 @@ void Worker::OnVideo()
             m_anchor + std::chrono::microseconds(static_cast<int64_t>((ms - m_anchorMs) * 1000.0 / SpeedFactor(speed)));
         std::unique_lock<std::mutex> lk(s.m);
         bool interrupted = s.cv.wait_until(lk, due, [&] { return m_tok->stop.load() || s.CommandPending(); });
-        if (interrupted)
+        // A seek or stop leaves this picture behind; a pause or a new speed shows it now, as it is decoded already.
+        if (interrupted && (m_tok->stop || s.seekWall >= 0 || s.seekUriPending))
             return;
         lk.unlock();
         const int64_t lateMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count();
-        if (lateMs > kResyncMs) {
+        // A decoded picture is shown even when late; the skip level keeps the next ones from being late.
+        if (lateMs > kResyncMs)
             m_needAnchor = true;
-        } else if (lateMs > kLateMs) {
+        if (lateMs > kLateMs)
             s.counters.late++;
-            show = false;
-        }
+        AdjustSkip(lateMs, speed, frame->key_frame);
     } else {
         m_needAnchor = true;
     }
+    if (!WaitPainted())
+        return;
     {
         std::lock_guard<std::mutex> lk(s.m);
         s.posWall = wall;
@@ -382,8 +428,57 @@ void Worker::OnVideo()
         }
     }
     m_forceShow = false;
-    if (show)
-        Deliver(frame);
+    Deliver(frame);
+}
+
+// A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted
+// long before the next is due, and then nothing waits here.
+bool Worker::WaitPainted()
+{
+    if (m_live)
+        return true;
+    std::unique_lock<std::mutex> lk(s.m);
+    std::shared_ptr<FrameMailbox> mailbox = s.mailbox;
+    if (!mailbox || mailbox->Ready())
+        return true;
+    auto command = [&] { return m_tok->stop.load() || s.seekWall >= 0 || s.seekUriPending; };
+    s.waitingPaint = true;
+    s.cv.wait_for(lk, std::chrono::milliseconds(kPaintWaitMs), [&] { return command() || mailbox->Ready(); });
+    s.waitingPaint = false;
+    return !command();
+}
+
+void Worker::SetSkip(int level)
+{
+    m_skipLevel = level;
+    if (AVCodecContext* c = m_in->VideoCodec())
+        c->skip_frame = level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+void Worker::AdjustSkip(int64_t lateMs, int speed, bool keyFrame)
+{
+    std::shared_ptr<FrameMailbox> mailbox;
+    {
+        std::lock_guard<std::mutex> lk(s.m);
+        mailbox = s.mailbox;
+    }
+    int level = 0;
+    // From twice the speed on, half as late already skips to the next key frame: many pictures are behind.
+    const int64_t nonKeyMs = speed >= 2 ? kSkipNonKeyMs / 2 : kSkipNonKeyMs;
+    if (lateMs > nonKeyMs || (mailbox && !mailbox->Visible()))
+        level = 2;
+    else if (lateMs > kSkipNonRefMs || speed >= 8)
+        level = 1;
+    // Packets already inside a frame-threaded decoder were skipped at the old level: stay at the level that
+    // keeps references whole.
+    const AVCodecContext* c = m_in->VideoCodec();
+    if (level == 2 && c && c->active_thread_type == FF_THREAD_FRAME)
+        level = 1;
+    // Only a key frame ends the skipping of all others: the pictures after it refer to nothing skipped.
+    if (level < m_skipLevel && m_skipLevel == 2 && !keyFrame)
+        return;
+    if (level != m_skipLevel)
+        SetSkip(level);
 }
 
 void Worker::OnAudio(const std::shared_ptr<AudioSink>& audio)
@@ -460,6 +555,15 @@ void Worker::Run()
                 continue;
             }
             int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in->DurationMs()));
+            // The pictures from the key frame up to the target are decoded by frame threads, as fast as the
+            // machine allows; steady play goes back to one thread at the next key frame.
+            ReturnCatchUpThreads(&m_catchUp);
+            if (rel > 0) {
+                m_catchUp = TakeCatchUpThreads();
+                if (m_catchUp > 0 && m_in->DecodeFastUntilNextKey(m_catchUp) != 0)
+                    ReturnCatchUpThreads(&m_catchUp);
+            }
+            SetSkip(0);
             m_in->SeekMs(rel);
             m_skipUntil = rel;
             m_forceShow = true;
@@ -487,12 +591,13 @@ void Worker::Run()
         std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
         lk.unlock();
 
-        if (speed != m_lastSpeed) {
-            m_in->SkipNonReference(speed >= 8);
-            m_lastSpeed = speed;
-        }
         m_in->EnableAudio(audio != nullptr);
         MediaInput::Result r = m_in->Next();
+        if (m_catchUp > 0 && !m_in->CatchingUp()) {
+            ReturnCatchUpThreads(&m_catchUp);
+            // The frame threads' pictures and tables were freed in their own heaps: give the pages back.
+            malloc_trim(0);
+        }
         if (m_tok->stop)
             break;
         if (r == MediaInput::Video)
@@ -865,6 +970,15 @@ void PlayerCore::SetHost(QWidget* host)
         return;
     }
     m_surface = new VideoSurface(host);
+    // A painted picture lets the player post the next one.
+    m_surface->Mailbox()->SetWake([weak = std::weak_ptr<PlayerShared>(m_shared)] {
+        if (auto shared = weak.lock()) {
+            // Only a player waiting for the paint is woken; one waiting for its picture's time sleeps on.
+            std::lock_guard<std::mutex> lk(shared->m);
+            if (shared->waitingPaint)
+                shared->cv.notify_all();
+        }
+    });
     std::lock_guard<std::mutex> lk(m_shared->m);
     m_shared->mailbox = m_surface->Mailbox();
 }

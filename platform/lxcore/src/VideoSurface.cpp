@@ -15,6 +15,7 @@ VideoSurface::VideoSurface(QWidget* host) : QWidget(host), m_mailbox(std::make_s
         host->installEventFilter(this);
     FollowHost();
     show();
+    m_mailbox->SetVisible(isVisible());
 }
 
 VideoSurface::~VideoSurface()
@@ -33,6 +34,7 @@ void VideoSurface::SetHost(QWidget* host)
         host->installEventFilter(this);
     FollowHost();
     show();
+    m_mailbox->SetVisible(isVisible());
 }
 
 void VideoSurface::SetBackground(const QColor& color)
@@ -45,6 +47,8 @@ void VideoSurface::Clear()
 {
     m_mailbox->Take();
     m_image = QImage();
+    m_fresh = false;
+    m_mailbox->Done(false);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     update();
 }
@@ -62,6 +66,7 @@ bool VideoSurface::event(QEvent* e)
         QImage image = m_mailbox->Take();
         if (!image.isNull()) {
             m_image = std::move(image);
+            m_fresh = true;
             // With a picture the surface paints every pixel itself, so what lies below need not be painted.
             setAttribute(Qt::WA_OpaquePaintEvent, true);
             update();
@@ -92,9 +97,22 @@ void VideoSurface::paintEvent(QPaintEvent*)
     }
     p.drawImage(target.topLeft(), m_image);
     p.end();
-    m_mailbox->painted.fetch_add(1, std::memory_order_relaxed);
+    if (m_fresh) {
+        m_fresh = false;
+        m_mailbox->Done(true);
+    }
     if (m_drawn)
         m_drawn();
+}
+
+void VideoSurface::showEvent(QShowEvent*)
+{
+    m_mailbox->SetVisible(true);
+}
+
+void VideoSurface::hideEvent(QHideEvent*)
+{
+    m_mailbox->SetVisible(false);
 }
 
 } // namespace lxcore

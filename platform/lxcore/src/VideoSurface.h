@@ -32,12 +32,16 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void FollowHost();
 
     std::shared_ptr<FrameMailbox> m_mailbox;
     QImage m_image;
+    // The picture in m_image has not been painted yet.
+    bool m_fresh = false;
     QColor m_background = Qt::black;
     std::function<void()> m_drawn;
 };

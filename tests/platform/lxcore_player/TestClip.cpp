@@ -17,11 +17,18 @@ extern "C" {
 namespace
 {
 
-// Encodes one frame (null: the rest) and writes what the encoder gives back.
-void Encode(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, const AVStream* st, AVFormatContext* out)
+// Encodes one frame (null: the rest) and writes what the encoder gives back; bytes and pictures, when given,
+// count key pictures at [1] and the others at [0].
+void Encode(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, const AVStream* st, AVFormatContext* out,
+            int64_t* bytes = nullptr, int64_t* pictures = nullptr)
 {
     avcodec_send_frame(enc, frame);
     while (avcodec_receive_packet(enc, pkt) == 0) {
+        if (bytes && pictures) {
+            const int key = (pkt->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
+            bytes[key] += pkt->size;
+            ++pictures[key];
+        }
         av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
         pkt->stream_index = st->index;
         av_interleaved_write_frame(out, pkt);
@@ -62,14 +69,16 @@ int TestClip::Write(const std::string& path) const
     enc->pix_fmt = AV_PIX_FMT_YUV420P;
     enc->time_base = AVRational{1, fps};
     enc->framerate = AVRational{fps, 1};
-    enc->gop_size = fps;
-    enc->max_b_frames = 0;
+    enc->gop_size = fps * gopSeconds;
+    enc->max_b_frames = bFrames;
     enc->bit_rate = bitRate;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::string(codec->name) == "libx264") {
         av_opt_set(enc->priv_data, "preset", preset.c_str(), 0);
-        av_opt_set(enc->priv_data, "x264-params", "keyint=25:min-keyint=25:scenecut=0", 0);
+        const std::string keys = std::to_string(fps * gopSeconds);
+        av_opt_set(enc->priv_data, "x264-params",
+                   ("keyint=" + keys + ":min-keyint=" + keys + ":scenecut=0:log=0").c_str(), 0);
     }
     if (avcodec_open2(enc, codec, nullptr) < 0) {
         avcodec_free_context(&enc);
@@ -96,9 +105,16 @@ int TestClip::Write(const std::string& path) const
     frame->height = height;
     av_frame_get_buffer(frame, 0);
     AVPacket* pkt = av_packet_alloc();
-    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out); };
+    int64_t bytes[2] = {0, 0}, pictures[2] = {0, 0};
+    auto drain = [&](AVFrame* f) { Encode(enc, f, pkt, st, out, bytes, pictures); };
     for (int i = 0; r >= 0 && i < fps * seconds; ++i) {
         av_frame_make_writable(frame);
+        if (draw) {
+            draw(frame, i);
+            frame->pts = i;
+            drain(frame);
+            continue;
+        }
         const int grey = GreyOfSecond(i / fps);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -122,6 +138,8 @@ int TestClip::Write(const std::string& path) const
         drain(nullptr);
         r = av_write_trailer(out);
     }
+    keyKb = pictures[1] ? bytes[1] / 1024.0 / pictures[1] : 0;
+    otherKb = pictures[0] ? bytes[0] / 1024.0 / pictures[0] : 0;
     av_packet_free(&pkt);
     av_frame_free(&frame);
     avcodec_free_context(&enc);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+struct AVFrame;
 
 // Writes a synthetic H.264 clip (MPEG-4 part 2 where libx264 is missing) for the player tests: one key
 // frame per second, and a grey block whose level tells the second the picture belongs to (GreyOfSecond).
@@ -18,6 +21,13 @@ struct TestClip {
     int bitRate = 400000;
     // libx264 preset: "ultrafast" is quick to write; slower ones use CABAC and deblocking like cameras do.
     std::string preset = "ultrafast";
+    int gopSeconds = 1;
+    int bFrames = 0;
+    // When set, draws picture `index` into the YUV 4:2:0 frame instead of the grey block and texture.
+    std::function<void(AVFrame* frame, int index)> draw;
+    // Filled by Write: the mean sizes of key and other pictures.
+    mutable double keyKb = 0;
+    mutable double otherKb = 0;
 
     // 0 or a negative code.
     int Write(const std::string& path) const;

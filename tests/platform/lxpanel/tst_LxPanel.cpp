@@ -1,39 +1,21 @@
 #include "CLxFileDescList.h"
 #include "CLxString.h"
 #include "LxPanel.h"
+#include "PanelHost.h"
 #include "PlayerTestSupport.h"
 #include "TestClip.h"
 
-#include <QElapsedTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
 
-// Stands for the player's main window: the panel raises these two signals on it.
-class HostWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    HostWindow()
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        play = new QWidget(this);
-        layout->addWidget(play);
-        resize(1280, 720);
-    }
-    QWidget* play;
-signals:
-    void onViewSel(int idv);
-    void onRightViewSel(int idv, QPoint pos);
-};
+using HostWindow = PanelHost;
 
 class LxPanelTest : public QObject
 {

@@ -1,0 +1,293 @@
+#include "CLxFileDescList.h"
+#include "CameraClip.h"
+#include "LxPanel.h"
+#include "PanelHost.h"
+#include "PlayerTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int kFps = 25;
+constexpr int kFrameMs = 1000 / kFps;
+
+struct Sample {
+    qint64 ms;
+    int number;
+};
+
+} // namespace
+
+// What the views paint: numbered pictures in order and on time at every speed, a seek that lands on the picture
+// asked for, and views of any size drawn without stray pixels.
+class PanelPicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void showsPicturesInOrderAtEverySpeed_data();
+    void showsPicturesInOrderAtEverySpeed();
+    void seekLandsOnTheTargetPicture_data();
+    void seekLandsOnTheTargetPicture();
+    void drawsViewsWithoutNoise_data();
+    void drawsViewsWithoutNoise();
+
+private:
+    void Show(QSize size, int views);
+    void Play(int view, const QString& path, int64_t startMs, int64_t lengthMs);
+    QRect PictureRect(int view) const;
+    int ShownNumber(int view) const;
+    std::vector<Sample> Watch(int view, int ms) const;
+
+    QTemporaryDir m_dir;
+    QString m_numbered;  // 40 s of numbered pictures, key frame every 2 s, from 10:00
+    QString m_numberedB; // the same with B-pictures
+    std::unique_ptr<PanelHost> m_window;
+    LXHANDLE m_panel = nullptr;
+    std::vector<std::unique_ptr<CLxFileDescList>> m_lists;
+};
+
+void PanelPicturesTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_numbered = m_dir.filePath("numbered.mp4");
+    CameraClip clip;
+    clip.seconds = 40;
+    clip.noise = 6;
+    clip.startMs = ClipStartMs(10);
+    QCOMPARE(clip.Write(m_numbered.toStdString()), 0);
+    m_numberedB = m_dir.filePath("numbered_b.mp4");
+    clip.bFrames = 2;
+    clip.preset = "veryfast";
+    QCOMPARE(clip.Write(m_numberedB.toStdString()), 0);
+}
+
+void PanelPicturesTest::cleanup()
+{
+    if (m_panel)
+        QCOMPARE(LxPanelDelete(m_panel), 0);
+    m_panel = nullptr;
+    m_window.reset();
+    m_lists.clear();
+}
+
+void PanelPicturesTest::Show(QSize size, int views)
+{
+    m_window = std::make_unique<PanelHost>();
+    m_window->resize(size);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE(m_window->play->size(), size);
+    QCOMPARE(LxPanelCreate(&m_panel, reinterpret_cast<LXHANDLE>(m_window->play->winId()), 16, 16, 0), 0);
+    QCOMPARE(LxPanelViewNum(m_panel, views), 0);
+}
+
+void PanelPicturesTest::Play(int view, const QString& path, int64_t startMs, int64_t lengthMs)
+{
+    auto list = std::make_unique<CLxFileDescList>();
+    auto* d = new CLxFileDesc(LocalRecordingUri(path, "mp4").c_str());
+    d->SetTimeS(TimeOf(startMs));
+    d->SetTimeE(TimeOf(startMs + lengthMs));
+    list->Add(d);
+    QCOMPARE(LxPanelViewOpenFile(m_panel, view, list.get()), 0);
+    QCOMPARE(LxPanelSetFilePlayMode(m_panel, view, LXPLAYMODE_SINGLE), 0);
+    QCOMPARE(LxPanelViewStart(m_panel, view), 0);
+    m_lists.push_back(std::move(list));
+}
+
+QRect PanelPicturesTest::PictureRect(int view) const
+{
+    // The panel is the play widget's child, its views are the panel's children in the order of their numbers,
+    // and each view has a one-pixel border around its picture.
+    QWidget* play = m_window->play;
+    QWidget* panel = play->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).value(0);
+    if (!panel)
+        return QRect();
+    QList<QWidget*> views;
+    for (QWidget* v : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (v->isVisible())
+            views << v;
+    if (view >= views.size())
+        return QRect();
+    return QRect(panel->mapTo(play, views[view]->geometry().topLeft()), views[view]->size()).adjusted(1, 1, -1, -1);
+}
+
+int PanelPicturesTest::ShownNumber(int view) const
+{
+    const QRect r = PictureRect(view);
+    const QImage shot = m_window->play->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    return CameraClip::ReadNumber(reinterpret_cast<const uint32_t*>(shot.constBits()), shot.bytesPerLine() / 4, 0, 0,
+                                  shot.width(), shot.height());
+}
+
+std::vector<Sample> PanelPicturesTest::Watch(int view, int ms) const
+{
+    std::vector<Sample> samples;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 at = clock.elapsed();
+        const int number = ShownNumber(view);
+        if (number >= 0 && (samples.empty() || samples.back().number != number))
+            samples.push_back({at, number});
+        QTest::qWait(3);
+    }
+    return samples;
+}
+
+void PanelPicturesTest::showsPicturesInOrderAtEverySpeed_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1x") << 1 << 1.0;
+    QTest::newRow("2x") << 2 << 2.0;
+    QTest::newRow("4x") << 4 << 4.0;
+    QTest::newRow("8x") << 8 << 8.0;
+    QTest::newRow("16x") << 16 << 16.0;
+    QTest::newRow("1/2") << -2 << 0.5;
+    QTest::newRow("1/4") << -4 << 0.25;
+    QTest::newRow("1/8") << -8 << 0.125;
+    QTest::newRow("1/16") << -16 << 0.0625;
+}
+
+void PanelPicturesTest::showsPicturesInOrderAtEverySpeed()
+{
+    QFETCH(int, speed);
+    QFETCH(double, factor);
+    Show(QSize(640, 480), 1);
+    QCOMPARE(LxPanelSetSpeed(m_panel, 0, speed), 0);
+    Play(0, m_numbered, ClipStartMs(10), 40000);
+    QTRY_VERIFY(ShownNumber(0) >= 0);
+    const std::vector<Sample> samples = Watch(0, 1600);
+    QVERIFY(samples.size() >= 2);
+    // Picture n is due at anchor + n / rate: how far each sample is behind that schedule must stay within the
+    // sampling and painting delay, and no picture may come early.
+    const double rate = kFps * factor / 1000.0;
+    double least = 1e9, most = -1e9;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (i > 0)
+            QVERIFY2(samples[i].number > samples[i - 1].number,
+                     qPrintable(QString("picture %1 after %2").arg(samples[i].number).arg(samples[i - 1].number)));
+        const double behind = samples[i].ms * rate - samples[i].number;
+        least = qMin(least, behind);
+        most = qMax(most, behind);
+    }
+    const double allowed = 4 + kFps * factor * 0.3;
+    QVERIFY2(most - least <= allowed,
+             qPrintable(QString("pictures drift by %1 from their times (allowed %2)").arg(most - least).arg(allowed)));
+}
+
+void PanelPicturesTest::seekLandsOnTheTargetPicture_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<bool>("bPictures");
+    QTest::newRow("second picture") << 1 << false;
+    QTest::newRow("just before a key frame") << 99 << false;
+    QTest::newRow("a key frame") << 100 << false;
+    QTest::newRow("inside a group") << 173 << false;
+    QTest::newRow("near the end") << 949 << false;
+    QTest::newRow("B-pictures, just before a key frame") << 99 << true;
+    QTest::newRow("B-pictures, inside a group") << 174 << true;
+}
+
+void PanelPicturesTest::seekLandsOnTheTargetPicture()
+{
+    QFETCH(int, picture);
+    QFETCH(bool, bPictures);
+    Show(QSize(640, 480), 1);
+    Play(0, bPictures ? m_numberedB : m_numbered, ClipStartMs(10), 40000);
+    QTRY_VERIFY(ShownNumber(0) >= 0);
+    QCOMPARE(LxPanelPause(m_panel, 0), 0);
+    QCOMPARE(LxPanelSeekTime(m_panel, 0, TimeOf(ClipStartMs(10) + picture * kFrameMs), 1), 0);
+    QTRY_COMPARE(ShownNumber(0), picture);
+    unsigned state = 0;
+    QCOMPARE(LxPanelGetState(m_panel, 0, &state), 0);
+    QVERIFY(state & LXSTATE_PAUSED);
+
+    // Playing on from there crosses the next key frame, where decoding goes back to one thread: every picture
+    // stays whole and in order.
+    QCOMPARE(LxPanelResume(m_panel, 0), 0);
+    QElapsedTimer clock;
+    clock.start();
+    int last = picture;
+    while (clock.elapsed() < 1400 && last < 999) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const int number = ShownNumber(0);
+        QVERIFY2(number >= last, qPrintable(QString("picture %1 after %2").arg(number).arg(last)));
+        last = number;
+        QTest::qWait(5);
+    }
+    QVERIFY(last > picture || picture >= 975);
+}
+
+void PanelPicturesTest::drawsViewsWithoutNoise_data()
+{
+    QTest::addColumn<QSize>("host");
+    QTest::addColumn<int>("views");
+    QTest::addColumn<QSize>("clip");
+    // Odd view widths, and pictures whose decoded lines are padded past their width.
+    QTest::newRow("16 views, odd widths") << QSize(1283, 723) << 16 << QSize(320, 240);
+    QTest::newRow("16 views, padded lines") << QSize(1285, 725) << 16 << QSize(330, 186);
+    QTest::newRow("4 views, padded lines") << QSize(967, 543) << 4 << QSize(330, 186);
+    QTest::newRow("one view, odd width") << QSize(641, 361) << 1 << QSize(1280, 720);
+}
+
+void PanelPicturesTest::drawsViewsWithoutNoise()
+{
+    QFETCH(QSize, host);
+    QFETCH(int, views);
+    QFETCH(QSize, clip);
+    const QString path = m_dir.filePath(QString("flat_%1x%2.mp4").arg(clip.width()).arg(clip.height()));
+    if (!QFile::exists(path)) {
+        CameraClip flat;
+        flat.width = clip.width();
+        flat.height = clip.height();
+        flat.seconds = 2;
+        flat.flatY = 110;
+        flat.flatU = 80;
+        flat.flatV = 180;
+        QCOMPARE(flat.Write(path.toStdString()), 0);
+    }
+    Show(host, views);
+    for (int v = 0; v < views; ++v)
+        Play(v, path, ClipStartMs(11), 2000);
+    for (int v = 0; v < views; ++v) {
+        LXHANDLE player = nullptr;
+        QCOMPARE(LxPanelViewGetPlayer(m_panel, v, &player), 0);
+        LxPlayerStats stats;
+        QTRY_VERIFY(LxPlayerGetStats(player, &stats) == 0 && stats.painted > 0);
+    }
+    const QImage shot = m_window->play->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int v = 0; v < views; ++v) {
+        const QRect r = PictureRect(v);
+        QVERIFY(r.width() > 8 && r.height() > 8);
+        const QRgb flat = shot.pixel(r.center());
+        QVERIFY(qRed(flat) > qGreen(flat) + 40);
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const QRgb px = shot.pixel(x, y);
+                const int off = qMax(qAbs(qRed(px) - qRed(flat)),
+                                     qMax(qAbs(qGreen(px) - qGreen(flat)), qAbs(qBlue(px) - qBlue(flat))));
+                if (off > 12)
+                    QFAIL(qPrintable(QString("view %1 (%2 wide): column %3 of its picture is off by %4")
+                                         .arg(v)
+                                         .arg(r.width())
+                                         .arg(x - r.left())
+                                         .arg(off)));
+            }
+    }
+}
+
+QTEST_MAIN(PanelPicturesTest)
+#include "tst_PanelPictures.moc"
