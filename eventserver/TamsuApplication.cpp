@@ -130,8 +130,7 @@ void TamsuApplication::StartAtLaunch(bool portValid)
     if (portValid)
         StartServer();
     else
-        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::InitServer", "the port in %s is not a port number",
-                          SettingsFile);
+        NELTA_LOG(NELTA_DBG_ERROR, "the port in %s is not a port number", SettingsFile);
 
     // The message says what really happened.
     if (m_server)

@@ -38,8 +38,7 @@ void TamsuApplication::StartServer()
     QSettings settings(SettingsPath(), QSettings::IniFormat);
     const TamsuLimits limits = TamsuSettings::ReadLimits(settings);
     if (!limits.valid) {
-        NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::StartServer",
-                          "MaxDevNum or MaxPicDays in %s lies outside 0..65535", SettingsFile);
+        NELTA_LOG(NELTA_DBG_ERROR, "MaxDevNum or MaxPicDays in %s lies outside 0..65535", SettingsFile);
         m_server = 0;
         return;
     }
@@ -104,7 +103,7 @@ void TamsuApplication::SaveConfig()
         TamsuSettings::WriteTexts(settings, t);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            NeltaDBG_Printf_f(0x7fff, 1, "TamsuApplication::SaveConfig", "cannot write %s", SettingsFile);
+            NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", SettingsFile);
             ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K2356_Fail"), QSystemTrayIcon::Critical, ErrorMs);
             return;
         }

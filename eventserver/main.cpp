@@ -17,14 +17,14 @@ int main(int argc, char** argv)
 {
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     CrashHandlerStart crashHandler(QFileInfo(program).absolutePath(), CrashReportFolder::EventServer, [] {
-        NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+        NELTA_LOG(NELTA_DBG_ERROR, "!!!!!!!!!!!====>~~Start crashpad failed using default");
         CrashCoreDump();
     });
     NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"));
     LxSEInitialize(nullptr);
-    NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_TRACE);
     NeltaUtility::initLanguage();
     QDir::setCurrent(NeltaUtility::GetModuleFileInformations());
     LoadStyleSheet();

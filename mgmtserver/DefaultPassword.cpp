@@ -18,9 +18,9 @@ int LoadDefaultPassword(const QString& settingsFile)
     QString clear;
     if (cipherText.isEmpty() || !NeltaUtility::DecryptStringEx(cipherText, clear) || clear.isEmpty()) {
         LxSSetDefaultPassword(nullptr);
-        NeltaDBG_Printf_f(0x7fff, 1, "LoadDefaultPassword",
-                          cipherText.isEmpty() ? "no default password set: the default account stays disabled"
-                                               : "default password unreadable: the default account stays disabled");
+        NELTA_LOG(NELTA_DBG_ERROR, cipherText.isEmpty()
+                                       ? "no default password set: the default account stays disabled"
+                                       : "default password unreadable: the default account stays disabled");
         return -1;
     }
     QByteArray local = clear.toLocal8Bit();

@@ -231,8 +231,7 @@ void PgConfig::OnBtnExportCetificationClicked()
     // The whole path goes over: a path cut to a fixed buffer would name another file.
     const QByteArray local = QFile::encodeName(path);
     if (LxSExportCertification(handle, local.constData()) != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, "OnBtnExportCetificationClicked", "certificate not written: %s",
-                          local.constData());
+        NELTA_LOG(NELTA_DBG_ERROR, "certificate not written: %s", local.constData());
         ShowWriteFailure(QObject::tr("file_not_written").arg(QDir::toNativeSeparators(path)));
     }
 }

@@ -64,7 +64,7 @@ bool ServerUtility::LoadLanguage(const QString& name)
 void ServerUtility::SetRunAtStartup(bool on)
 {
     if (!LxSys::SetRunAtLogOn(QCoreApplication::applicationName(), QCoreApplication::applicationFilePath(), on))
-        NeltaDBG_Printf_f(0x7fff, 1, "SetRunAtStartup", "autostart entry not %s", on ? "written" : "removed");
+        NELTA_LOG(NELTA_DBG_ERROR, "autostart entry not %s", on ? "written" : "removed");
 }
 
 bool ServerUtility::IsRunAtStartup()

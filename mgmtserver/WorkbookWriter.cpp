@@ -94,6 +94,6 @@ bool ExportModelToExcel(const QString& path, QStandardItemModel* model)
     }
     ok = ok && writer.SaveAndQuit(path);
     if (!ok)
-        NeltaDBG_Printf_f(0x7fff, 1, "ExportModelToExcel", "workbook not written: %s", qUtf8Printable(path));
+        NELTA_LOG(NELTA_DBG_ERROR, "workbook not written: %s", qUtf8Printable(path));
     return ok;
 }

@@ -18,7 +18,7 @@ namespace
 // Without the crash handler, fatal signals still leave a report, in the working directory at start.
 void InstallCrashFallback(const QByteArray& folder)
 {
-    NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+    NELTA_LOG(NELTA_DBG_ERROR, "!!!!!!!!!!!====>~~Start crashpad failed using default");
     CrashCoreDumpSetFolder(folder.constData());
     CrashCoreDump();
 }
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     CrashHandlerStart crashHandler(dir, CrashReportFolder::ManagementServer,
                                    [startFolder] { InstallCrashFallback(startFolder); });
     LxSInitialize();
-    NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_TRACE);
     NeltaDBG_CaptureQtMessages();
 
     QApplication app(argc, argv);

@@ -6,7 +6,7 @@
 #include "LxCore.h"
 #include "LxFSBase.h"
 
-#include "PlayerLog.h"
+#include "NeltaDebug.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ int CLxDownload::Start()
 {
     if (IsRunning())
         return LXERR_BUSY;
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::Start", "download start");
+    NELTA_LOG(NELTA_DBG_DETAIL, "download start");
     CLxString range;
     m_start.BuildISO8601(&range);
     CLxString source(m_url);
@@ -69,7 +69,7 @@ int CLxDownload::Start()
     }
     if (*LxDownloadGetFileName(m_handle))
         m_fileName.Copy(LxDownloadGetFileName(m_handle));
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::Start", "thread start");
+    NELTA_LOG(NELTA_DBG_DETAIL, "thread start");
     r = ThreadStart();
     if (r != 0)
         CloseEngine();
@@ -99,15 +99,13 @@ int CLxDownload::ThreadProc()
 
 int CLxDownload::QryProgress()
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "start");
+    NELTA_LOG(NELTA_DBG_DETAIL, "start");
     while (IsRunning()) {
         LxDownloadGetProgress(m_handle, &m_state, &m_error, &m_progress);
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_TRACE, "CLxDownload::QryProgress", "state = %d, error = %d, progress = %d",
-                          int(m_state), m_error, int(m_progress));
+        NELTA_LOG(NELTA_DBG_TRACE, "state = %d, error = %d, progress = %d", int(m_state), m_error, int(m_progress));
         if (m_state & LXDOWNLOAD_FINISHED) {
             const unsigned result = m_error == 0 ? kCutSuccess : m_error == LXERR_DISKFULL ? kCutDiskFull : kCutFailed;
-            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "stop, result = %d",
-                              int(result));
+            NELTA_LOG(NELTA_DBG_DETAIL, "stop, result = %d", int(result));
             signalQueue.Commit(this, result, nullptr, nullptr);
             break;
         }
@@ -115,7 +113,7 @@ int CLxDownload::QryProgress()
         if (GetMessage(&msg, kWatchMs) == 0)
             delete msg;
     }
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CLxDownload::QryProgress", "end");
+    NELTA_LOG(NELTA_DBG_DETAIL, "end");
     return 0;
 }
 
@@ -136,7 +134,7 @@ void CDownloadManager::SetMaxRunning(int count)
 int CDownloadManager::AddTask(CLxDownload** task, const CLxFile* source, const CLxString& folder, unsigned format,
                               CLxObject* receiver, LxSignalProc member)
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::AddTask", "task added");
+    NELTA_LOG(NELTA_DBG_DETAIL, "task added");
     if (task)
         *task = nullptr;
     if (!source)
@@ -175,7 +173,7 @@ void CDownloadManager::DetachListenerEverywhere(CLxObject* receiver, LxSignalPro
 
 int CDownloadManager::StartNextTask()
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::StartNextTask", "next task");
+    NELTA_LOG(NELTA_DBG_DETAIL, "next task");
     // A start that fails at once is reported here and the loop goes on: the queue never recurses.
     int failed = 0;
     while (int(m_running.size()) < m_maxRunning) {
@@ -190,8 +188,7 @@ int CDownloadManager::StartNextTask()
             return 0;
         }
         failed = r;
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CDownloadManager::StartNextTask", "engine start failed: %d",
-                          r);
+        NELTA_LOG(NELTA_DBG_ERROR, "engine start failed: %d", r);
         t->Commit(kCutFailed);
     }
     return LXERR_QUEUEFULL;
@@ -225,7 +222,7 @@ void CDownloadManager::TakeResults()
 
 void CDownloadManager::Finish(CLxDownload* task, unsigned result)
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "CDownloadManager::Finish", "task done");
+    NELTA_LOG(NELTA_DBG_DETAIL, "task done");
     auto it = std::find_if(m_running.begin(), m_running.end(), [task](const auto& t) { return t.get() == task; });
     if (it == m_running.end())
         return;

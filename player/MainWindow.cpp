@@ -9,10 +9,10 @@
 #include "LxBase.h"
 #include "LxCore.h"
 #include "MainWindowForm.h"
+#include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
-#include "PlayerLog.h"
 #include "PlayerRules.h"
 #include "Setting.h"
 #include "WindowDragger.h"
@@ -136,7 +136,7 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         CPlayerConfig::FromLocal8Bit(event->fileDesc->GetURI(), url);
         emit window->onHandoffFile(view, url);
     } else if (code == LXEVENT_LOGIN_RESULT) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::PanelCallback", "login result");
+        NELTA_LOG(NELTA_DBG_DETAIL, "login result");
         const auto* login = static_cast<const CLxStreamLogin*>(param1);
         const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
         if (view < 0)

@@ -10,9 +10,9 @@
 #include "LxBase.h"
 #include "LxCoreDefs.h"
 #include "MainWindowForm.h"
+#include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayerConfig.h"
-#include "PlayerLog.h"
 #include "PlayerText.h"
 
 namespace
@@ -232,8 +232,7 @@ void MainWindow::LocateGlobalTime(int idv)
 {
     CLxFile* e = ViewEntry(idv);
     if (!e) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::LocateGlobalTime", "view %d plays no file",
-                          idv);
+        NELTA_LOG(NELTA_DBG_NOTICE, "view %d plays no file", idv);
         return;
     }
     CLxTime now;
@@ -247,8 +246,7 @@ void MainWindow::LocateGlobalTime(int idv)
     CLxTime t(chosen.date().year(), chosen.date().month(), chosen.date().day(), chosen.time().hour(),
               chosen.time().minute(), chosen.time().second());
     CLxString text;
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::LocateGlobalTime", "seek to %s",
-                      t.ToString(&text, false));
+    NELTA_LOG(NELTA_DBG_DETAIL, "seek to %s", t.ToString(&text, false));
     SeekViewTo(idv, t);
 }
 
@@ -256,8 +254,7 @@ void MainWindow::LocateTimeStamp(int idv)
 {
     CLxFile* e = ViewEntry(idv);
     if (!e) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::LocateTimeStamp", "view %d plays no file",
-                          idv);
+        NELTA_LOG(NELTA_DBG_NOTICE, "view %d plays no file", idv);
         return;
     }
     LocateByTimeStamp dialog(this);
@@ -269,8 +266,7 @@ void MainWindow::LocateTimeStamp(int idv)
     CLxTime t = e->timeS;
     t.Add(int64_t(seconds) * 1000);
     CLxString text;
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::LocateTimeStamp", "seek to %s",
-                      t.ToString(&text, false));
+    NELTA_LOG(NELTA_DBG_DETAIL, "seek to %s", t.ToString(&text, false));
     SeekViewTo(idv, t);
 }
 

@@ -1,5 +1,5 @@
 #include "MainWindow.h"
-#include "PlayerLog.h"
+#include "NeltaDebug.h"
 
 #include "CLxFile.h"
 #include "CLxFileDesc.h"
@@ -82,8 +82,7 @@ void MainWindow::OnFileFailed(int view, QString url, QString reason)
     const QString text = tr("cannot_play").arg(name, reason);
     if (PlayerViewState* state = CPlayControler::GetInstance()->View(view))
         state->failed = true;
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "MainWindow::OnFileFailed", "view %d, row %d: %s", view, row,
-                      text.toLocal8Bit().constData());
+    NELTA_LOG(NELTA_DBG_WARNING, "view %d, row %d: %s", view, row, text.toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
         ui->labelFileInfo->setText(text);
     m_pendingNotices << text;
@@ -112,8 +111,7 @@ void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
     state->retry = attempt;
     state->retryDelayMs = delayMs;
     state->restored = false;
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "MainWindow::OnStreamLost", "view %d, %s", view,
-                      StreamText(view).toLocal8Bit().constData());
+    NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
         UpdateInfoLine(view);
 }

@@ -10,12 +10,12 @@
 #include "LxBase.h"
 #include "LxRecord.h"
 #include "MainWindowForm.h"
+#include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
-#include "PlayerLog.h"
-#include "PlayerText.h"
 #include "PlayerRules.h"
+#include "PlayerText.h"
 
 #include <memory>
 
@@ -268,8 +268,7 @@ void MainWindow::AddToPlayList(CLxFileDescList* list)
     ui->m_playfileList->setCurrentRow(row);
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN) {
-            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::AddToPlayList", "view %d gets %d entries",
-                              v, int(added.GetCount()));
+            NELTA_LOG(NELTA_DBG_DETAIL, "view %d gets %d entries", v, int(added.GetCount()));
             pc->AddFile(m_panel, v, &added);
         }
     if (m_playAfterAdd) {
@@ -381,8 +380,7 @@ void MainWindow::on_m_playfileList_customContextMenuRequested(QPoint pos)
     if (m_selectedItems.size() == 1) {
         const CLxFile* f = RowEntry(ui->m_playfileList->row(m_selectedItems.first()));
         if (!f) {
-            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING,
-                              "MainWindow::on_m_playfileList_customContextMenuRequested", "a row without entry");
+            NELTA_LOG(NELTA_DBG_WARNING, "a row without entry");
             return;
         }
         openSource = f->flags & kLxFileFlagLocal;
@@ -492,7 +490,6 @@ int MainWindow::ClearRowPlayState(int idv)
     if (row < 0)
         return -1;
     ui->m_playfileList->SetItemFlag(row, unsigned(idv), false);
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::ClearRowPlayState", "view %d leaves row %d", idv,
-                      row);
+    NELTA_LOG(NELTA_DBG_DETAIL, "view %d leaves row %d", idv, row);
     return 0;
 }

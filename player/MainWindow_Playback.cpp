@@ -4,11 +4,11 @@
 #include "LxBase.h"
 #include "LxCoreDefs.h"
 #include "MainWindowForm.h"
+#include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerRules.h"
-#include "PlayerLog.h"
 #include "PlayerText.h"
 
 namespace
@@ -151,8 +151,7 @@ int MainWindow::OpenRowInView(int view, int row)
     }
     if (r != 0) {
         // Why each entry failed comes as its own event; the view stays as it was.
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_NOTICE, "MainWindow::OpenRowInView", "view %d cannot open row %d (%d)", view,
-                          row, r);
+        NELTA_LOG(NELTA_DBG_NOTICE, "view %d cannot open row %d (%d)", view, row, r);
         return r;
     }
     FinishRowOpen(view, row, e->kind);
@@ -564,8 +563,7 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
     CPlayerConfig::ToLocal8Bit(url, local, sizeof local);
     ClearRowPlayState(view);
     const int row = FindRowByUrl(local);
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::OnPlayfileHandoff", "view %d row %d url %s", view,
-                      row, RedactUrl(local).constData());
+    NELTA_LOG(NELTA_DBG_DETAIL, "view %d row %d url %s", view, row, RedactUrl(local).constData());
     if (row >= 0) {
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
         ui->m_playfileList->SetItemUnplayable(row, QString());
@@ -574,8 +572,7 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
     CLxFile* e = nullptr;
     pc->FindFile(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData(), local, &e);
     if (!e) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "MainWindow::OnPlayfileHandoff",
-                          "view %d: no list entry for %s", view, RedactUrl(local).constData());
+        NELTA_LOG(NELTA_DBG_WARNING, "view %d: no list entry for %s", view, RedactUrl(local).constData());
         StopView(view);
         return;
     }
@@ -589,8 +586,7 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
 
 void MainWindow::OnLoginResult(int view, QString url, uint error)
 {
-    NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_DETAIL, "MainWindow::OnLoginResult", "view %d error %d", view,
-                      int(error));
+    NELTA_LOG(NELTA_DBG_DETAIL, "view %d error %d", view, int(error));
     if (error != 0) {
         StopView(view);
         // the operator learns why the view stayed dark

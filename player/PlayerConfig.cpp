@@ -1,5 +1,5 @@
 #include "PlayerConfig.h"
-#include "PlayerLog.h"
+#include "NeltaDebug.h"
 
 #include "LxSysShell.h"
 
@@ -208,8 +208,7 @@ bool CPlayerConfig::InstallLanguage(const QString& displayName)
         auto* translator = new QTranslator(qApp);
         if (translator->load(file))
             return translator;
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::InstallLanguage", "cannot load %s",
-                          qUtf8Printable(file));
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot load %s", qUtf8Printable(file));
         delete translator;
         return nullptr;
     };

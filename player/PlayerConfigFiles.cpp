@@ -1,6 +1,6 @@
+#include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayerConfig.h"
-#include "PlayerLog.h"
 
 #include "CLxList.h"
 #include "CLxXmlNode.h"
@@ -78,23 +78,23 @@ CLxXmlNode* ReadXml(const QString& path, CLxXmlNode* doc, FileKind kind)
 {
     QFile file(QDir::fromNativeSeparators(path));
     if (!file.exists()) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_INFO, "ReadXml", "no file %s yet", qUtf8Printable(path));
+        NELTA_LOG(NELTA_DBG_INFO, "no file %s yet", qUtf8Printable(path));
         return nullptr;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "ReadXml", "cannot open %s", qUtf8Printable(path));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot open %s", qUtf8Printable(path));
         return nullptr;
     }
     const qint64 size = file.size();
     const QByteArray bytes = file.readAll();
     if (bytes.size() < size) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "ReadXml", "cannot read %s", qUtf8Printable(path));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot read %s", qUtf8Printable(path));
         return nullptr;
     }
     CLxXmlNode* root = doc->ParseXml(bytes.constData(), size_t(bytes.size()));
     if (!root)
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "ReadXml", "%s %s is not XML",
-                          kind == FileKind::Config ? "settings" : "play list", qUtf8Printable(path));
+        NELTA_LOG(NELTA_DBG_WARNING, "%s %s is not XML", kind == FileKind::Config ? "settings" : "play list",
+                  qUtf8Printable(path));
     return root;
 }
 
@@ -111,8 +111,8 @@ void RemoveSaveLeftovers(const QString& folder)
     for (const QFileInfo& info : files) {
         if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < settled &&
             !QFile::remove(info.absoluteFilePath()))
-            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::RemoveSaveLeftovers",
-                              "cannot remove the leftover of an interrupted save: %s", qUtf8Printable(info.fileName()));
+            NELTA_LOG(NELTA_DBG_WARNING, "cannot remove the leftover of an interrupted save: %s",
+                      qUtf8Printable(info.fileName()));
     }
 }
 
@@ -227,8 +227,7 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
                     if (IsPlainListName(name))
                         m_currentListName = name;
                     else
-                        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::Load",
-                                          "refused play list name %s", qUtf8Printable(name));
+                        NELTA_LOG(NELTA_DBG_WARNING, "refused play list name %s", qUtf8Printable(name));
                 } else if (!strcmp(n->GetName(), "ListItem") && HasText(n)) {
                     m_playListNames << Decode(n);
                 }
@@ -245,7 +244,7 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
         }
     }
     if (!(setting && play && urls)) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::Load", "settings incomplete");
+        NELTA_LOG(NELTA_DBG_WARNING, "settings incomplete");
         return 0;
     }
     return 1;
@@ -255,8 +254,7 @@ int CPlayerConfig::LoadPlayList()
 {
     const QString path = PlayListFilePath(m_currentListName);
     if (path.isEmpty()) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::LoadPlayList", "no file for list %s",
-                          qUtf8Printable(m_currentListName));
+        NELTA_LOG(NELTA_DBG_WARNING, "no file for list %s", qUtf8Printable(m_currentListName));
         return 0;
     }
     CLxXmlNode doc;
@@ -268,7 +266,7 @@ int CPlayerConfig::ReadPlayList(const CLxXmlNode* root)
 {
     const CLxXmlNode* files = root->FindChild("PlayFiles");
     if (!files) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_WARNING, "CPlayerConfig::ReadPlayList", "no PlayFiles element");
+        NELTA_LOG(NELTA_DBG_WARNING, "no PlayFiles element");
         return 0;
     }
     for (const CLxXmlNode* item = files->GetFirstChild(); item; item = files->GetNextChild(item)) {
@@ -415,8 +413,7 @@ bool CPlayerConfig::Save()
     const QString settings = QDir::fromNativeSeparators(SettingsFilePath());
     // The URL history may carry stream passwords: the file stays owner-only.
     if (!WriteFileAtomically(settings, SettingsText(names), true)) {
-        NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CPlayerConfig::Save", "cannot write %s",
-                          qUtf8Printable(settings));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings));
         return false;
     }
     if (!m_exitKeepPlaylistFiles)
@@ -426,8 +423,7 @@ bool CPlayerConfig::Save()
         const QString path = PlayListFilePath(name);
         const CLxPlayFileList* list = controler->FindList(name.toLocal8Bit().constData());
         if (path.isEmpty() || !WriteFileAtomically(QDir::fromNativeSeparators(path), PlayListText(list, name), true)) {
-            NeltaDBG_Printf_f(kPlayerLogMask, NELTA_DBG_ERROR, "CPlayerConfig::Save", "cannot write play list %s to %s",
-                              qUtf8Printable(name), qUtf8Printable(path));
+            NELTA_LOG(NELTA_DBG_ERROR, "cannot write play list %s to %s", qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
         }
     }

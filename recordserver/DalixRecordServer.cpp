@@ -182,7 +182,7 @@ void DalixRecordServer::StartService()
         ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3741_Msg"), QObject::tr("K3744_DalixStart"),
                         QSystemTrayIcon::Information, kInfoMessageMs);
     } else {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRStart(%u) failed: %d", unsigned(m_port), m_startResult);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxSRStart(%u) failed: %d", unsigned(m_port), m_startResult);
         ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"), QObject::tr("K3748_DalixStartFail").arg(m_port),
                         QSystemTrayIcon::Critical, kErrorMessageMs);
     }

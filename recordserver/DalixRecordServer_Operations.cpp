@@ -189,7 +189,7 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     INeltaList* blocks = nullptr;
     const int result = LxSRGetBlockInfo(nullptr, disk->GetID(), 0, &blocks, kWaitMs);
     if (result != 0 || !blocks) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRGetBlockInfo(disk %u) failed: %d", disk->GetID(), result);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxSRGetBlockInfo(disk %u) failed: %d", disk->GetID(), result);
         if (blocks)
             blocks->Release();
         m_blockError = result != 0 ? result : -1;
@@ -326,7 +326,7 @@ int DalixRecordServer::FormatDisk(unsigned id)
     if (answer)
         answer->Release();
     if (result != 0)
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxSRFormatDisk(disk %u) failed: %d", id, result);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxSRFormatDisk(disk %u) failed: %d", id, result);
     return result;
 }
 

@@ -17,7 +17,7 @@ namespace DalixStartup
 CrashHandlerStart StartCrashHandler(const QString& programPath)
 {
     return CrashHandlerStart(QFileInfo(programPath).absolutePath(), CrashReportFolder::RecordServer, [] {
-        NeltaDBG_Printf_f(0x7fff, 1, "main", "!!!!!!!!!!!====>~~Start crashpad failed using default");
+        NELTA_LOG(NELTA_DBG_ERROR, "!!!!!!!!!!!====>~~Start crashpad failed using default");
         CrashCoreDump();
     });
 }
@@ -26,7 +26,7 @@ void PrepareApplication()
 {
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"), QString());
     LxSRInitialize();
-    NeltaDBG_SetLevelMask(0x7fff, 7);
+    NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_TRACE);
     NeltaUtility::initLanguage();
     QDir::setCurrent(NeltaUtility::GetModuleFileInformations());
     LoadStyleSheet();

@@ -251,8 +251,7 @@ void AlarmConfig::ClickTvButton()
         const QStandardItem* number = m_model->item(row, kColumnNumber);
         const int id = number ? number->text().toInt() : row + 1;
         m_lastPlayed = QString::fromUtf8(Own<LxC::AlarmOption>()->GetAlarmSound(id));
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_DETAIL, "AlarmConfig::ClickTvButton", "%d audio==>%s", __LINE__,
-                          qUtf8Printable(m_lastPlayed));
+        NELTA_LOG(NELTA_DBG_DETAIL, "%d audio==>%s", __LINE__, qUtf8Printable(m_lastPlayed));
         QSound::play(m_lastPlayed);
     } else if (row >= m_builtInCount && row < m_model->rowCount()) {
         m_model->removeRow(row);

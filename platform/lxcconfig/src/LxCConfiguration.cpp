@@ -57,8 +57,7 @@ void LxCConfiguration::Read()
     if (file.open(QIODevice::ReadOnly))
         m_saved = IniText::Parse(file.readAll());
     else if (file.exists())
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCConfiguration::Read", "cannot read %s",
-                          qUtf8Printable(QDir::toNativeSeparators(m_path)));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot read %s", qUtf8Printable(QDir::toNativeSeparators(m_path)));
     for (LxC::Option* option :
          std::initializer_list<LxC::Option*>{&m_common, &m_file, &m_playback, &m_video, &m_toolbar, &m_alarm, &m_email})
         option->FromValues(m_saved.value(option->Group()));
@@ -97,8 +96,7 @@ int LxCConfiguration::SaveGroup(const QString& group, const LxC::OptionValues& v
                          file.write(IniText::Write(document)) >= 0 && file.commit();
     if (!written) {
         file.cancelWriting();
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCConfiguration::SaveGroup", "cannot write %s",
-                          qUtf8Printable(native));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(native));
         return -1;
     }
     m_saved = document;

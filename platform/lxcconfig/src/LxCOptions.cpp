@@ -286,7 +286,7 @@ int EmailOption::Save()
     if (!password.isEmpty()) {
         QString cipher;
         if (!NeltaUtility::EncryptStringEx(QString::fromUtf8(password), cipher, passwordKey)) {
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "EmailOption::Save", "cannot encipher the password");
+            NELTA_LOG(NELTA_DBG_ERROR, "cannot encipher the password");
             return -1;
         }
         values.insert(QStringLiteral("Password"), cipher);
@@ -345,8 +345,7 @@ void EmailOption::FromValues(const OptionValues& values)
         if (NeltaUtility::DecryptStringEx(cipher, clear, passwordKey))
             password = clear.toUtf8();
         else
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "EmailOption::FromValues",
-                              "the stored password cannot be deciphered with its key");
+            NELTA_LOG(NELTA_DBG_ERROR, "the stored password cannot be deciphered with its key");
     }
 }
 

@@ -103,7 +103,7 @@ int LxCSmtp::SendMail(const QString& sender, const QString& recipients, const QS
         valid = valid && IsPlainAddress(recipient);
     m_step = Step::Greeting;
     if (!valid) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCSmtp::SendMail", "no server, or a sender or recipient unfit");
+        NELTA_LOG(NELTA_DBG_ERROR, "no server, or a sender or recipient unfit");
         Finish(kLxSmtpBadRequest);
         return kLxSmtpBadRequest;
     }
@@ -123,8 +123,7 @@ int LxCSmtp::SendMail(const QString& sender, const QString& recipients, const QS
     connect(m_socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
             [](const QList<QSslError>& errors) {
                 for (const QSslError& error : errors)
-                    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCSmtp", "certificate refused: %s",
-                                      qUtf8Printable(error.errorString()));
+                    NELTA_LOG(NELTA_DBG_ERROR, "certificate refused: %s", qUtf8Printable(error.errorString()));
             });
     m_timer.start(m_timeoutSeconds * 1000);
     if (m_encryption == 1)
@@ -148,8 +147,8 @@ void LxCSmtp::OnError()
     if (m_finished)
         return;
     const QAbstractSocket::SocketError error = m_socket->error();
-    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCSmtp::OnError", "%s:%u: %s", qUtf8Printable(m_host),
-                      unsigned(m_port), qUtf8Printable(m_socket->errorString()));
+    NELTA_LOG(NELTA_DBG_ERROR, "%s:%u: %s", qUtf8Printable(m_host), unsigned(m_port),
+              qUtf8Printable(m_socket->errorString()));
     Finish(error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInvalidUserDataError
                ? kLxSmtpTlsFailed
                : kLxSmtpNoConnection);
@@ -331,8 +330,7 @@ void LxCSmtp::Finish(int code)
     }
     m_step = Step::Idle;
     if (code != 0)
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCSmtp::Finish", "mail to %s not sent: %d", qUtf8Printable(m_host),
-                          code);
+        NELTA_LOG(NELTA_DBG_ERROR, "mail to %s not sent: %d", qUtf8Printable(m_host), code);
     QMetaObject::invokeMethod(
         this, [this, code] { emit SignalStatus(code, true, true, this); }, Qt::QueuedConnection);
 }

@@ -48,8 +48,7 @@ int LxCoreInitialize(const char* configFile)
         if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxConfigBytes) {
             r = LXERR_OPEN;
         } else if (!ReadDiskFolders(file.readAll(), QFileInfo(file).absolutePath(), &folders)) {
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxCoreInitialize", "%s is not an engine configuration",
-                              configFile);
+            NELTA_LOG(NELTA_DBG_ERROR, "%s is not an engine configuration", configFile);
             folders.clear();
             r = LXERR_FORMAT;
         }

@@ -58,7 +58,7 @@ int LxMediaSearchCreate(void** handle, const char* url, ILxFSSearchParam* param,
     if (!param)
         return LXSEARCH_EARG;
     if (!SameRoot(url, kMediaRoot)) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaSearchCreate", "unknown search root");
+        NELTA_LOG(NELTA_DBG_ERROR, "unknown search root");
         return LXSEARCH_ENOTFOUND;
     }
     auto* s = new MediaSearch();
@@ -102,7 +102,7 @@ int LxMediaSearch(const char* disk, ILxFSSearchParam* param, CLxFileDescList* li
     std::vector<LxFSFound> found;
     const int r = LxFSStore::Instance().Search(LxFSQueryFromParam(*param), disk, &found);
     if (r == LXFS_ENOTFOUND) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaSearch", "no recorder disk named %s", disk);
+        NELTA_LOG(NELTA_DBG_ERROR, "no recorder disk named %s", disk);
         return LXSEARCH_ENOTFOUND;
     }
     if (r != LXFS_OK)
@@ -119,7 +119,7 @@ int LxDiskSearchCreate(void** handle, const char* url, CLxList* list)
         return LXSEARCH_EARG;
     *handle = nullptr;
     if (!SameRoot(url, kDiskRoot)) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxDiskSearchCreate", "unknown search root");
+        NELTA_LOG(NELTA_DBG_ERROR, "unknown search root");
         return LXSEARCH_ENOTFOUND;
     }
     auto* s = new DiskSearch();

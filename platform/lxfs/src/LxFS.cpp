@@ -48,7 +48,7 @@ int LxFSGetFileSystem(ILxFileSystem** fs)
         return LXFS_EARG;
     *fs = nullptr;
     if (!LxFSStore::Instance().HasFileSystem()) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSGetFileSystem", "no engine settings and no recorder disk");
+        NELTA_LOG(NELTA_DBG_ERROR, "no engine settings and no recorder disk");
         return LXFS_ENOTFOUND;
     }
     *fs = new FileSystem();

@@ -384,8 +384,7 @@ int LxFSReadIndexFile(const std::string& path, std::vector<uint8_t>* data)
     };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxIndexSize) {
         close(fd);
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSReadIndexFile", "%s is not a readable index file",
-                          path.c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "%s is not a readable index file", path.c_str());
         return LXFS_EFORMAT;
     }
     data->assign(static_cast<size_t>(st.st_size), 0);
@@ -410,8 +409,7 @@ int LxFSIndexLoad(const std::string& path, LxFSIndex* out)
         return r;
     r = LxFSIndexParse(data.data(), data.size(), out);
     if (r != LXFS_OK)
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSIndexLoad", "%s is damaged or of another version (code %d)",
-                          path.c_str(), r);
+        NELTA_LOG(NELTA_DBG_ERROR, "%s is damaged or of another version (code %d)", path.c_str(), r);
     return r;
 }
 
@@ -437,7 +435,7 @@ int WriteFailed(std::string* error, const char* what, const std::string& path, i
     if (error)
         *error = text;
     else
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxFSWriteFileAtomic", "%s", text.c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "%s", text.c_str());
     return LxFSWriteErrorCode(err);
 }
 } // namespace

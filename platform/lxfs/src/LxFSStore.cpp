@@ -35,8 +35,8 @@ constexpr uint32_t kTypeVolume = 2;
 constexpr uint64_t kMB = 1024ull * 1024ull;
 constexpr uint64_t kMaxAutoCapacity = 1024ull * 1024ull * kMB;
 
-#define FS_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
-#define FS_WARN(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_WARNING, fn, __VA_ARGS__)
+#define FS_LOG(fn, ...) NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_ERROR, fn, __VA_ARGS__)
+#define FS_WARN(fn, ...) NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING, fn, __VA_ARGS__)
 
 struct FileSignature {
     bool exists = false;
@@ -1007,7 +1007,7 @@ int LxFSStore::Format(unsigned diskId)
                d->id, d->root.c_str(), left);
     }
     NoteStateLocked(*d, "formatted");
-    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore::Format", "disk %u (%s) formatted", d->id, d->root.c_str());
+    NELTA_LOG(NELTA_DBG_NOTICE, "disk %u (%s) formatted", d->id, d->root.c_str());
     return LXFS_OK;
 }
 
@@ -1058,8 +1058,8 @@ void LxFSStore::NoteStateLocked(Disk& disk, const std::string& reason)
         FS_LOG("LxFSStore", "disk %u (%s) is %s; recording on it stops: %s", disk.id, disk.root.c_str(),
                bits & LXFS_DISK_ERROR ? "in error" : "full", reason.c_str());
     else
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore", "disk %u (%s) is %s: %s", disk.id, disk.root.c_str(),
-                          bits ? (bits & LXFS_DISK_ERROR ? "in error" : "full") : "writable again", reason.c_str());
+        NELTA_LOG(NELTA_DBG_NOTICE, "disk %u (%s) is %s: %s", disk.id, disk.root.c_str(),
+                  bits ? (bits & LXFS_DISK_ERROR ? "in error" : "full") : "writable again", reason.c_str());
 }
 
 unsigned LxFSStore::StateChanges() const
@@ -1089,8 +1089,7 @@ int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block, Reclaimed* undo)
     *oldest = LxFSIndexBlock();
     oldest->index = idb;
     *block = idb;
-    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxFSStore::ReclaimOldest", "disk %u: block %u overwritten", disk.id,
-                      idb);
+    NELTA_LOG(NELTA_DBG_NOTICE, "disk %u: block %u overwritten", disk.id, idb);
     return LXFS_OK;
 }
 

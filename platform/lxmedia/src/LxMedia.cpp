@@ -78,8 +78,7 @@ int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, c
     *ctx = nullptr;
     const bool network = LxMediaIsNetworkUrl(pathOrUrl);
     if (network && !allowNetwork) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput",
-                          "refused a stream URL where a local file is expected");
+        NELTA_LOG(NELTA_DBG_ERROR, "refused a stream URL where a local file is expected");
         return LXMEDIA_EDENIED;
     }
     // A local path always goes through "file:" so that no part of it is taken for a protocol name.
@@ -104,15 +103,13 @@ int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, c
     av_dict_free(&opts);
     if (r < 0) {
         t_lastOpenError = r;
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "cannot open input: %s",
-                          LxMediaErrorText(r).c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot open input: %s", LxMediaErrorText(r).c_str());
         return LXMEDIA_EOPEN;
     }
     r = streamInfo ? avformat_find_stream_info(c, nullptr) : 0;
     if (r < 0) {
         t_lastOpenError = r;
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxMediaOpenInput", "no stream information: %s",
-                          LxMediaErrorText(r).c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "no stream information: %s", LxMediaErrorText(r).c_str());
         avformat_close_input(&c);
         return LXMEDIA_EFORMAT;
     }
@@ -170,8 +167,7 @@ int LxOrvReadFileInfo(const char* path, LxOrvInfo* info)
     r = LxOrvReadInfo(ctx, info);
     LxMediaCloseInput(&ctx);
     if (r != LXMEDIA_OK)
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxOrvReadFileInfo",
-                          "not an .orv recording or its tags are damaged");
+        NELTA_LOG(NELTA_DBG_ERROR, "not an .orv recording or its tags are damaged");
     return r;
 }
 
@@ -248,8 +244,7 @@ int LxOrvCreateOutput(AVFormatContext** ctx, const char* path, const LxOrvInfo& 
     AVFormatContext* c = nullptr;
     int r = avformat_alloc_output_context2(&c, nullptr, "matroska", path);
     if (r < 0 || !c) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxOrvCreateOutput", "no matroska muxer: %s",
-                          LxMediaErrorText(r).c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "no matroska muxer: %s", LxMediaErrorText(r).c_str());
         return LXMEDIA_EFORMAT;
     }
     LxOrvSetTags(c, info);

@@ -79,7 +79,7 @@ int LxRecordGetFileDesc(CLxFileDescList* list)
             continue;
         const int r = Describe(d, path);
         if (r != LXMEDIA_OK) {
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "LxRecordGetFileDesc", "cannot read %s (code %d)", path, r);
+            NELTA_LOG(NELTA_DBG_ERROR, "cannot read %s (code %d)", path, r);
             result = r;
         }
     }

@@ -14,7 +14,7 @@ namespace
 
 constexpr const char* kRoot = "NeltaSecurity";
 
-#define SEC_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
+#define SEC_LOG(fn, ...) NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_ERROR, fn, __VA_ARGS__)
 
 int KeyBytes(const QString& algorithm, int* min, int* max)
 {

@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr unsigned LogMask = 0x7fff;
 
 struct Registry {
     std::mutex lock;
@@ -125,7 +124,7 @@ LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uin
     config.pathPic = PathArg(pathPic);
     config.pathDbs = PathArg(pathDbs);
     if (config.pathPic.isEmpty() || config.pathDbs.isEmpty()) {
-        NeltaDBG_Printf_f(LogMask, 1, "LxSEStart", "the picture and database folders must be set");
+        NELTA_LOG(NELTA_DBG_ERROR, "the picture and database folders must be set");
         return 0;
     }
     config.pathPic = QFileInfo(config.pathPic).absoluteFilePath();
@@ -135,7 +134,7 @@ LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uin
         config.limits = Reg().limits;
         for (const auto& entry : Reg().servers) {
             if (entry.second->Port() == port && port != 0) {
-                NeltaDBG_Printf_f(LogMask, 1, "LxSEStart", "port %u is served already", unsigned(port));
+                NELTA_LOG(NELTA_DBG_ERROR, "port %u is served already", unsigned(port));
                 return 0;
             }
         }
@@ -143,7 +142,7 @@ LxSEHandle LxSEStart(uint16_t port, uint16_t maxDevNum, uint16_t maxPicDays, uin
     auto server = std::make_shared<SEventServer>(config, &Authorise);
     const int result = server->Start();
     if (result != 0) {
-        NeltaDBG_Printf_f(LogMask, 1, "LxSEStart", "start on port %u failed (%d)", unsigned(port), result);
+        NELTA_LOG(NELTA_DBG_ERROR, "start on port %u failed (%d)", unsigned(port), result);
         return 0;
     }
     std::lock_guard<std::mutex> guard(Reg().lock);
@@ -233,7 +232,7 @@ int LxSEImportSecurityFile(const char* path)
     if (result == LXSEC_OK)
         result = LxSecurityStore(*data, folder);
     if (result != LXSEC_OK) {
-        NeltaDBG_Printf_f(LogMask, 1, "LxSEImportSecurityFile", "the security file was refused (%d)", result);
+        NELTA_LOG(NELTA_DBG_ERROR, "the security file was refused (%d)", result);
         return result;
     }
     Registry& r = Reg();

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr unsigned LogMask = 0x7fff;
 constexpr int SweepMs = 1000;
 // One turn reads at most this much from a connection, so one busy device cannot starve the others.
 constexpr qint64 ReadChunk = 512 * 1024;
@@ -62,8 +61,7 @@ void SEventListener::Listen(quint16 port)
 {
     m_tcp = new SEventTcpServer(this);
     if (!m_tcp->listen(QHostAddress::Any, port)) {
-        NeltaDBG_Printf_f(LogMask, 1, "SEventListener::Listen", "port %u: %s", unsigned(port),
-                          qUtf8Printable(m_tcp->errorString()));
+        NELTA_LOG(NELTA_DBG_ERROR, "port %u: %s", unsigned(port), qUtf8Printable(m_tcp->errorString()));
         delete m_tcp;
         m_tcp = nullptr;
         m_listening.set_value(false);
@@ -276,7 +274,7 @@ void SEventListener::LogClosing(const Connection& c, const char* function, const
                                   QString::fromUtf8(Printable(c.user)), QLatin1String(reason));
     // Before registering it is one of the refusals of that address, which are summarised.
     if (c.registered)
-        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(line));
+        NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(line));
     else
         m_server->LogRefusal(c.address, function, line);
 }

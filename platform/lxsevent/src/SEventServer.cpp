@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr unsigned LogMask = 0x7fff;
 }
 
 SEventServer::SEventServer(const SEventServerConfig& config, Authoriser authoriser)
@@ -67,7 +66,7 @@ int SEventServer::Start()
                 listeners[i]->AddAcks(std::move(split[i]));
         }
     });
-    NeltaDBG_Printf_f(LogMask, 4, "SEventServer::Start", "listening on port %u", unsigned(m_config.port));
+    NELTA_LOG(NELTA_DBG_INFO, "listening on port %u", unsigned(m_config.port));
     return 0;
 }
 
@@ -283,13 +282,13 @@ void SEventServer::LogRefusal(const QByteArray& address, const char* function, c
 {
     const QString text = m_refusals.Note(address, line, NeltaLogonThrottle::Now());
     if (!text.isEmpty())
-        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(text));
+        NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING, function, "%s", qUtf8Printable(text));
 }
 
 void SEventServer::FlushRefusals()
 {
     for (const QString& text : m_refusals.Flush(NeltaLogonThrottle::Now()))
-        NeltaDBG_Printf_f(LogMask, NELTA_DBG_WARNING, "SEventServer", "%s", qUtf8Printable(text));
+        NELTA_LOG(NELTA_DBG_WARNING, "%s", qUtf8Printable(text));
 }
 
 bool SEventServer::AdmitPeer()

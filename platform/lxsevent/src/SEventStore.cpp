@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr unsigned LogMask = 0x7fff;
 constexpr size_t MaxBatch = 4096;
 constexpr int64_t DayMs = 24LL * 3600 * 1000;
 
@@ -54,7 +53,7 @@ bool SEventStore::Exec(const char* sql)
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
         return true;
-    NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Exec", "%s", error ? error : "?");
+    NELTA_LOG(NELTA_DBG_ERROR, "%s", error ? error : "?");
     sqlite3_free(error);
     return false;
 }
@@ -62,15 +61,14 @@ bool SEventStore::Exec(const char* sql)
 int SEventStore::Open()
 {
     if (!QDir().mkpath(m_pathDbs) || !QDir().mkpath(m_pathPic)) {
-        NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Open", "cannot create the folders %s, %s",
-                          qUtf8Printable(m_pathDbs), qUtf8Printable(m_pathPic));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot create the folders %s, %s", qUtf8Printable(m_pathDbs),
+                  qUtf8Printable(m_pathPic));
         return -2;
     }
     const QByteArray path = DatabasePath().toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        NeltaDBG_Printf_f(LogMask, 1, "SEventStore::Open", "cannot open %s: %s", path.constData(),
-                          m_db ? sqlite3_errmsg(m_db) : "?");
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot open %s: %s", path.constData(), m_db ? sqlite3_errmsg(m_db) : "?");
         return -3;
     }
     sqlite3_busy_timeout(m_db, 5000);
@@ -214,8 +212,7 @@ QString SEventStore::WritePicture(int64_t id, const SEventRecord& record)
         file.remove();
         break;
     }
-    NeltaDBG_Printf_f(LogMask, 1, "SEventStore::WritePicture", "cannot write the picture of event %lld",
-                      static_cast<long long>(id));
+    NELTA_LOG(NELTA_DBG_ERROR, "cannot write the picture of event %lld", static_cast<long long>(id));
     return QString();
 }
 

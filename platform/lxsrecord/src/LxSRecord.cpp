@@ -21,7 +21,7 @@
 namespace
 {
 
-#define SR_LOG(fn, ...) NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, fn, __VA_ARGS__)
+#define SR_LOG(fn, ...) NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_ERROR, fn, __VA_ARGS__)
 
 struct Channel {
     LxFSChannelConfig config;
@@ -162,8 +162,7 @@ int LxSRStart(unsigned short port)
             c.streams[s]->Start();
         }
     }
-    NeltaDBG_Printf_f(0x7fff, NELTA_DBG_NOTICE, "LxSRStart", "record server on port %u, %zu channels",
-                      e.listener.Port(), e.channels.size());
+    NELTA_LOG(NELTA_DBG_NOTICE, "record server on port %u, %zu channels", e.listener.Port(), e.channels.size());
     return LXSR_OK;
 }
 

@@ -31,8 +31,7 @@ int SRListener::Open(const std::string& address, unsigned short port)
     if (fd >= 0)
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (fd < 0 || bind(fd, res->ai_addr, res->ai_addrlen) != 0 || listen(fd, 16) != 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRListener::Open", "%s port %u: %s", address.c_str(), port,
-                          strerror(errno));
+        NELTA_LOG(NELTA_DBG_ERROR, "%s port %u: %s", address.c_str(), port, strerror(errno));
         if (fd >= 0)
             close(fd);
         freeaddrinfo(res);

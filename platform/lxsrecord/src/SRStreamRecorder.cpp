@@ -131,16 +131,14 @@ bool SRStreamRecorder::RunSource()
     AVIOInterruptCB cb{&SRStreamRecorder::Interrupt, this};
     AVFormatContext* in = nullptr;
     if (LxMediaOpenInputEx(&in, m_source.c_str(), true, &cb) != LXMEDIA_OK) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_WARNING, "SRStreamRecorder::RunSource",
-                          "channel %u stream %u: source cannot be opened", m_channel + 1, m_stream);
+        NELTA_LOG(NELTA_DBG_WARNING, "channel %u stream %u: source cannot be opened", m_channel + 1, m_stream);
         return false;
     }
     const bool local = !LxMediaIsNetworkUrl(m_source.c_str());
     const int video = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = video >= 0 ? av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0) : -1;
     if (video < 0) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_WARNING, "SRStreamRecorder::RunSource",
-                          "channel %u stream %u: source has no video", m_channel + 1, m_stream);
+        NELTA_LOG(NELTA_DBG_WARNING, "channel %u stream %u: source has no video", m_channel + 1, m_stream);
         LxMediaCloseInput(&in);
         return false;
     }
@@ -175,9 +173,8 @@ bool SRStreamRecorder::RunSource()
         if (out.ctx->pb && out.ctx->pb->error < 0)
             averror = out.ctx->pb->error;
         if (!retryMs)
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource",
-                              "channel %u stream %u: writing %s failed: %s", m_channel + 1, m_stream,
-                              out.ticket.path.c_str(), LxMediaErrorText(averror).c_str());
+            NELTA_LOG(NELTA_DBG_ERROR, "channel %u stream %u: writing %s failed: %s", m_channel + 1, m_stream,
+                      out.ticket.path.c_str(), LxMediaErrorText(averror).c_str());
         out.CloseContext(false);
         if (disk) {
             LxFSStore::Instance().ReportWriteError(out.ticket, WriteErrno(averror));
@@ -267,8 +264,7 @@ bool SRStreamRecorder::RunSource()
             return false;
         }
         if (!ok) {
-            NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SRStreamRecorder::RunSource", "cannot create %s",
-                              out.ticket.path.c_str());
+            NELTA_LOG(NELTA_DBG_ERROR, "cannot create %s", out.ticket.path.c_str());
             out.CloseContext(false);
             LxFSStore::Instance().AbortFile(out.ticket);
             backOff();

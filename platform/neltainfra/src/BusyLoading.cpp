@@ -61,8 +61,7 @@ BusyLoading* BusyLoading::animate(QWidget* parent, QObject* receiver, const char
             int result = -1;
             if (!target || !QMetaObject::invokeMethod(target, name.constData(), Qt::DirectConnection,
                                                       Q_RETURN_ARG(int, result), Q_ARG(void*, a))) {
-                NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "BusyLoading::animate", "no invokable int %s(void*)",
-                                  name.constData());
+                NELTA_LOG(NELTA_DBG_ERROR, "no invokable int %s(void*)", name.constData());
                 return -1;
             }
             return result;
@@ -86,7 +85,7 @@ void BusyLoading::Run()
             repaint();
         result = m_operation(m_arg);
     } else {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "BusyLoading::Run", "receiver gone, operation not run");
+        NELTA_LOG(NELTA_DBG_ERROR, "receiver gone, operation not run");
     }
     if (m_timer) {
         killTimer(m_timer);

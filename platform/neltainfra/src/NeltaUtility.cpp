@@ -100,15 +100,14 @@ bool NeltaUtility::initLanguage(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.startsWith(QLatin1Char('.'))) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::initLanguage", "bad language name");
+        NELTA_LOG(NELTA_DBG_ERROR, "bad language name");
         return false;
     }
     const QString folder = GetModuleFileInformations() + QStringLiteral("/Languages/");
     const QString file = folder + name + QStringLiteral(".qm");
     auto* translator = new QTranslator();
     if (!translator->load(file)) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::initLanguage", "cannot load %s",
-                          qUtf8Printable(file));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot load %s", qUtf8Printable(file));
         delete translator;
         return false;
     }
@@ -179,8 +178,7 @@ bool NeltaUtility::AutoRunWithSystem(bool enable)
     const QString app = QCoreApplication::applicationName();
     const bool done = LxSys::SetRunAtLogOn(app, QCoreApplication::applicationFilePath(), enable);
     if (!done)
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::AutoRunWithSystem", "cannot %s the entry of %s",
-                          enable ? "write" : "remove", qUtf8Printable(app));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot %s the entry of %s", enable ? "write" : "remove", qUtf8Printable(app));
     return done;
 }
 
@@ -308,7 +306,7 @@ bool NeltaUtility::DecryptStringEx(const QString& text, QString& out, const QStr
     ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + total, &len) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (!ok) {
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "NeltaUtility::DecryptStringEx", "cipher text rejected");
+        NELTA_LOG(NELTA_DBG_ERROR, "cipher text rejected");
         return false;
     }
     total += len;

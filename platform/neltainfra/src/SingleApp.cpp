@@ -48,8 +48,7 @@ SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
             ::close(fd);
     }
     if (m_fd < 0)
-        NeltaDBG_Printf_f(0x7fff, NELTA_DBG_ERROR, "SingleApp::SingleApp", "cannot lock %s",
-                          qUtf8Printable(m_lockPath));
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot lock %s", qUtf8Printable(m_lockPath));
 }
 
 SingleApp::~SingleApp()

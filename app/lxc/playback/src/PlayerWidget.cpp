@@ -203,7 +203,7 @@ int PlayerWidget::AddFileDesc(CLxFileDesc* desc)
         return -1;
     const int r = m_files.Add(desc);
     if (r != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "descriptor not taken (%d)", r);
+        NELTA_LOG(NELTA_DBG_ERROR, "descriptor not taken (%d)", r);
         return r;
     }
     OnUpdateState(StateLoaded);
@@ -322,7 +322,7 @@ int PlayerWidget::Play()
         const int r = LxPlayerCreate(&m_player, window, m_task);
         if (r != 0) {
             m_player = nullptr;
-            NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxPlayerCreate failed (%d)", r);
+            NELTA_LOG(NELTA_DBG_ERROR, "LxPlayerCreate failed (%d)", r);
             return r;
         }
         LxPlayerAttachStream(m_player, m_playerCallback, &ILxCallback::OnSignal);
@@ -355,7 +355,7 @@ int PlayerWidget::Play()
             r = LxPlayerSeekTime(m_player, first->GetTimeS());
     }
     if (r != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "cannot play %s (%d)", first->GetURI(), r);
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot play %s (%d)", first->GetURI(), r);
         return r;
     }
     Grid()->DelegatePainting(m_player);
@@ -458,7 +458,7 @@ void PlayerWidget::OnSnap()
     CLxString written;
     const int r = fits ? LxPlayerSnapshot(m_player, 0, url.constData(), &written, number) : -1;
     if (r != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "snapshot failed (%d)", r);
+        NELTA_LOG(NELTA_DBG_ERROR, "snapshot failed (%d)", r);
         INFRA::MessageBox::Warning(this, QString(), QObject::tr("K0805_CaptureFailed"));
         return;
     }

@@ -98,13 +98,13 @@ int DownloadRecManager::CloseHandle(DownloadRecTask* task)
         return 0;
     int result = LxDownloadStop(task->handle);
     if (result != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxDownloadStop failed: %d", result);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadStop failed: %d", result);
         return result;
     }
     LxDownloadDetachStream(task->handle, this, &DownloadRecManager::OnStream);
     result = LxDownloadClose(task->handle);
     if (result != 0) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "LxDownloadClose failed: %d", result);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadClose failed: %d", result);
         return result;
     }
     task->handle = nullptr;
@@ -143,7 +143,7 @@ int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel
     }
     const QByteArray local = name.toLocal8Bit();
     if (local.size() > DownloadRecNaming::kMaxSaveNameBytes) {
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "save name too long (%d bytes)", static_cast<int>(local.size()));
+        NELTA_LOG(NELTA_DBG_ERROR, "save name too long (%d bytes)", static_cast<int>(local.size()));
         Release(task);
         return -1;
     }
@@ -183,8 +183,8 @@ int DownloadRecManager::StartDown(long, unsigned, const char* target, const char
     if (chosen->nameMode == 1)
         engineTarget += "&filename=" + chosen->saveName;
     const int opened = LxDownloadOpenFile(&chosen->handle, engineTarget.c_str(), &picked);
-    NeltaDBG_Printf_f(0x7fff, 1, "DownloadRecManager::StartDown", "Down save_path: %s", engineTarget.c_str());
-    NeltaDBG_Printf_f(0x7fff, 1, "DownloadRecManager::StartDown", "Down local_path: %s", picked.GetHead()->GetURI());
+    NELTA_LOG(NELTA_DBG_ERROR, "Down save_path: %s", engineTarget.c_str());
+    NELTA_LOG(NELTA_DBG_ERROR, "Down local_path: %s", picked.GetHead()->GetURI());
     if (opened != 0) {
         chosen->handle = nullptr;
         chosen->state = Failed;
@@ -535,7 +535,7 @@ DownloadTickReport DownloadRecManager::Tick(const char* name, int stallTicks)
     case DownloadTickVerdict::Ended:
         if (StopDown(0, 0, name) < 0) {
             // The engine download could not be closed: the file is not to be trusted, and the queue waits.
-            NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "the ended download could not be closed");
+            NELTA_LOG(NELTA_DBG_ERROR, "the ended download could not be closed");
             verdict.state = Failed;
             verdict.notifyFailure = true;
             verdict.startNext = false;
@@ -564,7 +564,7 @@ int DownloadRecManager::StartNextWaiting(int from, std::vector<std::string>* sta
         DownloadRecTask* next = list->at(i);
         if (next->state != Waiting)
             continue;
-        NeltaDBG_Printf_f(0x7fff, 1, __FUNCTION__, "start the next download: %s", next->saveName.c_str());
+        NELTA_LOG(NELTA_DBG_ERROR, "start the next download: %s", next->saveName.c_str());
         // A running task and the one after it cannot trade places.
         next->orderButtons = false;
         if (i + 1 < list->size())
