@@ -2,6 +2,7 @@
 #include "ui_AddUrl.h"
 
 #include "PlayerConfig.h"
+#include "PlayerText.h"
 #include "TextFit.h"
 
 #include <QComboBox>
@@ -18,10 +19,15 @@ namespace
 const char* const kExampleUrl1 = "vorn://admin:907381@192.0.2.10:34567/mode=real&idc=1&ids=1";
 const char* const kExampleUrl2 = "rtsp://admin:907381@192.0.2.10:554/mode=real&idc=1&ids=1";
 
-QStandardItem* NewRow(const QString& text)
+// A row of the history holds the URL the engine needs; it shows that URL with its password masked.
+constexpr int kUrlRole = Qt::UserRole + 1;
+
+QStandardItem* NewRow(const QString& url)
 {
-    auto* item = new QStandardItem(text);
-    item->setToolTip(text);
+    const QString shown = MaskUrlPassword(url);
+    auto* item = new QStandardItem(shown);
+    item->setToolTip(shown);
+    item->setData(url, kUrlRole);
     return item;
 }
 
@@ -44,7 +50,9 @@ AddUrl::~AddUrl()
 
 QStandardItem* AddUrl::NewClearRow() const
 {
-    return NewRow(tr("url_clear"));
+    auto* item = new QStandardItem(tr("url_clear"));
+    item->setToolTip(item->text());
+    return item;
 }
 
 void AddUrl::Init()
@@ -108,18 +116,24 @@ void AddUrl::on_buttonBox_clicked(QAbstractButton* button)
         PlayerDialog::ShowNotice(this, tr("tip"), tr("enter_valid_url"));
         return;
     }
-    if (ui->comboBoxUrl->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+    // A history row shows its URL masked: the row, not the shown text, holds what the engine needs.
+    int found = ui->comboBoxUrl->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found < 0)
+        found = ui->comboBoxUrl->findData(text, kUrlRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString stored = found >= 0 ? m_model->item(found)->data(kUrlRole).toString() : QString();
+    if (!stored.isEmpty())
+        text = stored;
+    else if (found < 0)
         m_model->insertRow(0, NewRow(text));
-        // Inserting a row in front moves the combo box's current index; the edit text stays the accepted URL.
-        ui->comboBoxUrl->setCurrentText(text);
-    }
+    // Inserting a row in front moves the combo box's current index; the edit text stays the accepted URL,
+    // masked as its row shows it.
+    ui->comboBoxUrl->setCurrentText(MaskUrlPassword(text));
     emit onAddUrl(&text);
     hide();
-    const QString clearText = tr("url_clear");
     QStringList history;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QString url = m_model->item(row)->text();
-        if (url != clearText)
+        const QString url = m_model->item(row)->data(kUrlRole).toString();
+        if (!url.isEmpty())
             history << url;
     }
     CPlayerConfig::GetInstance()->m_urlRecords = history;

@@ -76,18 +76,22 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("shown");
         const QString a = "rtsp://127.0.0.1:8554/a";
         const QString b = "rtsp://127.0.0.1:8554/b";
-        QTest::newRow("new") << "rtsp://127.0.0.1/new" << QStringList{"rtsp://127.0.0.1/new", a, b};
-        QTest::newRow("already there") << b << QStringList{a, b};
-        QTest::newRow("other case") << b.toUpper() << QStringList{b.toUpper(), a, b};
-        QTest::newRow("with & and <") << "rtsp://u:p&<@127.0.0.1/x" << QStringList{"rtsp://u:p&<@127.0.0.1/x", a, b};
+        QTest::newRow("new") << "rtsp://127.0.0.1/new" << QStringList{"rtsp://127.0.0.1/new", a, b}
+                             << "rtsp://127.0.0.1/new";
+        QTest::newRow("already there") << b << QStringList{a, b} << b;
+        QTest::newRow("other case") << b.toUpper() << QStringList{b.toUpper(), a, b} << b.toUpper();
+        QTest::newRow("with & and <") << "rtsp://u:p&<@127.0.0.1/x" << QStringList{"rtsp://u:p&<@127.0.0.1/x", a, b}
+                                      << "rtsp://u:***@127.0.0.1/x";
     }
 
     void okKeepsTheHistory()
     {
         QFETCH(QString, url);
         QFETCH(QStringList, history);
+        QFETCH(QString, shown);
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         config->m_urlRecords = QStringList{"rtsp://127.0.0.1:8554/a", "rtsp://127.0.0.1:8554/b"};
         AddUrl dialog;
@@ -99,11 +103,37 @@ private slots:
         QCOMPARE(receiver.m_urls, QStringList{url});
         QVERIFY(dialog.isHidden());
         QCOMPARE(config->m_urlRecords, history);
-        QCOMPARE(Rows(box), history + QStringList{"url_clear"});
-        QCOMPARE(box->itemData(box->findText(url), Qt::ToolTipRole).toString(), url);
+        QStringList rows = history;
+        rows.replaceInStrings("u:p&<@", "u:***@");
+        QCOMPARE(Rows(box), rows + QStringList{"url_clear"});
+        QCOMPARE(box->itemData(box->findText(shown), Qt::ToolTipRole).toString(), shown);
         // The next showing offers the same text.
         dialog.show();
-        QCOMPARE(box->currentText(), url);
+        QCOMPARE(box->currentText(), shown);
+    }
+
+    // The history shows no password, yet a URL taken from it reaches the engine whole, and the same URL typed
+    // again adds no second row.
+    void historyHidesPasswords()
+    {
+        const QString secret = "rtsp://admin:s3cret@127.0.0.1:8554/live?mode=real&idc=1&ids=1";
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        config->m_urlRecords = QStringList{secret, "rtsp://127.0.0.1:8554/a"};
+        AddUrl dialog;
+        auto* box = dialog.findChild<QComboBox*>("comboBoxUrl");
+        for (int row = 0; row < box->count(); ++row) {
+            QVERIFY(!box->itemText(row).contains("s3cret"));
+            QVERIFY(!box->itemData(row, Qt::ToolTipRole).toString().contains("s3cret"));
+        }
+        QVERIFY(!box->currentText().contains("s3cret"));
+        UrlReceiver receiver;
+        connect(&dialog, &AddUrl::onAddUrl, &receiver, [&](void* u) { receiver.Take(u); });
+        dialog.show();
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        Accept(&dialog, secret);
+        QCOMPARE(receiver.m_urls, (QStringList{secret, secret}));
+        QCOMPARE(config->m_urlRecords, (QStringList{secret, "rtsp://127.0.0.1:8554/a"}));
+        QVERIFY(!box->currentText().contains("s3cret"));
     }
 
     void emptyTextIsRefused()
