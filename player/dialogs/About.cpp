@@ -26,11 +26,6 @@ About::~About()
     delete ui;
 }
 
-bool About::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void About::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -285,11 +285,6 @@ void AddDiskFile::on_btnClose_clicked()
     hide();
 }
 
-bool AddDiskFile::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void AddDiskFile::showEvent(QShowEvent*)
 {
     // The main window places the dialog before showing it.

@@ -44,7 +44,6 @@ signals:
     void onAddDiskFile(void* filelist);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 

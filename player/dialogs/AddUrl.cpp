@@ -69,11 +69,6 @@ void AddUrl::Init()
     RetranslateTexts();
 }
 
-bool AddUrl::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void AddUrl::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

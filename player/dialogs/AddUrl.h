@@ -26,7 +26,6 @@ signals:
     void onAddUrl(void* url);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

@@ -30,11 +30,6 @@ BackupManager::~BackupManager()
     delete ui;
 }
 
-bool BackupManager::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void BackupManager::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

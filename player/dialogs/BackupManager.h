@@ -19,7 +19,6 @@ public:
     ~BackupManager() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

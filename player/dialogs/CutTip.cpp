@@ -101,11 +101,6 @@ void CutTip::GetCutParam(CutParam* param)
     param->savingFolder = m_savingFolder;
 }
 
-bool CutTip::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void CutTip::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -42,7 +42,6 @@ public:
                             const CLxTime* notBefore);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

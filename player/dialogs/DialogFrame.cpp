@@ -6,15 +6,10 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace PlayerDialog
 {
@@ -23,74 +18,6 @@ void TitleDrag::Install(QDialog* dialog, QWidget* closeButton, QWidget* titleBar
 {
     auto* dragger = new INFRA::WindowDragger(dialog, titleBar);
     dragger->SetBlocker(closeButton);
-}
-
-bool TitleDrag::Filter(QObject*, QEvent*)
-{
-    return false;
-}
-
-QVBoxLayout* StartForm(QDialog* dialog, const char* name, int width, int height, int spacing)
-{
-    dialog->setObjectName(name);
-    dialog->resize(width, height);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(spacing);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-TitleBar AddTitleBar(QDialog* dialog, QVBoxLayout* layout, bool fixedHeight, bool closeMinimum)
-{
-    TitleBar bar;
-    bar.widgetTittle = new QWidget(dialog);
-    bar.widgetTittle->setObjectName("widgetTittle");
-    bar.widgetTittle->setSizePolicy(QSizePolicy::Expanding, fixedHeight ? QSizePolicy::Fixed : QSizePolicy::Preferred);
-    bar.widgetTittle->setMinimumHeight(30);
-    if (fixedHeight)
-        bar.widgetTittle->setMaximumHeight(30);
-    bar.horizontalLayout = new QHBoxLayout(bar.widgetTittle);
-    bar.horizontalLayout->setObjectName("horizontalLayout");
-    bar.horizontalLayout->setContentsMargins(20, 0, 16, 0);
-    bar.labelTittle = new QLabel(bar.widgetTittle);
-    bar.labelTittle->setObjectName("labelTittle");
-    bar.horizontalLayout->addWidget(bar.labelTittle);
-    bar.btnClose = new QPushButton(bar.widgetTittle);
-    bar.btnClose->setObjectName("btnClose");
-    bar.btnClose->setFlat(true);
-    bar.btnClose->setMaximumSize(20, 20);
-    if (closeMinimum)
-        bar.btnClose->setMinimumSize(20, 20);
-    bar.horizontalLayout->addWidget(bar.btnClose);
-    layout->addWidget(bar.widgetTittle);
-    bar.line = AddLine(dialog, layout, "line");
-    return bar;
-}
-
-QFrame* AddLine(QWidget* parent, QVBoxLayout* layout, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setLineWidth(0);
-    layout->addWidget(line);
-    return line;
-}
-
-QDialogButtonBox* AddButtonRow(QWidget* parent, QVBoxLayout* layout, bool withCancel)
-{
-    auto* handle = new QWidget(parent);
-    handle->setObjectName("widgetHandle");
-    auto* row = new QHBoxLayout(handle);
-    row->setContentsMargins(6, 6, 6, 6);
-    auto* box = new QDialogButtonBox(handle);
-    box->setObjectName("buttonBox");
-    box->setStandardButtons(withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok);
-    row->addWidget(box);
-    layout->addWidget(handle);
-    return box;
 }
 
 void ApplyLanguageChange(QObject* dialog, const std::function<void()>& retranslate)

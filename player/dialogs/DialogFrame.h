@@ -11,17 +11,12 @@
 
 class QDate;
 class QDialog;
-class QDialogButtonBox;
-class QFrame;
-class QHBoxLayout;
 class QLabel;
 class QObject;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 
-// What the player's frameless dialogs share: their window flags, the title-bar drag, the title bar and button
-// row of their forms, notices, shortened paths and folder choosers.
+// What the player's frameless dialogs share: their window flags, the title-bar drag, notices, shortened paths and
+// folder choosers.
 namespace PlayerDialog
 {
 
@@ -36,25 +31,7 @@ class TitleDrag
 {
 public:
     void Install(QDialog* dialog, QWidget* closeButton, QWidget* titleBar);
-    // The dragger watches the bar itself, so a dialog's own filter finds nothing left to use: always false.
-    bool Filter(QObject* watched, QEvent* event);
 };
-
-// The form's outer layout, on a dialog named and sized as the form.
-QVBoxLayout* StartForm(QDialog* dialog, const char* name, int width, int height, int spacing = 0);
-// The title bar every form starts with: widgetTittle holding labelTittle and btnClose, then the sunken line.
-struct TitleBar {
-    QWidget* widgetTittle = nullptr;
-    QHBoxLayout* horizontalLayout = nullptr;
-    QLabel* labelTittle = nullptr;
-    QPushButton* btnClose = nullptr;
-    QFrame* line = nullptr;
-};
-// fixedHeight false leaves the bar only a minimum height; closeMinimum false gives the close button only a maximum.
-TitleBar AddTitleBar(QDialog* dialog, QVBoxLayout* layout, bool fixedHeight = true, bool closeMinimum = true);
-QFrame* AddLine(QWidget* parent, QVBoxLayout* layout, const char* name);
-// widgetHandle with the button box; withCancel adds Cancel to Ok.
-QDialogButtonBox* AddButtonRow(QWidget* parent, QVBoxLayout* layout, bool withCancel);
 
 // Applies a dialog's texts on a language change, and again once every widget has had the change: a button box
 // puts its own words back on its standard buttons when its turn comes.

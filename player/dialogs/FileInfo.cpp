@@ -110,11 +110,6 @@ void FileInfo::SetFileInfo(FileInfoParam info)
     PlayerDialog::FitToTexts(this);
 }
 
-bool FileInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void FileInfo::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

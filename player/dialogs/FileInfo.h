@@ -41,7 +41,6 @@ public:
     static QString FormatLength(uint64_t bytes);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

@@ -42,11 +42,6 @@ void LocateByAccurateTime::GetDateTime(QDateTime& out)
     out = ui->dateTimeEdit->dateTime();
 }
 
-bool LocateByAccurateTime::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void LocateByAccurateTime::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -31,7 +31,6 @@ public:
     void GetDateTime(QDateTime& out);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

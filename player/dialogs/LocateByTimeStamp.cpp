@@ -39,11 +39,6 @@ void LocateByTimeStamp::GetSeconds(uint* out)
         *out = ui->lineEdit->text().toUInt(nullptr, 10);
 }
 
-bool LocateByTimeStamp::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void LocateByTimeStamp::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -24,7 +24,6 @@ public:
     void GetSeconds(uint* out);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:

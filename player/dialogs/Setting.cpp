@@ -60,11 +60,6 @@ Setting::~Setting()
     delete ui;
 }
 
-bool Setting::eventFilter(QObject* watched, QEvent* event)
-{
-    return m_drag.Filter(watched, event) || QDialog::eventFilter(watched, event);
-}
-
 void Setting::showEvent(QShowEvent*)
 {
     LoadSettings();

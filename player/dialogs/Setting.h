@@ -26,7 +26,6 @@ signals:
     void onStickSel(uint stick);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
