@@ -2,6 +2,8 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 
+#include "ContrastRatio.h"
+
 #include <QPainter>
 #include <QSettings>
 #include <QtTest>
@@ -10,21 +12,6 @@
 
 namespace
 {
-
-double Luminance(QRgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 // The text's contrast in a rectangle of a drawn row: the background is the row's empty top-left corner, the text
 // colour the pixel that stands out most from it (antialiased edges lie between the two).
@@ -35,7 +22,7 @@ double TextContrast(const QImage& image, const QRect& row, const QRect& text, QR
     double best = 1.0;
     for (int y = text.top(); y <= text.bottom(); ++y)
         for (int x = text.left(); x <= text.right(); ++x) {
-            const double c = Contrast(image.pixel(x, y), *background);
+            const double c = ContrastRatio(image.pixel(x, y), *background);
             if (c > best) {
                 best = c;
                 *ink = image.pixel(x, y);

@@ -8,6 +8,8 @@
 #include "PlayerConfig.h"
 #include "Setting.h"
 
+#include "ContrastRatio.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,21 +30,6 @@ namespace
 const char* const kLanguages[] = {"English", "Chinese", "Italian", "Polish", "Spanish", "Russian", "Portugal",
                                   "Thai",    "Turkish", "Persian", "French", "Greek",   "Hebrew",  "Czech"};
 
-double Luminance(QRgb c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // The contrast of a text's most distinct pixel against the most common colour of the area it is drawn in.
 double TextContrast(const QImage& image, const QRect& area)
 {
@@ -59,7 +46,7 @@ double TextContrast(const QImage& image, const QRect& area)
         }
     double best = 1;
     for (auto i = counts.cbegin(); i != counts.cend(); ++i)
-        best = qMax(best, Contrast(i.key(), background));
+        best = qMax(best, ContrastRatio(i.key(), background));
     return best;
 }
 
