@@ -15,8 +15,11 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <poll.h>
 #include <random>
 #include <set>
 #include <string_view>
@@ -112,7 +115,7 @@ std::string UnescapeMount(const std::string& s)
     return out;
 }
 
-std::vector<std::string> MountedVolumes()
+std::vector<std::string> ReadMountedVolumes()
 {
     std::vector<std::string> roots;
     FILE* f = fopen("/proc/self/mounts", "re");
@@ -129,6 +132,47 @@ std::vector<std::string> MountedVolumes()
     }
     fclose(f);
     return roots;
+}
+
+// The volumes mounted now. The table is read again only after the kernel reports a change: a /proc/self/mounts
+// kept open polls with POLLPRI once after every mount and unmount, and the store asks at every lookup.
+std::vector<std::string> MountedVolumes()
+{
+    static std::mutex lock;
+    static int watch = -1;
+    static bool known = false;
+    static std::vector<std::string> roots;
+    std::lock_guard<std::mutex> g(lock);
+    if (watch < 0)
+        watch = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    if (watch >= 0 && known) {
+        pollfd p{watch, POLLPRI, 0};
+        if (poll(&p, 1, 0) == 0)
+            return roots;
+    }
+    roots = ReadMountedVolumes();
+    known = watch >= 0;
+    return roots;
+}
+
+// The settings as LxFSReadConfig gives them, read again only when the file itself changed. A relative name
+// depends on the working folder and is always read.
+LxFSConfig ReadConfigCached(const std::string& path)
+{
+    static std::mutex lock;
+    static std::string cachedPath;
+    static FileSignature cachedSignature;
+    static LxFSConfig cached;
+    if (path.empty() || path[0] != '/')
+        return LxFSReadConfig(path);
+    const FileSignature signature = Signature(path);
+    std::lock_guard<std::mutex> g(lock);
+    if (!signature.exists || path != cachedPath || !(signature == cachedSignature)) {
+        cached = LxFSReadConfig(path);
+        cachedPath = path;
+        cachedSignature = signature;
+    }
+    return cached;
 }
 
 // Our recording folders are "b" and four digits.
@@ -767,7 +811,7 @@ void LxFSStore::RescanLocked()
         uint32_t type;
     };
     std::vector<Candidate> found;
-    const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
+    const LxFSConfig cfg = ReadConfigCached(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
     for (const std::string& p : cfg.disks)
         if (IsDirectory(p))
             found.push_back({CanonicalPath(p), kTypeFolder});

@@ -3,6 +3,7 @@
 #include "NeltaDebug.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -70,7 +71,7 @@ namespace
 thread_local int t_lastOpenError = 0;
 
 int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, const AVIOInterruptCB* interrupt,
-              bool streamInfo)
+              bool streamInfo, const AVInputFormat* format = nullptr)
 {
     t_lastOpenError = 0;
     if (!ctx || !pathOrUrl || !*pathOrUrl)
@@ -99,7 +100,7 @@ int OpenInput(AVFormatContext** ctx, const char* pathOrUrl, bool allowNetwork, c
         c->format_whitelist = av_strdup(kLocalFormats);
     if (interrupt)
         c->interrupt_callback = *interrupt;
-    int r = avformat_open_input(&c, url.c_str(), nullptr, &opts);
+    int r = avformat_open_input(&c, url.c_str(), format, &opts);
     av_dict_free(&opts);
     if (r < 0) {
         t_lastOpenError = r;
@@ -291,7 +292,45 @@ int LxMediaLastOpenError()
     return t_lastOpenError;
 }
 
+namespace
+{
+
+// The Matroska demuxer when the file opens with an EBML header naming a Matroska or WebM document: FFmpeg's probe
+// would pick it just the same, after asking every demuxer it has. nullptr leaves the choice to the probe.
+const AVInputFormat* MatroskaByHeader(const char* path)
+{
+    FILE* f = path ? fopen(path, "rbe") : nullptr;
+    if (!f)
+        return nullptr;
+    unsigned char buf[2048];
+    const size_t n = fread(buf, 1, sizeof buf, f);
+    fclose(f);
+    if (n < 5 || buf[0] != 0x1a || buf[1] != 0x45 || buf[2] != 0xdf || buf[3] != 0xa3)
+        return nullptr;
+    // The header's size, an EBML variable-length number; an unknown size is left to the probe.
+    size_t width = 1;
+    unsigned mark = 0x80;
+    while (width <= 8 && !(buf[4] & mark)) {
+        ++width;
+        mark >>= 1;
+    }
+    if (width > 8)
+        return nullptr;
+    uint64_t size = buf[4] & (mark - 1);
+    for (size_t i = 1; i < width && 4 + i < n; ++i)
+        size = (size << 8) | buf[4 + i];
+    if (size + 1 == uint64_t(1) << (7 * width) || 4 + width + size > n)
+        return nullptr;
+    const unsigned char* header = buf + 4 + width;
+    for (const char* doctype : {"matroska", "webm"})
+        if (std::search(header, header + size, doctype, doctype + strlen(doctype)) != header + size)
+            return av_find_input_format("matroska");
+    return nullptr;
+}
+
+} // namespace
+
 int LxMediaOpenInputHeader(AVFormatContext** ctx, const char* path)
 {
-    return OpenInput(ctx, path, false, nullptr, false);
+    return OpenInput(ctx, path, false, nullptr, false, MatroskaByHeader(path));
 }
