@@ -13,6 +13,7 @@
 #include "LxFSStore.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -35,11 +37,13 @@ namespace
 constexpr int kRecordings = 20;
 
 // The longest time the GUI thread spent in one tick of the queue: a row's timer, or the queued call by which
-// an ended download reaches the GUI thread.
+// an ended download reaches the GUI thread. After each such tick the end is looked for: a row can only end in
+// one, so the queue's time is taken when its last row ends, not at the next poll.
 class TickClock : public QObject
 {
 public:
     qint64 longestNs = 0;
+    std::function<void()> afterTick;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Timer && event->type() != QEvent::MetaCall)
@@ -48,6 +52,8 @@ public:
         clock.start();
         watched->event(event);
         longestNs = qMax(longestNs, clock.nsecsElapsed());
+        if (afterTick)
+            afterTick();
         return true;
     }
 };
@@ -134,19 +140,40 @@ int main(int argc, char** argv)
         }
         return true;
     };
+    qint64 queueNs = -1;
+    const auto checkEnd = [&] {
+        if (queueNs < 0 && allDone()) {
+            queueNs = clock.nsecsElapsed();
+            app.quit();
+        }
+    };
+    ticks.afterTick = checkEnd;
+    // The slow poll only guards against a queue that never ends.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (allDone() || clock.elapsed() > 600000)
+        checkEnd();
+        if (clock.elapsed() > 600000)
             app.quit();
     });
-    poll.start(5);
+    poll.start(100);
     app.exec();
-    const qint64 queueMs = clock.elapsed();
+    ticks.afterTick = nullptr;
     const bool done = allDone();
+    const qint64 queueMs = (queueNs >= 0 ? queueNs : clock.nsecsElapsed()) / 1000000;
     printf("recordings: %d, source bytes: %lld\n", kRecordings, static_cast<long long>(bytes));
     printf("plain copy: %lld ms\n", static_cast<long long>(copyMs));
     printf("download queue: %lld ms (%s), %.2f times the copy\n", static_cast<long long>(queueMs),
            done ? "all done" : "NOT all done", copyMs > 0 ? double(queueMs) / double(copyMs) : 0.0);
+    // One digest over every clip written, in name order, to compare what the queue writes between builds.
+    QCryptographicHash clips(QCryptographicHash::Md5);
+    for (const QFileInfo& clip : QDir(dir.filePath("out")).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile in(clip.filePath());
+        if (in.open(QIODevice::ReadOnly)) {
+            clips.addData(clip.fileName().toUtf8());
+            clips.addData(&in);
+        }
+    }
+    printf("clips md5: %s\n", clips.result().toHex().constData());
     printf("longest progress tick: %.3f ms (limit 50 ms)\n", ticks.longestNs / 1e6);
     manager->ClearTasks();
     return done ? 0 : 1;
