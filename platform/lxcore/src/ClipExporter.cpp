@@ -175,8 +175,11 @@ int OpenSource(const std::string& path, AVFormatContext** in, int64_t* startUs)
             return 0;
         }
         if (known) {
-            // Reading the first packets moves the input on: it is opened anew for the copy.
+            // Reading the first packets moves the input on: it goes back to the first key frame at or before the
+            // lowest of them, where the copy starts anyway; an input that cannot seek there is opened anew.
             *startUs = FirstTimestampUs(*in);
+            if (av_seek_frame(*in, -1, *startUs, AVSEEK_FLAG_BACKWARD) >= 0)
+                return 0;
             LxMediaCloseInput(in);
             if (LxMediaOpenInputHeader(in, path.c_str()) == 0)
                 return 0;
