@@ -1,6 +1,6 @@
 // Downloads 20 recordings of a demo disk through the download queue, one after another, at the dialog's own
-// tick interval, and compares the time with a plain copy of the same source files (both read from a warm cache);
-// also reports the longest progress tick.
+// tick interval, and compares the median time of five rounds with that of a plain copy of the same source files
+// (both read from a warm cache); also reports the longest progress tick.
 
 #include "CLxFileDescList.h"
 #include "DemoDisks.h"
@@ -25,8 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -35,6 +37,7 @@ extern "C" {
 namespace
 {
 constexpr int kRecordings = 20;
+constexpr int kRounds = 5;
 
 // The longest time the GUI thread spent in one tick of the queue: a row's timer, or the queued call by which
 // an ended download reaches the GUI thread. After each such tick the end is looked for: a row can only end in
@@ -57,6 +60,73 @@ public:
         return true;
     }
 };
+
+struct QueueRun {
+    qint64 ns = -1;
+    bool done = false;
+    qint64 longestTickNs = 0;
+};
+
+qint64 Median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Queues every recording, starts the first as the configuration page does, and lets the dialog run the queue at
+// its own tick interval until its last row ends.
+QueueRun RunQueue(QApplication& app, const CLxFileDescList& found, const QString& outFolder)
+{
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    for (int i = 0; i < kRecordings; ++i) {
+        CLxFileDescList one(1);
+        one.Add(new CLxFileDesc(*found.GetAt(static_cast<unsigned>(i))));
+        manager->AddTask(&one, 0, 0, 3, 0);
+    }
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, outFolder);
+    QueueRun run;
+    {
+        DownLoadDialog dialog;
+        TickClock ticks;
+        app.installEventFilter(&ticks);
+        QElapsedTimer clock;
+        clock.start();
+        manager->StartDown(0, 0, target.constData(), "", "");
+        dialog.slotDownloadStar(0, 0, target.constData(), "");
+        auto allDone = [&dialog] {
+            for (int i = 0; i < dialog.listWidget->count(); ++i) {
+                auto* row =
+                    qobject_cast<DownLoadItemWidget*>(dialog.listWidget->itemWidget(dialog.listWidget->item(i)));
+                if (!row || row->GetState() != 2) // ended
+                    return false;
+            }
+            return true;
+        };
+        const auto checkEnd = [&] {
+            if (run.ns < 0 && allDone()) {
+                run.ns = clock.nsecsElapsed();
+                app.quit();
+            }
+        };
+        ticks.afterTick = checkEnd;
+        // The slow poll only guards against a queue that never ends.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            checkEnd();
+            if (clock.elapsed() > 600000)
+                app.quit();
+        });
+        poll.start(100);
+        app.exec();
+        app.removeEventFilter(&ticks);
+        run.done = allDone();
+        if (run.ns < 0)
+            run.ns = clock.nsecsElapsed();
+        run.longestTickNs = ticks.longestNs;
+    }
+    manager->ClearTasks();
+    return run;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,65 +178,41 @@ int main(int argc, char** argv)
         sources << QString::fromStdString(path);
         bytes += QFileInfo(sources.last()).size();
     }
-    QElapsedTimer clock;
-    qint64 copyMs = 0;
-    for (const char* pass : {"warm", "copies"}) {
-        const QString copies = dir.filePath(pass);
+    // Each side runs kRounds times into fresh folders; the medians are compared.
+    std::vector<qint64> copyNs;
+    for (int round = 0; round <= kRounds; ++round) {
+        const QString copies = dir.filePath(QString("copies%1").arg(round));
         QDir().mkpath(copies);
+        QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < kRecordings; ++i)
             QFile::copy(sources[i], copies + QString("/%1.bin").arg(i));
-        copyMs = clock.elapsed();
+        if (round > 0) // the first pass only brings the sources into the cache
+            copyNs.push_back(clock.nsecsElapsed());
     }
 
-    DownloadRecManager* manager = DownloadRecManager::GetInstance();
-    for (int i = 0; i < kRecordings; ++i) {
-        CLxFileDescList one(1);
-        one.Add(new CLxFileDesc(*found.GetAt(static_cast<unsigned>(i))));
-        manager->AddTask(&one, 0, 0, 3, 0);
+    std::vector<qint64> queueNs;
+    qint64 longestTickNs = 0;
+    bool allDone = true;
+    QString firstOut;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString out = dir.filePath(QString("out%1").arg(round));
+        if (firstOut.isEmpty())
+            firstOut = out;
+        const QueueRun run = RunQueue(app, found, out);
+        allDone = allDone && run.done;
+        queueNs.push_back(run.ns);
+        longestTickNs = qMax(longestTickNs, run.longestTickNs);
     }
-    const QByteArray target = DownloadRecNaming::DownloadTarget(3, dir.filePath("out"));
-    DownLoadDialog dialog;
-    TickClock ticks;
-    app.installEventFilter(&ticks);
-    clock.restart();
-    manager->StartDown(0, 0, target.constData(), "", "");
-    dialog.slotDownloadStar(0, 0, target.constData(), "");
-    auto allDone = [&dialog] {
-        for (int i = 0; i < dialog.listWidget->count(); ++i) {
-            auto* row = qobject_cast<DownLoadItemWidget*>(dialog.listWidget->itemWidget(dialog.listWidget->item(i)));
-            if (!row || row->GetState() != 2) // ended
-                return false;
-        }
-        return true;
-    };
-    qint64 queueNs = -1;
-    const auto checkEnd = [&] {
-        if (queueNs < 0 && allDone()) {
-            queueNs = clock.nsecsElapsed();
-            app.quit();
-        }
-    };
-    ticks.afterTick = checkEnd;
-    // The slow poll only guards against a queue that never ends.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        checkEnd();
-        if (clock.elapsed() > 600000)
-            app.quit();
-    });
-    poll.start(100);
-    app.exec();
-    ticks.afterTick = nullptr;
-    const bool done = allDone();
-    const qint64 queueMs = (queueNs >= 0 ? queueNs : clock.nsecsElapsed()) / 1000000;
-    printf("recordings: %d, source bytes: %lld\n", kRecordings, static_cast<long long>(bytes));
-    printf("plain copy: %lld ms\n", static_cast<long long>(copyMs));
-    printf("download queue: %lld ms (%s), %.2f times the copy\n", static_cast<long long>(queueMs),
-           done ? "all done" : "NOT all done", copyMs > 0 ? double(queueMs) / double(copyMs) : 0.0);
-    // One digest over every clip written, in name order, to compare what the queue writes between builds.
+    const double copyMs = Median(copyNs) / 1e6;
+    const double queueMs = Median(queueNs) / 1e6;
+    printf("recordings: %d, source bytes: %lld, rounds: %d\n", kRecordings, static_cast<long long>(bytes), kRounds);
+    printf("plain copy: %.1f ms (median)\n", copyMs);
+    printf("download queue: %.1f ms (median, %s), %.2f times the copy\n", queueMs,
+           allDone ? "all done" : "NOT all done", copyMs > 0 ? queueMs / copyMs : 0.0);
+    // One digest over every clip of the first round, in name order, to compare what the queue writes between builds.
     QCryptographicHash clips(QCryptographicHash::Md5);
-    for (const QFileInfo& clip : QDir(dir.filePath("out")).entryInfoList(QDir::Files, QDir::Name)) {
+    for (const QFileInfo& clip : QDir(firstOut).entryInfoList(QDir::Files, QDir::Name)) {
         QFile in(clip.filePath());
         if (in.open(QIODevice::ReadOnly)) {
             clips.addData(clip.fileName().toUtf8());
@@ -174,7 +220,10 @@ int main(int argc, char** argv)
         }
     }
     printf("clips md5: %s\n", clips.result().toHex().constData());
-    printf("longest progress tick: %.3f ms (limit 50 ms)\n", ticks.longestNs / 1e6);
-    manager->ClearTasks();
-    return done ? 0 : 1;
+    printf("rounds (copy / queue, ms):");
+    for (int round = 0; round < kRounds; ++round)
+        printf(" %.1f/%.1f", copyNs[size_t(round)] / 1e6, queueNs[size_t(round)] / 1e6);
+    printf("\n");
+    printf("longest progress tick: %.3f ms (limit 50 ms)\n", longestTickNs / 1e6);
+    return allDone ? 0 : 1;
 }

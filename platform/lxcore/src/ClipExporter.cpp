@@ -1,5 +1,6 @@
 #include "ClipExporter.h"
 
+#include "ExportWorkers.h"
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "MediaInput.h"
@@ -109,6 +110,8 @@ public:
             Close();
             return AVERROR(ENOMEM);
         }
+        // A file: muxers may go back to fill in sizes, and nothing asks for each packet to be written at once.
+        m_pb->seekable = AVIO_SEEKABLE_NORMAL;
         return 0;
     }
     AVIOContext* Context() const { return m_pb; }
@@ -211,7 +214,11 @@ int ClipExporter::Start()
     if (m_pieces.empty())
         return LXERR_NOSOURCE;
     m_running = true;
-    m_thread = std::thread([this] {
+    {
+        std::lock_guard<std::mutex> lk(m_jobLock);
+        m_jobPending = true;
+    }
+    ExportWorkers::Instance().Post([this] {
         int r = Run();
         m_error = r;
         if (r == LXERR_OK)
@@ -220,6 +227,10 @@ int ClipExporter::Start()
         m_running = false;
         if (m_onFinished)
             m_onFinished();
+        // The last touch of this object: Stop, and so the destructor, may return once the lock is let go.
+        std::lock_guard<std::mutex> lk(m_jobLock);
+        m_jobPending = false;
+        m_jobEnded.notify_all();
     });
     return LXERR_OK;
 }
@@ -227,8 +238,8 @@ int ClipExporter::Start()
 void ClipExporter::Stop()
 {
     m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    std::unique_lock<std::mutex> lk(m_jobLock);
+    m_jobEnded.wait(lk, [this] { return !m_jobPending; });
 }
 
 int ClipExporter::Run()
@@ -326,6 +337,8 @@ int ClipExporter::Run()
             }
             r = file.Open(work);
             out->pb = file.Context();
+            // The cut is renamed into place only when whole, so the output is written in large pieces.
+            out->flush_packets = 0;
             if (r < 0) {
                 LxMediaCloseInput(&in);
                 result = ToEngineError(r);

@@ -1,18 +1,18 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lxcore
 {
 
 // Cuts wall-clock ranges out of local recordings and remuxes them, without re-encoding, into one file
-// (mp4, avi or .orv), on its own thread. The counters are safe to read from any thread.
+// (mp4, avi or .orv), on an export thread. The counters are safe to read from any thread.
 class ClipExporter
 {
 public:
@@ -50,7 +50,10 @@ private:
     std::string m_target;
     std::string m_container;
     std::function<void()> m_onFinished;
-    std::thread m_thread;
+    // Whether the job posted by Start has yet to return; Stop waits for it.
+    std::mutex m_jobLock;
+    std::condition_variable m_jobEnded;
+    bool m_jobPending = false;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_done{false};

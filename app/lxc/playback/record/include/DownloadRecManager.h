@@ -85,7 +85,8 @@ using TaskMap = std::map<int, std::map<int, DownloadTaskList>>;
 
 // Keeper of the record downloads: queues tasks, names their files, starts, reads and stops their engine
 // downloads, and decides each tick of the queue. Every engine handle it opens it also stops and closes, once.
-// GUI thread only, except OnStream, which the engine calls on its thread and which only posts to the GUI thread.
+// GUI thread only, except OnStream, which the engine calls on its thread: it starts the download the GUI thread
+// opened ahead for the task after the running one, and posts the end to the GUI thread, which decides the rest.
 class DownloadRecManager : public CLxObject
 {
 public:
@@ -109,6 +110,11 @@ public:
     int ClearTasks();
     // Engine handles held by tasks now.
     int OpenHandleCount() const;
+    // Opens the download of the task that comes after the running one, so that the engine starts it the moment
+    // the running one ends; any other one opened ahead is closed. Called whenever the order may have changed.
+    void PrepareNext();
+    // The task whose download is opened ahead, and whether the engine has started it; empty when none.
+    std::string PreparedTask(bool* started = nullptr);
 
     // Whole-queue progress in percent over every task of the map; 0 when no task contributes a size.
     static int WholeProgress(const TaskMap& tasks);
@@ -149,6 +155,12 @@ private:
     void TakeEnded();
     // GUI thread: a download's engine ended.
     void OnEngineEnded(LXHANDLE handle);
+    // Opens the task's engine download and attaches to it, without starting it; nullptr when the engine refuses.
+    LXHANDLE OpenEngineDownload(const DownloadRecTask* task, const char* target, const char* key, int* result);
+    // Takes the download opened ahead when it was opened for this task; nullptr otherwise.
+    LXHANDLE TakePrepared(const DownloadRecTask* task, const char* target, const char* key, bool* started);
+    // Stops and closes the download opened ahead, if any.
+    void DiscardPrepared();
 
     TaskMap m_tasks;
     // Lives on the GUI thread: the engine's end events are handed over there.
@@ -158,4 +170,16 @@ private:
     // Handles of ended downloads posted by the engine's threads and not yet taken.
     std::mutex m_endedLock;
     std::vector<LXHANDLE> m_ended;
+    // The download opened ahead. Only the GUI thread fills or empties it; the engine's thread only starts it, under
+    // the lock, when the download it follows ends. Nothing is stopped or closed under the lock: an ending download
+    // calls OnStream, which takes it.
+    struct Prepared {
+        LXHANDLE after = nullptr;  // the download whose end starts it
+        LXHANDLE handle = nullptr; // opened and attached to, not yet a task's
+        const DownloadRecTask* owner = nullptr;
+        std::string name, target, key; // what it was opened with
+        bool started = false;
+    };
+    std::mutex m_preparedLock;
+    Prepared m_prepared;
 };

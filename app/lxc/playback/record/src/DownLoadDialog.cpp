@@ -216,6 +216,8 @@ void DownLoadDialog::slotDownloadStar(long devid, uint chn, const char* strDst, 
         }
     }
     checkIsHaveTask();
+    // The tasks now waiting have somewhere to go: the one after the running one can be opened ahead.
+    m_manager->PrepareNext();
 }
 
 void DownLoadDialog::timerEvent(QTimerEvent* event)
@@ -342,6 +344,7 @@ void DownLoadDialog::slotDelItemAndTask()
     if (DownLoadItemWidget* next = RowAt(index + 1))
         next->SetOrderButtonsVisible(order);
     m_manager->RemoveTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
+    m_manager->PrepareNext();
     DropRow(item);
     checkIsHaveTask();
 }
@@ -489,6 +492,7 @@ void DownLoadDialog::RebuildRows(DownLoadItemWidget* sender, const QString& sele
     if (listWidget->verticalScrollBar())
         listWidget->verticalScrollBar()->setValue(scroll);
     checkIsHaveTask();
+    m_manager->PrepareNext();
 }
 
 void DownLoadDialog::SlotClearAll()

@@ -48,6 +48,7 @@ void DownloadRecManager::DestroyInstance()
 
 DownloadRecManager::~DownloadRecManager()
 {
+    DiscardPrepared();
     for (auto& group : m_tasks) {
         for (auto& sub : group.second) {
             for (DownloadRecTask* task : sub.second) {
@@ -96,6 +97,12 @@ int DownloadRecManager::CloseHandle(DownloadRecTask* task)
 {
     if (!task || !task->handle)
         return 0;
+    {
+        // A download stopped here starts nothing after it: what runs next is decided on the GUI thread.
+        std::lock_guard<std::mutex> lock(m_preparedLock);
+        if (m_prepared.after == task->handle)
+            m_prepared.after = nullptr;
+    }
     int result = LxDownloadStop(task->handle);
     if (result != 0) {
         NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadStop failed: %d", result);
@@ -172,35 +179,131 @@ int DownloadRecManager::StartDown(long, unsigned, const char* target, const char
     }
     if (!chosen)
         return -1;
-    CLxFileDescList picked(1);
-    picked = *chosen->files;
     chosen->state = IsEmptyName(name) ? Started : Running;
-    if (picked.GetCount() == 0)
+    if (!chosen->files || chosen->files->GetCount() == 0)
         return -1;
     CloseHandle(chosen);
 
-    std::string engineTarget = target;
-    if (chosen->nameMode == 1)
-        engineTarget += "&filename=" + chosen->saveName;
-    const int opened = LxDownloadOpenFile(&chosen->handle, engineTarget.c_str(), &picked);
+    bool started = false;
+    LXHANDLE handle = TakePrepared(chosen, target, key, &started);
+    // One download at a time: one the engine started ahead for another task stops here.
+    DiscardPrepared();
+    int result = 0;
+    if (!handle)
+        handle = OpenEngineDownload(chosen, target, key, &result);
+    if (!handle) {
+        chosen->state = Failed;
+        return result;
+    }
+    chosen->handle = handle;
+    if (!started) {
+        result = LxDownloadStart(handle);
+        if (result != 0) {
+            LxDownloadClose(handle);
+            chosen->handle = nullptr;
+            chosen->state = Failed;
+            return result;
+        }
+    }
+    PrepareNext();
+    return 0;
+}
+
+LXHANDLE DownloadRecManager::OpenEngineDownload(const DownloadRecTask* task, const char* target, const char* key,
+                                                int* result)
+{
+    CLxFileDescList picked(1);
+    picked = *task->files;
+    std::string engineTarget = target ? target : "";
+    if (task->nameMode == 1)
+        engineTarget += "&filename=" + task->saveName;
+    LXHANDLE handle = nullptr;
+    *result = LxDownloadOpenFile(&handle, engineTarget.c_str(), &picked);
     NELTA_LOG(NELTA_DBG_ERROR, "Down save_path: %s", engineTarget.c_str());
     NELTA_LOG(NELTA_DBG_ERROR, "Down local_path: %s", picked.GetHead()->GetURI());
-    if (opened != 0) {
-        chosen->handle = nullptr;
-        chosen->state = Failed;
-        return opened;
-    }
-    LxDownloadAttachStream(chosen->handle, this, &DownloadRecManager::OnStream);
+    if (*result != 0)
+        return nullptr;
+    LxDownloadAttachStream(handle, this, &DownloadRecManager::OnStream);
     if (key)
-        LxDownloadSetKey(chosen->handle, key, key, key);
-    const int started = LxDownloadStart(chosen->handle);
-    if (started != 0) {
-        LxDownloadClose(chosen->handle);
-        chosen->handle = nullptr;
-        chosen->state = Failed;
-        return started;
+        LxDownloadSetKey(handle, key, key, key);
+    return handle;
+}
+
+void DownloadRecManager::PrepareNext()
+{
+    const DownloadTaskList* list = List();
+    const DownloadRecTask* running = nullptr;
+    const DownloadRecTask* next = nullptr;
+    for (int i = 0; list && i < list->size(); ++i) {
+        const DownloadRecTask* task = list->at(i);
+        if (!running) {
+            if ((task->state == Running || task->state == Started) && task->handle)
+                running = task;
+        } else if (task->state == Waiting) {
+            next = task;
+            break;
+        }
     }
-    return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_preparedLock);
+        if (next && m_prepared.handle && m_prepared.owner == next && m_prepared.name == next->saveName &&
+            m_prepared.target == next->target && m_prepared.key == next->key) {
+            if (!m_prepared.started)
+                m_prepared.after = running->handle;
+            return;
+        }
+    }
+    DiscardPrepared();
+    if (!next)
+        return;
+    int result = 0;
+    // A task the engine refuses is left to the GUI thread, which meets the refusal when it starts it.
+    LXHANDLE handle = OpenEngineDownload(next, next->target.c_str(), next->key.c_str(), &result);
+    if (!handle)
+        return;
+    std::lock_guard<std::mutex> lock(m_preparedLock);
+    m_prepared.after = running->handle;
+    m_prepared.handle = handle;
+    m_prepared.owner = next;
+    m_prepared.name = next->saveName;
+    m_prepared.target = next->target;
+    m_prepared.key = next->key;
+    m_prepared.started = false;
+}
+
+std::string DownloadRecManager::PreparedTask(bool* started)
+{
+    std::lock_guard<std::mutex> lock(m_preparedLock);
+    if (started)
+        *started = m_prepared.started;
+    return m_prepared.handle ? m_prepared.name : std::string();
+}
+
+LXHANDLE DownloadRecManager::TakePrepared(const DownloadRecTask* task, const char* target, const char* key,
+                                          bool* started)
+{
+    std::lock_guard<std::mutex> lock(m_preparedLock);
+    if (!m_prepared.handle || m_prepared.owner != task || m_prepared.name != task->saveName ||
+        m_prepared.target != (target ? target : "") || m_prepared.key != (key ? key : ""))
+        return nullptr;
+    LXHANDLE handle = m_prepared.handle;
+    *started = m_prepared.started;
+    m_prepared = Prepared();
+    return handle;
+}
+
+void DownloadRecManager::DiscardPrepared()
+{
+    Prepared old;
+    {
+        std::lock_guard<std::mutex> lock(m_preparedLock);
+        std::swap(old, m_prepared);
+    }
+    if (!old.handle)
+        return;
+    LxDownloadStop(old.handle);
+    LxDownloadDetachStream(old.handle, this, &DownloadRecManager::OnStream);
+    LxDownloadClose(old.handle);
 }
 
 int DownloadRecManager::StopDown(long, unsigned, const char* name)
@@ -311,6 +414,13 @@ int DownloadRecManager::RemoveTask(long, unsigned, const char* name)
     if (!task)
         return -1;
     // A task leaving the list must not leave its engine download running with nobody to close it.
+    bool ahead = false;
+    {
+        std::lock_guard<std::mutex> lock(m_preparedLock);
+        ahead = m_prepared.owner == task;
+    }
+    if (ahead)
+        DiscardPrepared();
     CloseHandle(task);
     List()->removeOne(task);
     Release(task);
@@ -360,6 +470,7 @@ int DownloadRecManager::IsChannelDownloading(unsigned channelObjectId)
 
 int DownloadRecManager::ClearTasks()
 {
+    DiscardPrepared();
     for (auto& group : m_tasks) {
         for (auto& sub : group.second) {
             for (DownloadRecTask* task : sub.second) {
@@ -416,6 +527,15 @@ int DownloadRecManager::OnStream(void* sender, unsigned code, void*, void*)
 {
     if (code != kEndOfDownload)
         return 0;
+    {
+        // The next task's download starts at once, not after the GUI thread has heard of this end.
+        std::lock_guard<std::mutex> lock(m_preparedLock);
+        if (m_prepared.after == sender) {
+            m_prepared.after = nullptr;
+            if (m_prepared.handle && !m_prepared.started)
+                m_prepared.started = LxDownloadStart(m_prepared.handle) == 0;
+        }
+    }
     // The engine's thread: the handle goes over as a value under the lock, the GUI thread looks the task up; the
     // queued call carries nothing, so nothing crosses unguarded.
     {

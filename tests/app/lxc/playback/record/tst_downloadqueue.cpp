@@ -12,11 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 namespace
@@ -56,6 +59,7 @@ private slots:
     void cleanup();
 
     void runsTheQueueOneTaskAtATime();
+    void nextTaskStartsWhileTheWindowIsBusy();
     void numbersNamesUniquelyAfterDeletions();
     void cancelStopsOnlyItsTaskAndStartsTheNext();
     void reordersAndQuickTops();
@@ -91,6 +95,7 @@ void TestDownloadQueue::cleanup()
 {
     DownloadRecManager::GetInstance()->ClearTasks();
     QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 0);
+    QCOMPARE(DownloadRecManager::GetInstance()->PreparedTask(), std::string());
     INFRA::NotifierManager::instance()->ClearHistory();
 }
 
@@ -142,6 +147,42 @@ void TestDownloadQueue::runsTheQueueOneTaskAtATime()
         const qint64 played = RecordTestDisks::PlayableMs(m_out + "/" + name, "mp4");
         QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
     }
+}
+
+// The queue used to move on only when the window had heard of the end: a busy window held every download up.
+void TestDownloadQueue::nextTaskStartsWhileTheWindowIsBusy()
+{
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const QByteArray target = QueueAndStart({0, 1, 2});
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(100000);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    const QStringList names = RowNames(dialog);
+    QCOMPARE(QString::fromStdString(manager->PreparedTask()), names[1]);
+
+    // No event is handled here: only the engine can have started the second download.
+    QDeadlineTimer deadline(30000);
+    bool started = false;
+    while (!(QFile::exists(m_out + "/" + names[1]) && (manager->PreparedTask(&started), started)) &&
+           !deadline.hasExpired())
+        QThread::msleep(5);
+    QVERIFY(QFile::exists(m_out + "/" + names[1]));
+    QVERIFY(started);
+    // Only the one the window opened ahead runs ahead; the third waits for the window.
+    QVERIFY(!QFile::exists(m_out + "/" + names[2]) && !QFile::exists(m_out + "/" + names[2] + ".part"));
+    QCOMPARE(Row(dialog, 1)->GetState(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 2)->GetState() == 2, 60000);
+    QCOMPARE(RowNames(dialog), names);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(manager->FindTask(0, 0, names[i].toLocal8Bit().constData())->state, int(Done));
+        const CLxFileDesc* source = m_disks.Found().GetAt(static_cast<unsigned>(i));
+        const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
+        const qint64 played = RecordTestDisks::PlayableMs(m_out + "/" + names[i], "mp4");
+        QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
+    }
+    QCOMPARE(manager->OpenHandleCount(), 0);
+    QCOMPARE(manager->PreparedTask(), std::string());
 }
 
 void TestDownloadQueue::numbersNamesUniquelyAfterDeletions()
@@ -227,6 +268,8 @@ void TestDownloadQueue::reordersAndQuickTops()
     QVERIFY(Row(dialog, 0)->ui->m_btnOrderUp->isHidden());
     QVERIFY(Row(dialog, 1)->ui->m_btnOrderUp->isHidden()); // behind the running task
     QVERIFY(!Row(dialog, 2)->ui->m_btnOrderUp->isHidden());
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    QCOMPARE(QString::fromStdString(manager->PreparedTask()), names[1]);
 
     QTest::mouseClick(Row(dialog, 3)->ui->m_btnOrderUp, Qt::LeftButton);
     QCOMPARE(RowNames(dialog), QStringList({names[0], names[1], names[3], names[2]}));
@@ -239,6 +282,8 @@ void TestDownloadQueue::reordersAndQuickTops()
     Row(dialog, 3)->OnMenuTriggered(&top);
     QCOMPARE(RowNames(dialog), QStringList({names[0], names[2], names[1], names[3]}));
     QCOMPARE(TaskNames(), RowNames(dialog));
+    // What the engine starts next is the task now behind the running one.
+    QCOMPARE(QString::fromStdString(manager->PreparedTask()), names[2]);
     QCOMPARE(Row(dialog, 0)->GetState(), 1);
     QVERIFY(dialog.listWidget->item(2)->isSelected());
     // Quick top on the task right after the running one changes nothing.
@@ -316,6 +361,7 @@ void TestDownloadQueue::deletingAWaitingRowHandsOnItsOrderButtons()
     QVERIFY(Row(dialog, 1)->ui->m_btnOrderUp->isHidden());
     QVERIFY(!DownloadRecManager::GetInstance()->FindTask(0, 0, names[2].toLocal8Bit().constData())->orderButtons);
     QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 1);
+    QCOMPARE(QString::fromStdString(DownloadRecManager::GetInstance()->PreparedTask()), names[2]);
 }
 
 // Catches what the queue hands to the desktop.
