@@ -110,8 +110,6 @@ public:
             Close();
             return AVERROR(ENOMEM);
         }
-        // A file: muxers may go back to fill in sizes, and nothing asks for each packet to be written at once.
-        m_pb->seekable = AVIO_SEEKABLE_NORMAL;
         return 0;
     }
     AVIOContext* Context() const { return m_pb; }
