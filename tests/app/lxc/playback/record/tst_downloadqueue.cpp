@@ -153,32 +153,48 @@ void TestDownloadQueue::runsTheQueueOneTaskAtATime()
 void TestDownloadQueue::nextTaskStartsWhileTheWindowIsBusy()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
-    const QByteArray target = QueueAndStart({0, 1, 2});
+    // A long first task; a folder of this case's own.
+    CLxFileDescList all(1);
+    all = m_disks.Found();
+    QCOMPARE(manager->AddTask(&all, kDevice, 0, 3, 0), 0);
+    for (unsigned index : {1u, 2u}) {
+        CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), index);
+        QCOMPARE(manager->AddTask(one, kDevice, 0, 3, 0), 0);
+        delete one;
+    }
+    const QString out = m_disks.Path("ahead");
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     const QStringList names = RowNames(dialog);
+    // The first starts as a queue that had waited starts it: the second is opened ahead in the same call.
+    std::vector<std::string> started;
+    QCOMPARE(manager->StartNextWaiting(0, &started), 0);
+    QCOMPARE(started, std::vector<std::string>({names[0].toStdString()}));
     QCOMPARE(QString::fromStdString(manager->PreparedTask()), names[1]);
 
     // No event is handled here: only the engine can have started the second download.
-    QDeadlineTimer deadline(30000);
-    bool started = false;
-    while (!(QFile::exists(m_out + "/" + names[1]) && (manager->PreparedTask(&started), started)) &&
-           !deadline.hasExpired())
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(out + "/" + names[1]) && !deadline.hasExpired())
         QThread::msleep(5);
-    QVERIFY(QFile::exists(m_out + "/" + names[1]));
-    QVERIFY(started);
+    QVERIFY(QFile::exists(out + "/" + names[0]));
+    QVERIFY(QFile::exists(out + "/" + names[1]));
+    bool ahead = false;
+    QCOMPARE(QString::fromStdString(manager->PreparedTask(&ahead)), names[1]);
+    QVERIFY(ahead);
     // Only the one the window opened ahead runs ahead; the third waits for the window.
-    QVERIFY(!QFile::exists(m_out + "/" + names[2]) && !QFile::exists(m_out + "/" + names[2] + ".part"));
+    QVERIFY(!QFile::exists(out + "/" + names[2]) && !QFile::exists(out + "/" + names[2] + ".part"));
     QCOMPARE(Row(dialog, 1)->GetState(), 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 2)->GetState() == 2, 60000);
     QCOMPARE(RowNames(dialog), names);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         QCOMPARE(manager->FindTask(0, 0, names[i].toLocal8Bit().constData())->state, int(Done));
+    for (int i = 1; i < 3; ++i) {
         const CLxFileDesc* source = m_disks.Found().GetAt(static_cast<unsigned>(i));
         const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
-        const qint64 played = RecordTestDisks::PlayableMs(m_out + "/" + names[i], "mp4");
+        const qint64 played = RecordTestDisks::PlayableMs(out + "/" + names[i], "mp4");
         QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
     }
     QCOMPARE(manager->OpenHandleCount(), 0);
