@@ -5,12 +5,56 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstring>
+#include <mutex>
+#include <utility>
+
 extern "C" {
 #include <libavutil/parseutils.h>
 }
 
 namespace lxcore
 {
+
+namespace
+{
+
+// A frame-threaded decoder opened ahead of the next seek, so that a seek's catch-up starts decoding at once
+// instead of first starting its threads. One for the whole process: only one catch-up holds the frame threads at a
+// time, and an unused decoder holds its threads and little memory.
+struct ReadyDecoder {
+    std::mutex m;
+    AVCodecContext* ctx = nullptr;
+    AVCodecParameters* par = nullptr;
+    AVRational timeBase{0, 1};
+    bool opening = false;
+    // Open inputs; the last to close frees the ready decoder, so that no threads idle in a process not playing.
+    int inputs = 0;
+};
+
+ReadyDecoder& Ready()
+{
+    // Never destroyed: inputs closing during exit still find it.
+    static ReadyDecoder* ready = new ReadyDecoder;
+    return *ready;
+}
+
+// Whether a decoder opened for stream a decodes stream b exactly as one opened for b would.
+bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase)
+{
+    return av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type && a->codec_id == b->codec_id &&
+           a->codec_tag == b->codec_tag && a->format == b->format && a->profile == b->profile && a->level == b->level &&
+           a->width == b->width && a->height == b->height &&
+           av_cmp_q(a->sample_aspect_ratio, b->sample_aspect_ratio) == 0 && a->field_order == b->field_order &&
+           a->color_range == b->color_range && a->color_primaries == b->color_primaries &&
+           a->color_trc == b->color_trc && a->color_space == b->color_space &&
+           a->chroma_location == b->chroma_location && a->video_delay == b->video_delay &&
+           a->bits_per_coded_sample == b->bits_per_coded_sample && a->bits_per_raw_sample == b->bits_per_raw_sample &&
+           a->extradata_size == b->extradata_size &&
+           (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
+}
+
+} // namespace
 
 int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
 {
@@ -37,11 +81,26 @@ MediaInput::~MediaInput()
 
 void MediaInput::Close()
 {
+    if (m_fmt) {
+        AVCodecContext* idle = nullptr;
+        {
+            ReadyDecoder& r = Ready();
+            std::lock_guard<std::mutex> lk(r.m);
+            if (--r.inputs == 0) {
+                idle = r.ctx;
+                r.ctx = nullptr;
+                avcodec_parameters_free(&r.par);
+            }
+        }
+        // Its threads are joined outside the lock.
+        avcodec_free_context(&idle);
+    }
     avcodec_free_context(&m_retiring);
     m_handOver = false;
     avcodec_free_context(&m_videoCtx);
     avcodec_free_context(&m_audioCtx);
     av_packet_free(&m_packet);
+    av_packet_free(&m_held);
     av_frame_free(&m_frame);
     LxMediaCloseInput(&m_fmt);
     m_videoIndex = m_audioIndex = -1;
@@ -104,6 +163,11 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         m_failure = OpenFailure(source, network, r);
         return r;
     }
+    {
+        ReadyDecoder& ready = Ready();
+        std::lock_guard<std::mutex> lk(ready.m);
+        ++ready.inputs;
+    }
     m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m_videoIndex < 0) {
         m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
@@ -122,8 +186,9 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     if (m_audioIndex >= 0 && OpenDecoder(m_audioIndex, &m_audioCtx, 1) != 0)
         m_audioIndex = -1;
     m_packet = av_packet_alloc();
+    m_held = av_packet_alloc();
     m_frame = av_frame_alloc();
-    if (!m_packet || !m_frame) {
+    if (!m_packet || !m_held || !m_frame) {
         Close();
         return -1;
     }
@@ -167,6 +232,10 @@ MediaInput::Result MediaInput::Next()
             }
             avcodec_free_context(&m_retiring);
         }
+        if (m_held->data) {
+            avcodec_send_packet(m_videoCtx, m_held);
+            av_packet_unref(m_held);
+        }
         int r = avcodec_receive_frame(m_videoCtx, m_frame);
         if (r == 0) {
             m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
@@ -198,8 +267,12 @@ MediaInput::Result MediaInput::Next()
         if (r < 0)
             return Error;
         if (m_packet->stream_index == m_videoIndex) {
-            if (m_handOver && (m_packet->flags & AV_PKT_FLAG_KEY))
-                HandOverAtKey();
+            if (m_handOver && (m_packet->flags & AV_PKT_FLAG_KEY) && HandOverAtKey()) {
+                // The catch-up's last pictures, the sought one among them, come out before the one-thread
+                // decoder spends a key frame's time on this packet.
+                std::swap(m_held, m_packet);
+                continue;
+            }
             r = avcodec_send_packet(m_videoCtx, m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
             (void)r;
@@ -222,6 +295,7 @@ int MediaInput::SeekMs(int64_t relMs)
         r = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(m_videoCtx);
     avcodec_free_context(&m_retiring);
+    av_packet_unref(m_held);
     m_handOverKeySeen = false;
     if (m_audioCtx)
         avcodec_flush_buffers(m_audioCtx);
@@ -229,12 +303,62 @@ int MediaInput::SeekMs(int64_t relMs)
     return r < 0 ? -1 : 0;
 }
 
+AVCodecContext* MediaInput::TakeReadyDecoder(int threads)
+{
+    const AVStream* st = m_fmt->streams[m_videoIndex];
+    ReadyDecoder& r = Ready();
+    std::lock_guard<std::mutex> lk(r.m);
+    if (!r.ctx || r.ctx->thread_count != threads || !SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base))
+        return nullptr;
+    AVCodecContext* ctx = r.ctx;
+    r.ctx = nullptr;
+    avcodec_parameters_free(&r.par);
+    return ctx;
+}
+
+void MediaInput::PrepareFastDecoder(int threads)
+{
+    if (!m_videoCtx || threads < 2)
+        return;
+    const AVStream* st = m_fmt->streams[m_videoIndex];
+    ReadyDecoder& r = Ready();
+    {
+        std::lock_guard<std::mutex> lk(r.m);
+        if (r.opening || (r.ctx && r.ctx->thread_count == threads &&
+                          SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base)))
+            return;
+        r.opening = true;
+    }
+    AVCodecContext* ctx = nullptr;
+    AVCodecParameters* par = avcodec_parameters_alloc();
+    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0 || OpenDecoder(m_videoIndex, &ctx, threads) != 0)
+        avcodec_parameters_free(&par);
+    AVCodecContext* replaced = nullptr;
+    {
+        std::lock_guard<std::mutex> lk(r.m);
+        r.opening = false;
+        // The decoder of the stream seen last replaces another's: it is the likelier to be sought next.
+        if (ctx && par) {
+            replaced = r.ctx;
+            avcodec_parameters_free(&r.par);
+            r.ctx = ctx;
+            r.par = par;
+            r.timeBase = st->time_base;
+            ctx = nullptr;
+            par = nullptr;
+        }
+    }
+    avcodec_free_context(&replaced);
+    avcodec_free_context(&ctx);
+    avcodec_parameters_free(&par);
+}
+
 int MediaInput::DecodeFastUntilNextKey(int threads)
 {
     if (!m_videoCtx)
         return -1;
-    AVCodecContext* fast = nullptr;
-    if (OpenDecoder(m_videoIndex, &fast, threads) != 0)
+    AVCodecContext* fast = TakeReadyDecoder(threads);
+    if (!fast && OpenDecoder(m_videoIndex, &fast, threads) != 0)
         return -1;
     fast->skip_frame = m_videoCtx->skip_frame;
     avcodec_free_context(&m_videoCtx);
@@ -245,22 +369,23 @@ int MediaInput::DecodeFastUntilNextKey(int threads)
     return 0;
 }
 
-void MediaInput::HandOverAtKey()
+bool MediaInput::HandOverAtKey()
 {
     // The key frame a seek lands on still belongs to the catch-up.
     if (!m_handOverKeySeen) {
         m_handOverKeySeen = true;
-        return;
+        return false;
     }
     AVCodecContext* one = nullptr;
     if (OpenDecoder(m_videoIndex, &one, 1) != 0)
-        return;
+        return false;
     one->skip_frame = m_videoCtx->skip_frame;
     avcodec_free_context(&m_retiring);
     avcodec_send_packet(m_videoCtx, nullptr);
     m_retiring = m_videoCtx;
     m_videoCtx = one;
     m_handOver = false;
+    return true;
 }
 
 } // namespace lxcore

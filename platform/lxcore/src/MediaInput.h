@@ -54,6 +54,9 @@ public:
     // Decodes with frame threads until the key frame after the next one the demuxer meets, then with one thread
     // again; called before a seek, the catch-up from the key frame to the target runs at the machine's speed.
     int DecodeFastUntilNextKey(int threads);
+    // Opens ahead of time the decoder that the next DecodeFastUntilNextKey with as many threads takes over; one
+    // for all inputs, kept while any input is open.
+    void PrepareFastDecoder(int threads);
     bool CatchingUp() const { return m_handOver || m_retiring; }
 
     int64_t DurationMs() const { return m_durationMs; }
@@ -67,7 +70,9 @@ private:
     int OpenDecoder(int index, AVCodecContext** ctx, int threads);
     static std::string OpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
-    void HandOverAtKey();
+    // Whether the catch-up decoder was retired in favour of a one-thread decoder.
+    bool HandOverAtKey();
+    AVCodecContext* TakeReadyDecoder(int threads);
 
     static int Interrupted(void* stop);
 
@@ -79,6 +84,8 @@ private:
     bool m_handOver = false;
     bool m_handOverKeySeen = false;
     AVPacket* m_packet = nullptr;
+    // The key frame that ended a catch-up, for the one-thread decoder once the retiring one is drained.
+    AVPacket* m_held = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;
     int m_audioIndex = -1;

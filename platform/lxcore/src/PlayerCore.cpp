@@ -53,16 +53,17 @@ int64_t NowEpochMs()
 
 // Frame threads for seeks share one budget of the machine's cores: each thread holds pictures of its own, so
 // sixteen views seeking at once must not each start eight.
-std::atomic<int> g_catchUpThreads{-1};
+int CatchUpBudget()
+{
+    static const int budget = qBound(2, static_cast<int>(std::thread::hardware_concurrency()), 8);
+    return budget;
+}
+
+std::atomic<int> g_catchUpThreads{CatchUpBudget()};
 
 int TakeCatchUpThreads()
 {
     int budget = g_catchUpThreads.load();
-    if (budget < 0) {
-        int cores = static_cast<int>(std::thread::hardware_concurrency());
-        g_catchUpThreads.compare_exchange_strong(budget, qBound(2, cores, 8));
-        budget = g_catchUpThreads.load();
-    }
     while (budget >= 2 && !g_catchUpThreads.compare_exchange_weak(budget, 0)) {
     }
     return budget >= 2 ? budget : 0;
@@ -259,6 +260,9 @@ bool Worker::OpenItem(int index, bool announce)
     }
     m_open = index;
     m_live = item.network;
+    // A later seek in this file starts its catch-up without waiting for the decoder's threads.
+    if (!m_live)
+        m_in->PrepareFastDecoder(CatchUpBudget());
     m_wallStart = start;
     m_needAnchor = true;
     m_forceShow = true;
@@ -595,6 +599,7 @@ void Worker::Run()
         MediaInput::Result r = m_in->Next();
         if (m_catchUp > 0 && !m_in->CatchingUp()) {
             ReturnCatchUpThreads(&m_catchUp);
+            m_in->PrepareFastDecoder(CatchUpBudget());
             // The frame threads' pictures and tables were freed in their own heaps: give the pages back.
             malloc_trim(0);
         }

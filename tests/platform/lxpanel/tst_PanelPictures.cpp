@@ -192,22 +192,32 @@ void PanelPicturesTest::seekLandsOnTheTargetPicture_data()
 {
     QTest::addColumn<int>("picture");
     QTest::addColumn<bool>("bPictures");
-    QTest::newRow("second picture") << 1 << false;
-    QTest::newRow("just before a key frame") << 99 << false;
-    QTest::newRow("a key frame") << 100 << false;
-    QTest::newRow("inside a group") << 173 << false;
-    QTest::newRow("near the end") << 949 << false;
-    QTest::newRow("B-pictures, just before a key frame") << 99 << true;
-    QTest::newRow("B-pictures, inside a group") << 174 << true;
+    // Another view, opened later, plays the other clip: a decoder made ready for its stream must not serve this one.
+    QTest::addColumn<bool>("besideOther");
+    QTest::newRow("second picture") << 1 << false << false;
+    QTest::newRow("just before a key frame") << 99 << false << false;
+    QTest::newRow("a key frame") << 100 << false << false;
+    QTest::newRow("inside a group") << 173 << false << false;
+    QTest::newRow("near the end") << 949 << false << false;
+    QTest::newRow("B-pictures, just before a key frame") << 99 << true << false;
+    QTest::newRow("B-pictures, inside a group") << 174 << true << false;
+    QTest::newRow("beside B-pictures, just before a key frame") << 99 << false << true;
+    QTest::newRow("B-pictures beside others, just before a key frame") << 149 << true << true;
 }
 
 void PanelPicturesTest::seekLandsOnTheTargetPicture()
 {
     QFETCH(int, picture);
     QFETCH(bool, bPictures);
-    Show(QSize(640, 480), 1);
+    QFETCH(bool, besideOther);
+    // Two views share the window two by two: each is as large as one view alone.
+    Show(besideOther ? QSize(1280, 960) : QSize(640, 480), besideOther ? 2 : 1);
     Play(0, bPictures ? m_numberedB : m_numbered, ClipStartMs(10), 40000);
     QTRY_VERIFY(ShownNumber(0) >= 0);
+    if (besideOther) {
+        Play(1, bPictures ? m_numbered : m_numberedB, ClipStartMs(10), 40000);
+        QTRY_VERIFY(ShownNumber(1) >= 0);
+    }
     QCOMPARE(LxPanelPause(m_panel, 0), 0);
     QCOMPARE(LxPanelSeekTime(m_panel, 0, TimeOf(ClipStartMs(10) + picture * kFrameMs), 1), 0);
     QTRY_COMPARE(ShownNumber(0), picture);
