@@ -19,8 +19,9 @@ void ExportWorkers::Post(std::function<void()> job)
 {
     std::lock_guard<std::mutex> lk(m_lock);
     m_jobs.push_back(std::move(job));
-    // A worker posting from its job's last step frees itself right after.
-    if (m_waiting > int(m_jobs.size()) - 1 || (t_isWorker && m_waiting + 1 >= int(m_jobs.size()))) {
+    // A worker posting from its job's last step frees itself right after, so it counts as free.
+    const int free = m_waiting + (t_isWorker ? 1 : 0);
+    if (free >= int(m_jobs.size())) {
         m_wake.notify_one();
         return;
     }
