@@ -260,6 +260,8 @@ int DownloadRecManager::StartDown(long, unsigned, const char* target, const char
 {
     if (!target)
         return -1;
+    // A task started again opens a new download: the one it ended with is closed first.
+    Reap();
     std::unique_lock<std::mutex> lock(m_runLock);
     const DownloadTaskList* list = List();
     if (!list || list->isEmpty())

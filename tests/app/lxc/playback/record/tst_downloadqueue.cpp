@@ -455,13 +455,6 @@ void TestDownloadQueue::reorderKeepsEachTasksFormatAndKey()
     QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 1)->GetState() == 2 && Row(dialog, 2)->GetState() == 2, 60000);
 
     const QString extensions[] = {"mp4", "avi", "mp4"};
-    for (int i = 0; i < 3; ++i) {
-        const DownloadRecTask* task = manager->FindTask(0, 0, names[i].toLocal8Bit().constData());
-        QCOMPARE(task->format, formats[i]);
-        QCOMPARE(QString::fromStdString(task->key), QString(keys[i]));
-        QCOMPARE(DownloadRecNaming::TargetFolder(QByteArray::fromStdString(task->target), QByteArray()), out);
-        QVERIFY(QByteArray::fromStdString(task->target).contains("format=" + extensions[i].toLatin1()));
-    }
     for (int i = 1; i < 3; ++i) {
         const QString path = out + "/" + names[i];
         const QByteArray head = HeadOf(path);
@@ -473,6 +466,13 @@ void TestDownloadQueue::reorderKeepsEachTasksFormatAndKey()
         const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
         const qint64 played = RecordTestDisks::PlayableMs(path, extensions[i]);
         QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const DownloadRecTask* task = manager->FindTask(0, 0, names[i].toLocal8Bit().constData());
+        QCOMPARE(task->format, formats[i]);
+        QCOMPARE(QString::fromStdString(task->key), QString(keys[i]));
+        QCOMPARE(DownloadRecNaming::TargetFolder(QByteArray::fromStdString(task->target), QByteArray()), out);
+        QVERIFY(QByteArray::fromStdString(task->target).contains("format=" + extensions[i].toLatin1()));
     }
 }
 
