@@ -112,9 +112,10 @@ void MainWindow::NoticeDamagedFiles()
     auto isolated = [](const QString& text, ushort opener) { return QChar(opener) + text + QChar(0x2069); };
     for (const DamagedFile& d : config->m_damagedFiles) {
         const QString kept = isolated(d.keptAs, 0x2066);
-        m_pendingNotices << (d.listName.isEmpty() ? tr("settings_damaged").arg(kept)
-                                                  : tr("play_list_damaged")
-                                                        .arg(isolated(d.listName, 0x2068), QString::number(d.entriesRead), kept));
+        m_pendingNotices
+            << (d.listName.isEmpty()
+                    ? tr("settings_damaged").arg(kept)
+                    : tr("play_list_damaged").arg(isolated(d.listName, 0x2068), QString::number(d.entriesRead), kept));
     }
     config->m_damagedFiles.clear();
     QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);

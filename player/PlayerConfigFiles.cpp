@@ -103,10 +103,9 @@ void RemoveSaveLeftovers(const QString& folder)
                                              QRegularExpression::escape(QLatin1String(CPlayerConfig::kSaveMark)) +
                                              QLatin1Char('$'));
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList files =
-        QDir(QDir::fromNativeSeparators(folder))
-            .entryInfoList({QStringLiteral("*") + QLatin1String(CPlayerConfig::kSaveMark)},
-                           QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    const QFileInfoList files = QDir(QDir::fromNativeSeparators(folder))
+                                    .entryInfoList({QStringLiteral("*") + QLatin1String(CPlayerConfig::kSaveMark)},
+                                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
     for (const QFileInfo& info : files) {
         if (!leftover.match(info.fileName()).hasMatch() || info.lastModified().toUTC() >= settled)
             continue;
@@ -173,7 +172,8 @@ int CPlayerConfig::LoadXml()
     const FileRead read = ReadWhole(settings, &bytes);
     if (read != FileRead::Missing) {
         CLxXmlNode doc;
-        const CLxXmlNode* root = read == FileRead::Read ? doc.ParseXml(bytes.constData(), size_t(bytes.size())) : nullptr;
+        const CLxXmlNode* root =
+            read == FileRead::Read ? doc.ParseXml(bytes.constData(), size_t(bytes.size())) : nullptr;
         if (root) {
             result = ReadSettings(root);
         } else {

@@ -232,9 +232,12 @@ private slots:
         Write(list, listText);
         const QString mark = QLatin1String(CPlayerConfig::kSaveMark);
         const QStringList planted{dir + "/Cameras.xml.aB3xYz" + mark, dir + "/PlayerConfig.xml.Q1w2E3" + mark};
-        const QStringList kept{dir + "/Cameras.xml.fresh1" + mark, dir + "/Playlist.xml.backup",
-                               dir + "/notes.xml.bak123",          dir + "/Cameras.xml.aB3xYz",
-                               dir + "/notes.txt.aB3xYz",          dir + "/Cameras.xml.toolong1" + mark,
+        const QStringList kept{dir + "/Cameras.xml.fresh1" + mark,
+                               dir + "/Playlist.xml.backup",
+                               dir + "/notes.xml.bak123",
+                               dir + "/Cameras.xml.aB3xYz",
+                               dir + "/notes.txt.aB3xYz",
+                               dir + "/Cameras.xml.toolong1" + mark,
                                dir + "/x" + mark};
         const QDateTime old = QDateTime::currentDateTime().addDays(-1);
         for (const QString& path : planted + kept) {
