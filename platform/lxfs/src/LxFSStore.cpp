@@ -821,9 +821,9 @@ unsigned LxFSStore::DropGoneLocked(Disk& disk)
         std::unordered_set<std::string> names;
     };
     std::unordered_map<uint32_t, Look> looks;
-    const int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
+    const int64_t nowNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     for (const LxFSIndexRecord& r : idx.records) {
         if (looks.count(r.block))
             continue;
@@ -862,9 +862,9 @@ unsigned LxFSStore::DropGoneLocked(Disk& disk)
         const Look& look = looks[r.block];
         struct stat st {
         };
-        gone[i] = look.state == Folder::Gone ||
-                  (look.state == Folder::Listed && !look.names.count(r.fileName) &&
-                   stat(LxFSRecordPath(disk.root, r).c_str(), &st) != 0 && errno == ENOENT);
+        gone[i] =
+            look.state == Folder::Gone || (look.state == Folder::Listed && !look.names.count(r.fileName) &&
+                                           stat(LxFSRecordPath(disk.root, r).c_str(), &st) != 0 && errno == ENOENT);
         count += gone[i] ? 1 : 0;
     }
     if (count)
