@@ -47,6 +47,8 @@ signals:
     void SignalItemCheckStateChange(QAbstractItemView* view, const QModelIndex& index);
 
 protected:
+    // Data cells (times, sizes, paths, addresses) keep their reading order in a right-to-left table.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     std::vector<ActionInfo>* ActionsFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintActionButtons(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,

@@ -1,5 +1,6 @@
 #include "NeltaDelegate.h"
 
+#include "LtrRun.h"
 #include "NeltaDataModel.h"
 
 #include <QAbstractItemView>
@@ -180,6 +181,12 @@ void NeltaDelegate::PaintActionButtons(QPainter* painter, const QStyleOptionView
         }
         painter->restore();
     }
+}
+
+void NeltaDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = INFRA::LtrData(option->text, option->direction);
 }
 
 void NeltaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
