@@ -1,5 +1,8 @@
 #include "About.h"
+#include "AddDiskFile.h"
 #include "AddUrl.h"
+#include "BackupManager.h"
+#include "CLxTime.h"
 #include "CutTip.h"
 #include "DialogTip.h"
 #include "FileInfo.h"
@@ -9,6 +12,7 @@
 #include "Setting.h"
 
 #include "ContrastRatio.h"
+#include "LtrRunOrder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -74,6 +80,15 @@ bool Fits(QWidget* w, QString* text)
             return label->height() >= label->heightForWidth(label->width());
         if (!label->toolTip().isEmpty() && label->toolTip() != label->text())
             return true;
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+        // A push button's text has the room inside its padding (a small fixed button may do without a margin).
+        *text = push->text();
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = *text;
+        const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        const int iconWidth = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+        return text->isEmpty() || push->fontMetrics().horizontalAdvance(*text) + iconWidth <= room.width();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         *text = button->text();
     } else {
@@ -203,6 +218,21 @@ private slots:
             About dialog;
             CheckShown(&dialog, language, &cut);
         }
+        {
+            AddDiskFile dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            BackupManager dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            DialogTip dialog(QCoreApplication::translate("MainWindow", "tip"),
+                             QStringLiteral("/srv/clips/camera 12 entrance_20261215100000.avi"), nullptr, 0, 1);
+            dialog.SetPaths(QStringLiteral("/srv/clips/camera 12 entrance_20261215100000.avi"),
+                            QStringLiteral("/srv/clips"));
+            CheckShown(&dialog, language, &cut);
+        }
         QVERIFY2(cut.isEmpty(), qPrintable("cut texts:\n" + cut.join('\n')));
     }
 
@@ -237,6 +267,77 @@ private slots:
             const double contrast = TextContrast(image, TextArea(w));
             QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(name).arg(contrast)));
         }
+    }
+
+    void dataRunsReadInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Hebrew") << "Hebrew";
+        QTest::newRow("Persian") << "Persian";
+    }
+
+    // Right to left, the data a dialog shows (times, sizes with their unit, names, paths) and the tool tips of its
+    // paths read as they are written: the paragraph's direction reorders none of them.
+    void dataRunsReadInOrder()
+    {
+        QFETCH(QString, language);
+        Install(language);
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QStringList broken;
+        auto check = [&](QWidget* dialog, const char* name) {
+            auto* label = dialog->findChild<QLabel*>(name);
+            QVERIFY2(label, name);
+            const QString run = WithoutIsolates(label->text());
+            if (!RunInReadingOrder(label->text(), run, label->font(), label->layoutDirection()))
+                broken << QStringLiteral("%1.%2 \"%3\"").arg(dialog->objectName(), name, run);
+            const QString tip = WithoutIsolates(label->toolTip());
+            if (!tip.isEmpty() && !RunInReadingOrder(label->toolTip(), tip, QToolTip::font(), Qt::RightToLeft))
+                broken << QStringLiteral("%1.%2 tool tip \"%3\"").arg(dialog->objectName(), name, tip);
+        };
+        {
+            FileInfo dialog;
+            FileInfoParam info;
+            info.name = QStringLiteral("-camera 12 entrance.mp4");
+            info.filePath = QStringLiteral("/srv/rec/camera 12 entrance.mp4");
+            info.start = CLxTime(2026, 12, 14, 9, 0, 0);
+            info.end = CLxTime(2026, 12, 14, 9, 0, 6);
+            info.width = 1920;
+            info.height = 1080;
+            info.length = 91069440;
+            dialog.SetFileInfo(info);
+            dialog.show();
+            for (const char* name :
+                 {"labelFileName", "labelFilePathInfo", "labelFileTime", "labelFileLength", "labelResolutionInfo"})
+                check(&dialog, name);
+        }
+        {
+            CutTip dialog;
+            CutParam param;
+            param.timeText = QStringLiteral("2026/12/15 10:00:00_11:00:00");
+            param.filePath = QStringLiteral("/srv/rec/camera 12.orv");
+            param.savingFolder = QStringLiteral("/srv/my clips");
+            dialog.SetCutParam(param);
+            dialog.show();
+            for (const char* name : {"labelFileTimeInfo", "labelFilePathInfo", "labelPathInfo"})
+                check(&dialog, name);
+        }
+        {
+            LocateByAccurateTime dialog;
+            const QDateTime start(QDate(2026, 12, 15), QTime(8, 0, 0));
+            dialog.SetTimeRange(start, start, start.addSecs(3600));
+            dialog.show();
+            for (const char* name : {"labelS", "labelE"})
+                check(&dialog, name);
+        }
+        {
+            LocateByTimeStamp dialog;
+            dialog.SetMaxSeconds(86399);
+            dialog.show();
+            auto* unit = dialog.findChild<QLabel*>("labelUnit");
+            if (!RunInReadingOrder(unit->text(), "0 ~ 86399 s", unit->font(), unit->layoutDirection()))
+                broken << "LocateByTimeStamp.labelUnit";
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable("reordered:\n" + broken.join('\n')));
     }
 
     void rightToLeft_data()
