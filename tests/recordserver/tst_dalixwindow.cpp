@@ -4,6 +4,7 @@
 #include "DalixTestFolder.h"
 #include "LxCPlayer.h"
 #include "PageRecordServerDiskStatus.h"
+#include "TextFits.h"
 
 #include "LxFS.h"
 #include "NeltaCore.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -342,6 +344,50 @@ private slots:
         QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
         QTRY_VERIFY(!calendar->isVisible());
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+    }
+
+    void pagesFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Deutsch") << "Deutsch";
+        QTest::newRow("English") << "English";
+    }
+
+    // Every page in every language of the console: captions, buttons, column headers and the cells shown (such as
+    // a schedule recording's record type) are shown whole.
+    void pagesFitTheirTexts()
+    {
+        QFETCH(QString, language);
+        QComboBox* languages = Child<QComboBox>("CbLanguage");
+        QVERIFY(languages->findText(language) >= 0);
+        languages->setCurrentText(language);
+        QCoreApplication::processEvents();
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
+        QListWidget* pages = Child<QListWidget>("m_listWidget");
+        QStringList cut;
+        for (int page = 0; page < pages->count(); ++page) {
+            if (pages->item(page)->isHidden())
+                continue;
+            pages->setCurrentRow(page);
+            QCoreApplication::processEvents();
+            QWidget* shown = Child<QStackedWidget>("stackedWidget")->currentWidget();
+            for (QWidget* w : shown->findChildren<QWidget*>()) {
+                QString text;
+                if (w->isVisible() && !Fits(w, &text))
+                    cut << QStringLiteral("%1 \"%2\": %3 shown, %4 wanted")
+                               .arg(w->objectName(), text)
+                               .arg(w->width())
+                               .arg(w->sizeHint().width());
+            }
+            for (QTableView* table : shown->findChildren<QTableView*>())
+                if (table->isVisible())
+                    for (const QString& column : CutColumns(table))
+                        cut << table->objectName() + " column " + column;
+        }
+        pages->setCurrentRow(0);
+        languages->setCurrentText("English");
+        QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
     }
 };
 

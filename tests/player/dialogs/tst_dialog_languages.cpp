@@ -13,6 +13,7 @@
 
 #include "ContrastRatio.h"
 #include "LtrRunOrder.h"
+#include "TextFits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,33 +70,6 @@ QRect TextArea(QWidget* w)
                                             &option, button);
     }
     return QRect(w->mapTo(w->window(), r.topLeft()), r.size()).intersected(w->window()->rect());
-}
-
-// A text shown whole, or shortened with the whole text as its tool tip.
-bool Fits(QWidget* w, QString* text)
-{
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        *text = label->text();
-        if (label->wordWrap())
-            return label->height() >= label->heightForWidth(label->width());
-        if (!label->toolTip().isEmpty() && label->toolTip() != label->text())
-            return true;
-    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-        // A push button's text has the room inside its padding (a small fixed button may do without a margin).
-        *text = push->text();
-        QStyleOptionButton option;
-        option.initFrom(push);
-        option.text = *text;
-        const QRect room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-        const int iconWidth = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
-        return text->isEmpty() || push->fontMetrics().horizontalAdvance(*text) + iconWidth <= room.width();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        *text = button->text();
-    } else {
-        return true;
-    }
-    return text->isEmpty() ||
-           (w->sizeHint().width() <= w->width() && w->fontMetrics().tightBoundingRect(*text).height() <= w->height());
 }
 
 } // namespace
