@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 #include <QVector>
 
@@ -67,6 +68,28 @@ void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemMod
     for (const auto& width : widths)
         view->setColumnWidth(width.first, width.second);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    // New rows and header texts (another language) may need more room than the designed widths.
+    auto fit = [view] { FitColumns(view); };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fit);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, view, fit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, view, fit);
+    FitColumns(view);
+}
+
+void FitColumns(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const QScreen* screen = view->screen();
+    const int most = screen ? screen->availableGeometry().width() / 2 : 960;
+    const QAbstractItemView* items = view;
+    for (int column = 1; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const int wanted = qMin(most, qMax(header->sectionSizeHint(column), items->sizeHintForColumn(column)));
+        if (wanted > header->sectionSize(column))
+            header->resizeSection(column, wanted);
+    }
 }
 
 void SetUpDiskTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskDiskModel*& model,
