@@ -84,10 +84,11 @@ void AddDiskFile::InitControls()
     ui->timeEditS->setTime(QTime(0, 0, 0));
     ui->timeEditE->setTime(QTime(23, 59, 59));
     m_channels[0]->setChecked(true);
-    RetranslateTexts();
+    // Before the texts are fitted: fitting polishes the buttons, and the style sheet reads the property then.
     ui->btnChannalAll->setProperty("channel", true);
     for (QPushButton* button : m_channels)
         button->setProperty("channel", true);
+    RetranslateTexts();
 }
 
 void AddDiskFile::RetranslateTexts()
