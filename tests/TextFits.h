@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
 
@@ -44,8 +48,9 @@ inline QStringList CutColumns(QTableView* view)
     QStringList cut;
     QHeaderView* header = view->horizontalHeader();
     const QAbstractItemView* items = view;
-    for (int column = 1; column < header->count(); ++column) {
-        if (header->isSectionHidden(column) || column == header->count() - 1)
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionResizeMode(column) == QHeaderView::Fixed ||
+            column == header->count() - 1)
             continue;
         const int wanted = qMax(header->sectionSizeHint(column), items->sizeHintForColumn(column));
         if (wanted > header->sectionSize(column))
@@ -55,5 +60,50 @@ inline QStringList CutColumns(QTableView* view)
                        .arg(header->sectionSize(column))
                        .arg(wanted);
     }
+    return cut;
+}
+
+// The texts shown in part on the widget's visible children and tables, as "name "text": shown, wanted".
+inline QStringList CutTexts(QWidget* shown)
+{
+    QStringList cut;
+    for (QWidget* w : shown->findChildren<QWidget*>()) {
+        QString text;
+        if (w->isVisible() && !Fits(w, &text))
+            cut << QStringLiteral("%1 \"%2\": %3 shown, %4 wanted")
+                       .arg(w->objectName(), text)
+                       .arg(w->width())
+                       .arg(w->sizeHint().width());
+    }
+    for (QTableView* table : shown->findChildren<QTableView*>())
+        if (table->isVisible())
+            for (const QString& column : CutColumns(table))
+                cut << table->objectName() + " column " + column;
+    return cut;
+}
+
+// CutTexts of every page of a console (a list of pages beside the stack that shows them) and of every tab on them,
+// each chosen as the operator chooses it; the first page is shown again at the end.
+inline QStringList CutOnPages(QListWidget* pages, QStackedWidget* stack)
+{
+    QStringList cut;
+    for (int page = 0; page < pages->count(); ++page) {
+        if (pages->item(page)->isHidden())
+            continue;
+        pages->setCurrentRow(page);
+        QCoreApplication::processEvents();
+        QWidget* shown = stack->currentWidget();
+        const QList<QTabWidget*> tabs = shown->findChildren<QTabWidget*>();
+        if (tabs.isEmpty())
+            cut << CutTexts(shown);
+        for (QTabWidget* tab : tabs)
+            for (int i = 0; i < tab->count(); ++i) {
+                tab->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                cut << CutTexts(shown);
+            }
+    }
+    pages->setCurrentRow(0);
+    cut.removeDuplicates();
     return cut;
 }

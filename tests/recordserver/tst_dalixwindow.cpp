@@ -364,28 +364,7 @@ private slots:
         QCoreApplication::processEvents();
         Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
         QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
-        QListWidget* pages = Child<QListWidget>("m_listWidget");
-        QStringList cut;
-        for (int page = 0; page < pages->count(); ++page) {
-            if (pages->item(page)->isHidden())
-                continue;
-            pages->setCurrentRow(page);
-            QCoreApplication::processEvents();
-            QWidget* shown = Child<QStackedWidget>("stackedWidget")->currentWidget();
-            for (QWidget* w : shown->findChildren<QWidget*>()) {
-                QString text;
-                if (w->isVisible() && !Fits(w, &text))
-                    cut << QStringLiteral("%1 \"%2\": %3 shown, %4 wanted")
-                               .arg(w->objectName(), text)
-                               .arg(w->width())
-                               .arg(w->sizeHint().width());
-            }
-            for (QTableView* table : shown->findChildren<QTableView*>())
-                if (table->isVisible())
-                    for (const QString& column : CutColumns(table))
-                        cut << table->objectName() + " column " + column;
-        }
-        pages->setCurrentRow(0);
+        const QStringList cut = CutOnPages(Child<QListWidget>("m_listWidget"), Child<QStackedWidget>("stackedWidget"));
         languages->setCurrentText("English");
         QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ActionInfo.h"
+#include "LtrDataDelegate.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <vector>
@@ -12,8 +12,9 @@
 class QAbstractItemView;
 class QTableView;
 
-// Paints a table's check column and action buttons and turns clicks on them into signals.
-class NeltaDelegate : public QStyledItemDelegate
+// Paints a table's check column and action buttons and turns clicks on them into signals; data cells keep their
+// reading order in a right-to-left table.
+class NeltaDelegate : public INFRA::LtrDataDelegate
 {
     Q_OBJECT
 public:
@@ -47,8 +48,6 @@ signals:
     void SignalItemCheckStateChange(QAbstractItemView* view, const QModelIndex& index);
 
 protected:
-    // Data cells (times, sizes, paths, addresses) keep their reading order in a right-to-left table.
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     std::vector<ActionInfo>* ActionsFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void PaintActionButtons(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,

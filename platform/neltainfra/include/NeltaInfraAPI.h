@@ -11,6 +11,7 @@
 #include "FileDialog.h"
 #include "FrameLessDialog.h"
 #include "FramelessForm.h"
+#include "LtrDataDelegate.h"
 #include "LtrRun.h"
 #include "MessageBox.h"
 #include "NeltaDataModel.h"

@@ -1,6 +1,5 @@
 #include "NeltaDelegate.h"
 
-#include "LtrRun.h"
 #include "NeltaDataModel.h"
 
 #include <QAbstractItemView>
@@ -53,7 +52,7 @@ QPixmap PictureFor(const ActionInfo& info, int state)
 
 } // namespace
 
-NeltaDelegate::NeltaDelegate(QAbstractItemView* view, QObject* parent) : QStyledItemDelegate(parent), m_view(view)
+NeltaDelegate::NeltaDelegate(QAbstractItemView* view, QObject* parent) : INFRA::LtrDataDelegate(parent), m_view(view)
 {
     // Lets the signals travel over queued connections and into signal spies.
     qRegisterMetaType<QAbstractItemView*>("QAbstractItemView*");
@@ -181,12 +180,6 @@ void NeltaDelegate::PaintActionButtons(QPainter* painter, const QStyleOptionView
         }
         painter->restore();
     }
-}
-
-void NeltaDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = INFRA::LtrData(option->text, option->direction);
 }
 
 void NeltaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

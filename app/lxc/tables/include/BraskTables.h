@@ -43,8 +43,6 @@ void SetUpView(QTableView* view);
 // the screen, whenever rows come or the header texts change.
 void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemModel* model,
              std::initializer_list<std::pair<int, int>> widths);
-// Widens each shown column (not the check column) that its header text or shown cells do not fit.
-void FitColumns(QTableView* view);
 
 // The disk, channel and disk-status tables look the same wherever they are shown: header, model and delegate
 // made with owner as their parent and installed on view.

@@ -8,6 +8,7 @@
 #include "BraskDiskStatusDelegate.h"
 #include "BraskDiskStatusModel.h"
 #include "BraskStreamModel.h"
+#include "ColumnFit.h"
 #include "INeltaList.h"
 #include "INeltaText.h"
 #include "LxSRecord.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QTableView>
 #include <QVector>
 
@@ -69,27 +69,7 @@ void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemMod
         view->setColumnWidth(width.first, width.second);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     // New rows and header texts (another language) may need more room than the designed widths.
-    auto fit = [view] { FitColumns(view); };
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fit);
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, view, fit);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, view, fit);
-    FitColumns(view);
-}
-
-void FitColumns(QTableView* view)
-{
-    QHeaderView* header = view->horizontalHeader();
-    const QScreen* screen = view->screen();
-    const int most = screen ? screen->availableGeometry().width() / 2 : 960;
-    const QAbstractItemView* items = view;
-    for (int column = 1; column < header->count(); ++column) {
-        if (header->isSectionHidden(column))
-            continue;
-        const int wanted = qMin(most, qMax(header->sectionSizeHint(column), items->sizeHintForColumn(column)));
-        if (wanted > header->sectionSize(column))
-            header->resizeSection(column, wanted);
-    }
+    INFRA::KeepColumnsFitted(view);
 }
 
 void SetUpDiskTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskDiskModel*& model,
