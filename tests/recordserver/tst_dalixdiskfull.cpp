@@ -78,13 +78,16 @@ class TestDalixDiskFull : public QObject
         return when;
     }
 
-    // The window's lasting line of a notice: its text after the time it was told.
-    static bool ShowsLine(const ConsoleNotices* notices, const QString& text, const QDateTime& when)
+    // The window's lasting line of a notice: its text after the time it was told (taken just after the notice's
+    // own, so not before that second, and not after now).
+    static bool ShowsLine(const ConsoleNotices* notices, const QString& text, const QDateTime& told)
     {
-        const QString time = when.toString(ConsoleNotices::kTimeFormat);
-        for (const QString& line : notices->Lines())
-            if (line.startsWith(time) && line.endsWith(text))
+        const QDateTime toldSecond = told.addMSecs(-told.time().msec());
+        for (const QString& line : notices->Lines()) {
+            const QDateTime at = QDateTime::fromString(line.left(19), ConsoleNotices::kTimeFormat);
+            if (line.endsWith(text) && at.isValid() && at >= toldSecond && at <= QDateTime::currentDateTime())
                 return true;
+        }
         return false;
     }
 
