@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
+#include <QtTest>
 
 // A text shown whole, or shortened with the whole text as its tool tip.
 inline bool Fits(QWidget* w, QString* text)
@@ -106,4 +107,12 @@ inline QStringList CutOnPages(QListWidget* pages, QStackedWidget* stack)
     pages->setCurrentRow(0);
     cut.removeDuplicates();
     return cut;
+}
+
+// The _data table of a console case run in each language the consoles ship: one row, "language", per language.
+inline void AddConsoleLanguageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"Deutsch", "English"})
+        QTest::newRow(language) << QString::fromLatin1(language);
 }

@@ -1,4 +1,3 @@
-#include "TextFits.h"
 #include "DeviceClient.h"
 #include "FileDialog.h"
 #include "LxSEvent.h"
@@ -6,6 +5,7 @@
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
 #include "TamsuApplication.h"
+#include "TextFits.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -459,9 +459,7 @@ void TestTamsuApplication::languageChangeRelabels()
 
 void TestTamsuApplication::pagesFitTheirTexts_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("Deutsch") << "Deutsch";
-    QTest::newRow("English") << "English";
+    AddConsoleLanguageRows();
 }
 
 // Every page in every language of the console, with a device listed: captions, buttons and columns are shown whole.

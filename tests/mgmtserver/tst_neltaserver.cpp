@@ -573,12 +573,7 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("English"));
     }
 
-    void pagesFitTheirTexts_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("Deutsch") << "Deutsch";
-        QTest::newRow("English") << "English";
-    }
+    void pagesFitTheirTexts_data() { AddConsoleLanguageRows(); }
 
     // Every page and tab in every language of the console, with a client logged on: captions, buttons and columns
     // are shown whole.

@@ -346,12 +346,7 @@ private slots:
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
     }
 
-    void pagesFitTheirTexts_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::newRow("Deutsch") << "Deutsch";
-        QTest::newRow("English") << "English";
-    }
+    void pagesFitTheirTexts_data() { AddConsoleLanguageRows(); }
 
     // Every page in every language of the console: captions, buttons, column headers and the cells shown (such as
     // a schedule recording's record type) are shown whole.
