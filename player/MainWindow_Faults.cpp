@@ -6,6 +6,7 @@
 #include "CLxPlayFileEvent.h"
 #include "CLxStreamLogin.h"
 #include "DialogFrame.h"
+#include "LtrRun.h"
 #include "LxBase.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
@@ -34,7 +35,7 @@ QString MainWindow::ViewName(int view) const
 {
     CLxString url;
     CPlayControler::GetInstance()->GetViewUrl(view, &url);
-    return ShownName(QString::fromLocal8Bit(url.GetBuffer()));
+    return INFRA::LtrRun(ShownName(QString::fromLocal8Bit(url.GetBuffer())));
 }
 
 QString MainWindow::StreamText(int view) const
@@ -76,9 +77,9 @@ void MainWindow::OnFileFailed(int view, QString url, QString reason)
     // The name the list shows (a recorder-disk record has no file name of its own).
     QString name;
     if (const CLxFile* e = RowEntry(row))
-        name = PlayListTitle(*e);
+        name = PlayListTitleRun(*e);
     if (name.isEmpty())
-        name = ShownName(url);
+        name = INFRA::LtrRun(ShownName(url));
     const QString text = tr("cannot_play").arg(name, reason);
     if (PlayerViewState* state = CPlayControler::GetInstance()->View(view))
         state->failed = true;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ILxCallback.h"
+#include "LtrRun.h"
 #include "LxBase.h"
 #include "LxCoreDefs.h"
 #include "MainWindowForm.h"
@@ -257,15 +258,16 @@ void MainWindow::UpdateInfoLine(int view)
     else if (speed == 1)
         status = tr("play");
     else if (speed >= 2)
-        status = QStringLiteral("%1 x %2").arg(tr("speed")).arg(speed);
+        status = QStringLiteral("%1 %2").arg(tr("speed"), INFRA::LtrRun(QStringLiteral("x %1").arg(speed)));
     else
-        status = QStringLiteral("%1 x 1/%2").arg(tr("speed")).arg(-speed);
-    const QString name = PlayListTitle(*e);
+        status = QStringLiteral("%1 %2").arg(tr("speed"), INFRA::LtrRun(QStringLiteral("x 1/%1").arg(-speed)));
+    const QString name = PlayListTitleRun(*e);
     QString text;
     if (e->kind != 0 && e->kind != kLxFileLive)
         text = QStringLiteral("%1  %2  [%3]")
                    .arg(status, name,
-                        QString::fromLocal8Bit(CPlayerConfig::FormatTimeRange(e->timeS, e->timeE).GetBuffer()));
+                        INFRA::LtrRun(
+                            QString::fromLocal8Bit(CPlayerConfig::FormatTimeRange(e->timeS, e->timeE).GetBuffer())));
     else
         text = QStringLiteral("%1  %2").arg(status, name);
     CPlayerConfig::ElideText(text, unsigned(ui->labelFileInfo->width()), 5, 5);

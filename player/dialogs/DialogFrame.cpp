@@ -1,6 +1,7 @@
 #include "DialogFrame.h"
 
 #include "DialogTip.h"
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "WindowDragger.h"
 
@@ -36,9 +37,9 @@ void SetElidedText(QLabel* label, const QString& text, unsigned charPx, int rese
 {
     QString shown = text;
     CPlayerConfig::ElideText(shown, static_cast<unsigned>(label->width()), static_cast<unsigned char>(charPx), reserve);
-    label->setToolTip(text);
+    label->setToolTip(INFRA::LtrRun(text));
     label->setToolTipDuration(kPathToolTipMs);
-    label->setText(shown);
+    label->setText(INFRA::LtrRun(shown));
 }
 
 QString ChooseFolder(QWidget* parent, const QString& caption)

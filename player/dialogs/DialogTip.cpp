@@ -50,6 +50,7 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
         ui->labelPathInfo->hide();
         ui->btnOpen->hide();
     }
+    PlayerDialog::FitToTexts(this);
 }
 
 void DialogTip::StartAutoClose(int ms)
