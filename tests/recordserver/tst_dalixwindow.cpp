@@ -204,7 +204,8 @@ private slots:
 
     void searchOutsideTheRecordingsEmptiesTheTable()
     {
-        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        // the sub-stream: an earlier case takes the main stream's block away
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);
         QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
         Search(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QDateTime(QDate(2001, 1, 2), QTime(0, 0)), "", 0);
         QCOMPARE(Table("m_table_record_files")->model()->rowCount(), 0);
@@ -395,7 +396,8 @@ private slots:
         QVERIFY(languages->findText(language) >= 0);
         languages->setCurrentText(language);
         QCoreApplication::processEvents();
-        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        // the sub-stream: an earlier case takes the main stream's block away
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);
         QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
         const QStringList cut = CutOnPages(Child<QListWidget>("m_listWidget"), Child<QStackedWidget>("stackedWidget"));
         languages->setCurrentText("English");
