@@ -34,7 +34,8 @@ QString RecordTitle(const CLxFile& entry, const QString& url)
                          entry.timeS.GetDay() == entry.timeE.GetDay();
     const QString stream = entry.stream == 0 ? QCoreApplication::translate("MainWindow", "record_main_stream")
                                              : QCoreApplication::translate("MainWindow", "record_sub_stream");
-    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4\u2013%5")
+    // the time range is isolated: a right-to-left paragraph would otherwise reorder its dates and times
+    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 \u00b7 \u2066%4\u2013%5\u2069")
         .arg(UrlParam(url, QStringLiteral("disk=")),
              QCoreApplication::translate("MainWindow", "record_channel") + QString::number(entry.channel + 1), stream,
              TimeText(entry.timeS, true), TimeText(entry.timeE, !sameDay));

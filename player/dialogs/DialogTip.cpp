@@ -52,6 +52,11 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
     }
 }
 
+void DialogTip::SetNotice()
+{
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->hide();
+}
+
 void DialogTip::StartAutoClose(int ms)
 {
     if (m_autoClose == 1)

@@ -67,7 +67,9 @@ void TestPlayListWidget::addsItemsWithTheirRoles()
     QCOMPARE(m_list->GetItemId(0), 0x1122334455667788ull);
     QCOMPARE(m_list->GetItemName(0), QString("front door"));
     QListWidgetItem* item = m_list->item(0);
-    QCOMPARE(item->toolTip(), QString("front door"));
+    // the tool tip holds the whole time range the card may shorten, as a left-to-right run
+    QCOMPARE(item->toolTip(), QString::fromUtf8("front door\n\u20662026/12/13 08:00:00_08:15:30\u2069"));
+    QCOMPARE(m_list->item(1)->toolTip(), QString("rtsp stream"));
     QCOMPARE(item->data(259).toDateTime(), start);
     QCOMPARE(item->data(260).toDateTime(), end);
     QCOMPARE(item->data(261).toULongLong(), 1536ull);
