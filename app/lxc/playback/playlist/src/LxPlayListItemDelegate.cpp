@@ -195,8 +195,11 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         ink = m_hoverTextColor;
     painter->setPen(ink);
 
-    const QStringList lines = DrawnLines(index, QFontMetrics(font));
-    const Qt::Alignment lead = dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    // measured in the font as drawn: the view's own font fills in its size
+    const QStringList lines = DrawnLines(index, painter->fontMetrics());
+    // the painter's direction turns the leading side right in a right-to-left layout; the lines overlap by a
+    // pixel or two, so a descender or an underscore is drawn rather than cut
+    const int lead = Qt::AlignLeading | Qt::TextDontClip;
     QRect nameRect = LineRect(r, 0, dir);
     if (failed) {
         // a mark as well as a colour: told apart without telling colours apart
