@@ -135,7 +135,8 @@ void MainWindow::TakeSnapshot(int idv)
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     const int format = config->m_capPicFormat;
     if (!FitsEngine(config->m_capPicFolder)) {
-        PlayerDialog::ShowNotice(this, tr("snap_done"), tr("path_too_long") + QLatin1Char('\n') + config->m_capPicFolder);
+        PlayerDialog::ShowNotice(this, tr("snap_done"),
+                                 tr("path_too_long") + QLatin1Char('\n') + config->m_capPicFolder);
         return;
     }
     QDir().mkpath(QDir::fromNativeSeparators(config->m_capPicFolder));

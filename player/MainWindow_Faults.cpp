@@ -118,8 +118,7 @@ void MainWindow::OnFileFailed(int view, QString url, int cause, QString engineTe
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
         ui->labelFileInfo->setText(text);
     // Told once per list: another pass over the same file, unchanged, keeps its marked row and says nothing more.
-    const LxFileStamp stamp =
-        e && e->kind == kLxFileLocal ? LxFileStamp::Of(e->path.GetBuffer()) : LxFileStamp();
+    const LxFileStamp stamp = e && e->kind == kLxFileLocal ? LxFileStamp::Of(e->path.GetBuffer()) : LxFileStamp();
     if (!m_toldFailures.Note(url.toStdString(), stamp))
         return;
     m_pendingNotices << text;

@@ -75,7 +75,8 @@ void TestPlayerText::recordTitle()
     entry.stream = 1;
     entry.timeE = CLxTime(2026, 12, 15, 0, 5, 0);
     // a record that runs past midnight names its end day too
-    QCOMPARE(PlayListTitle(entry), QString::fromUtf8("demo1 · CH12 · sub · \u20662026-12-14 08:00:00–2026-12-15 00:05:00\u2069"));
+    QCOMPARE(PlayListTitle(entry),
+             QString::fromUtf8("demo1 · CH12 · sub · \u20662026-12-14 08:00:00–2026-12-15 00:05:00\u2069"));
     // the engine keeps its own address
     QVERIFY(QByteArray(entry.url.GetBuffer()).startsWith("lxfs://local/"));
 }

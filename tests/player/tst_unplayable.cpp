@@ -374,8 +374,9 @@ private slots:
                      qPrintable(colours));
             QVERIFY(List()->item(row)->toolTip().contains(Reason(row)));
         }
-        QCOMPARE(PixelsNear(image, QRect(goodRow.left() + 18, goodRow.top() + 8, 16, 16), QColor(
-                     List()->GetDelegate()->FailedColor())), 0);
+        QCOMPARE(PixelsNear(image, QRect(goodRow.left() + 18, goodRow.top() + 8, 16, 16),
+                            QColor(List()->GetDelegate()->FailedColor())),
+                 0);
     }
 };
 

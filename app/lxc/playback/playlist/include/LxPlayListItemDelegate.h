@@ -43,8 +43,7 @@ public:
     static QString TimeText(const QDateTime& start, const QDateTime& end);
     // The time line as it fits in width: the whole line, else without the year, else without the date (the tool
     // tip keeps the whole line); the end of the range is never cut.
-    static QString FittedTimeText(const QDateTime& start, const QDateTime& end, const QFontMetrics& metrics,
-                                  int width);
+    static QString FittedTimeText(const QDateTime& start, const QDateTime& end, const QFontMetrics& metrics, int width);
     // The three lines of an item as drawn (name, time range, size), each an isolated run: a name in its own
     // first strong direction, the time range and the size left to right.
     static QStringList DrawnLines(const QModelIndex& index, const QFontMetrics& metrics);

@@ -225,8 +225,7 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawText(LineRect(r, 2, dir), lead | Qt::AlignBottom, lines.at(2));
 
     painter->setPen(m_separatorColor);
-    painter->drawLine(r.left() + kSeparatorLeft, r.bottom(), r.left() + kSeparatorLeft + kSeparatorLength,
-                      r.bottom());
+    painter->drawLine(r.left() + kSeparatorLeft, r.bottom(), r.left() + kSeparatorLeft + kSeparatorLength, r.bottom());
 
     if (hovered) {
         QStyleOptionButton button;
