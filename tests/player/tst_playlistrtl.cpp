@@ -97,16 +97,17 @@ private slots:
         m_list->setObjectName("m_playfileList");
         m_list->SetColors(c[0], c[1], c[2], c[3], c[4], c[5]);
 
-        const QDateTime start(QDate(2026, 12, 14), QTime(9, 0, 0));
-        m_list->AddPlayItem(1, "cam #1.mp4", start, start.addSecs(6), 88 * 1024 + 935);
+        // times whose halves differ in every digit: a range drawn end first cannot pass for one drawn in order
+        const QDateTime start(QDate(2026, 12, 14), QTime(1, 11, 11));
+        m_list->AddPlayItem(1, "cam #1.mp4", start, start.addSecs(6 * 3600 + 37 * 60 + 37), 88 * 1024 + 935);
         CLxFile record;
         record.SetUrl("lxfs://local/?disk=demo1&path=/media/demo1&filename=0_0_0_0_0_7");
-        record.timeS = CLxTime(2026, 12, 14, 8, 0, 0);
-        record.timeE = CLxTime(2026, 12, 14, 8, 15, 0);
-        m_list->AddPlayItem(2, PlayListTitle(record), QDateTime(QDate(2026, 12, 14), QTime(8, 0, 0)),
-                            QDateTime(QDate(2026, 12, 14), QTime(8, 15, 0)), 5 << 20);
+        record.timeS = CLxTime(2026, 12, 14, 1, 11, 11);
+        record.timeE = CLxTime(2026, 12, 14, 7, 48, 48);
+        m_list->AddPlayItem(2, PlayListTitle(record), QDateTime(QDate(2026, 12, 14), QTime(1, 11, 11)),
+                            QDateTime(QDate(2026, 12, 14), QTime(7, 48, 48)), 5 << 20);
         m_list->AddPlayItem(3, "rtsp://admin:***@127.0.0.1:554/mode=real&idc=1&ids=1", QDateTime(), QDateTime(), 0);
-        m_list->AddPlayItem(4, "front-door 01.mp4", start, start.addSecs(3661), 1536);
+        m_list->AddPlayItem(4, "14-12 front-door.mp4", start, start.addSecs(6 * 3600 + 37 * 60 + 37), 1536);
         m_list->SetItemUnplayable(3, "the file is empty (0 bytes)");
         m_list->resize(260, 4 * 70 + 10);
         m_list->show();
@@ -125,13 +126,13 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("run");
         QTest::newRow("file name") << 0 << 0 << "cam #1.mp4";
-        QTest::newRow("file time range") << 0 << 1 << "09:00:00_09:00:06";
+        QTest::newRow("file time range") << 0 << 1 << "01:11:11_07:48:48";
         QTest::newRow("file size with its unit") << 0 << 2 << "88.935 KB";
         QTest::newRow("record title: disk, channel, times") << 1 << 0 << "demo1";
-        QTest::newRow("record time range") << 1 << 1 << "08:00:00_08:15:00";
+        QTest::newRow("record time range") << 1 << 1 << "01:11:11_07:48:48";
         QTest::newRow("stream URL") << 2 << 0 << "rtsp://admin:***@";
-        QTest::newRow("failed file name") << 3 << 0 << "front-door 01.mp4";
-        QTest::newRow("failed file time range") << 3 << 1 << "09:00:00_10:01:01";
+        QTest::newRow("failed file name") << 3 << 0 << "14-12 front-door";
+        QTest::newRow("failed file time range") << 3 << 1 << "01:11:11_07:48:48";
         QTest::newRow("failed file size") << 3 << 2 << "1.512 KB";
     }
 
