@@ -5,6 +5,7 @@
 #include "PlayerConfig.h"
 #include "TestClip.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
         }
         const int rows = List()->count();
         QString notice;
+        int buttons = 0;
         bool chosen = false;
         DriveDialogs([&](QDialog* dialog) {
             if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
@@ -108,6 +110,8 @@ private slots:
             for (QLabel* label : dialog->findChildren<QLabel*>())
                 texts << label->text();
             notice = texts.join('\n');
+            for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+                buttons += button->isVisible();
             dialog->done(1);
             return true;
         });
@@ -118,6 +122,8 @@ private slots:
         QVERIFY2(notice.contains("d.m4a") && notice.contains("e.mp3"), qPrintable(notice));
         QVERIFY2(notice.contains("not a video recording the player plays"), qPrintable(notice));
         QVERIFY2(!notice.contains("a.mp4"), qPrintable(notice));
+        // nothing to decide: OK alone
+        QCOMPARE(buttons, 1);
     }
 
     // "Reconnecting in 16 s" counts down while the operator waits.

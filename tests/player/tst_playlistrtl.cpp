@@ -3,9 +3,8 @@
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "PlayerText.h"
+#include "StagedSkin.h"
 
-#include <QPainter>
-#include <QSettings>
 #include <QTranslator>
 #include <QtTest>
 
@@ -84,18 +83,10 @@ private slots:
     {
         QVERIFY(m_persian.load(NELTA_PLAYER_DATA "/language/Persian.qm"));
         QCoreApplication::installTranslator(&m_persian);
-        const QString skin = QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/skin/");
-        QFile qss(skin + "qss/picture.qss");
-        QVERIFY(qss.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
-        QSettings custom(skin + "custom.ini", QSettings::IniFormat);
-        QList<QColor> c;
-        for (const char* key :
-             {"default_color", "select_color", "hover_color", "playing_color", "left_line_color", "bottom_line_color"})
-            c << CPlayerConfig::ParseColor(custom.value(QStringLiteral("PlayList/") + key).toString());
+        QVERIFY(ApplyStagedStyleSheet());
         m_list = new PlayListWidget();
         m_list->setObjectName("m_playfileList");
-        m_list->SetColors(c[0], c[1], c[2], c[3], c[4], c[5]);
+        ApplyStagedListColors(m_list);
 
         // times whose halves differ in every digit: a range drawn end first cannot pass for one drawn in order
         const QDateTime start(QDate(2026, 12, 14), QTime(1, 11, 11));

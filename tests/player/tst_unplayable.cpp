@@ -9,8 +9,8 @@
 #include "TestClip.h"
 
 #include "ContrastRatio.h"
+#include "StagedSkin.h"
 
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -104,10 +104,7 @@ private slots:
         QVERIFY(m_english.load(NELTA_PLAYER_DATA "/language/English.qm"));
         QCoreApplication::installTranslator(&m_english);
         // the list drawn as the player stages it
-        const QString skin = QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/skin/");
-        QFile qss(skin + "qss/picture.qss");
-        QVERIFY(qss.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+        QVERIFY(ApplyStagedStyleSheet());
         m_window = new MainWindow();
         // Every notice is read and closed, as an operator would.
         m_noticeCloser.setInterval(20);
@@ -335,12 +332,7 @@ private slots:
         QCOMPARE(List()->count(), 4);
         QTRY_VERIFY(Reason(3).contains("the file is gone"));
         QVERIFY(Reason(0).isEmpty() && Reason(1).isEmpty() && Reason(2).isEmpty());
-        QSettings custom(QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/skin/custom.ini"), QSettings::IniFormat);
-        QList<QColor> c;
-        for (const char* key :
-             {"default_color", "select_color", "hover_color", "playing_color", "left_line_color", "bottom_line_color"})
-            c << CPlayerConfig::ParseColor(custom.value(QStringLiteral("PlayList/") + key).toString());
-        List()->SetColors(c[0], c[1], c[2], c[3], c[4], c[5]);
+        ApplyStagedListColors(List());
         List()->resize(260, 4 * 70 + 10);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
