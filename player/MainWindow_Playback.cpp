@@ -203,7 +203,8 @@ void MainWindow::timerEvent(QTimerEvent* event)
         QMainWindow::timerEvent(event);
         return;
     }
-    const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const int s = pc->GetSelectView(m_panel);
     for (int v = 0; v < kPlayerViews; ++v) {
         const unsigned state = ViewState(v);
         if (ViewAtEnd(state))
@@ -211,6 +212,10 @@ void MainWindow::timerEvent(QTimerEvent* event)
         else if (v == s && ViewRunning(state) && !m_progressHeld)
             handlePlaySliderPerSec(s);
     }
+    // the wait for a dropped stream counts down where the operator reads it
+    const PlayerViewState* selected = pc->View(s);
+    if (selected && selected->retry > 0)
+        UpdateInfoLine(s);
 }
 
 void MainWindow::handlePlaySliderPerSec(int view)

@@ -30,6 +30,7 @@ void ApplyLanguageChange(QObject* dialog, const std::function<void()>& retransla
 void ShowNotice(QWidget* parent, const QString& title, const QString& text)
 {
     DialogTip tip(title, text, parent, 0, 0);
+    tip.SetNotice();
     tip.exec();
 }
 

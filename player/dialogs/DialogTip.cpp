@@ -53,6 +53,11 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
     PlayerDialog::FitToTexts(this);
 }
 
+void DialogTip::SetNotice()
+{
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->hide();
+}
+
 void DialogTip::StartAutoClose(int ms)
 {
     if (m_autoClose == 1)
