@@ -70,13 +70,12 @@ void TestPlayerText::recordTitle()
     entry.timeS = CLxTime(2026, 12, 14, 8, 0, 0);
     entry.timeE = CLxTime(2026, 12, 14, 8, 15, 0);
     QCOMPARE(entry.kind, kLxFileDisk);
-    QCOMPARE(PlayListTitle(entry), QString::fromUtf8("demo1 · CH1 · main · \u20662026-12-14 08:00:00–08:15:00\u2069"));
+    QCOMPARE(PlayListTitle(entry), QString::fromUtf8("demo1 · CH1 · main · 2026-12-14 08:00:00–08:15:00"));
     entry.channel = 11;
     entry.stream = 1;
     entry.timeE = CLxTime(2026, 12, 15, 0, 5, 0);
     // a record that runs past midnight names its end day too
-    QCOMPARE(PlayListTitle(entry),
-             QString::fromUtf8("demo1 · CH12 · sub · \u20662026-12-14 08:00:00–2026-12-15 00:05:00\u2069"));
+    QCOMPARE(PlayListTitle(entry), QString::fromUtf8("demo1 · CH12 · sub · 2026-12-14 08:00:00–2026-12-15 00:05:00"));
     // the engine keeps its own address
     QVERIFY(QByteArray(entry.url.GetBuffer()).startsWith("lxfs://local/"));
 }
