@@ -2,6 +2,7 @@
 #include "CLxFileDescList.h"
 #include "LxPlayListItemDelegate.h"
 #include "MainWindow.h"
+#include "NoticeReader.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
@@ -56,8 +57,8 @@ class TstUnplayable : public QObject
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
-    QStringList m_notices;
-    QTimer m_noticeCloser;
+    NoticeReader m_noticeCloser{1};
+    QStringList& m_notices = m_noticeCloser.notices;
     QTranslator m_english;
 
     PlayListWidget* List() { return m_window->findChild<PlayListWidget*>("m_playfileList"); }
@@ -106,18 +107,6 @@ private slots:
         // the list drawn as the player stages it
         QVERIFY(ApplyStagedStyleSheet());
         m_window = new MainWindow();
-        // Every notice is read and closed, as an operator would.
-        m_noticeCloser.setInterval(20);
-        connect(&m_noticeCloser, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QStringList texts;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                texts << label->text();
-            m_notices << texts.join(QLatin1Char('\n'));
-            dialog->done(1);
-        });
         m_noticeCloser.start();
     }
 
