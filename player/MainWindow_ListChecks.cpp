@@ -2,6 +2,7 @@
 
 #include "CLxFile.h"
 #include "CLxPlayFileList.h"
+#include "LtrRun.h"
 #include "MainWindowForm.h"
 #include "MissingFiles.h"
 #include "NeltaDebug.h"
@@ -23,12 +24,6 @@ namespace
 
 // Names a group of a refusal notice lists before it only counts the rest.
 constexpr int kRefusedNamesShown = 10;
-
-// A name or path read in its own direction inside a notice of either direction.
-QString Isolated(const QString& text)
-{
-    return QChar(0x2068) + text + QChar(0x2069);
-}
 
 // The names typed into the widget file dialog, as paths: its view keeps only those its name filter shows.
 QStringList TypedPaths(const QFileDialog& dialog)
@@ -69,7 +64,7 @@ QString MainWindow::RefusalText(const QList<QPair<QString, QString>>& refused)
         const QStringList& group = names[reason];
         lines << reason + QLatin1Char(':');
         for (int i = 0; i < group.size() && i < kRefusedNamesShown; ++i)
-            lines << QStringLiteral("    ") + Isolated(group.at(i));
+            lines << QStringLiteral("    ") + INFRA::FirstStrongIsolated(group.at(i));
         if (group.size() > kRefusedNamesShown)
             lines << QStringLiteral("    \u2026 (+%1)").arg(group.size() - kRefusedNamesShown);
     }

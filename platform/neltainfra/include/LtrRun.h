@@ -16,4 +16,11 @@ QString LtrRun(const QString& text);
 // translated sentence); unchanged otherwise.
 QString LtrData(const QString& text, Qt::LayoutDirection direction);
 
+// The text isolated as one left-to-right run whatever the application's direction: for a run drawn by hand into a
+// paragraph of either direction (a painted row, a notice whose direction follows its translation).
+QString LtrIsolated(const QString& text);
+
+// The text isolated in the direction of its own first strong letter: a name that may be written in either.
+QString FirstStrongIsolated(const QString& text);
+
 } // namespace INFRA
