@@ -39,8 +39,12 @@ protected:
 class LoopThread : public QThread
 {
 public:
-    explicit LoopThread(std::function<void()> setUp = {}) : m_setUp(std::move(setUp))
+    explicit LoopThread(std::function<void()> setUp = {}, bool epoll = true) : m_setUp(std::move(setUp))
     {
+        if (!epoll) {
+            valid = true;
+            return;
+        }
         auto dispatcher = std::make_unique<lxs::ServerDispatcher>();
         valid = dispatcher->IsValid();
         if (valid)
@@ -78,6 +82,20 @@ protected:
 private:
     std::function<void()> m_setUp;
     std::promise<quint16> m_port;
+};
+
+// Records when its timers fire, measured from when each was started.
+class TimerProbe : public QObject
+{
+public:
+    std::function<void(int id)> onTimer;
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (onTimer)
+            onTimer(event->timerId());
+    }
 };
 
 } // namespace
@@ -183,6 +201,67 @@ private slots:
         loop.quit();
         QVERIFY(loop.wait(5000));
         QVERIFY(clock.elapsed() < 1000);
+    }
+
+    // Qt's contract, on Qt's own loop and on ours: a handler stops another timer due in the same turn and
+    // starts a new one, which gets the freed id; the stopped one never fires and the new one only when due
+    // (a reused id must not fire early).
+    void reusedTimerIdWaitsItsTurn_data()
+    {
+        QTest::addColumn<bool>("epoll");
+        QTest::newRow("Qt's loop") << false;
+        QTest::newRow("epoll loop") << true;
+    }
+    void reusedTimerIdWaitsItsTurn()
+    {
+        QFETCH(bool, epoll);
+        constexpr int kLaterMs = 500;
+        struct Seen {
+            std::atomic<int> first{0}, stopped{0}, later{0};
+            std::atomic<int> stoppedId{0}, laterId{0};
+            std::atomic<qint64> laterAfterMs{-1};
+        };
+        auto seen = std::make_shared<Seen>();
+        auto probes = std::make_shared<std::vector<std::unique_ptr<TimerProbe>>>();
+        LoopThread loop(
+            [seen, probes] {
+                for (int i = 0; i < 3; ++i)
+                    probes->push_back(std::make_unique<TimerProbe>());
+                TimerProbe* first = (*probes)[0].get();
+                TimerProbe* stopped = (*probes)[1].get();
+                TimerProbe* later = (*probes)[2].get();
+                auto* clock = new QElapsedTimer;
+                // Both are due in the loop's first turn; the first one's handler runs first.
+                first->startTimer(0);
+                seen->stoppedId = stopped->startTimer(0);
+                first->onTimer = [=](int id) {
+                    first->killTimer(id);
+                    if (++seen->first > 1)
+                        return;
+                    stopped->killTimer(seen->stoppedId);
+                    clock->start();
+                    seen->laterId = later->startTimer(kLaterMs, Qt::PreciseTimer);
+                };
+                stopped->onTimer = [seen](int) { ++seen->stopped; };
+                later->onTimer = [=](int id) {
+                    later->killTimer(id);
+                    seen->laterAfterMs = clock->elapsed();
+                    ++seen->later;
+                    delete clock;
+                };
+            },
+            epoll);
+        QVERIFY(loop.valid);
+        loop.Start();
+        loop.port.get();
+        QTRY_COMPARE(seen->later.load(), 1);
+        QCOMPARE(seen->first.load(), 1);
+        QCOMPARE(seen->stopped.load(), 0);
+        QVERIFY2(seen->laterAfterMs >= kLaterMs, qPrintable(QString::number(seen->laterAfterMs)));
+        if (seen->laterId != seen->stoppedId)
+            qInfo("the new timer got id %d, not the freed %d", seen->laterId.load(), seen->stoppedId.load());
+        QMetaObject::invokeMethod(
+            loop.server, [probes] { probes->clear(); }, Qt::BlockingQueuedConnection);
     }
 };
 
