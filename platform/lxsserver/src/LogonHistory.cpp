@@ -111,13 +111,13 @@ void LogonHistory::Write(const QString& text)
     if (file.size() >= kFileBytes) {
         for (int i = kFiles - 1; i >= 1; --i) {
             QFile::remove(path + QLatin1Char('.') + QString::number(i + 1));
-            QFile::rename(path + QLatin1Char('.') + QString::number(i), path + QLatin1Char('.') + QString::number(i + 1));
+            QFile::rename(path + QLatin1Char('.') + QString::number(i),
+                          path + QLatin1Char('.') + QString::number(i + 1));
         }
         QFile::remove(path + QStringLiteral(".1"));
         QFile::rename(path, path + QStringLiteral(".1"));
     }
-    const QByteArray line =
-        QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + text.toUtf8() + '\n';
+    const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + text.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
 }

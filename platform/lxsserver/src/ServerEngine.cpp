@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 namespace lxs
 {
@@ -56,6 +57,8 @@ std::function<qint64()> TheClock()
     std::lock_guard<std::mutex> lock(PathMutex());
     return ClockValue() ? ClockValue() : std::function<qint64()>(&NeltaLogonThrottle::Now);
 }
+
+constexpr int kListenBacklog = 4096;
 
 // Descriptors the rest of the program keeps for itself (files, logs, the console's own sockets).
 constexpr rlim_t kDescriptorReserve = 64;
@@ -164,6 +167,9 @@ protected:
         QTimer flush;
         QObject::connect(&flush, &QTimer::timeout, [this] { m_engine->FlushRefusals(); });
         flush.start(int(qBound<qint64>(100, m_engine->RefusalPeriodMs() / 4, 60000)));
+        // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
+        // (the operator's) waiting for its connect to be retried, whatever room the server makes.
+        ::listen(int(worker.socketDescriptor()), kListenBacklog);
         m_result.set_value(int(worker.serverPort()));
         exec();
     }
