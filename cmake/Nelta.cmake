@@ -1,14 +1,16 @@
 # Shared build helpers.
 
-# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…])
+# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [GROUPS "group:case case…"…])
 # One QtTest executable run by CTest offscreen, with its own temporary HOME.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
 # that name some are built by its target tsan_tests.
+# GROUPS splits a long executable's cases into CTest tests NAME_group (outside the ThreadSanitizer build),
+# each with the time limit; every case must be in one group. NELTA_ADDED_TESTS names the tests added.
 function(nelta_add_test name)
   if(NOT NELTA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN;GROUPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1")
@@ -25,13 +27,26 @@ function(nelta_add_test name)
     list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
     add_dependencies(tsan_tests ${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${cases})
+  set(added)
+  if(T_GROUPS AND NOT (NELTA_TSAN AND T_TSAN))
+    foreach(group ${T_GROUPS})
+      string(REGEX REPLACE ":.*" "" group_name "${group}")
+      string(REGEX REPLACE "^[^:]*:" "" group_cases "${group}")
+      separate_arguments(group_cases)
+      add_test(NAME ${name}_${group_name} COMMAND ${name} ${group_cases})
+      list(APPEND added ${name}_${group_name})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${cases})
+    set(added ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set_tests_properties(${added} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${env}"
     LABELS "${T_LABELS}")
+  set(NELTA_ADDED_TESTS ${added} PARENT_SCOPE)
 endfunction()
 
 # The fuzz build instruments everything a target reaches, not only the harness: every library is

@@ -68,9 +68,8 @@ int ConnectionsFromDescriptorLimit()
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return 65536;
-    return int(qBound<rlim_t>(16, limit.rlim_cur > 2 * kDescriptorReserve ? limit.rlim_cur - kDescriptorReserve
-                                                                           : limit.rlim_cur / 2,
-                              65536));
+    return int(qBound<rlim_t>(
+        16, limit.rlim_cur > 2 * kDescriptorReserve ? limit.rlim_cur - kDescriptorReserve : limit.rlim_cur / 2, 65536));
 }
 
 // TLS 1.2 with AEAD suites and forward secrecy only (AES-GCM, ChaCha20-Poly1305): no CBC, no PSK, no

@@ -72,9 +72,14 @@ public:
     const LxSConnectionLimits& Limits() const { return m_limits; }
     // Milliseconds of the clock the throttles and summaries use (SetClock).
     qint64 Now() const { return m_clock(); }
-    // Connections open now, logged on or not; for tests and the memory checks.
+    // Connections open now, logged on or not, and log-ons the throttle holds; for tests.
     int Connections() const { return m_connections.load(); }
-    void SetConnections(int count) { m_connections = count; }
+    int HeldLogons() const { return m_heldLogons.load(); }
+    void SetCounts(int connections, int heldLogons)
+    {
+        m_connections = connections;
+        m_heldLogons = heldLogons;
+    }
     quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
 
@@ -96,6 +101,7 @@ private:
     // Touched on the server thread only.
     LogonHistory m_history;
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_heldLogons{0};
     Thread* m_thread = nullptr;
 
     std::recursive_mutex m_sinkMutex;

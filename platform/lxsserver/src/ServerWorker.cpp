@@ -85,7 +85,7 @@ ServerWorker::~ServerWorker()
         delete socket;
     }
     m_connections.clear();
-    m_engine->SetConnections(0);
+    m_engine->SetCounts(0, 0);
 }
 
 void ServerWorker::incomingConnection(qintptr descriptor)
@@ -180,7 +180,7 @@ void ServerWorker::NotPending(const Connection& conn)
 
 void ServerWorker::Counted()
 {
-    m_engine->SetConnections(m_connections.size());
+    m_engine->SetCounts(m_connections.size(), int(m_held.size()));
 }
 
 void ServerWorker::OnReadyRead(QSslSocket* socket)
@@ -270,6 +270,7 @@ void ServerWorker::Logon(QSslSocket* socket, Connection& conn, const QString& ac
         conn.heldSince = now;
         conn.heldPassword = password;
         m_held.push_back(socket);
+        Counted();
         if (!m_holdTick.isActive())
             m_holdTick.start();
         return;
@@ -305,6 +306,7 @@ void ServerWorker::ReleaseHeld()
     }
     if (m_held.empty())
         m_holdTick.stop();
+    Counted();
     // Lines that came in meanwhile.
     for (QSslSocket* socket : released)
         OnReadyRead(socket);

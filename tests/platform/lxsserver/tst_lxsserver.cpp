@@ -310,7 +310,7 @@ private slots:
         elsewhere.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
         QTRY_VERIFY(elsewhere.HasReply());
         QCOMPARE(elsewhere.TakeResult(), 0);
-        QTest::qWait(100);
+        QTRY_COMPARE(static_cast<lxs::ServerEngine*>(m_server)->HeldLogons(), 2);
         QCOMPARE(answer(guesser), -100);
         QCOMPARE(answer(owner), -100);
 

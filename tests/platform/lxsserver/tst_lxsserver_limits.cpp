@@ -21,7 +21,8 @@
 #endif
 #endif
 #ifdef NELTA_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; not every compiler ships the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
