@@ -118,11 +118,6 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     connect(socket, &QSslSocket::bytesWritten, this, [this, socket] { OnWritten(socket); });
     connect(socket, &QSslSocket::encryptedBytesWritten, this, [this, socket] { OnWritten(socket); });
     connect(socket, &QSslSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
-    // A peer gone during the handshake shows as an error only.
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError || !socket->isEncrypted())
-            OnDisconnected(socket);
-    });
     QTimer::singleShot(limits.handshakeTimeoutMs, socket, [this, socket] {
         if (!socket->isEncrypted())
             Drop(socket, "no handshake in time");
