@@ -187,12 +187,13 @@ void ServerWorker::OnReadyRead(QSslSocket* socket)
             return;
         if (Unsent(socket) > maxUnsent) {
             // Stop reading: the socket's read buffer fills to its bound and then the peer's sending stalls.
-            if (!it->paused) {
-                it->paused = true;
-                const quint64 pause = ++it->pauses;
-                QTimer::singleShot(m_engine->Limits().drainTimeoutMs, socket, [this, socket, pause] {
+            it->paused = true;
+            if (!it->draining) {
+                it->draining = true;
+                const quint64 drain = ++it->drains;
+                QTimer::singleShot(m_engine->Limits().drainTimeoutMs, socket, [this, socket, drain] {
                     auto again = m_connections.constFind(socket);
-                    if (again != m_connections.constEnd() && again->paused && again->pauses == pause)
+                    if (again != m_connections.constEnd() && again->draining && again->drains == drain)
                         Drop(socket, "replies not read in time");
                 });
             }
@@ -215,7 +216,12 @@ void ServerWorker::OnReadyRead(QSslSocket* socket)
 void ServerWorker::OnWritten(QSslSocket* socket)
 {
     auto it = m_connections.find(socket);
-    if (it == m_connections.end() || !it->paused || Unsent(socket) > m_engine->Limits().maxUnsentBytes)
+    if (it == m_connections.end())
+        return;
+    const qint64 unsent = Unsent(socket);
+    if (unsent == 0)
+        it->draining = false;
+    if (!it->paused || unsent > m_engine->Limits().maxUnsentBytes)
         return;
     it->paused = false;
     OnReadyRead(socket);

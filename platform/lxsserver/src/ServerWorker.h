@@ -37,9 +37,11 @@ private:
         // Accept order; the oldest connection not logged on makes room first.
         quint64 order = 0;
         int requests = 0;
-        // Unsent replies over the bound: nothing more is read until they drain.
+        // Unsent replies over the bound: nothing more is read until they are below it again, and they must
+        // drain completely within the drain time from when they first went over it.
         bool paused = false;
-        quint64 pauses = 0;
+        bool draining = false;
+        quint64 drains = 0;
         // A log-on waiting for the throttle; nothing more is read meanwhile.
         bool held = false;
         qint64 heldSince = 0;
