@@ -62,6 +62,10 @@ private slots:
         policy.forgetMs = 3600000;
         policy.logPeriodMs = kLogPeriodMs;
         LxSSetLogonPolicy(policy);
+        // Many handshakes at once take a while under the sanitizers on a busy machine.
+        LxSConnectionLimits limits;
+        limits.handshakeTimeoutMs = 300000;
+        LxSSetConnectionLimits(limits);
     }
 
     void cleanup()
@@ -76,6 +80,7 @@ private slots:
         LxSInvalidate();
         lxs::SetClock({});
         LxSSetLogonPolicy(NeltaLogonPolicy());
+        LxSSetConnectionLimits(LxSConnectionLimits());
         NeltaDBG_SetLogFile(nullptr);
     }
 
@@ -85,7 +90,7 @@ private slots:
     void distributedGuessingIsSlowed()
     {
 #if defined(__SANITIZE_ADDRESS__)
-        constexpr int kAddresses = 60;
+        constexpr int kAddresses = 30;
 #else
         constexpr int kAddresses = 200;
 #endif

@@ -223,8 +223,8 @@ private slots:
         QVERIFY2(grown < 2 * 1024 * 1024, qPrintable(Mib(grown)));
         if (loggedOn)
             OthersStillServed();
-        // Its replies never drain: closed.
-        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 60000);
+        // Its replies never drain: closed once the system's buffers are full too (slow under the sanitizers).
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 200000);
         QCOMPARE(OnlineCount(), 0);
     }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -54,6 +55,8 @@ public:
     {
         quit();
         wait();
+        // QThread's own wait is invisible to the race checker: this lock shows the thread's end to it.
+        std::lock_guard<std::mutex> ended(m_running);
     }
     void Start()
     {
@@ -62,6 +65,8 @@ public:
     }
 
     bool valid = false;
+    // Runs on the loop's thread once its loop has ended.
+    std::function<void()> tearDown;
     // Set before the port is known.
     EchoServer* server = nullptr;
     std::future<quint16> port;
@@ -69,6 +74,7 @@ public:
 protected:
     void run() override
     {
+        std::lock_guard<std::mutex> running(m_running);
         EchoServer echo;
         server = &echo;
         echo.listen(QHostAddress::LocalHost, 0);
@@ -76,12 +82,15 @@ protected:
             m_setUp();
         m_port.set_value(echo.serverPort());
         exec();
+        if (tearDown)
+            tearDown();
         server = nullptr;
     }
 
 private:
     std::function<void()> m_setUp;
     std::promise<quint16> m_port;
+    std::mutex m_running;
 };
 
 // Records when its timers fire, measured from when each was started.
@@ -216,52 +225,60 @@ private slots:
     {
         QFETCH(bool, epoll);
         constexpr int kLaterMs = 500;
-        struct Seen {
-            std::atomic<int> first{0}, stopped{0}, later{0};
-            std::atomic<int> stoppedId{0}, laterId{0};
+        // Only atomics cross threads, each row its own: Qt's ordering of its events and of the thread's end is
+        // invisible to the race checker, so a later row must not reuse this one's memory.
+        struct Shared {
+            std::atomic<int> first{0}, stopped{0}, later{0}, stoppedId{0};
             std::atomic<qint64> laterAfterMs{-1};
+            std::atomic<TimerProbe*> probes[3] = {};
         };
-        auto seen = std::make_shared<Seen>();
-        auto probes = std::make_shared<std::vector<std::unique_ptr<TimerProbe>>>();
+        static Shared rows[2];
+        Shared& row = rows[epoll ? 1 : 0];
+        auto& first = row.first;
+        auto& stopped = row.stopped;
+        auto& later = row.later;
+        auto& stoppedId = row.stoppedId;
+        auto& laterAfterMs = row.laterAfterMs;
+        auto& probes = row.probes;
         LoopThread loop(
-            [seen, probes] {
-                for (int i = 0; i < 3; ++i)
-                    probes->push_back(std::make_unique<TimerProbe>());
-                TimerProbe* first = (*probes)[0].get();
-                TimerProbe* stopped = (*probes)[1].get();
-                TimerProbe* later = (*probes)[2].get();
+            [&] {
+                for (auto& probe : probes)
+                    probe = new TimerProbe;
+                TimerProbe* a = probes[0];
+                TimerProbe* b = probes[1];
+                TimerProbe* c = probes[2];
                 auto* clock = new QElapsedTimer;
                 // Both are due in the loop's first turn; the first one's handler runs first.
-                first->startTimer(0);
-                seen->stoppedId = stopped->startTimer(0);
-                first->onTimer = [=](int id) {
-                    first->killTimer(id);
-                    if (++seen->first > 1)
+                a->startTimer(0);
+                stoppedId = b->startTimer(0);
+                a->onTimer = [&, a, b, c, clock](int id) {
+                    a->killTimer(id);
+                    if (++first > 1)
                         return;
-                    stopped->killTimer(seen->stoppedId);
+                    b->killTimer(stoppedId);
                     clock->start();
-                    seen->laterId = later->startTimer(kLaterMs, Qt::PreciseTimer);
+                    c->startTimer(kLaterMs, Qt::PreciseTimer);
                 };
-                stopped->onTimer = [seen](int) { ++seen->stopped; };
-                later->onTimer = [=](int id) {
-                    later->killTimer(id);
-                    seen->laterAfterMs = clock->elapsed();
-                    ++seen->later;
+                b->onTimer = [&](int) { ++stopped; };
+                c->onTimer = [&, c, clock](int id) {
+                    c->killTimer(id);
+                    laterAfterMs = clock->elapsed();
+                    ++later;
                     delete clock;
                 };
             },
             epoll);
+        loop.tearDown = [&] {
+            for (auto& probe : probes)
+                delete probe.exchange(nullptr);
+        };
         QVERIFY(loop.valid);
         loop.Start();
         loop.port.get();
-        QTRY_COMPARE(seen->later.load(), 1);
-        QCOMPARE(seen->first.load(), 1);
-        QCOMPARE(seen->stopped.load(), 0);
-        QVERIFY2(seen->laterAfterMs >= kLaterMs, qPrintable(QString::number(seen->laterAfterMs)));
-        if (seen->laterId != seen->stoppedId)
-            qInfo("the new timer got id %d, not the freed %d", seen->laterId.load(), seen->stoppedId.load());
-        QMetaObject::invokeMethod(
-            loop.server, [probes] { probes->clear(); }, Qt::BlockingQueuedConnection);
+        QTRY_COMPARE(later.load(), 1);
+        QCOMPARE(first.load(), 1);
+        QCOMPARE(stopped.load(), 0);
+        QVERIFY2(laterAfterMs >= kLaterMs, qPrintable(QString::number(laterAfterMs)));
     }
 };
 
