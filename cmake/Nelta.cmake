@@ -6,7 +6,7 @@
 # that name some are built by its target tsan_tests.
 # PARTS runs the executable as several CTest tests, NAME_part, each with its own cases (a quoted, blank-separated
 # list; a case with a data tag of blanks in single quotes) and the whole TIMEOUT: a long test's areas stay inside
-# their limits on a busy machine and under the sanitizers.
+# their limits on a busy machine and under the sanitizers. NELTA_ADDED_TESTS names the CTest tests added.
 function(nelta_add_test name)
   if(NOT NELTA_TESTS)
     return()
@@ -47,6 +47,7 @@ function(nelta_add_test name)
   set_tests_properties(${tests} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${env}"
     LABELS "${T_LABELS}")
+  set(NELTA_ADDED_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
 # The fuzz build instruments everything a target reaches, not only the harness: every library is

@@ -17,12 +17,21 @@
 //                                                           {"op":"logon","result":-2,"error":"already logged on"}
 //   {"op":"ping"}                                      ->   {"op":"pong"}
 //   {"op":"logoff"}                                    ->   {"op":"logoff","result":0}, then the server closes
-//   any other op                                       ->   {"op":<op>,"result":-3,"error":"unknown request"}
+//   any other op                                       ->   {"op":"error","result":-3,"error":"unknown request"}
 //
-// A connection that has not logged on within kLxSLogonTimeoutMs is closed. A refused log-on leaves the
-// connection open for another try; after a few refused log-ons from one address, further ones from there
-// are refused unchecked for a growing while. A logged-on connection is one online client until it logs off or
-// drops; the server raises event kLxSEventUsers on every such change.
+// No reply repeats text of the request it answers.
+//
+// Every connection is bounded (LxSConnectionLimits in LxSServer.h): its TLS handshake must end within
+// a few seconds and its log-on within kLxSLogonTimeoutMs; before log-on it may send only a handful of
+// requests; while its unsent replies exceed a small bound the server reads nothing more from it, and a
+// connection whose replies do not drain in time is closed. Connections not logged on are limited per
+// address and in total; when the total is reached the oldest of them from the busiest address makes room.
+//
+// A refused log-on leaves the connection open for another try. After a few failed log-ons from one
+// address, or for one account from anywhere, each further check waits a growing while (capped) before
+// the password is checked; nothing else is read from that connection meanwhile. A right password is
+// never refused for it, only answered later. A logged-on connection is one online client until it logs
+// off or drops; the server raises event kLxSEventUsers on every such change.
 
 #include <QByteArray>
 #include <QString>

@@ -58,6 +58,23 @@ unsigned short LxSServerPort(void* handle);
 // Takes effect at the next start of a server that has no certificate yet.
 int LxSSetIdentityFile(const char* path);
 
-// Failed log-ons from one address slow down further ones from there (they are refused unchecked for a
-// growing while). The policy applies to servers created afterwards.
+// Failed log-ons from one address, or for one account from anywhere, delay further checks from there or
+// of that account by a growing while (LxSProtocol.h). The policy applies to servers created afterwards.
 void LxSSetLogonPolicy(const NeltaLogonPolicy& policy);
+
+// What one connection may hold and take, and how many there may be (LxSProtocol.h).
+struct LxSConnectionLimits {
+    // All connections at once; 0: the descriptor limit less a reserve for the rest of the program.
+    int maxConnections = 0;
+    // Connections not logged on yet from one address.
+    int maxPendingPerAddress = 8;
+    int maxRequestsBeforeLogon = 8;
+    int handshakeTimeoutMs = 5000;
+    int logonTimeoutMs = kLxSLogonTimeoutMs;
+    // Replies not yet sent beyond which nothing more is read from the connection.
+    int maxUnsentBytes = 32 * 1024;
+    // How long replies above that bound may take to drain before the connection is closed.
+    int drainTimeoutMs = 15000;
+};
+// Applies to servers created afterwards.
+void LxSSetConnectionLimits(const LxSConnectionLimits& limits);

@@ -38,7 +38,7 @@ int LxSSetDefaultPassword(const char* password)
 
 void* LxSCreateServer(unsigned short port)
 {
-    return new lxs::ServerEngine(port, lxs::LogonPolicy());
+    return new lxs::ServerEngine(port, lxs::LogonPolicy(), lxs::ConnectionLimits());
 }
 
 int LxSStartServer(void* handle)
@@ -120,4 +120,9 @@ int LxSSetIdentityFile(const char* path)
 void LxSSetLogonPolicy(const NeltaLogonPolicy& policy)
 {
     lxs::SetLogonPolicy(policy);
+}
+
+void LxSSetConnectionLimits(const LxSConnectionLimits& limits)
+{
+    lxs::SetConnectionLimits(limits);
 }

@@ -187,6 +187,7 @@ void ServerDispatcher::registerTimer(int timerId, int interval, Qt::TimerType ti
     timer.interval = std::max(0, interval);
     timer.type = timerType;
     timer.object = object;
+    timer.serial = ++m_nextSerial;
     Schedule(timerId, timer, Clock::now());
     m_timersOf[object].push_back(timerId);
 }
@@ -255,15 +256,16 @@ int ServerDispatcher::NextTimeoutMs() const
 bool ServerDispatcher::FireTimers()
 {
     const Clock::time_point now = Clock::now();
-    std::vector<int> fired;
+    std::vector<std::pair<int, quint64>> fired;
     for (auto it = m_due.begin(); it != m_due.end() && it->first <= now; ++it)
-        fired.push_back(it->second);
-    // Each due timer fires once per turn; one a handler stopped meanwhile does not.
-    for (int id : fired) {
+        fired.emplace_back(it->second, m_timers.at(it->second).serial);
+    // Each due timer fires once per turn; one a handler stopped meanwhile does not, nor one started
+    // meanwhile under a freed id.
+    for (const auto& [id, serial] : fired) {
         if (m_interrupt)
             break;
         auto it = m_timers.find(id);
-        if (it == m_timers.end() || it->second.firing)
+        if (it == m_timers.end() || it->second.serial != serial || it->second.firing)
             continue;
         Timer& timer = it->second;
         // A timer far behind starts over from now instead of firing to catch up.
@@ -273,7 +275,7 @@ bool ServerDispatcher::FireTimers()
         QTimerEvent event(id);
         QCoreApplication::sendEvent(object, &event);
         auto again = m_timers.find(id);
-        if (again != m_timers.end())
+        if (again != m_timers.end() && again->second.serial == serial)
             again->second.firing = false;
     }
     return !fired.empty();

@@ -47,6 +47,8 @@ private:
         Qt::TimerType type = Qt::CoarseTimer;
         QObject* object = nullptr;
         Clock::time_point deadline;
+        // Qt hands a stopped timer's id to the next one: the serial tells the registrations apart.
+        quint64 serial = 0;
         bool firing = false;
     };
     struct Watch {
@@ -71,6 +73,7 @@ private:
     std::unordered_map<int, Timer> m_timers;
     std::set<std::pair<Clock::time_point, int>> m_due;
     std::unordered_map<QObject*, std::vector<int>> m_timersOf;
+    quint64 m_nextSerial = 0;
 };
 
 } // namespace lxs

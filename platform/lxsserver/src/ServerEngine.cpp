@@ -14,6 +14,9 @@
 #include <future>
 #include <memory>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+
 namespace lxs
 {
 namespace
@@ -35,6 +38,38 @@ NeltaLogonPolicy& PolicyValue()
 {
     static NeltaLogonPolicy policy;
     return policy;
+}
+
+LxSConnectionLimits& LimitsValue()
+{
+    static LxSConnectionLimits limits;
+    return limits;
+}
+
+std::function<qint64()>& ClockValue()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+std::function<qint64()> TheClock()
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    return ClockValue() ? ClockValue() : std::function<qint64()>(&NeltaLogonThrottle::Now);
+}
+
+constexpr int kListenBacklog = 4096;
+
+// Descriptors the rest of the program keeps for itself (files, logs, the console's own sockets).
+constexpr rlim_t kDescriptorReserve = 64;
+
+int ConnectionsFromDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 65536;
+    return int(qBound<rlim_t>(
+        16, limit.rlim_cur > 2 * kDescriptorReserve ? limit.rlim_cur - kDescriptorReserve : limit.rlim_cur / 2, 65536));
 }
 
 // TLS 1.2 with AEAD suites and forward secrecy only (AES-GCM, ChaCha20-Poly1305): no CBC, no PSK, no
@@ -90,6 +125,24 @@ NeltaLogonPolicy LogonPolicy()
     return PolicyValue();
 }
 
+void SetConnectionLimits(const LxSConnectionLimits& limits)
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    LimitsValue() = limits;
+}
+
+LxSConnectionLimits ConnectionLimits()
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    return LimitsValue();
+}
+
+void SetClock(std::function<qint64()> clock)
+{
+    std::lock_guard<std::mutex> lock(PathMutex());
+    ClockValue() = std::move(clock);
+}
+
 // The worker is made, listens and dies on this thread; Start learns the listen result through a promise.
 class ServerEngine::Thread : public QThread
 {
@@ -113,6 +166,9 @@ protected:
         QTimer flush;
         QObject::connect(&flush, &QTimer::timeout, [this] { m_engine->FlushRefusals(); });
         flush.start(int(qBound<qint64>(100, m_engine->RefusalPeriodMs() / 4, 60000)));
+        // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
+        // (the operator's) waiting for its connect to be retried, whatever room the server makes.
+        ::listen(int(worker.socketDescriptor()), kListenBacklog);
         m_result.set_value(int(worker.serverPort()));
         exec();
     }
@@ -123,9 +179,12 @@ private:
     std::promise<int> m_result;
 };
 
-ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy)
-    : m_port(port), m_throttle(policy), m_refusals(policy.logFirstRefusals, policy.logPeriodMs)
+ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits)
+    : m_port(port), m_policy(policy), m_limits(limits), m_clock(TheClock()), m_throttle(policy),
+      m_accountThrottle(policy), m_refusals(policy.logFirstRefusals, policy.logPeriodMs), m_history(policy.logPeriodMs)
 {
+    if (m_limits.maxConnections <= 0)
+        m_limits.maxConnections = ConnectionsFromDescriptorLimit();
 }
 
 ServerEngine::~ServerEngine()
@@ -247,15 +306,30 @@ void ServerEngine::Log(const QString& text, int level)
 
 void ServerEngine::LogRefusal(const QByteArray& host, const QString& text)
 {
-    const QString line = m_refusals.Note(host, text, NeltaLogonThrottle::Now());
+    // Summarised per network: addresses are cheap to come by, so one each would flood the log.
+    const QString line = m_refusals.Note(NetworkOf(host), text, Now());
     if (!line.isEmpty())
         Log(line, NELTA_DBG_WARNING);
 }
 
+void ServerEngine::LogLogonRefusal(const QByteArray& host, const QString& account, const QString& text)
+{
+    m_history.Refused(account, host, Now());
+    LogRefusal(host, text);
+}
+
+void ServerEngine::LogLogon(const QString& address, const QString& account)
+{
+    m_history.LoggedOn(address, account);
+    Log(QStringLiteral("%1 logged on as %2").arg(address, account));
+}
+
 void ServerEngine::FlushRefusals()
 {
-    for (const QString& line : m_refusals.Flush(NeltaLogonThrottle::Now()))
+    const qint64 now = Now();
+    for (const QString& line : m_refusals.Flush(now))
         Log(line, NELTA_DBG_WARNING);
+    m_history.Flush(now);
 }
 
 quint64 ServerEngine::AddClient(const std::string& address, const std::string& account, const std::string& time)

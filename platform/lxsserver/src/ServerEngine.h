@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogonHistory.h"
+#include "LxSServer.h"
 #include "NeltaDebug.h"
 #include "NeltaLogonThrottle.h"
 #include "NeltaRefusalLog.h"
@@ -31,7 +33,7 @@ class ServerEngine
 public:
     using Sink = std::function<int(unsigned code, const QString* text)>;
 
-    ServerEngine(quint16 port, const NeltaLogonPolicy& policy);
+    ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits);
     ~ServerEngine();
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
@@ -55,12 +57,29 @@ public:
     void Raise(unsigned code, const QString* text);
     // Also written to the debug log at that level.
     void Log(const QString& text, int level = NELTA_DBG_INFO);
-    // A refusal of a peer at host, logged as a warning unless that host's refusals are being summarised.
+    // A refusal of a peer at host, logged as a warning unless its network's refusals are being summarised.
     void LogRefusal(const QByteArray& host, const QString& text);
+    // A refused log-on also counts in the account's summary in the log-on history.
+    void LogLogonRefusal(const QByteArray& host, const QString& account, const QString& text);
+    void LogLogon(const QString& address, const QString& account);
     // Writes the summaries of refusals whose period ended.
     void FlushRefusals();
     qint64 RefusalPeriodMs() const { return m_refusals.PeriodMs(); }
-    NeltaLogonThrottle& Throttle() { return m_throttle; }
+    // Failed log-ons per address and per account.
+    NeltaLogonThrottle& AddressThrottle() { return m_throttle; }
+    NeltaLogonThrottle& AccountThrottle() { return m_accountThrottle; }
+    const NeltaLogonPolicy& Policy() const { return m_policy; }
+    const LxSConnectionLimits& Limits() const { return m_limits; }
+    // Milliseconds of the clock the throttles and summaries use (SetClock).
+    qint64 Now() const { return m_clock(); }
+    // Connections open now, logged on or not, and log-ons the throttle holds; for tests.
+    int Connections() const { return m_connections.load(); }
+    int HeldLogons() const { return m_heldLogons.load(); }
+    void SetCounts(int connections, int heldLogons)
+    {
+        m_connections = connections;
+        m_heldLogons = heldLogons;
+    }
     quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
 
@@ -73,8 +92,16 @@ private:
     mutable std::mutex m_tlsMutex;
     ServerIdentity m_identity;
     QSslConfiguration m_tls;
+    const NeltaLogonPolicy m_policy;
+    LxSConnectionLimits m_limits;
+    const std::function<qint64()> m_clock;
     NeltaLogonThrottle m_throttle;
+    NeltaLogonThrottle m_accountThrottle;
     NeltaRefusalLog m_refusals;
+    // Touched on the server thread only.
+    LogonHistory m_history;
+    std::atomic<int> m_connections{0};
+    std::atomic<int> m_heldLogons{0};
     Thread* m_thread = nullptr;
 
     std::recursive_mutex m_sinkMutex;
@@ -91,5 +118,10 @@ void SetIdentityPath(const QString& path);
 QString IdentityPath();
 void SetLogonPolicy(const NeltaLogonPolicy& policy);
 NeltaLogonPolicy LogonPolicy();
+void SetConnectionLimits(const LxSConnectionLimits& limits);
+LxSConnectionLimits ConnectionLimits();
+// The clock of servers created afterwards (milliseconds, monotonic); empty: NeltaLogonThrottle::Now.
+// Tests drive the throttle's waits with their own.
+void SetClock(std::function<qint64()> clock);
 
 } // namespace lxs

@@ -1,5 +1,7 @@
 #include "LxSServer.h"
+#include "LxsTestPeer.h"
 #include "NeltaDebug.h"
+#include "ServerEngine.h"
 
 #include <QFile>
 #include <QSslSocket>
@@ -16,6 +18,12 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
+constexpr int kFreeFailures = 2;
+constexpr int kFirstDelayMs = 1000;
+constexpr int kForgetMs = 60000;
+
+// The throttle's clock: it moves only when a test moves it.
+std::atomic<qint64> g_now{1000000};
 
 struct Counter {
     std::atomic<int> users{0};
@@ -69,11 +77,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
+        lxs::SetClock([] { return g_now.load(); });
         NeltaLogonPolicy policy;
-        policy.freeFailures = 2;
-        policy.firstDelayMs = 300;
-        policy.maxDelayMs = 600;
-        policy.forgetMs = 900;
+        policy.freeFailures = kFreeFailures;
+        policy.firstDelayMs = kFirstDelayMs;
+        policy.maxDelayMs = 4 * kFirstDelayMs;
+        policy.forgetMs = kForgetMs;
         // Every refusal of these cases is looked for in the log; summarising is tested on its own.
         policy.logFirstRefusals = 1000;
         LxSSetLogonPolicy(policy);
@@ -99,7 +108,11 @@ private slots:
         m_server = nullptr;
     }
 
-    void cleanupTestCase() { LxSInvalidate(); }
+    void cleanupTestCase()
+    {
+        LxSInvalidate();
+        lxs::SetClock({});
+    }
 
     // The key stays in an owner-only file; the export carries the certificate and nothing secret.
     void identityAndExport()
@@ -270,43 +283,57 @@ private slots:
         QVERIFY(LxSStartServer(nullptr) < 0);
     }
 
-    // Guessing slows down per address; refusals and drops reach the debug log without the password.
+    // Guessing from one address holds that address's further checks until the throttle's wait has passed on
+    // the test's clock, and a right password from there is answered late, never refused; refusals and drops
+    // reach the debug log without the password, the log-on the log-on history.
     void failedLogonsThrottledAndLogged()
     {
         const QString logFile = m_dir.filePath(QStringLiteral("server.log"));
         NeltaDBG_SetLogFile(QFile::encodeName(logFile).constData());
         const QString wrong = QStringLiteral("wrong-guess-123");
-        LxSClient client;
-        QCOMPARE(LogOn(client, wrong), int(LxSClient::Refused));
-        QCOMPARE(client.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
-        QCOMPARE(client.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
-        // From now on even the right password waits, on another connection too.
-        QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), int(LxSClient::Refused));
-        LxSClient other;
-        QCOMPARE(LogOn(other), int(LxSClient::Refused));
-        // Another address is not slowed down by this one.
-        if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
-            LxSClient elsewhere;
-            elsewhere.PinCertificate(m_cert);
-            QCOMPARE(elsewhere.Connect(QStringLiteral("::1"), m_port), int(LxSClient::Ok));
-            QCOMPARE(elsewhere.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+        const auto answer = [](LxsTestPeer& peer) { return peer.HasReply() ? peer.TakeResult() : -100; };
+        LxsTestPeer guesser;
+        QVERIFY(guesser.Open(m_port, QStringLiteral("127.0.0.1")));
+        // The free failures are answered at once.
+        for (int i = 0; i <= kFreeFailures; ++i) {
+            guesser.Logon(QStringLiteral("nobody"), wrong);
+            QTRY_VERIFY(guesser.HasReply());
+            QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
         }
-        QTest::qWait(350);
-        QCOMPARE(client.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
-        QCOMPARE(client.Logoff(), 0);
+        guesser.Logon(QStringLiteral("nobody"), wrong);
+        LxsTestPeer owner;
+        QVERIFY(owner.Open(m_port, QStringLiteral("127.0.0.1")));
+        owner.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        // Another address is not held by this one; its answer comes after the held ones were sent.
+        LxsTestPeer elsewhere;
+        QVERIFY(elsewhere.Open(m_port, QStringLiteral("127.0.0.2")));
+        elsewhere.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_VERIFY(elsewhere.HasReply());
+        QCOMPARE(elsewhere.TakeResult(), 0);
+        QTRY_COMPARE(static_cast<lxs::ServerEngine*>(m_server)->HeldLogons(), 2);
+        QCOMPARE(answer(guesser), -100);
+        QCOMPARE(answer(owner), -100);
+
+        g_now += kFirstDelayMs;
+        QTRY_VERIFY(guesser.HasReply());
+        QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
+        // That failure doubled the address's wait; the right password waits it out and is let in.
+        QTest::qWait(100);
+        QCOMPARE(answer(owner), -100);
+        g_now += 2 * kFirstDelayMs;
+        QTRY_VERIFY(owner.HasReply());
+        QCOMPARE(owner.TakeResult(), 0);
 
         // Failures further apart than the quiet time are forgotten.
-        LxSClient later;
-        QCOMPARE(LogOn(later, wrong), int(LxSClient::Refused));
-        QCOMPARE(later.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
-        QTest::qWait(1000);
-        QCOMPARE(later.Logon(QStringLiteral("admin"), wrong), int(LxSClient::Refused));
-        QCOMPARE(later.Logon(QStringLiteral("admin"), QString::fromLatin1(kPassword)), 0);
+        g_now += kForgetMs;
+        guesser.Logon(QStringLiteral("nobody"), wrong);
+        QTRY_VERIFY(guesser.HasReply());
+        QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
 
         QSslSocket raw;
         raw.setPeerVerifyMode(QSslSocket::VerifyNone);
         raw.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
-        QVERIFY(raw.waitForEncrypted(5000));
+        QVERIFY(raw.waitForEncrypted(10000));
         raw.write("{\"op\":\"logon\",\"account\":\"intruder\",\"password\":\"x\"}\nnot json\n");
         QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
 
@@ -314,11 +341,17 @@ private slots:
         QFile log(logFile);
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray text = log.readAll();
-        QVERIFY(text.contains("log-on refused for account \"admin\" from 127.0.0.1:"));
-        QVERIFY(text.contains("waiting"));
+        QVERIFY(text.contains("log-on refused for account \"nobody\" from 127.0.0.1:"));
+        QVERIFY(text.contains("checked after a wait of " + QByteArray::number(kFirstDelayMs) + " ms"));
         QVERIFY(text.contains("(account \"intruder\") dropped: malformed message"));
         QVERIFY(!text.contains(wrong.toUtf8()));
         QVERIFY(!text.contains(kPassword));
+        QFile history(m_dir.filePath(QStringLiteral("server-logons.log")));
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        const QByteArray logons = history.readAll();
+        QCOMPARE(logons.count("logged on as \"admin\""), 2);
+        QVERIFY(logons.contains("127.0.0.2:"));
+        QVERIFY(!logons.contains(kPassword));
     }
 
     void badInputDropsConnection_data()

@@ -122,6 +122,7 @@ private slots:
         LxSReleaseServer(m_server);
         m_server = nullptr;
         LxSSetLogonPolicy(NeltaLogonPolicy());
+        LxSSetConnectionLimits(LxSConnectionLimits());
         NeltaDBG_SetLogFile(nullptr);
         NeltaDBG_SetRotation(NELTA_DBG_ROTATE_BYTES, NELTA_DBG_ROTATE_FILES);
     }
@@ -213,6 +214,11 @@ private slots:
         NeltaLogonPolicy policy;
         policy.logFirstRefusals = 5;
         policy.logPeriodMs = 2000;
+        // Every guess is checked at once, all on one connection: only the log is looked at here.
+        policy.freeFailures = 1 << 30;
+        LxSConnectionLimits limits;
+        limits.maxRequestsBeforeLogon = 1 << 30;
+        LxSSetConnectionLimits(limits);
         StartServer(policy);
 
         LxSClient client;
@@ -233,7 +239,8 @@ private slots:
 
         QByteArray text;
         qint64 total = 0;
-        for (const QString& name : QDir(m_dir.filePath(QStringLiteral("guess"))).entryList(QDir::Files)) {
+        for (const QString& name :
+             QDir(m_dir.filePath(QStringLiteral("guess"))).entryList({QStringLiteral("server.log*")}, QDir::Files)) {
             QFile file(m_dir.filePath(QStringLiteral("guess/") + name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             total += file.size();
@@ -245,7 +252,7 @@ private slots:
         QVERIFY(guesses > 1000);
         QVERIFY2(total <= kFileBytes * (kFiles + 1), qPrintable(QString::number(total)));
         QCOMPARE(text.count("log-on refused for account"), 5);
-        const int summaries = text.count("more refusals from 127.0.0.1 in the last");
+        const int summaries = text.count("more refusals from 127.0.0.0/24 in the last");
         QVERIFY2(summaries >= 8 && summaries <= 12, qPrintable(QString::number(summaries)));
         qint64 summarised = 0;
         for (const QByteArray& line : text.split('\n')) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace
 {
@@ -39,8 +40,12 @@ protected:
 class LoopThread : public QThread
 {
 public:
-    explicit LoopThread(std::function<void()> setUp = {}) : m_setUp(std::move(setUp))
+    explicit LoopThread(std::function<void()> setUp = {}, bool epoll = true) : m_setUp(std::move(setUp))
     {
+        if (!epoll) {
+            valid = true;
+            return;
+        }
         auto dispatcher = std::make_unique<lxs::ServerDispatcher>();
         valid = dispatcher->IsValid();
         if (valid)
@@ -50,6 +55,8 @@ public:
     {
         quit();
         wait();
+        // QThread's own wait is invisible to the race checker: this lock shows the thread's end to it.
+        std::lock_guard<std::mutex> ended(m_running);
     }
     void Start()
     {
@@ -58,6 +65,8 @@ public:
     }
 
     bool valid = false;
+    // Runs on the loop's thread once its loop has ended.
+    std::function<void()> tearDown;
     // Set before the port is known.
     EchoServer* server = nullptr;
     std::future<quint16> port;
@@ -65,6 +74,7 @@ public:
 protected:
     void run() override
     {
+        std::lock_guard<std::mutex> running(m_running);
         EchoServer echo;
         server = &echo;
         echo.listen(QHostAddress::LocalHost, 0);
@@ -72,12 +82,29 @@ protected:
             m_setUp();
         m_port.set_value(echo.serverPort());
         exec();
+        if (tearDown)
+            tearDown();
         server = nullptr;
     }
 
 private:
     std::function<void()> m_setUp;
     std::promise<quint16> m_port;
+    std::mutex m_running;
+};
+
+// Records when its timers fire, measured from when each was started.
+class TimerProbe : public QObject
+{
+public:
+    std::function<void(int id)> onTimer;
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (onTimer)
+            onTimer(event->timerId());
+    }
 };
 
 } // namespace
@@ -183,6 +210,75 @@ private slots:
         loop.quit();
         QVERIFY(loop.wait(5000));
         QVERIFY(clock.elapsed() < 1000);
+    }
+
+    // Qt's contract, on Qt's own loop and on ours: a handler stops another timer due in the same turn and
+    // starts a new one, which gets the freed id; the stopped one never fires and the new one only when due
+    // (a reused id must not fire early).
+    void reusedTimerIdWaitsItsTurn_data()
+    {
+        QTest::addColumn<bool>("epoll");
+        QTest::newRow("Qt's loop") << false;
+        QTest::newRow("epoll loop") << true;
+    }
+    void reusedTimerIdWaitsItsTurn()
+    {
+        QFETCH(bool, epoll);
+        constexpr int kLaterMs = 500;
+        // Only atomics cross threads, each row its own: Qt's ordering of its events and of the thread's end is
+        // invisible to the race checker, so a later row must not reuse this one's memory.
+        struct Shared {
+            std::atomic<int> first{0}, stopped{0}, later{0}, stoppedId{0};
+            std::atomic<qint64> laterAfterMs{-1};
+            std::atomic<TimerProbe*> probes[3] = {};
+        };
+        static Shared rows[2];
+        Shared& row = rows[epoll ? 1 : 0];
+        auto& first = row.first;
+        auto& stopped = row.stopped;
+        auto& later = row.later;
+        auto& stoppedId = row.stoppedId;
+        auto& laterAfterMs = row.laterAfterMs;
+        auto& probes = row.probes;
+        LoopThread loop(
+            [&] {
+                for (auto& probe : probes)
+                    probe = new TimerProbe;
+                TimerProbe* a = probes[0];
+                TimerProbe* b = probes[1];
+                TimerProbe* c = probes[2];
+                auto* clock = new QElapsedTimer;
+                // Both are due in the loop's first turn; the first one's handler runs first.
+                a->startTimer(0);
+                stoppedId = b->startTimer(0);
+                a->onTimer = [&, a, b, c, clock](int id) {
+                    a->killTimer(id);
+                    if (++first > 1)
+                        return;
+                    b->killTimer(stoppedId);
+                    clock->start();
+                    c->startTimer(kLaterMs, Qt::PreciseTimer);
+                };
+                b->onTimer = [&](int) { ++stopped; };
+                c->onTimer = [&, c, clock](int id) {
+                    c->killTimer(id);
+                    laterAfterMs = clock->elapsed();
+                    ++later;
+                    delete clock;
+                };
+            },
+            epoll);
+        loop.tearDown = [&] {
+            for (auto& probe : probes)
+                delete probe.exchange(nullptr);
+        };
+        QVERIFY(loop.valid);
+        loop.Start();
+        loop.port.get();
+        QTRY_COMPARE(later.load(), 1);
+        QCOMPARE(first.load(), 1);
+        QCOMPARE(stopped.load(), 0);
+        QVERIFY2(laterAfterMs >= kLaterMs, qPrintable(QString::number(laterAfterMs)));
     }
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "LxSProtocol.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslSocket>
+
+#include <fstream>
+#include <memory>
+
+// A client connection from a chosen loopback address that sends lines without waiting and reads the
+// replies as the test's event loop brings them (QTRY_*), so that many can wait on the server at once.
+class LxsTestPeer
+{
+public:
+    // from: a loopback address to connect from (127.x.y.z), or empty for any.
+    bool Open(quint16 port, const QString& from = QString(), int timeoutMs = 20000)
+    {
+        m_socket = std::make_unique<QSslSocket>();
+        m_socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        if (!from.isEmpty() && !m_socket->bind(QHostAddress(from)))
+            return false;
+        m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        return m_socket->waitForEncrypted(timeoutMs);
+    }
+    // Starts the connection and its handshake without waiting for either.
+    void Start(quint16 port, const QString& from = QString())
+    {
+        m_socket = std::make_unique<QSslSocket>();
+        m_socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        if (!from.isEmpty())
+            m_socket->bind(QHostAddress(from));
+        m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    }
+    void Logon(const QString& account, const QString& password)
+    {
+        const QJsonObject request{{QStringLiteral("op"), QStringLiteral("logon")},
+                                  {QStringLiteral("account"), account},
+                                  {QStringLiteral("password"), password}};
+        Send(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    }
+    void Send(const QByteArray& bytes) { m_socket->write(bytes); }
+    bool HasReply() const { return m_socket && m_socket->canReadLine(); }
+    // The "result" of the next reply line (-100 when it has none).
+    int TakeResult()
+    {
+        const QJsonObject reply = QJsonDocument::fromJson(m_socket->readLine(kLxSMaxLine + 2)).object();
+        return reply.value(QLatin1String("result")).toInt(-100);
+    }
+    bool Connected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
+    bool Encrypted() const { return m_socket && m_socket->isEncrypted(); }
+    QSslSocket* Socket() const { return m_socket.get(); }
+    void Close() { m_socket.reset(); }
+
+private:
+    std::unique_ptr<QSslSocket> m_socket;
+};
+
+// The process's resident size, as the kernel counts it.
+inline qint64 LxsResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    qint64 pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}

@@ -1,0 +1,188 @@
+#include "LxSServer.h"
+#include "LxsTestPeer.h"
+#include "NeltaDebug.h"
+#include "ServerEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+
+namespace
+{
+
+const char kPassword[] = "s3cret-Pass";
+constexpr int kFreeFailures = 3;
+constexpr int kFirstDelayMs = 1000;
+constexpr int kMaxDelayMs = 8000;
+constexpr int kLogPeriodMs = 60000;
+
+// The throttle's clock: it moves only when a test moves it.
+std::atomic<qint64> g_now{1000000};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Guessing an account's password from many addresses at once, on loopback (every 127.x.y.z is one), and
+// what the logs keep of it.
+class TestLxSServerGuessing : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    void* m_server = nullptr;
+    quint16 m_port = 0;
+
+    QString LogFile() const { return m_dir.filePath(QStringLiteral("server.log")); }
+    QString HistoryFile() const { return m_dir.filePath(QStringLiteral("server-logons.log")); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        NeltaDBG_SetLogFile(QFile::encodeName(LogFile()).constData());
+        LxSInitialize();
+        LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
+        QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
+        lxs::SetClock([] { return g_now.load(); });
+        NeltaLogonPolicy policy;
+        policy.freeFailures = kFreeFailures;
+        policy.firstDelayMs = kFirstDelayMs;
+        policy.maxDelayMs = kMaxDelayMs;
+        policy.forgetMs = 3600000;
+        policy.logPeriodMs = kLogPeriodMs;
+        LxSSetLogonPolicy(policy);
+        // Many handshakes at once take a while under the sanitizers on a busy machine.
+        LxSConnectionLimits limits;
+        limits.handshakeTimeoutMs = 300000;
+        LxSSetConnectionLimits(limits);
+    }
+
+    void cleanup()
+    {
+        LxSReleaseServer(m_server);
+        m_server = nullptr;
+        NeltaDBG_SetRotation(NELTA_DBG_ROTATE_BYTES, NELTA_DBG_ROTATE_FILES);
+    }
+
+    void cleanupTestCase()
+    {
+        LxSInvalidate();
+        lxs::SetClock({});
+        LxSSetLogonPolicy(NeltaLogonPolicy());
+        LxSSetConnectionLimits(LxSConnectionLimits());
+        NeltaDBG_SetLogFile(nullptr);
+    }
+
+    // Guesses for one account from many addresses at once: after the free ones, one check per step of
+    // the growing delay however many wait; the right password, sent behind them all, is let in once the
+    // longest delay has passed.
+    void distributedGuessingIsSlowed()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr int kAddresses = 30;
+#else
+        constexpr int kAddresses = 200;
+#endif
+        m_server = LxSCreateServer(0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+        std::vector<LxsTestPeer> guessers(kAddresses);
+        for (int i = 0; i < kAddresses; ++i)
+            guessers[size_t(i)].Start(m_port, QStringLiteral("127.%1.%2.1").arg(1 + i / 200).arg(i % 200));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(guessers.begin(), guessers.end(), [](const LxsTestPeer& peer) { return peer.Encrypted(); }),
+            120000);
+        for (int i = 0; i < kAddresses; ++i)
+            guessers[size_t(i)].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
+        int answered = 0;
+        const auto answers = [&] {
+            for (LxsTestPeer& peer : guessers) {
+                while (peer.HasReply()) {
+                    if (peer.TakeResult() != int(LxSClient::Refused))
+                        return -1;
+                    ++answered;
+                }
+            }
+            return answered;
+        };
+        // The free failures, and the check that used up the last of them.
+        QTRY_COMPARE_WITH_TIMEOUT(answers(), kFreeFailures + 1, 60000);
+        QTest::qWait(300);
+        QCOMPARE(answers(), kFreeFailures + 1);
+        LxsTestPeer owner;
+        QVERIFY(owner.Open(m_port, QStringLiteral("127.250.0.1")));
+        owner.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->HeldLogons(), kAddresses - kFreeFailures, 60000);
+
+        // Each step lets one more through: its failure doubles the wait for all the others.
+        qint64 step = kFirstDelayMs;
+        for (int i = 1; i <= 3; ++i) {
+            g_now += step;
+            QTRY_COMPARE_WITH_TIMEOUT(answers(), kFreeFailures + 1 + i, 60000);
+            QTest::qWait(200);
+            QCOMPARE(answers(), kFreeFailures + 1 + i);
+            QVERIFY(!owner.HasReply());
+            step *= 2;
+        }
+        // No one waits longer than the longest delay: the right password is then checked and let in.
+        g_now += kMaxDelayMs;
+        QTRY_VERIFY_WITH_TIMEOUT(owner.HasReply(), 60000);
+        QCOMPARE(owner.TakeResult(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answers(), kAddresses, 60000);
+
+        // The account's summary in the log-on history, after the log-on itself.
+        g_now += kLogPeriodMs;
+        QTRY_VERIFY_WITH_TIMEOUT(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""), 30000);
+        const QByteArray history = ReadAll(HistoryFile());
+        QVERIFY(history.indexOf("127.250.0.1:") < history.indexOf("log-ons refused for account \"admin\""));
+        QVERIFY(history.contains(QStringLiteral(": %1 in the last").arg(kAddresses).toUtf8()));
+        QVERIFY(history.contains(QStringLiteral("from %1 addresses").arg(kAddresses).toUtf8()));
+    }
+
+    // Refusals from 20 000 addresses, IPv4 and IPv6, rotate the debug log many times over; the log-on
+    // before them and one summary line for the account stay in the small history file.
+    void summarySurvivesManyAddresses()
+    {
+        QFile::remove(HistoryFile());
+        NeltaDBG_SetRotation(16 * 1024, 1);
+        m_server = LxSCreateServer(0);
+        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
+        engine->LogLogon(QStringLiteral("127.0.0.1:40000"), QStringLiteral("admin"));
+        constexpr int kAddresses = 20000;
+        for (int i = 0; i < kAddresses; ++i) {
+            const QByteArray host =
+                i % 2 ? QStringLiteral("127.%1.%2.%3").arg(i / 65536).arg(i / 256 % 256).arg(i % 256).toLatin1()
+                      : QStringLiteral("2001:db8:%1::%2").arg(i / 1000, 0, 16).arg(i % 1000 + 1, 0, 16).toLatin1();
+            engine->LogLogonRefusal(
+                host, QStringLiteral("admin"),
+                QStringLiteral("log-on refused for account \"admin\" from %1:1: wrong account or password")
+                    .arg(QString::fromLatin1(host)));
+        }
+        g_now += kLogPeriodMs;
+        engine->FlushRefusals();
+        // The debug log went round; the history did not.
+        QVERIFY(!ReadAll(LogFile()).contains("127.0.0.1:40000 logged on"));
+        QVERIFY(!ReadAll(LogFile() + QStringLiteral(".1")).contains("127.0.0.1:40000 logged on"));
+        const QByteArray history = ReadAll(HistoryFile());
+        QVERIFY(history.contains("127.0.0.1:40000 logged on as \"admin\""));
+        QCOMPARE(history.count("log-ons refused for account \"admin\": 20000 in the last"), 1);
+        QVERIFY(history.contains("from over 4096 addresses"));
+        QVERIFY2(history.size() < 1024, history.constData());
+        QVERIFY(!QFile::exists(HistoryFile() + QStringLiteral(".1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLxSServerGuessing)
+#include "tst_lxsserver_guessing.moc"

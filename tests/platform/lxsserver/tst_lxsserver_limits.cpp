@@ -1,0 +1,334 @@
+#include "LxSServer.h"
+#include "LxsTestPeer.h"
+#include "NeltaDebug.h"
+#include "ServerEngine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NELTA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NELTA_ASAN 1
+#endif
+#endif
+#ifdef NELTA_ASAN
+// The sanitizer runtime's own count; not every compiler ships the header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace
+{
+
+const char kPassword[] = "s3cret-Pass";
+
+// Heap the program holds now. The sanitizer keeps freed blocks in quarantine and hands nothing back,
+// so there the count of live bytes stands in for it.
+qint64 HeapBytes()
+{
+#ifdef NELTA_ASAN
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#endif
+}
+
+// What the system counts against the program: resident pages, or live bytes under the sanitizer.
+qint64 MemoryBytes()
+{
+#ifdef NELTA_ASAN
+    return HeapBytes();
+#else
+    return LxsResidentBytes();
+#endif
+}
+
+QString Mib(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB");
+}
+
+// A TLS client in a process of its own whose output goes to a process that never reads it: once that
+// pipe is full the client reads nothing more from the server, the way a client that does not read behaves.
+// Its buffers are not the server's, so the server's memory is what this process measures.
+class NonReadingClient
+{
+public:
+    ~NonReadingClient()
+    {
+        m_client.kill();
+        m_sink.kill();
+        m_client.waitForFinished(10000);
+        m_sink.waitForFinished(10000);
+    }
+    bool Start(quint16 port)
+    {
+        m_client.setStandardOutputProcess(&m_sink);
+        m_client.setProcessChannelMode(QProcess::SeparateChannels);
+        m_client.setStandardErrorFile(QProcess::nullDevice());
+        m_sink.setStandardOutputFile(QProcess::nullDevice());
+        m_sink.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        m_client.start(QStringLiteral("openssl"),
+                       {QStringLiteral("s_client"), QStringLiteral("-quiet"), QStringLiteral("-connect"),
+                        QStringLiteral("127.0.0.1:%1").arg(port)});
+        return m_sink.waitForStarted(10000) && m_client.waitForStarted(10000);
+    }
+    void Send(const QByteArray& bytes) { m_client.write(bytes); }
+    // Sends pings as fast as they are taken; returns the bytes taken before nothing more was for stallMs
+    // (or maxBytes were).
+    qint64 PumpPings(int stallMs, qint64 maxBytes)
+    {
+        const QByteArray chunk = QByteArray("{\"op\":\"ping\"}\n").repeated(512);
+        QElapsedTimer progress;
+        progress.start();
+        qint64 sent = 0;
+        while (m_client.state() == QProcess::Running && progress.elapsed() < stallMs && sent < maxBytes) {
+            if (m_client.bytesToWrite() < 64 * 1024) {
+                m_client.write(chunk);
+                sent += chunk.size();
+                progress.restart();
+            }
+            m_client.waitForBytesWritten(20);
+        }
+        return sent - m_client.bytesToWrite();
+    }
+
+private:
+    QProcess m_client;
+    QProcess m_sink;
+};
+
+} // namespace
+
+// The management server against clients that take more than their share: ones that send and never read,
+// floods of idle, half-finished and short-lived connections. Memory stays within a bound of what the
+// server used idle in the same run, and comes back after.
+class TestLxSServerLimits : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    // What a client sends to open its handshake; replayed, it leaves the server half way through one.
+    QByteArray m_clientHello;
+    void* m_server = nullptr;
+    quint16 m_port = 0;
+
+    lxs::ServerEngine* Engine() const { return static_cast<lxs::ServerEngine*>(m_server); }
+    int OnlineCount() const
+    {
+        std::list<LxSDTOClient> online;
+        LxSOnlineClients(m_server, online);
+        return int(online.size());
+    }
+
+    void StartServer(const LxSConnectionLimits& limits)
+    {
+        LxSSetConnectionLimits(limits);
+        m_server = LxSCreateServer(0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+    }
+
+    // A log-on and a ping by a fresh client while the server is busy with others.
+    void OthersStillServed(const QString& from = QString())
+    {
+        LxsTestPeer peer;
+        QVERIFY(peer.Open(m_port, from, 30000));
+        peer.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.HasReply(), 30000);
+        QCOMPARE(peer.TakeResult(), 0);
+        peer.Send("{\"op\":\"ping\"}\n");
+        QTRY_VERIFY_WITH_TIMEOUT(peer.HasReply(), 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        NeltaDBG_SetLogFile(QFile::encodeName(m_dir.filePath(QStringLiteral("server.log"))).constData());
+        LxSInitialize();
+        LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
+        QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
+        QTcpServer catcher;
+        QVERIFY(catcher.listen(QHostAddress::LocalHost, 0));
+        QSslSocket hello;
+        hello.setPeerVerifyMode(QSslSocket::VerifyNone);
+        hello.connectToHostEncrypted(QStringLiteral("127.0.0.1"), catcher.serverPort());
+        QTRY_VERIFY(catcher.hasPendingConnections());
+        QTcpSocket* caught = catcher.nextPendingConnection();
+        QTRY_VERIFY(caught->bytesAvailable() > 0);
+        QTest::qWait(100);
+        m_clientHello = caught->readAll();
+        QCOMPARE(m_clientHello.at(0), char(0x16));
+        // The handshakes of the first connections set up what every later one shares.
+        StartServer(LxSConnectionLimits());
+        OthersStillServed();
+        LxSReleaseServer(m_server);
+        m_server = nullptr;
+    }
+
+    void cleanup()
+    {
+        LxSReleaseServer(m_server);
+        m_server = nullptr;
+        LxSSetConnectionLimits(LxSConnectionLimits());
+    }
+
+    void cleanupTestCase()
+    {
+        LxSInvalidate();
+        NeltaDBG_SetLogFile(nullptr);
+    }
+
+    // A client that sends as fast as it can and reads nothing: the server stops reading from it once its
+    // replies pile up, keeps answering others, and closes it when the replies do not drain in time.
+    // Before log-on it is closed after a handful of requests anyway.
+    void nonReadingClient_data()
+    {
+        QTest::addColumn<bool>("loggedOn");
+        QTest::newRow("before log-on") << false;
+        QTest::newRow("after log-on") << true;
+    }
+    void nonReadingClient()
+    {
+        QFETCH(bool, loggedOn);
+        LxSConnectionLimits limits;
+        limits.drainTimeoutMs = 3000;
+        StartServer(limits);
+        const qint64 idle = HeapBytes();
+        NonReadingClient hog;
+        if (!hog.Start(m_port))
+            QSKIP("no openssl program at hand");
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 1, 30000);
+        if (loggedOn) {
+            hog.Send("{\"op\":\"logon\",\"account\":\"admin\",\"password\":\"" + QByteArray(kPassword) + "\"}\n");
+            QTRY_COMPARE_WITH_TIMEOUT(OnlineCount(), 1, 30000);
+        }
+        // Once the server stops reading, what was sent stays in the system's buffers and the client stalls.
+        const qint64 sent = hog.PumpPings(2000, 128 * 1024 * 1024);
+        const qint64 grown = HeapBytes() - idle;
+        qInfo("%s: %s taken before the server stopped reading; its heap grew by %s", QTest::currentDataTag(),
+              qPrintable(Mib(sent)), qPrintable(Mib(grown)));
+        QVERIFY2(grown < 2 * 1024 * 1024, qPrintable(Mib(grown)));
+        if (loggedOn)
+            OthersStillServed();
+        // Its replies never drain: closed once the system's buffers are full too (slow under the sanitizers).
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 200000);
+        QCOMPARE(OnlineCount(), 0);
+    }
+
+    // Idle connections, handshakes left half way and connections closed at once, from many addresses and
+    // more than the server takes: a fresh client logs on in the middle of it, the server never holds more
+    // than its limit, drops them all when their handshake time is up and gives back what they held; a
+    // second flood does not take more than the first.
+    void floodComesBack()
+    {
+#ifdef NELTA_ASAN
+        constexpr int kIdle = 150, kHalf = 150, kChurn = 300;
+#else
+        constexpr int kIdle = 600, kHalf = 600, kChurn = 2000;
+#endif
+        LxSConnectionLimits limits;
+        limits.maxConnections = kIdle;
+        // Long enough to hold the flood while it is made, on a slow machine too.
+        limits.handshakeTimeoutMs = 10000;
+        StartServer(limits);
+        OthersStillServed();
+        QTRY_COMPARE(Engine()->Connections(), 0);
+        const qint64 idleHeap = HeapBytes();
+        const qint64 idle = LxsResidentBytes();
+        const auto from = [](int net, int i) {
+            return QStringLiteral("127.%1.%2.%3").arg(net).arg(i / 200).arg(i % 200 + 1);
+        };
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        // Connects without waiting: the server meets them as fast as they come.
+        const auto open = [&](int count, int net, const QByteArray& first) {
+            const size_t begin = held.size();
+            for (int i = 0; i < count; ++i) {
+                held.push_back(std::make_unique<QTcpSocket>());
+                QTcpSocket& socket = *held.back();
+                socket.setReadBufferSize(1024);
+                socket.bind(QHostAddress(from(net, i)));
+                socket.connectToHost(QHostAddress::LocalHost, m_port);
+                if (!first.isEmpty())
+                    socket.write(first);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(held.begin() + long(begin), held.end(),
+                            [](const auto& socket) { return socket->state() != QAbstractSocket::ConnectingState; }),
+                60000);
+        };
+        int most = 0;
+        const auto count = [&] {
+            most = std::max(most, Engine()->Connections());
+            return Engine()->Connections();
+        };
+        qint64 peak[2] = {0, 0};
+        for (int flood = 0; flood < 2; ++flood) {
+            open(kIdle, 1, QByteArray());
+            QTRY_COMPARE_WITH_TIMEOUT(count(), kIdle, 60000);
+            open(kHalf, 2, m_clientHello);
+            // Full all along: each new one took the place of an older one.
+            QTRY_COMPARE_WITH_TIMEOUT(count(), kIdle, 60000);
+            OthersStillServed(QStringLiteral("127.0.0.1"));
+            for (int round = 0; round < kChurn / 100; ++round) {
+                const size_t begin = held.size();
+                open(100, 3 + round, round % 2 ? m_clientHello.left(m_clientHello.size() / 2) : QByteArray());
+                held.resize(begin);
+                count();
+            }
+            peak[flood] = LxsResidentBytes();
+            OthersStillServed(QStringLiteral("127.0.0.1"));
+            held.clear();
+            QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 60000);
+            // What the connections held is handed back.
+            QTRY_VERIFY2_WITH_TIMEOUT(HeapBytes() - idleHeap < 4 * 1024 * 1024, qPrintable(Mib(HeapBytes() - idleHeap)),
+                                      30000);
+            qInfo("flood %d: resident idle %s, during it %s, after it %s; heap in use idle %s, after %s", flood + 1,
+                  qPrintable(Mib(idle)), qPrintable(Mib(peak[flood])), qPrintable(Mib(LxsResidentBytes())),
+                  qPrintable(Mib(idleHeap)), qPrintable(Mib(HeapBytes())));
+        }
+        QVERIFY2(most <= kIdle, qPrintable(QString::number(most)));
+#ifndef NELTA_ASAN
+        // The sanitizer never hands memory back; without it the second flood reuses what the first left.
+        QVERIFY2(peak[1] - idle < (peak[0] - idle) * 5 / 4 + 4 * 1024 * 1024,
+                 qPrintable(Mib(peak[0]) + QLatin1Char(' ') + Mib(peak[1])));
+#endif
+    }
+
+    // A peer that closes, whether before its handshake or in its middle, is closed on the server at once,
+    // not when the handshake's time runs out.
+    void peerCloseSeenAtOnce()
+    {
+        LxSConnectionLimits limits;
+        limits.handshakeTimeoutMs = 600000;
+        limits.maxPendingPerAddress = 1000;
+        StartServer(limits);
+        constexpr int kEach = 40;
+        std::vector<std::unique_ptr<QTcpSocket>> plain;
+        std::vector<LxsTestPeer> half(kEach);
+        for (int i = 0; i < kEach; ++i) {
+            plain.push_back(std::make_unique<QTcpSocket>());
+            plain.back()->connectToHost(QHostAddress::LocalHost, m_port);
+            half[size_t(i)].Start(m_port);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 2 * kEach, 60000);
+        plain.clear();
+        half.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 60000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLxSServerLimits)
+#include "tst_lxsserver_limits.moc"
