@@ -42,16 +42,6 @@ qint64 HeapBytes()
 #endif
 }
 
-// What the system counts against the program: resident pages, or live bytes under the sanitizer.
-qint64 MemoryBytes()
-{
-#ifdef NELTA_ASAN
-    return HeapBytes();
-#else
-    return LxsResidentBytes();
-#endif
-}
-
 QString Mib(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB");
