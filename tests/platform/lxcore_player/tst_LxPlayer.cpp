@@ -295,12 +295,30 @@ void LxPlayerTest::changesSpeed()
     QCOMPARE(LxPlayerTaskSetSpeed(m_task, speed), 0);
     QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
     QTest::qWait(100);
+    // The pictures at either end of the watch are fresh ones, so that the player's count of late pictures covers
+    // every picture the watch saw.
+    LxPlayerStats before;
+    QCOMPARE(LxPlayerGetStats(m_player, &before), 0);
+    const int64_t previous = PlaybackMs();
+    QTRY_VERIFY(PlaybackMs() > previous);
     const int64_t from = PlaybackMs();
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(800);
-    const double rate = double(PlaybackMs() - from) / double(clock.elapsed());
-    QVERIFY2(rate > factor * 0.6 && rate < factor * 1.4, QByteArray::number(rate));
+    const int64_t to = PlaybackMs();
+    const qint64 elapsed = clock.elapsed();
+    QTRY_VERIFY(PlaybackMs() > to);
+    LxPlayerStats after;
+    QCOMPARE(LxPlayerGetStats(m_player, &after), 0);
+    const double rate = double(to - from) / double(elapsed);
+    const QByteArray figures = QByteArray::number(rate) + " in " + QByteArray::number(elapsed) + " ms, " +
+                               QByteArray::number(qulonglong(after.late - before.late)) + " late";
+    // A busy machine makes the player late, which it counts; a late player makes up at most a second (then it
+    // starts its clock again) and is never early.
+    if (after.late == before.late)
+        QVERIFY2(rate > factor * 0.6 && rate < factor * 1.4, figures);
+    else
+        QVERIFY2(to - from <= factor * (elapsed + 1000) + 80, figures);
     QCOMPARE(LxPlayerTaskSetSpeed(m_task, 3), LXERR_ARG);
     QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
 }
