@@ -26,8 +26,13 @@ function(nelta_add_test name)
     add_dependencies(tsan_tests ${name})
   endif()
   add_test(NAME ${name} COMMAND ${name} ${cases})
+  # A test's time limit is what it needs in the normal build on two busy cores; the sanitizer builds run several
+  # times slower.
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
+  endif()
+  if(NELTA_SANITIZE OR NELTA_TSAN)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${env}"

@@ -162,8 +162,18 @@ void LxPlayerTest::pausesAndResumes()
     unsigned state = 0;
     LxPlayerGetState(m_player, &state);
     QCOMPARE(state & (LXSTATE_OPEN | LXSTATE_PAUSED), LXSTATE_OPEN | LXSTATE_PAUSED);
-    QTest::qWait(100);
-    const int64_t held = PlaybackMs();
+    // The picture decoded before the pause is still shown, however late; then the clock stands still.
+    int64_t held = -1;
+    QElapsedTimer still;
+    const auto standsStill = [&] {
+        const int64_t now = PlaybackMs();
+        if (now != held) {
+            held = now;
+            still.start();
+        }
+        return still.elapsed() >= 500;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(standsStill(), 10000);
     QTest::qWait(400);
     QCOMPARE(PlaybackMs(), held);
     QCOMPARE(LxPlayerResume(m_player), 0);
