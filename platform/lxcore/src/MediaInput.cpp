@@ -137,10 +137,12 @@ AVCodecContext* MediaInput::VideoCodec() const
     return fast ? fast : m_videoCtx;
 }
 
-void MediaInput::SkipNonReference(bool on)
+void MediaInput::SetSkipFrame(AVDiscard skip)
 {
-    if (AVCodecContext* c = VideoCodec())
-        c->skip_frame = on ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    if (m_videoCtx)
+        m_videoCtx->skip_frame = skip;
+    if (m_catchUp)
+        m_catchUp->SetSkipFrame(skip);
 }
 
 MediaInput::Result MediaInput::Next()
@@ -191,12 +193,11 @@ MediaInput::Result MediaInput::Next()
         if (r < 0)
             return Error;
         if (m_packet->stream_index == m_videoIndex) {
-            AVCodecContext* fast = m_catchUp ? m_catchUp->Decoding() : nullptr;
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
-            if (!m_catchUp)
+            if (m_catchUp)
+                m_catchUp->Send(m_packet);
+            else
                 avcodec_send_packet(m_videoCtx, m_packet);
-            else if (!m_catchUp->Send(m_packet) && fast)
-                m_videoCtx->skip_frame = fast->skip_frame;
         } else if (m_audioOn && m_packet->stream_index == m_audioIndex) {
             avcodec_send_packet(m_audioCtx, m_packet);
         }

@@ -54,8 +54,8 @@ public:
     AVCodecContext* AudioCodec() const { return m_audioCtx; }
     // The decoder the next video packets go to.
     AVCodecContext* VideoCodec() const;
-    // Decodes only key frames and frames others refer to; for fast play.
-    void SkipNonReference(bool on);
+    // Which pictures the video decoders leave out (fast play, a late player); a seek's catch-up follows it too.
+    void SetSkipFrame(AVDiscard skip);
     // Opens ahead of time the frame-threaded decoder a later seek's catch-up in this source takes over.
     void PrepareFastDecoder();
     bool CatchingUp() const { return m_catchUp != nullptr; }

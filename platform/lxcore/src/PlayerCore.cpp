@@ -424,8 +424,7 @@ bool Worker::WaitPainted()
 void Worker::SetSkip(int level)
 {
     m_skipLevel = level;
-    if (AVCodecContext* c = m_in->VideoCodec())
-        c->skip_frame = level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    m_in->SetSkipFrame(level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT);
 }
 
 void Worker::AdjustSkip(int64_t lateMs, int speed, bool keyFrame)

@@ -121,7 +121,7 @@ CatchUpThreads& CatchUpThreads::operator=(CatchUpThreads&& other) noexcept
     return *this;
 }
 
-std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, int skipFrame)
+std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, AVDiscard skip)
 {
     std::unique_ptr<SeekCatchUp> c(new SeekCatchUp);
     c->m_threads = CatchUpThreads::Take();
@@ -130,7 +130,7 @@ std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, int skipFram
     c->m_fast = TakeReadyDecoder(st);
     if (!c->m_fast && OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast) != 0)
         return nullptr;
-    c->m_fast->skip_frame = static_cast<AVDiscard>(skipFrame);
+    c->m_fast->skip_frame = skip;
     return c;
 }
 
@@ -141,20 +141,19 @@ SeekCatchUp::~SeekCatchUp()
     av_packet_free(&m_held);
 }
 
-bool SeekCatchUp::Send(AVPacket* packet)
+void SeekCatchUp::Send(AVPacket* packet)
 {
     if (packet->flags & AV_PKT_FLAG_KEY) {
         // The key frame a seek lands on still belongs to the catch-up.
         if (m_keySeen) {
             m_held = av_packet_clone(packet);
             Drain();
-            return false;
+            return;
         }
         m_keySeen = true;
     }
     // A damaged packet is skipped; the decoder resynchronises on the next key frame.
     avcodec_send_packet(m_fast, packet);
-    return true;
 }
 
 void SeekCatchUp::Drain()

@@ -44,16 +44,17 @@ class SeekCatchUp
 {
 public:
     // Null when another catch-up holds the threads or no decoder opens.
-    static std::unique_ptr<SeekCatchUp> Start(const AVStream* st, int skipFrame);
+    static std::unique_ptr<SeekCatchUp> Start(const AVStream* st, AVDiscard skip);
     ~SeekCatchUp();
     SeekCatchUp(const SeekCatchUp&) = delete;
     SeekCatchUp& operator=(const SeekCatchUp&) = delete;
 
     // The frame-threaded decoder while it still takes packets, else null.
     AVCodecContext* Decoding() const { return m_retiring ? nullptr : m_fast; }
-    // A video packet read during the catch-up. False at the key frame that ends it: the packet is held, and the
-    // frame-threaded decoder gives out its last pictures.
-    bool Send(AVPacket* packet);
+    // A video packet read during the catch-up. The key frame that ends it is held, and the frame-threaded decoder
+    // gives out its last pictures.
+    void Send(AVPacket* packet);
+    void SetSkipFrame(AVDiscard skip) { m_fast->skip_frame = skip; }
     // At the end of the file: the frame-threaded decoder gives out what it holds.
     void Drain();
     // 0 with a picture, AVERROR_EOF once the catch-up is over (the held key frame then went to `next`), or
