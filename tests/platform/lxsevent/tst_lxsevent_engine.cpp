@@ -1,6 +1,7 @@
 #include "DeviceClient.h"
 #include "LxSEvent.h"
 #include "NeltaDebug.h"
+#include "ServerPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,6 @@
 
 namespace
 {
-
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 struct Recorder : ILxCallback {
     Recorder() : ILxCallback(this, &Recorder::Fn) {}
@@ -97,7 +91,7 @@ void TestLxSEventEngine::initTestCase()
 
 void TestLxSEventEngine::init()
 {
-    m_port = FreePort();
+    m_port = FreeServerPort();
     QDir(m_dir.filePath(QStringLiteral("dbs"))).removeRecursively();
     QDir(m_dir.filePath(QStringLiteral("pic"))).removeRecursively();
 }
