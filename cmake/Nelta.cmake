@@ -1,14 +1,17 @@
 # Shared build helpers.
 
-# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…])
+# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …])
 # One QtTest executable run by CTest offscreen, with its own temporary HOME.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
 # that name some are built by its target tsan_tests.
+# PARTS runs the executable as several CTest tests, NAME_part, each with its own cases (a quoted, blank-separated
+# list; a case with a data tag of blanks in single quotes) and the whole TIMEOUT: a long test's areas stay inside
+# their limits on a busy machine and under the sanitizers.
 function(nelta_add_test name)
   if(NOT NELTA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -26,7 +29,6 @@ function(nelta_add_test name)
     list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
     add_dependencies(tsan_tests ${name})
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${cases})
   # A test's time limit is what it needs in the normal build on two busy cores; the sanitizer builds run several
   # times slower.
   if(NOT T_TIMEOUT)
@@ -35,7 +37,20 @@ function(nelta_add_test name)
   if(NELTA_SANITIZE OR NELTA_TSAN)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+  set(tests)
+  if(T_PARTS AND NOT cases)
+    set(parts ${T_PARTS})
+    while(parts)
+      list(POP_FRONT parts part part_cases)
+      separate_arguments(part_cases UNIX_COMMAND "${part_cases}")
+      add_test(NAME ${name}_${part} COMMAND ${name} ${part_cases})
+      list(APPEND tests ${name}_${part})
+    endwhile()
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${cases})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${env}"
     LABELS "${T_LABELS}")
 endfunction()

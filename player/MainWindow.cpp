@@ -54,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     pc->EnableRightClickSelectView(m_panel, -1, 1);
     pc->SetVolume(m_panel, 50);
     RestorePlayList();
+    NoticeDamagedFiles();
 
     connect(this, &MainWindow::onViewSel, this, &MainWindow::OnViewWindowSel);
     connect(this, &MainWindow::onRightViewSel, this, &MainWindow::OnViewRightSel);

@@ -182,6 +182,8 @@ private:
     void SeekViewTo(int idv, const CLxTime& time);
     void FinishRowOpen(int view, int row, int kind);
     void ShowPendingNotices();
+    // Tells once of the files the settings' load could not read whole, and where their originals are.
+    void NoticeDamagedFiles();
     QString ViewName(int view) const;
     // What the information line says of a stream that dropped or came back; empty otherwise.
     QString StreamText(int view) const;

@@ -103,6 +103,24 @@ void MainWindow::ShowPendingNotices()
     m_noticeShown = false;
 }
 
+void MainWindow::NoticeDamagedFiles()
+{
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    if (config->m_damagedFiles.isEmpty())
+        return;
+    // A path stays a left-to-right run inside a right-to-left text; a list name takes its own direction.
+    auto isolated = [](const QString& text, ushort opener) { return QChar(opener) + text + QChar(0x2069); };
+    for (const DamagedFile& d : config->m_damagedFiles) {
+        const QString kept = isolated(d.keptAs, 0x2066);
+        m_pendingNotices
+            << (d.listName.isEmpty()
+                    ? tr("settings_damaged").arg(kept)
+                    : tr("play_list_damaged").arg(isolated(d.listName, 0x2068), QString::number(d.entriesRead), kept));
+    }
+    config->m_damagedFiles.clear();
+    QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
+}
+
 void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
 {
     PlayerViewState* state = CPlayControler::GetInstance()->View(view);

@@ -9,15 +9,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTranslator>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 LanguageRow CPlayerConfig::LanguageTable[CPlayerConfig::kLanguageCount] = {
     {QStringLiteral("English"), QString()},  {QStringLiteral("Chinese"), QString()},
@@ -169,16 +170,22 @@ bool CPlayerConfig::RecodeFile(const QString& path)
 
 bool CPlayerConfig::WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Our own temporary file rather than QSaveFile's: its name carries a mark no other program makes, so that the
+    // clean-up of an interrupted save never takes a file of the user's for one of ours.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX") + QLatin1String(kSaveMark));
+    if (!file.open())
         return false;
-    if (ownerOnly)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!ownerOnly)
+        permissions = QFileInfo::exists(path) ? QFile::permissions(path)
+                                              : permissions | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!file.setPermissions(permissions) || file.write(bytes) != bytes.size() || !file.flush() ||
+        fsync(file.handle()) != 0)
         return false;
-    }
-    return file.commit();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 int CPlayerConfig::Load()

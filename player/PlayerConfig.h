@@ -16,6 +16,13 @@ struct LanguageRow {
     QString displayName;
 };
 
+// A file of the player's that could not be read whole at start-up, as the window tells the operator.
+struct DamagedFile {
+    QString listName; // empty for the settings file
+    int entriesRead = 0;
+    QString keptAs; // where the original now lies
+};
+
 // The player's process-wide settings: INI look and texts, XML user settings, the current play
 // list's entries, and the small services every window uses. GUI thread only, except GetInstance and
 // FromLocal8Bit.
@@ -33,7 +40,8 @@ public:
     // Writes the XML settings and, when kept, the play-list files; false when any write failed
     // (what was on disk stays).
     bool Save();
-    // Reads the current play list's file into m_currentList; the number of entries read, -1 on failure.
+    // Reads the current play list's file into m_currentList; the number of entries read. A file that cannot be read
+    // whole is moved aside (see KeepAside) after what can be read of it is taken.
     int LoadPlayList();
     // Path of the XML settings file and of a play list's file ("" for a name that is no plain file name).
     QString SettingsFilePath() const;
@@ -88,25 +96,42 @@ public:
     CLxPlayFileList m_currentList{"", false};
     // Names of the kept play lists, in the order the settings file lists them.
     QStringList m_playListNames;
+    // What the last Load met that could not be read whole; the window tells it once and clears it.
+    QList<DamagedFile> m_damagedFiles;
 
     // Where the XML files live; the per-user configuration folder unless a test moves it.
     QString XmlDir() const;
 
-    // Replaces path by bytes through a unique temporary file; false leaves the old file as it was.
-    // ownerOnly: the file is readable by its owner alone (it may hold stream passwords).
+    // Replaces path by bytes through a unique temporary file "<path>.XXXXXX" + kSaveMark; false leaves the old file as
+    // it was. ownerOnly: the file is readable by its owner alone (it may hold stream passwords).
     static bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+    // Ends the name of every temporary file the player's saves make: the start-up clean-up removes nothing else.
+    static constexpr char kSaveMark[] = ".nelta-save";
     // The exact text of the settings file and of a play-list file.
     QByteArray SettingsText(const QStringList& listNames) const;
     static QByteArray PlayListText(const CLxPlayFileList* list, const QString& name);
 
+    // What reading a play list's text took into m_currentList, and whether that was all it holds (false: not XML,
+    // cut short, or an entry that cannot be read; each entry that parses on its own is still taken).
+    struct ListRead {
+        int entries = 0;
+        bool whole = true;
+    };
     // The readers of the two files, on text already in memory (same results as Load and LoadPlayList).
     int ReadSettingsText(const QByteArray& text);
-    int ReadPlayListText(const QByteArray& text);
+    ListRead ReadPlayListText(const QByteArray& text);
 
 private:
     CPlayerConfig();
     int ReadSettings(const CLxXmlNode* root);
-    int ReadPlayList(const CLxXmlNode* root);
+    enum class Entry { Taken, Duplicate, Unreadable };
+    Entry TakeFileItem(const CLxXmlNode* item);
     void LoadIni();
     int LoadXml();
+    // Moves a file that could not be read whole to "<path>.damaged-<UTC time>", never to be written over; when it
+    // cannot be moved it stays where it is and is not written either. Noted in m_damagedFiles.
+    void KeepAside(const QString& path, const QString& listName, int entriesRead);
+
+    // Files left where they are after a failed read, which Save never replaces.
+    QStringList m_keptInPlace;
 };

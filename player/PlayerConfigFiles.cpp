@@ -12,15 +12,16 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 namespace
 {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
-constexpr int kMaxUrl = 255;
 
 // Every text is escaped on writing, so a "<" or "&" in a URL, a folder or a name round-trips.
 QByteArray Escape(const QString& text)
@@ -71,49 +72,61 @@ void Tag(QByteArray& out, int tabs, const char* name, bool close)
     out += '>';
 }
 
-enum class FileKind { Config, PlayList };
+enum class FileRead { Missing, Unreadable, Read };
 
-// Reads and parses a whole file; null (logged) when missing, unreadable or not XML.
-CLxXmlNode* ReadXml(const QString& path, CLxXmlNode* doc, FileKind kind)
+// Reads a whole file; Missing (logged) when there is none yet.
+FileRead ReadWhole(const QString& path, QByteArray* bytes)
 {
     QFile file(QDir::fromNativeSeparators(path));
     if (!file.exists()) {
         NELTA_LOG(NELTA_DBG_INFO, "no file %s yet", qUtf8Printable(path));
-        return nullptr;
+        return FileRead::Missing;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot open %s", qUtf8Printable(path));
-        return nullptr;
+        return FileRead::Unreadable;
     }
     const qint64 size = file.size();
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < size) {
+    *bytes = file.readAll();
+    if (bytes->size() < size) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot read %s", qUtf8Printable(path));
-        return nullptr;
+        return FileRead::Unreadable;
     }
-    CLxXmlNode* root = doc->ParseXml(bytes.constData(), size_t(bytes.size()));
-    if (!root)
-        NELTA_LOG(NELTA_DBG_WARNING, "%s %s is not XML", kind == FileKind::Config ? "settings" : "play list",
-                  qUtf8Printable(path));
-    return root;
+    return FileRead::Read;
 }
 
-// A save killed half-way leaves QSaveFile's temporary file, the target's name and six letters or digits
-// (where the file system cannot keep it unnamed), beside the real one. Only those go, and only once
-// they are a minute old, so a save under way elsewhere keeps its file.
+// A save killed half-way leaves its temporary file, marked as the player's own (kSaveMark), beside the real one.
+// Only those go, and only once they are a minute old, so that a save under way elsewhere keeps its file.
 void RemoveSaveLeftovers(const QString& folder)
 {
-    static const QRegularExpression leftover(QStringLiteral("^.+\\.xml\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression leftover(QStringLiteral("^.+\\.[A-Za-z0-9]{6}") +
+                                             QRegularExpression::escape(QLatin1String(CPlayerConfig::kSaveMark)) +
+                                             QLatin1Char('$'));
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QFileInfoList files = QDir(QDir::fromNativeSeparators(folder))
-                                    .entryInfoList({QStringLiteral("*.xml.??????")},
+                                    .entryInfoList({QStringLiteral("*") + QLatin1String(CPlayerConfig::kSaveMark)},
                                                    QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
     for (const QFileInfo& info : files) {
-        if (leftover.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < settled &&
-            !QFile::remove(info.absoluteFilePath()))
+        if (!leftover.match(info.fileName()).hasMatch() || info.lastModified().toUTC() >= settled)
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            NELTA_LOG(NELTA_DBG_NOTICE, "removed the leftover of an interrupted save: %s",
+                      qUtf8Printable(info.fileName()));
+        else
             NELTA_LOG(NELTA_DBG_WARNING, "cannot remove the leftover of an interrupted save: %s",
                       qUtf8Printable(info.fileName()));
     }
+}
+
+// A number within [min, max], written in decimal; anything else (junk, out of range) is no number.
+bool ReadNumber(const CLxXmlNode* node, qlonglong min, qlonglong max, qlonglong* out)
+{
+    bool ok = false;
+    const qlonglong v = QByteArray(node->GetText()).trimmed().toLongLong(&ok, 10);
+    if (!ok || v < min || v > max)
+        return false;
+    *out = v;
+    return true;
 }
 
 QString DefaultFolder(const QString& configDir, const char* sub)
@@ -151,9 +164,26 @@ QString CPlayerConfig::PlayListFilePath(const QString& listName) const
 int CPlayerConfig::LoadXml()
 {
     RemoveSaveLeftovers(XmlDir());
-    CLxXmlNode doc;
-    const CLxXmlNode* root = ReadXml(SettingsFilePath(), &doc, FileKind::Config);
-    return root ? ReadSettings(root) : 0;
+    m_damagedFiles.clear();
+    m_keptInPlace.clear();
+    int result = 0;
+    QByteArray bytes;
+    const QString settings = SettingsFilePath();
+    const FileRead read = ReadWhole(settings, &bytes);
+    if (read != FileRead::Missing) {
+        CLxXmlNode doc;
+        const CLxXmlNode* root =
+            read == FileRead::Read ? doc.ParseXml(bytes.constData(), size_t(bytes.size())) : nullptr;
+        if (root) {
+            result = ReadSettings(root);
+        } else {
+            NELTA_LOG(NELTA_DBG_WARNING, "settings %s are not XML", qUtf8Printable(settings));
+            KeepAside(settings, QString(), 0);
+        }
+    }
+    // Read even when the settings are not: a list that stayed unread would be replaced by an empty one at close.
+    LoadPlayList();
+    return result;
 }
 
 int CPlayerConfig::ReadSettingsText(const QByteArray& text)
@@ -163,11 +193,65 @@ int CPlayerConfig::ReadSettingsText(const QByteArray& text)
     return root ? ReadSettings(root) : 0;
 }
 
-int CPlayerConfig::ReadPlayListText(const QByteArray& text)
+CPlayerConfig::ListRead CPlayerConfig::ReadPlayListText(const QByteArray& text)
 {
+    ListRead read;
+    auto take = [this, &read](const CLxXmlNode* item) {
+        const Entry e = TakeFileItem(item);
+        read.entries += e == Entry::Taken ? 1 : 0;
+        read.whole = read.whole && e != Entry::Unreadable;
+    };
     CLxXmlNode doc;
-    const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()));
-    return root ? ReadPlayList(root) : 0;
+    if (const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()))) {
+        const CLxXmlNode* files = root->FindChild("PlayFiles");
+        if (!files) {
+            NELTA_LOG(NELTA_DBG_WARNING, "no PlayFiles element");
+            read.whole = false;
+            return read;
+        }
+        for (const CLxXmlNode* item = files->GetFirstChild(); item; item = files->GetNextChild(item))
+            if (!strcmp(item->GetName(), "FileItem"))
+                take(item);
+        return read;
+    }
+    // Not a document (cut short, a NUL byte, nesting past the reader's limit): each entry that parses on its own is
+    // taken. Every search starts where the last ended, so the whole text is looked at once.
+    read.whole = false;
+    static const QByteArray open("<FileItem>"), close("</FileItem>");
+    for (int from = 0;;) {
+        const int end = text.indexOf(close, from);
+        if (end < 0)
+            break;
+        const int start = QByteArray::fromRawData(text.constData() + from, end - from).lastIndexOf(open);
+        if (start >= 0) {
+            const QByteArray one = text.mid(from + start, end + close.size() - from - start);
+            CLxXmlNode item;
+            if (const CLxXmlNode* root = item.ParseXml(one.constData(), size_t(one.size())))
+                take(root);
+        }
+        from = end + close.size();
+    }
+    return read;
+}
+
+void CPlayerConfig::KeepAside(const QString& path, const QString& listName, int entriesRead)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString from = QDir::fromNativeSeparators(path);
+    QString kept = QStringLiteral("%1.damaged-%2").arg(from, stamp);
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = QStringLiteral("%1.damaged-%2-%3").arg(from, stamp).arg(n);
+    DamagedFile damaged{listName, entriesRead, QDir::toNativeSeparators(kept)};
+    if (QFile::rename(from, kept)) {
+        NELTA_LOG(NELTA_DBG_WARNING, "%s could not be read whole (%d entries read): kept as %s", qUtf8Printable(path),
+                  entriesRead, qUtf8Printable(kept));
+    } else {
+        NELTA_LOG(NELTA_DBG_ERROR, "%s could not be read whole (%d entries read) nor moved aside: left as it is",
+                  qUtf8Printable(path), entriesRead);
+        damaged.keptAs = path;
+        m_keptInPlace << from;
+    }
+    m_damagedFiles << damaged;
 }
 
 int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
@@ -234,8 +318,6 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
             }
             if (m_currentListName.isEmpty())
                 m_currentListName = QStringLiteral("Playlist");
-            else
-                LoadPlayList();
         } else if (!urls && !strcmp(c->GetName(), "UrlRecords")) {
             urls = true;
             for (const CLxXmlNode* n = c->GetFirstChild(); n; n = c->GetNextChild(n))
@@ -257,77 +339,73 @@ int CPlayerConfig::LoadPlayList()
         NELTA_LOG(NELTA_DBG_WARNING, "no file for list %s", qUtf8Printable(m_currentListName));
         return 0;
     }
-    CLxXmlNode doc;
-    const CLxXmlNode* root = ReadXml(path, &doc, FileKind::PlayList);
-    return root ? ReadPlayList(root) : 0;
+    QByteArray bytes;
+    const FileRead file = ReadWhole(path, &bytes);
+    if (file == FileRead::Missing)
+        return 0;
+    ListRead read;
+    if (file == FileRead::Read)
+        read = ReadPlayListText(bytes);
+    else
+        read.whole = false;
+    if (!read.whole)
+        KeepAside(path, m_currentListName, read.entries);
+    return read.entries;
 }
 
-int CPlayerConfig::ReadPlayList(const CLxXmlNode* root)
+CPlayerConfig::Entry CPlayerConfig::TakeFileItem(const CLxXmlNode* item)
 {
-    const CLxXmlNode* files = root->FindChild("PlayFiles");
-    if (!files) {
-        NELTA_LOG(NELTA_DBG_WARNING, "no PlayFiles element");
-        return 0;
-    }
-    for (const CLxXmlNode* item = files->GetFirstChild(); item; item = files->GetNextChild(item)) {
-        if (strcmp(item->GetName(), "FileItem"))
-            continue;
-        auto* file = new CLxFile();
-        unsigned seen = 0;
-        for (const CLxXmlNode* n = item->GetFirstChild(); n; n = item->GetNextChild(n)) {
-            const char* name = n->GetName();
-            const char* text = n->GetText();
-            if (!(seen & 0x001) && !strcmp(name, "Uri") && HasText(n)) {
-                char local[kMaxUrl + 1];
-                ToLocal8Bit(Decode(n), local, sizeof local);
-                file->SetUrl(local);
-                seen |= 0x001;
-            } else if (!(seen & 0x002) && !strcmp(name, "TimeS") && HasText(n)) {
-                file->timeS.ParseISO8601(text);
-                seen |= 0x002;
-            } else if (!(seen & 0x004) && !strcmp(name, "TimeE") && HasText(n)) {
-                file->timeE.ParseISO8601(text);
-                seen |= 0x004;
-            } else if (!(seen & 0x008) && !strcmp(name, "Length") && HasText(n)) {
-                file->length = strtoull(text, nullptr, 0);
-                seen |= 0x008;
-            } else if (!(seen & 0x010) && !strcmp(name, "Width")) {
-                short v = 0;
-                if (sscanf(text, "%hd", &v) == 1) {
-                    file->width = uint16_t(v);
-                    seen |= 0x010;
-                }
-            } else if (!(seen & 0x020) && !strcmp(name, "Height")) {
-                short v = 0;
-                if (sscanf(text, "%hd", &v) == 1) {
-                    file->height = uint16_t(v);
-                    seen |= 0x020;
-                }
-            } else if (!(seen & 0x040) && !strcmp(name, "Codev")) {
-                signed char v = 0;
-                if (sscanf(text, "%hhd", &v) == 1) {
-                    file->codev = uint8_t(v);
-                    seen |= 0x040;
-                }
-            } else if (!(seen & 0x080) && !strcmp(name, "Codea")) {
-                signed char v = 0;
-                if (sscanf(text, "%hhd", &v) == 1) {
-                    file->codea = uint8_t(v);
-                    seen |= 0x080;
-                }
-            } else if (!(seen & 0x100) && !strcmp(name, "FrameRate")) {
-                int v = 0;
-                if (sscanf(text, "%d", &v) == 1) {
-                    file->frameRate = v;
-                    seen |= 0x100;
-                }
-            }
+    auto file = std::make_unique<CLxFile>();
+    unsigned seen = 0;
+    bool bad = false;
+    // Each field once; a number out of its field's range (signed or unsigned, as writers have written them) makes
+    // the entry unreadable, never a number cut to fit.
+    auto number = [&](const CLxXmlNode* n, unsigned bit, qlonglong min, qlonglong max, auto* field) {
+        qlonglong v = 0;
+        if (ReadNumber(n, min, max, &v))
+            *field = static_cast<std::remove_pointer_t<decltype(field)>>(v);
+        else
+            bad = true;
+        seen |= bit;
+    };
+    for (const CLxXmlNode* n = item->GetFirstChild(); n; n = item->GetNextChild(n)) {
+        const char* name = n->GetName();
+        const char* text = n->GetText();
+        if (!(seen & 0x001) && !strcmp(name, "Uri") && HasText(n)) {
+            file->SetUrl(Decode(n).toLocal8Bit().constData());
+            seen |= 0x001;
+        } else if (!(seen & 0x002) && !strcmp(name, "TimeS") && HasText(n)) {
+            file->timeS.ParseISO8601(text);
+            seen |= 0x002;
+        } else if (!(seen & 0x004) && !strcmp(name, "TimeE") && HasText(n)) {
+            file->timeE.ParseISO8601(text);
+            seen |= 0x004;
+        } else if (!(seen & 0x008) && !strcmp(name, "Length") && HasText(n)) {
+            bool ok = false;
+            file->length = QByteArray(text).trimmed().toULongLong(&ok, 0);
+            bad = bad || !ok;
+            seen |= 0x008;
+        } else if (!(seen & 0x010) && !strcmp(name, "Width")) {
+            number(n, 0x010, SHRT_MIN, USHRT_MAX, &file->width);
+        } else if (!(seen & 0x020) && !strcmp(name, "Height")) {
+            number(n, 0x020, SHRT_MIN, USHRT_MAX, &file->height);
+        } else if (!(seen & 0x040) && !strcmp(name, "Codev")) {
+            number(n, 0x040, SCHAR_MIN, UCHAR_MAX, &file->codev);
+        } else if (!(seen & 0x080) && !strcmp(name, "Codea")) {
+            number(n, 0x080, SCHAR_MIN, UCHAR_MAX, &file->codea);
+        } else if (!(seen & 0x100) && !strcmp(name, "FrameRate")) {
+            number(n, 0x100, INT_MIN, INT_MAX, &file->frameRate);
         }
-        // A list never holds the same URL twice, whatever the file says.
-        if (seen != 0x1ff || m_currentList.FindByUrl(file->url.GetBuffer()) || m_currentList.Append(file) != 0)
-            delete file;
     }
-    return 1;
+    if (bad || seen != 0x1ff)
+        return Entry::Unreadable;
+    // A list never holds the same URL twice, whatever the file says.
+    if (m_currentList.FindByUrl(file->url.GetBuffer()))
+        return Entry::Duplicate;
+    if (m_currentList.Append(file.get()) != 0)
+        return Entry::Unreadable;
+    file.release();
+    return Entry::Taken;
 }
 
 QByteArray CPlayerConfig::PlayListText(const CLxPlayFileList* list, const QString& name)
@@ -411,18 +489,29 @@ bool CPlayerConfig::Save()
     }
     QDir().mkpath(QDir::fromNativeSeparators(XmlDir()));
     const QString settings = QDir::fromNativeSeparators(SettingsFilePath());
+    // A file that could not be read nor moved aside is the only copy of what it holds: it is never written over.
+    auto kept = [this](const QString& path) {
+        if (!m_keptInPlace.contains(path))
+            return false;
+        NELTA_LOG(NELTA_DBG_ERROR, "%s is kept as it is: not written", qUtf8Printable(path));
+        return true;
+    };
+    bool ok = !kept(settings);
     // The URL history may carry stream passwords: the file stays owner-only.
-    if (!WriteFileAtomically(settings, SettingsText(names), true)) {
+    if (ok && !WriteFileAtomically(settings, SettingsText(names), true)) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings));
         return false;
     }
     if (!m_exitKeepPlaylistFiles)
-        return true;
-    bool ok = true;
+        return ok;
     for (const QString& name : names) {
-        const QString path = PlayListFilePath(name);
+        const QString path = QDir::fromNativeSeparators(PlayListFilePath(name));
         const CLxPlayFileList* list = controler->FindList(name.toLocal8Bit().constData());
-        if (path.isEmpty() || !WriteFileAtomically(QDir::fromNativeSeparators(path), PlayListText(list, name), true)) {
+        if (!path.isEmpty() && kept(path)) {
+            ok = false;
+            continue;
+        }
+        if (path.isEmpty() || !WriteFileAtomically(path, PlayListText(list, name), true)) {
             NELTA_LOG(NELTA_DBG_ERROR, "cannot write play list %s to %s", qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
         }

@@ -159,6 +159,8 @@ private:
     BraskRecordFileDelegate* m_fileDelegate = nullptr;
 
     int m_blockRow = -1;
+    // The disk of the last block query: a disk refresh may show it on another row, which m_blockRow then follows.
+    unsigned m_blockDiskId = 0;
     int m_chnRow = -1;
     QTimer* m_runTimer = nullptr;
     qint64 m_runTicks = 0;

@@ -79,6 +79,15 @@ void DalixRecordServer::RefreshDiskInfo()
     if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel) {
         OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
         NoticeDiskStates();
+        if (m_blockRow >= 0) {
+            int row = m_diskStatusModel->GetRowCount() - 1;
+            for (; row >= 0; --row) {
+                INeltaData* disk = m_diskStatusModel->GetRowData(row);
+                if (disk && disk->GetID() == m_blockDiskId)
+                    break;
+            }
+            m_blockRow = row;
+        }
     }
 }
 
@@ -199,6 +208,7 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     m_blockRows = blocks;
     ui->m_lbl_block_status->setText(QObject::tr("K3711_DiskNo") + QStringLiteral(" : %1").arg(disk->GetID()));
     m_blockRow = row;
+    m_blockDiskId = disk->GetID();
     return 0;
 }
 

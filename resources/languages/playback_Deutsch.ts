@@ -147,6 +147,18 @@
         <source>K3737_RecordServer</source>
         <translation>Aufnahmeserver</translation>
     </message>
+    <message>
+        <source>K3591_DownloadStalled</source>
+        <translation>Der Download kam nicht voran und wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>K3592_DownloadRefused</source>
+        <translation>Die Aufnahme konnte nicht zum Herunterladen geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>K3593_DownloadDiskFull</source>
+        <translation>Der Zieldatenträger ist voll.</translation>
+    </message>
 </context>
 <context>
     <name>lxcplayer</name>

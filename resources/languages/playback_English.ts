@@ -147,6 +147,18 @@
         <source>K3737_RecordServer</source>
         <translation>Record server</translation>
     </message>
+    <message>
+        <source>K3591_DownloadStalled</source>
+        <translation>The download made no progress and was stopped.</translation>
+    </message>
+    <message>
+        <source>K3592_DownloadRefused</source>
+        <translation>The recording could not be opened for download.</translation>
+    </message>
+    <message>
+        <source>K3593_DownloadDiskFull</source>
+        <translation>The target disk is full.</translation>
+    </message>
 </context>
 <context>
     <name>PageRecordServerConfig</name>

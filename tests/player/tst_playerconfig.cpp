@@ -221,36 +221,55 @@ private slots:
         QVERIFY(pc->ClearList(list.toLocal8Bit().constData()) == 0);
     }
 
-    // A save killed half-way left its temporary file: the next start removes it and keeps the real files,
-    // and a save under way (a fresh temporary file) or a file of another kind is left alone.
-    void startRemovesLeftoverOfInterruptedSave()
+    // A save killed half-way left its temporary file: the next start removes it and keeps the real files. A save
+    // under way (a fresh temporary file) and every file of the user's, whatever its name, are left alone.
+    void startRemovesOnlyItsOwnLeftovers()
     {
         CPlayerConfig* c = CPlayerConfig::GetInstance();
         const QString dir = QDir::fromNativeSeparators(c->XmlDir());
         const QString list = dir + QStringLiteral("/Cameras.xml");
         const QByteArray listText = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<PlayList></PlayList>";
         Write(list, listText);
-        const QStringList planted{dir + QStringLiteral("/Cameras.xml.aB3xYz"),
-                                  dir + QStringLiteral("/PlayerConfig.xml.Q1w2E3")};
-        const QStringList kept{dir + QStringLiteral("/Cameras.xml.fresh1"), dir + QStringLiteral("/notes.txt.aB3xYz"),
-                               dir + QStringLiteral("/Cameras.xml.toolong1")};
-        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        const QString mark = QLatin1String(CPlayerConfig::kSaveMark);
+        const QStringList planted{dir + "/Cameras.xml.aB3xYz" + mark, dir + "/PlayerConfig.xml.Q1w2E3" + mark};
+        const QStringList kept{dir + "/Cameras.xml.fresh1" + mark,
+                               dir + "/Playlist.xml.backup",
+                               dir + "/notes.xml.bak123",
+                               dir + "/Cameras.xml.aB3xYz",
+                               dir + "/notes.txt.aB3xYz",
+                               dir + "/Cameras.xml.toolong1" + mark,
+                               dir + "/x" + mark};
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
         for (const QString& path : planted + kept) {
-            Write(path, QByteArray(4096, 'x'));
+            Write(path, path.toUtf8());
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
-            if (!path.endsWith(QLatin1String("fresh1")))
+            if (!path.contains(QLatin1String("fresh1")))
                 QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
         }
         c->Load();
         for (const QString& path : planted)
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         for (const QString& path : kept)
-            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QCOMPARE(Read(path), path.toUtf8());
         QCOMPARE(Read(list), listText);
         for (const QString& path : kept)
             QFile::remove(path);
         QFile::remove(list);
+    }
+
+    // A save leaves the file it wrote and nothing else; its temporary file carries the player's mark.
+    void saveLeavesOnlyItsFile()
+    {
+        const QString dir = m_dir.filePath("saves");
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(CPlayerConfig::WriteFileAtomically(dir + "/a.xml", "first", true));
+        QVERIFY(CPlayerConfig::WriteFileAtomically(dir + "/a.xml", "second"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xml"});
+        QCOMPARE(Read(dir + "/a.xml"), QByteArray("second"));
+        // a file that was owner-only stays so when replaced
+        QCOMPARE(QFile::permissions(dir + "/a.xml") & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     // Files in the older writer's own format (a bare "&", "(null)" folders) still load.

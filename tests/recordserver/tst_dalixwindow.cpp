@@ -223,6 +223,44 @@ private slots:
         QVERIFY(shown);
     }
 
+    // A block folder deleted while the engine runs: its records leave the engine's index without a restart, the disk
+    // table follows by itself, the block table and a search show the change.
+    void goneBlockLeavesTheTables()
+    {
+        LxFSStore::Instance().SetGoneCheckInterval(std::chrono::milliseconds(50));
+        QTableView* status = Table("m_table_disk_status");
+        ClickAction(status, RowOf(status->model(), 2, "many"), 5, 0);
+        WaitIdle();
+        QAbstractItemModel* blocks = Table("m_table_block_status")->model();
+        int row = 0;
+        while (row < blocks->rowCount() && (blocks->index(row, 12).data().toInt() == 0 ||
+                                            blocks->index(row, 6).data().toString() != QObject::tr("K0435_MainStream")))
+            ++row;
+        QVERIFY(row < blocks->rowCount());
+        const int block = blocks->index(row, 1).data().toInt() - 1;
+        const int files = blocks->index(row, 12).data().toInt();
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        QCOMPARE(Table("m_table_record_files")->model()->rowCount(), DalixTestFolder::kManyPerStream);
+        const LxFSDiskState before = DiskNamed("many");
+
+        QVERIFY(QDir(QString::fromStdString(LxFSBlockFolder(before.root, uint32_t(block)))).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(DiskNamed("many").recordCount, before.recordCount - uint32_t(files), 30000);
+        const LxFSDiskState after = DiskNamed("many");
+        QVERIFY(after.usedBytes < before.usedBytes);
+        QAbstractItemModel* disks = Table("m_table_brask_disk")->model();
+        QTRY_COMPARE_WITH_TIMEOUT(disks->index(RowOf(disks, 2, "many"), 3).data().toString(),
+                                  BraskCellText::Space(uint32_t((after.usedBytes + (1 << 20) - 1) >> 20),
+                                                       uint32_t((after.totalBytes + (1 << 20) - 1) >> 20)),
+                                  10000);
+        QTest::mouseClick(Child<QPushButton>("m_btn_block_refresh"), Qt::LeftButton);
+        WaitIdle();
+        QCOMPARE(blocks->index(row, 1).data().toInt(), block + 1);
+        QCOMPARE(blocks->index(row, 12).data().toInt(), 0);
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        QCOMPARE(Table("m_table_record_files")->model()->rowCount(), DalixTestFolder::kManyPerStream - files);
+        LxFSStore::Instance().SetGoneCheckInterval(std::chrono::seconds(20));
+    }
+
     void securityImport_data()
     {
         QTest::addColumn<QByteArray>("content");

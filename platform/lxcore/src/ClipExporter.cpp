@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,14 +89,21 @@ int64_t SeekOut(void* opaque, int64_t offset, int whence)
     return at < 0 ? AVERROR(errno) : int64_t(at);
 }
 
-// The output file and its buffered FFmpeg context; Close reports the first write, flush or close error.
+// The output file and its buffered FFmpeg context; Close reports the first write, flush or close error. The file is
+// locked from its opening until the holder ends, after its rename or removal: a lock nobody holds marks a work file
+// whose writer is gone (RemoveUnfinishedWork).
 class OutputFile
 {
 public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() { Close(); }
+    ~OutputFile()
+    {
+        Close();
+        if (m_lockFd >= 0)
+            close(m_lockFd);
+    }
 
     // 0, or an FFmpeg error code.
     int Open(const std::string& path)
@@ -102,6 +111,10 @@ public:
         m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0)
             return AVERROR(errno);
+        // A separate description, so that the lock outlives the data descriptor's close.
+        m_lockFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_lockFd >= 0)
+            flock(m_lockFd, LOCK_EX | LOCK_NB);
         auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
         if (buffer)
             m_pb = avio_alloc_context(buffer, kWriteBufferBytes, 1, &m_fd, nullptr, WriteOut, SeekOut);
@@ -132,8 +145,29 @@ public:
 
 private:
     int m_fd = -1;
+    int m_lockFd = -1;
     AVIOContext* m_pb = nullptr;
 };
+
+// Renames the finished cut into place; *made tells whether no file had that name before.
+int RenameIntoPlace(const std::string& work, const std::string& target, bool* made)
+{
+    *made = false;
+    if (renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        *made = true;
+        return 0;
+    }
+    // A file of that name is replaced, as before; a file system without the flag gets the plain rename.
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st {
+    };
+    const bool existed = errno == EEXIST || stat(target.c_str(), &st) == 0;
+    if (rename(work.c_str(), target.c_str()) != 0)
+        return -1;
+    *made = !existed;
+    return 0;
+}
 
 // Packets looked at for a source's start when its header does not give it.
 constexpr int kStartPackets = 64;
@@ -238,6 +272,14 @@ void ClipExporter::Stop()
     m_stop = true;
     std::unique_lock<std::mutex> lk(m_jobLock);
     m_jobEnded.wait(lk, [this] { return !m_jobPending; });
+}
+
+void ClipExporter::Discard()
+{
+    Stop();
+    // Stop has seen the job end, so the flag is final; a file that had the name before is never this cut's.
+    if (m_madeTarget.exchange(false))
+        unlink(m_target.c_str());
 }
 
 int ClipExporter::Run()
@@ -467,8 +509,10 @@ int ClipExporter::Run()
             result = ToEngineError(r);
         avformat_free_context(out);
     }
-    if (result == LXERR_OK && rename(work.c_str(), m_target.c_str()) != 0)
+    bool made = false;
+    if (result == LXERR_OK && RenameIntoPlace(work, m_target, &made) != 0)
         result = errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+    m_madeTarget = made;
     if (result == LXERR_OK) {
         struct stat done {
         };

@@ -34,6 +34,8 @@ public:
     int Start();
     // Ends the cut and waits; an unfinished file is removed.
     void Stop();
+    // Stop, and the finished file removed as well when this cut made it (no file had its name before).
+    void Discard();
 
     const std::string& Target() const { return m_target; }
     bool Running() const { return m_running; }
@@ -61,6 +63,7 @@ private:
     std::atomic<unsigned> m_progress{0};
     std::atomic<uint64_t> m_bytes{0};
     std::atomic<uint64_t> m_bitrate{0};
+    std::atomic<bool> m_madeTarget{false};
 };
 
 } // namespace lxcore

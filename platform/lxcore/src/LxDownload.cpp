@@ -15,9 +15,13 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -219,6 +223,42 @@ int LxDownloadStop(LXHANDLE download)
         return LXERR_ARG;
     d->exporter->Stop();
     return LXERR_OK;
+}
+
+int LxDownloadDiscard(LXHANDLE download)
+{
+    auto d = Find(download);
+    if (!d)
+        return LXERR_ARG;
+    d->exporter->Discard();
+    return LXERR_OK;
+}
+
+int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours)
+{
+    if (!folder || !*folder || !ours)
+        return 0;
+    const QString dir = QString::fromLocal8Bit(lxcore::NativePath(folder).c_str());
+    int removed = 0;
+    for (const QString& entry : QDir(dir).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        const std::string finalName = entry.chopped(5).toLocal8Bit().toStdString();
+        if (finalName.empty() || !ours(finalName))
+            continue;
+        const std::string path = QDir(dir).filePath(entry).toLocal8Bit().toStdString();
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {
+        };
+        // A writer holds the work file's lock until the file is renamed or removed.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            unlink(path.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    if (removed > 0)
+        NELTA_LOG(NELTA_DBG_WARNING, "removed %d unfinished download files", removed);
+    return removed;
 }
 
 int LxDownloadClose(LXHANDLE download)

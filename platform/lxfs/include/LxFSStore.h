@@ -8,10 +8,13 @@
 #include "LxFSConfig.h"
 #include "LxFSIndex.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -106,9 +109,18 @@ public:
     // list are probed and entered (what cannot be played is removed), or removed unseen when a format was cut
     // short; a damaged index is rebuilt from the block folders, the damaged file kept as
     // "index.bin.damaged-<time>". Blocks stay with their streams across Stop and Start.
+    // While started, a thread of the store looks at the block folders every interval (see DropGoneRecords).
     int Start();
     int Stop();
     bool IsStarted() const;
+
+    // Recordings deleted behind the engine's back while it runs: records whose file is gone (its block folder or the
+    // file itself) are dropped, the blocks counted again, one log line per disk, and StateChanges grows. A look is
+    // cheap: one stat of each used block folder, a listing only of a folder that changed since the last look. Files
+    // being written are never counted gone. Returns the number of records dropped.
+    unsigned DropGoneRecords();
+    // How often a started store looks (default 20 s), so that a recording gone shows within a minute.
+    void SetGoneCheckInterval(std::chrono::milliseconds interval);
 
     // Rescans the disk list and reloads changed indexes; returns the disks ordered by number.
     std::vector<LxFSDiskState> Disks();
@@ -134,13 +146,15 @@ public:
     void ReportWriteError(const LxFSTicket& ticket, int err);
     // Ends a file whose writing failed: enters what of it plays (as read back from the file) or removes it.
     int SalvageFile(const LxFSTicket& ticket);
-    // Grows by one whenever a disk's full or error state changes by itself, so that a console knows when to look.
+    // Grows by one whenever a disk's full or error state changes by itself, or records of gone files are dropped, so
+    // that a console knows when to look.
     unsigned StateChanges() const;
 
     // Disk-record URL of a found file and the way back to its file.
     static std::string BuildRecordUri(const LxFSFound& found);
     // Reads a disk-record URL without touching any disk; LXFS_EARG when it is not one.
     static int ParseRecordUri(const std::string& uri, LxFSRecordRef* ref);
+    // LXFS_ENOTFOUND also when the record's file is gone: its record is dropped then (see DropGoneRecords).
     int ResolveRecordUri(const std::string& uri, std::string* path, LxFSFound* found);
 
     // Drops every disk and setting (tests, and the engine's invalidate).
@@ -192,7 +206,14 @@ private:
     };
     Recovery RecoverLocked(Disk& disk);
     bool RebuildLocked(Disk& disk, const LxFSConfig& cfg);
+    unsigned DropGoneLocked(Disk& disk);
+    // Drops the records at whose indexes gone is true, then recounts, saves and tells (why: for the log line).
+    void DropRecordsLocked(Disk& disk, const std::vector<bool>& gone, const char* why);
+    // Tells the checker thread to end and hands it over, to be joined once the lock is released.
+    std::thread TakeCheckerLocked();
+    void CheckLoop();
 
+    // Guards every member; the checker thread takes it for each look and sleeps on m_checkWake with it.
     mutable std::mutex m_lock;
     std::string m_configFile;
     std::vector<std::string> m_extraFolders;
@@ -203,4 +224,8 @@ private:
     bool m_started = false;
     unsigned m_cursor = 0;
     unsigned m_stateChanges = 0;
+    std::thread m_checker;
+    std::condition_variable m_checkWake;
+    bool m_checkStop = false;
+    std::chrono::milliseconds m_checkInterval{20000};
 };

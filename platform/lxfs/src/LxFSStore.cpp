@@ -391,6 +391,9 @@ struct LxFSStore::Disk {
     uint32_t shownState = 0;         // the full and error bits as last logged
     int retryMs = 0;
     std::chrono::steady_clock::time_point retryAt;
+    // Block folder → its change time at the last look for gone files, valid for one generation of the index.
+    std::unordered_map<uint32_t, int64_t> folderSeen;
+    unsigned folderSeenGeneration = 0;
 
     uint32_t StateBits() const { return (full ? LXFS_DISK_FULL : 0) | FaultBits(indexFault) | FaultBits(dataFault); }
     bool Faulty() const { return indexFault || dataFault; }
@@ -734,23 +737,169 @@ int LxFSStore::Start()
                 d->id, d->root.c_str(), rc.entered, static_cast<long long>(rc.ms / 1000), rc.removed, rc.outside,
                 rc.dropped, rc.leftovers, r == LXFS_OK ? "" : "; the index cannot be written");
     }
+    if (!m_checker.joinable()) {
+        m_checkStop = false;
+        m_checker = std::thread(&LxFSStore::CheckLoop, this);
+    }
     return LXFS_OK;
 }
 
 int LxFSStore::Stop()
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    if (!m_started)
-        return LXFS_OK;
-    m_started = false;
-    for (auto& d : m_disks) {
-        ++d->generation;
-        d->openPaths.clear();
-        // A last try for what the index still lacks; the next start finds the files anyway.
-        if (d->Usable() && d->unsaved)
-            SaveLocked(*d);
+    std::thread checker;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        checker = TakeCheckerLocked();
+        if (m_started) {
+            m_started = false;
+            for (auto& d : m_disks) {
+                ++d->generation;
+                d->openPaths.clear();
+                // A last try for what the index still lacks; the next start finds the files anyway.
+                if (d->Usable() && d->unsaved)
+                    SaveLocked(*d);
+            }
+        }
     }
+    if (checker.joinable())
+        checker.join();
     return LXFS_OK;
+}
+
+std::thread LxFSStore::TakeCheckerLocked()
+{
+    m_checkStop = true;
+    m_checkWake.notify_all();
+    return std::move(m_checker);
+}
+
+void LxFSStore::CheckLoop()
+{
+    std::unique_lock<std::mutex> g(m_lock);
+    while (!m_checkStop) {
+        // A wake before the time (a new interval, or a spurious one) only makes one more cheap look.
+        m_checkWake.wait_for(g, m_checkInterval);
+        if (m_checkStop || !m_started)
+            continue;
+        for (auto& d : m_disks)
+            DropGoneLocked(*d);
+    }
+}
+
+void LxFSStore::SetGoneCheckInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_checkInterval = std::max(interval, std::chrono::milliseconds(1));
+    m_checkWake.notify_all();
+}
+
+unsigned LxFSStore::DropGoneRecords()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    unsigned dropped = 0;
+    if (m_started)
+        for (auto& d : m_disks)
+            dropped += DropGoneLocked(*d);
+    return dropped;
+}
+
+unsigned LxFSStore::DropGoneLocked(Disk& disk)
+{
+    LxFSIndex& idx = disk.index;
+    if (!disk.Usable() || idx.records.empty())
+        return 0;
+    // A disk that is away (unplugged, its share gone) has lost no recordings: only a disk still there is looked at.
+    if (!IsDirectory(disk.root + "/" + LXFS_REC_FOLDER) || !Signature(disk.IndexPath()).exists)
+        return 0;
+    if (disk.folderSeenGeneration != disk.generation) {
+        disk.folderSeen.clear();
+        disk.folderSeenGeneration = disk.generation;
+    }
+    enum class Folder { Unchanged, Gone, Listed };
+    struct Look {
+        Folder state = Folder::Unchanged;
+        std::unordered_set<std::string> names;
+    };
+    std::unordered_map<uint32_t, Look> looks;
+    const int64_t nowNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    for (const LxFSIndexRecord& r : idx.records) {
+        if (looks.count(r.block))
+            continue;
+        Look& look = looks[r.block];
+        const std::string dir = LxFSBlockFolder(disk.root, r.block);
+        struct stat st {
+        };
+        if (stat(dir.c_str(), &st) != 0) {
+            // Only a folder surely gone takes its records along, never one merely unreadable.
+            look.state = errno == ENOENT ? Folder::Gone : Folder::Unchanged;
+            disk.folderSeen.erase(r.block);
+            continue;
+        }
+        const int64_t changed = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        const auto seen = disk.folderSeen.find(r.block);
+        if (seen != disk.folderSeen.end() && seen->second == changed)
+            continue;
+        DIR* d = opendir(dir.c_str());
+        if (!d)
+            continue;
+        while (dirent* e = readdir(d))
+            look.names.insert(e->d_name);
+        closedir(d);
+        look.state = Folder::Listed;
+        // A folder changed within a coarse clock's grain of now may change again under the same time: it is listed
+        // again at the next look.
+        if (changed < nowNs - 2000000000)
+            disk.folderSeen[r.block] = changed;
+        else
+            disk.folderSeen.erase(r.block);
+    }
+    std::vector<bool> gone(idx.records.size(), false);
+    unsigned count = 0;
+    for (size_t i = 0; i < idx.records.size(); ++i) {
+        const LxFSIndexRecord& r = idx.records[i];
+        const Look& look = looks[r.block];
+        struct stat st {
+        };
+        gone[i] =
+            look.state == Folder::Gone || (look.state == Folder::Listed && !look.names.count(r.fileName) &&
+                                           stat(LxFSRecordPath(disk.root, r).c_str(), &st) != 0 && errno == ENOENT);
+        count += gone[i] ? 1 : 0;
+    }
+    if (count)
+        DropRecordsLocked(disk, gone, "while running");
+    return count;
+}
+
+void LxFSStore::DropRecordsLocked(Disk& disk, const std::vector<bool>& gone, const char* why)
+{
+    LxFSIndex& idx = disk.index;
+    std::set<uint32_t> blocks;
+    std::vector<LxFSIndexRecord> kept;
+    kept.reserve(idx.records.size());
+    for (size_t i = 0; i < idx.records.size(); ++i) {
+        if (gone[i])
+            blocks.insert(idx.records[i].block);
+        else
+            kept.push_back(std::move(idx.records[i]));
+    }
+    const size_t dropped = idx.records.size() - kept.size();
+    idx.records = std::move(kept);
+    RecountBlocks(idx);
+    const int saved = SaveLocked(disk);
+    ++m_stateChanges;
+    std::string names;
+    for (uint32_t b : blocks) {
+        if (names.size() > 60) {
+            names += " ...";
+            break;
+        }
+        names += (names.empty() ? "" : " ") + LastComponent(LxFSBlockFolder(disk.root, b));
+    }
+    FS_WARN("LxFSStore", "disk %u (%s): %zu records of files gone %s dropped, in %zu blocks (%s)%s", disk.id,
+            disk.root.c_str(), dropped, why, blocks.size(), names.c_str(),
+            saved == LXFS_OK ? "" : "; the index cannot be written yet");
 }
 
 bool LxFSStore::IsStarted() const
@@ -767,13 +916,19 @@ void LxFSStore::SetExtraDiskFolders(const std::vector<std::string>& folders)
 
 void LxFSStore::Reset()
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    m_disks.clear();
-    m_configFile.clear();
-    m_extraFolders.clear();
-    m_clusters = 256;
-    m_overwrite = false;
-    m_started = false;
+    std::thread checker;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        checker = TakeCheckerLocked();
+        m_disks.clear();
+        m_configFile.clear();
+        m_extraFolders.clear();
+        m_clusters = 256;
+        m_overwrite = false;
+        m_started = false;
+    }
+    if (checker.joinable())
+        checker.join();
 }
 
 void LxFSStore::RefreshIndexLocked(Disk& disk)
@@ -1320,6 +1475,16 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     Disk* d = EndTicketLocked(ticket);
     if (!d)
         return LXFS_ENOTFOUND;
+    struct stat st {
+    };
+    if (stat(ticket.path.c_str(), &st) != 0 && errno == ENOENT) {
+        // Deleted while it was written (its block folder with it, most likely): never entered; what else went with
+        // it is dropped now.
+        FS_WARN("LxFSStore::CommitFile", "disk %u: %s is gone; not entered", d->id, ticket.path.c_str());
+        d->folderSeen.erase(ticket.block);
+        DropGoneLocked(*d);
+        return LXFS_ENOTFOUND;
+    }
     LxFSIndexRecord r = record;
     r.serial = ticket.serial;
     r.block = ticket.block;
@@ -1404,6 +1569,16 @@ int LxFSStore::ResolveRecordUri(const std::string& uri, std::string* path, LxFSF
         for (const LxFSIndexRecord& r : d->index.records) {
             if (r.serial != ref.serial || r.block != ref.block)
                 continue;
+            struct stat st {
+            };
+            if (stat(LxFSRecordPath(d->root, r).c_str(), &st) != 0 && errno == ENOENT) {
+                // A failed open is the first to know: the engine drops the record, and what went with it, at once.
+                if (m_started) {
+                    d->folderSeen.erase(r.block);
+                    DropGoneLocked(*d);
+                }
+                return LXFS_ENOTFOUND;
+            }
             if (path)
                 *path = LxFSRecordPath(d->root, r);
             if (found) {

@@ -156,7 +156,8 @@ int LxSRInvalidate();
 // LXFS_DISK_ERROR without LXFS_DISK_FORMATTED. Recording resumes by itself once writes work again.
 int LxSRGetDiskInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
 // This machine's count of disk state changes the engine met by itself (a write failed, writes work again, a disk
-// filled up): a console that sees it change refreshes its disk tables. Cheap enough to ask every second.
+// filled up, recordings deleted behind its back were dropped from the index): a console that sees it change
+// refreshes its disk tables. Cheap enough to ask every second.
 unsigned LxSRGetDiskStateChanges();
 int LxSRGetChanInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
 // Rows are INeltaText records, one CUID each.

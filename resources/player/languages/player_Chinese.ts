@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>码流已恢复：%1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>播放列表 %1 无法完整读取：已读取 %2 个条目。原文件保存为 %3。</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>无法读取设置文件，将使用默认设置。原文件保存为 %1。</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

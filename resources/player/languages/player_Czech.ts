@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Stream obnoven: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Seznam přehrávání %1 nelze přečíst celý: načteno položek: %2. Původní soubor je uložen jako %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Soubor nastavení nelze přečíst; použije se výchozí nastavení. Původní soubor je uložen jako %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>language_missing</source>
         <translation>No translation could be loaded for this language, so the player stays in English.</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>The play list %1 could not be read whole; entries read: %2. The original file is kept as %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>The settings file could not be read; the defaults are used. The original file is kept as %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Flux rétabli : %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>La liste de lecture %1 n’a pas pu être lue entièrement : %2 entrées ont été lues. Le fichier d’origine est conservé sous %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Le fichier des réglages n’a pas pu être lu ; les réglages par défaut sont utilisés. Le fichier d’origine est conservé sous %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

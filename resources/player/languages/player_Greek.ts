@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Η ροή επανήλθε: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Η λίστα αναπαραγωγής %1 δεν ήταν δυνατό να διαβαστεί ολόκληρη: διαβάστηκαν %2 καταχωρίσεις. Το αρχικό αρχείο διατηρείται ως %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Δεν ήταν δυνατή η ανάγνωση του αρχείου ρυθμίσεων· χρησιμοποιούνται οι προεπιλογές. Το αρχικό αρχείο διατηρείται ως %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>הזרם חזר: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>לא ניתן היה לקרוא את רשימת ההשמעה %1 במלואה: נקראו %2 פריטים. הקובץ המקורי נשמר בשם %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>לא ניתן היה לקרוא את קובץ ההגדרות; נעשה שימוש בברירות המחדל. הקובץ המקורי נשמר בשם %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Flusso ripristinato: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Impossibile leggere per intero la playlist %1: sono state lette %2 voci. Il file originale è conservato come %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Impossibile leggere il file delle impostazioni; si usano quelle predefinite. Il file originale è conservato come %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>جریان برگشت: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>فهرست پخش %1 به‌طور کامل خوانده نشد: %2 مورد خوانده شد. فایل اصلی با نام %3 نگه داشته شده است.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>فایل تنظیمات خوانده نشد؛ تنظیمات پیش‌فرض به کار می‌رود. فایل اصلی با نام %1 نگه داشته شده است.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Strumień wrócił: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Nie można odczytać całej listy odtwarzania %1: odczytano pozycji: %2. Oryginalny plik zachowano jako %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Nie można odczytać pliku ustawień; użyto ustawień domyślnych. Oryginalny plik zachowano jako %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

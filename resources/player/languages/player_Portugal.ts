@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Transmissão restabelecida: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Não foi possível ler a lista de reprodução %1 por inteiro: foram lidas %2 entradas. O ficheiro original foi guardado como %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Não foi possível ler o ficheiro de definições; são usadas as predefinições. O ficheiro original foi guardado como %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Поток восстановлен: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>Список воспроизведения %1 не удалось прочитать полностью: прочитано записей: %2. Исходный файл сохранён как %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Не удалось прочитать файл настроек; используются настройки по умолчанию. Исходный файл сохранён как %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

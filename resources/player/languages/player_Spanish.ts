@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Flujo recuperado: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>No se pudo leer entera la lista de reproducción %1: se leyeron %2 entradas. El archivo original se conserva como %3.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>No se pudo leer el archivo de configuración; se usa la configuración predeterminada. El archivo original se conserva como %1.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

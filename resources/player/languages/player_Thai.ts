@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>สตรีมกลับมาแล้ว: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>ไม่สามารถอ่านเพลย์ลิสต์ %1 ได้ทั้งหมด: อ่านได้ %2 รายการ ไฟล์ต้นฉบับถูกเก็บไว้เป็น %3</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>ไม่สามารถอ่านไฟล์การตั้งค่าได้ จะใช้ค่าเริ่มต้น ไฟล์ต้นฉบับถูกเก็บไว้เป็น %1</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

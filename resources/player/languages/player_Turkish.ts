@@ -335,6 +335,14 @@
         <source>stream_restored</source>
         <translation>Yayın geri geldi: %1</translation>
     </message>
+    <message>
+        <source>play_list_damaged</source>
+        <translation>%1 oynatma listesi tamamen okunamadı: %2 öge okundu. Özgün dosya %3 olarak saklandı.</translation>
+    </message>
+    <message>
+        <source>settings_damaged</source>
+        <translation>Ayarlar dosyası okunamadı; varsayılan ayarlar kullanılıyor. Özgün dosya %1 olarak saklandı.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

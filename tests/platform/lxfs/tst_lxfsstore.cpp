@@ -612,6 +612,69 @@ private slots:
         store.AbortFile(t);
     }
 
+    // Files deleted while the engine runs: a block folder under a recording disk, a single file, a file being written
+    // and one a reader fails to open. Each is dropped from the index without a restart, and index.bin follows.
+    void goneWhileRunningIsDropped()
+    {
+        const QString root = m_dir.filePath("running");
+        QVERIFY(QDir().mkpath(root));
+        WriteConfig(m_ini, {"running"}, 8, 1);
+        AddChannel(m_ini, "CAM-R");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        // The thread looks only when asked to by these steps, until the last one.
+        store.SetGoneCheckInterval(std::chrono::hours(1));
+        QCOMPARE(store.Start(), LXFS_OK);
+        std::vector<LxFSTicket> mains, subs;
+        for (int i = 0; i < 3; ++i) {
+            mains.push_back(Record(0, "CAM-R", m_start + i * 2000));
+            subs.push_back(Record(1, "CAM-R", m_start + i * 2000));
+            QCOMPARE(Commit(mains.back()), LXFS_OK);
+            QCOMPARE(Commit(subs.back()), LXFS_OK);
+        }
+        QCOMPARE(store.Disks()[0].recordCount, 6u);
+        QCOMPARE(store.DropGoneRecords(), 0u);
+
+        // The disk away (its recordings folder gone with it) has lost nothing.
+        QVERIFY(QDir(root).rename("nelta_rec", "away"));
+        QCOMPARE(store.DropGoneRecords(), 0u);
+        QVERIFY(QDir(root).rename("away", "nelta_rec"));
+
+        // A file being written whose folder goes is never entered; the folder's records go with it.
+        const LxFSTicket open = Record(0, "CAM-R", m_start + 10000);
+        QCOMPARE(open.block, mains[0].block);
+        const unsigned changes = store.StateChanges();
+        QVERIFY(QDir(QFileInfo(QString::fromStdString(open.path)).path()).removeRecursively());
+        QCOMPARE(Commit(open), LXFS_ENOTFOUND);
+        QCOMPARE(store.Disks()[0].recordCount, 3u);
+        QVERIFY(store.StateChanges() != changes);
+        LxFSDiskCheck c = LxFSCheckDisk(root);
+        QCOMPARE(c.index.records.size(), size_t(3));
+        QCOMPARE(c.missing, 0);
+        QCOMPARE(c.index.UsedBytes(), c.bytesOnDisk);
+        QCOMPARE(c.index.blocks[mains[0].block].files, 0u);
+
+        // A reader that fails to open a record: the record goes at once.
+        std::vector<LxFSFound> found;
+        QCOMPARE(store.Search(LxFSQuery(), std::string(), &found), LXFS_OK);
+        QCOMPARE(found.size(), size_t(3));
+        const std::string uri = LxFSStore::BuildRecordUri(found[0]);
+        QVERIFY(QFile::remove(QString::fromStdString(LxFSRecordPath(found[0].disk->root, found[0].record))));
+        std::string path;
+        QCOMPARE(store.ResolveRecordUri(uri, &path, nullptr), LXFS_ENOTFOUND);
+        QCOMPARE(store.Disks()[0].recordCount, 2u);
+
+        // A block folder deleted under the running disk, found by the periodic look alone.
+        QVERIFY(QDir(QFileInfo(QString::fromStdString(subs[2].path)).path()).removeRecursively());
+        store.SetGoneCheckInterval(std::chrono::milliseconds(20));
+        QTRY_COMPARE_WITH_TIMEOUT(store.Disks()[0].recordCount, 0u, 30000);
+        c = LxFSCheckDisk(root);
+        QCOMPARE(c.index.records.size(), size_t(0));
+        QCOMPARE(c.index.blocks[subs[0].block].files, 0u);
+        QCOMPARE(c.index.UsedBytes(), uint64_t(0));
+        store.SetGoneCheckInterval(std::chrono::seconds(20));
+    }
+
     // Damage anywhere in index.bin: the disk is in error (never unformatted) until a start rebuilds it with
     // every recording; the damaged file stays beside the new one.
     void damagedIndexIsRebuilt_data()

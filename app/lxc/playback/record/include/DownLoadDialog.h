@@ -3,9 +3,6 @@
 
 #include "FrameLessDialog.h"
 
-#include <string>
-#include <vector>
-
 class DownLoadItemWidget;
 class DownloadRecManager;
 class QAction;
@@ -14,9 +11,9 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 
-// The download queue: one row per task of the download manager, which runs the queue one task at a time and
-// decides each tick; the dialog draws what the manager reports. Each row is ticked by its own timer, and at once
-// when its download ends.
+// The download queue: one row per shown task of the download manager, which runs the queue one task at a time;
+// the dialog reorders and removes tasks and draws what the manager reports. Each task is ticked by its own timer,
+// and the rows are drawn again as soon as a download ends.
 class DownLoadDialog : public INFRA::FrameLessDialog
 {
     Q_OBJECT
@@ -65,22 +62,19 @@ protected:
 private:
     DownLoadItemWidget* RowAt(int index) const;
     DownLoadItemWidget* SenderRow() const;
-    DownLoadItemWidget* RowNamed(const std::string& name) const;
-    int IndexOfTimer(int timerId) const;
-    // One tick of the row's task by the manager, drawn.
-    void TickRow(DownLoadItemWidget* row);
-    // Draws the tasks the manager started (or tried to, refused of them failing).
-    void DrawStarted(const std::vector<std::string>& names, int refused);
-    DownLoadItemWidget* MakeRow(long devid, uint chn, const char* target, const char* key, const char* name);
+    DownLoadItemWidget* RowOfTask(int id) const;
+    // One tick of the task by the manager, drawn.
+    void TickTask(int id);
+    // Every row draws the task at its place in the manager's order, as the manager reports it; a failure not told
+    // yet is told.
+    void DrawRows();
+    void AddRow(int taskId);
     void ConnectRow(DownLoadItemWidget* row);
     void DisconnectRow(DownLoadItemWidget* row);
     void DropRow(QListWidgetItem* item);
-    void DrawOrderButtonsAt(int index);
-    // Trades the sending row's task with its neighbour step places away (-1 up, 1 down).
+    // Moves the sending row's task step places (-1 up, 1 down).
     void MoveSenderTask(int step);
-    void RebuildRows(DownLoadItemWidget* sender, const QString& selectName);
-    // The full path of a row's file, native separators; empty when its target names no folder.
-    QString RowFilePath(const DownLoadItemWidget* row) const;
+    void SelectTask(int id);
 
     DownloadRecManager* m_manager = nullptr;
     QMenu* m_menu = nullptr;

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <string>
 
 class AutoPushButton;
 class QAction;
@@ -19,30 +18,22 @@ class QToolButton;
 class autoFitLabel;
 
 // One row of the download queue: the task's name, progress and speed line, and buttons that the queue
-// dialog acts on through the row's signals.
+// dialog acts on through the row's signals. It keeps only its task's id and draws what the dialog hands it.
 class DownLoadItemWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Longest text a row keeps for its target, key and name, in bytes; a longer one is refused.
-    static constexpr int kMaxText = 511;
+    // What a row draws: a waiting, running, written or failed download.
+    enum RowState { RowWaiting = 0, RowRunning = 1, RowDone = 2, RowFailed = 3 };
 
     using Form = Ui::DownLoadItemWidget;
 
     explicit DownLoadItemWidget(QWidget* parent = nullptr);
     ~DownLoadItemWidget() override;
 
-    void SetDeviceId(int id) { m_deviceId = id; }
-    int GetDeviceId() const { return m_deviceId; }
-    void SetChannel(int channel) { m_channel = channel; }
-    int GetChannel() const { return m_channel; }
-    void SetTarget(const char* target) { SetText(&m_target, target); }
-    const char* GetTarget() const { return m_target.c_str(); }
-    void SetKey(const char* key) { SetText(&m_key, key); }
-    const char* GetKey() const { return m_key.c_str(); }
-    void SetName(const char* name) { SetText(&m_name, name); }
-    const char* GetName() const { return m_name.c_str(); }
+    void SetTaskId(int id) { m_taskId = id; }
+    int GetTaskId() const { return m_taskId; }
     int GetState() const { return m_state; }
     void SetItem(QListWidgetItem* item) { m_item = item; }
     QListWidgetItem* GetItem() const { return m_item; }
@@ -50,6 +41,8 @@ public:
     void SetTitle(const QString& text);
     void SetProgress(int value);
     void SetState(int state);
+    // The failed state, with the reason in the speed line.
+    void SetFailed(const QString& reason);
     void SetOrderButtonsVisible(bool visible);
     void UpdateSpeedText(unsigned bitrate, uint64_t doneBytes, uint64_t totalBytes, uint64_t secondsLeft);
 
@@ -75,13 +68,7 @@ public slots:
     void OnMenuTriggered(QAction* action);
 
 private:
-    static void SetText(std::string* field, const char* text);
-
-    int m_deviceId = 0;
-    int m_channel = -1;
-    std::string m_target;
-    std::string m_key;
-    std::string m_name;
+    int m_taskId = 0;
     int m_state = 0;
     QListWidgetItem* m_item = nullptr;
     QMenu* m_menu = nullptr;

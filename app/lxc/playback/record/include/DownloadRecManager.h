@@ -5,20 +5,22 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 class CLxFileDescList;
 
 // The one vocabulary of the record download queue. A task is Queued when added and becomes Waiting once the
-// queue shows it; the first one started by the page is Started until shown, then Running. A row draws its task's
-// state: Waiting, Running, or ended (Done and Failed alike).
+// queue shows it; the first one started by the page is Started until shown, then Running. A download that ends
+// written is Done; one that was refused, ended with an error, stalled or was stopped is Failed, with its reason.
 enum DownloadTaskState {
     Waiting = 0,
     Running = 1,
@@ -28,27 +30,54 @@ enum DownloadTaskState {
     Started = 5,
 };
 
+// Why a task ended Failed.
+enum DownloadFailure {
+    NoFailure = 0,
+    FailRefused,  // the engine would not open or start it
+    FailWrite,    // the engine ended it with an error
+    FailDiskFull, // the target disk is full
+    FailStalled,  // no new percentage for too long: stopped
+    FailStopped,  // stopped by the operator
+};
+
 // One queued download: descriptors the engine copies into one local file named saveName.
 struct DownloadRecTask {
+    // Fixed when the task is added; a target and key not given then are fixed by the first start that gives them.
+    int32_t id = 0;
     int32_t deviceId = -1;
     int32_t channel = -1;
     CLxFileDescList* files = nullptr;
+    int32_t format = -1;
+    int32_t nameMode = -1;
+    std::string saveName;
+    std::string target;
+    std::string key; // a device key change reaches it, under the run lock
+    // Under the manager's run lock (see m_runLock).
     int32_t state = Waiting;
     LXHANDLE handle = nullptr;
-    int32_t format = -1;
+    int32_t failure = NoFailure;
+    // GUI thread only: what the queue dialog draws, and the progress readings.
+    bool shown = false;
+    bool failureTold = false;
     int32_t timerId = 0;
     bool orderButtons = false;
-    std::string saveName;
-    int32_t nameMode = -1;
     uint64_t doneBytes = 0;
     int32_t percent = 0;
     bool trackBytes = true;
-    // Where the queue writes the file and the device's key, as the page handed them over.
-    std::string target;
-    std::string key;
     // The percentage at the last tick and how many ticks it has not moved.
     int32_t lastPercent = 0;
     int32_t sameTicks = 0;
+};
+
+// What the queue shows of one task, read under the run lock.
+struct DownloadTaskView {
+    int id = 0;
+    int state = -1;
+    int failure = NoFailure;
+    int format = -1;
+    bool shown = false;
+    bool open = false; // an engine download is open for it (running, ended, or opened ahead)
+    std::string name;
 };
 
 // What one tick of a running task decides.
@@ -56,9 +85,9 @@ struct DownloadTickVerdict {
     enum Outcome {
         Progress,  // still cutting: show the progress
         NoReading, // the engine gave no reading: nothing changes
-        Refused,   // the engine refused the task when it was started: it failed
-        Ended,     // the cut ended and was closed; its state says whether the file was written
-        Stalled,   // no new percentage for too long: stopped, its row leaves
+        Refused,   // the task runs without an engine download: it failed
+        Ended,     // the cut ended; its state says whether the file was written
+        Stalled,   // no new percentage for too long: stopped, its file removed, failed
     };
     Outcome outcome = Progress;
     int32_t state = Running;    // the task's state after the tick
@@ -66,7 +95,7 @@ struct DownloadTickVerdict {
     bool startNext = false;     // the next waiting task starts
 };
 
-// One tick as the dialog draws it: the verdict, the reading, and the tasks whose state changed.
+// One tick as the dialog draws it: the verdict and the reading.
 struct DownloadTickReport {
     DownloadTickVerdict verdict;
     int percent = 0;
@@ -75,34 +104,38 @@ struct DownloadTickReport {
     uint64_t totalBytes = 0;
     uint64_t secondsLeft = 0;
     int format = -1;
-    // Tasks the queue started after this one, in order, and how many of them the engine refused.
-    std::vector<std::string> started;
-    int refused = 0;
 };
 
 using DownloadTaskList = QList<DownloadRecTask*>;
 using TaskMap = std::map<int, std::map<int, DownloadTaskList>>;
 
-// Keeper of the record downloads: queues tasks, names their files, starts, reads and stops their engine
-// downloads, and decides each tick of the queue. Every engine handle it opens it also stops and closes, once.
-// GUI thread only, except OnStream, which the engine calls on its thread: it starts the download the GUI thread
-// opened ahead for the task after the running one, and posts the end to the GUI thread, which decides the rest.
+// Keeper of the record downloads: queues tasks, names their files, and runs the shown tasks back to back in list
+// order, one at a time. The GUI thread adds, reorders, removes and reads tasks; the engine's thread, the moment a
+// download ends, ends its task and starts the next (OnStream). Every engine handle it opens it also closes, once,
+// on the GUI thread.
 class DownloadRecManager : public CLxObject
 {
 public:
     static DownloadRecManager* GetInstance();
     static void DestroyInstance();
 
-    int AddTask(CLxFileDescList* list, int deviceId, int channel, int format, int nameMode);
+    // The target and key, when given, are the task's for good.
+    int AddTask(CLxFileDescList* list, int deviceId, int channel, int format, int nameMode,
+                const char* target = nullptr, const char* key = nullptr);
     int StartDown(long deviceId, unsigned channel, const char* target, const char* key, const char* name);
+    // Stops the named task's download, removing what it wrote; the task stays, Failed as stopped.
     int StopDown(long deviceId, unsigned channel, const char* name);
     int GetProgress(long deviceId, unsigned channel, unsigned* flags, int* percent, unsigned* bitrate,
                     uint64_t* doneBytes, uint64_t* totalBytes, uint64_t* secondsLeft, const char* name);
     int GetTaskFormat(long deviceId, unsigned channel, const char* name);
-    DownloadRecTask* FindTask(long deviceId, unsigned channel, const char* name);
+    const DownloadRecTask* FindTask(long deviceId, unsigned channel, const char* name);
+    // Takes the task out of the list; a download of it that has begun is stopped and the file it was writing
+    // removed. A finished task's file stays when keepWritten says so (the operator saw it written).
     int RemoveTask(long deviceId, unsigned channel, const char* name);
-    DownloadTaskList* GetTaskList(long deviceId, unsigned channel);
-    TaskMap& GetTaskMap() { return m_tasks; }
+    int RemoveTaskById(int id, bool keepWritten = true);
+    // The list's order and the tasks' fixed facts; a task's state is read through View.
+    const DownloadTaskList* GetTaskList(long deviceId, unsigned channel) const;
+    const TaskMap& GetTaskMap() const { return m_tasks; }
     // A task that runs or was started counts: the queue runs one download at a time.
     bool IsAnyTaskRunning() const;
     bool IsDownloading() const;
@@ -110,13 +143,32 @@ public:
     int ClearTasks();
     // Engine handles held by tasks now.
     int OpenHandleCount() const;
-    // Opens the download of the task that comes after the running one, so that the engine starts it the moment
-    // the running one ends; any other one opened ahead is closed. Called whenever the order may have changed.
-    void PrepareNext();
-    // The task whose download is opened ahead, and whether the engine has started it; empty when none.
-    std::string PreparedTask(bool* started = nullptr);
 
-    // Whole-queue progress in percent over every task of the map; 0 when no task contributes a size.
+    // The queue shows the tasks not shown yet: their target and key are fixed if they had none, Queued ones wait,
+    // a Started one runs, and the next one starts if nothing runs. Their ids, in list order.
+    std::vector<int> ShowQueued(const char* target, const char* key);
+    DownloadTaskView View(int id) const;
+    // Every task, in list order.
+    std::vector<DownloadTaskView> Views() const;
+    // Moves the task to list position `to`; its contents stay its own.
+    bool MoveTask(int id, int to);
+    // The device's first task takes the key.
+    void SetDeviceKey(int deviceId, const std::string& key);
+    // Full path of the task's file, native separators; empty when its target names no folder.
+    QString FilePath(int id) const;
+    // The task with that dialog timer; 0 when none.
+    int TaskOfTimer(int timerId) const;
+    // GUI-thread fields of a task the dialog keeps: its row timer and whether its failure was told.
+    DownloadRecTask* DialogFields(int id);
+
+    // Opens the download of the task that starts next, so that it starts the moment the running one ends; any
+    // other one opened ahead is closed. Called whenever the order may have changed.
+    void PrepareNext();
+    // The task whose download is opened ahead; empty when none.
+    std::string PreparedTask() const;
+
+    // Whole-queue progress in percent over every task; 0 when no task contributes a size.
+    int WholeProgress() const;
     static int WholeProgress(const TaskMap& tasks);
 
     // Turns one engine reading (flags f, percentage p, bytes n, bit rate b) into the outputs and the task's counters.
@@ -129,15 +181,11 @@ public:
     // The rule of one tick of a running task, from the engine's reading: hasHandle, the engine download is open;
     // result, the reading's code; flags, its state bits; sameTicks, ticks so far without a new percentage.
     static DownloadTickVerdict DecideTick(bool hasHandle, int result, unsigned flags, int sameTicks, int stallTicks);
-    // Reads the named running task, applies the rule (closing an ended download, starting the next waiting task)
-    // and reports what the dialog draws. NoReading with state -1 for a task not running.
-    DownloadTickReport Tick(const char* name, int stallTicks);
-    // Starts the first Waiting task from list position `from` on; a task the engine refuses is marked Failed and
-    // the next one is tried. The names of the tasks tried go to `started`; the count of refused ones is returned.
-    int StartNextWaiting(int from, std::vector<std::string>* started);
-    // Heard on the GUI thread with a task's name as soon as its engine download ends; one listener, whose
-    // owner clears it.
-    void SetEndListener(const void* owner, std::function<void(const std::string&)> listener);
+    // Reads the task if it runs, applies the rule and reports what the dialog draws; NoReading with the task's
+    // state (-1 for none) for a task not running.
+    DownloadTickReport Tick(int id, int stallTicks);
+    // Heard on the GUI thread after a download ended on the engine's side; one listener, whose owner clears it.
+    void SetEndListener(const void* owner, std::function<void()> listener);
     void ClearEndListener(const void* owner);
 
 private:
@@ -146,40 +194,41 @@ private:
 
     DownloadTaskList* List();
     const DownloadTaskList* List() const;
-    DownloadRecTask* Named(const char* name);
-    // Stops and closes the task's engine download; 0, or the engine's code (the handle is then kept).
-    int CloseHandle(DownloadRecTask* task);
+    DownloadRecTask* Named(const char* name) const;
+    DownloadRecTask* ById(int id) const;
     static void Release(DownloadRecTask* task);
+    static bool IsRunning(const DownloadRecTask* task);
+    // Stops and closes an engine download taken from a task; keepFile keeps a finished file, otherwise what the
+    // download wrote is removed.
+    void CloseDownload(LXHANDLE handle, bool keepFile);
+    // Closes the downloads of ended tasks.
+    void Reap();
+    // The queued call by which an engine's end reaches the GUI thread.
+    void OnEngineEnded();
+    // Ends a running task as Failed for that reason, its download stopped and what it wrote removed, and starts the
+    // next; false when it no longer ran.
+    bool EndByGui(DownloadRecTask* task, int failure);
+    static DownloadTaskView ViewLocked(const DownloadRecTask* task);
 
-    // GUI thread: takes the ended downloads handed over so far.
-    void TakeEnded();
-    // GUI thread: a download's engine ended.
-    void OnEngineEnded(LXHANDLE handle);
-    // Opens the task's engine download and attaches to it, without starting it; nullptr when the engine refuses.
-    LXHANDLE OpenEngineDownload(const DownloadRecTask* task, const char* target, const char* key, int* result);
-    // Takes the download opened ahead when it was opened for this task; nullptr otherwise.
-    LXHANDLE TakePrepared(const DownloadRecTask* task, const char* target, const char* key, bool* started);
-    // Stops and closes the download opened ahead, if any.
-    void DiscardPrepared();
+    // Run lock held for these.
+    void FixTargetLocked(DownloadRecTask* task, const char* target, const char* key);
+    LXHANDLE OpenLocked(const DownloadRecTask* task, int* result);
+    bool StartLocked(DownloadRecTask* task, int runningState);
+    void EndLocked(DownloadRecTask* task, int result);
+    void StartNextLocked();
 
     TaskMap m_tasks;
+    int m_nextId = 1;
+    // The run lock. It guards the list's order, and of each task its state, handle, failure, target and key: the
+    // GUI thread changes them only under it, and reads them under it (View). An engine thread takes it in OnStream,
+    // to end the task whose download ended and start the next. Nothing that waits for an export thread
+    // (LxDownloadStop, LxDownloadDiscard, LxDownloadClose, LxDownloadDetachStream) is called under it, since an
+    // export thread ends by calling OnStream: handles are taken out under it and closed after.
+    mutable std::mutex m_runLock;
+    // Folders whose leftovers were removed, under the run lock.
+    std::set<QString> m_sweptFolders;
     // Lives on the GUI thread: the engine's end events are handed over there.
     std::unique_ptr<QObject> m_gui;
     const void* m_endOwner = nullptr;
-    std::function<void(const std::string&)> m_onEnded;
-    // Handles of ended downloads posted by the engine's threads and not yet taken.
-    std::mutex m_endedLock;
-    std::vector<LXHANDLE> m_ended;
-    // The download opened ahead. Only the GUI thread fills or empties it; the engine's thread only starts it, under
-    // the lock, when the download it follows ends. Nothing is stopped or closed under the lock: an ending download
-    // calls OnStream, which takes it.
-    struct Prepared {
-        LXHANDLE after = nullptr;  // the download whose end starts it
-        LXHANDLE handle = nullptr; // opened and attached to, not yet a task's
-        const DownloadRecTask* owner = nullptr;
-        std::string name, target, key; // what it was opened with
-        bool started = false;
-    };
-    std::mutex m_preparedLock;
-    Prepared m_prepared;
+    std::function<void()> m_onEnded;
 };

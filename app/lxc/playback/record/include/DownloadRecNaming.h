@@ -24,6 +24,9 @@ QString SafeFileText(const QString& text);
 // descriptor, then the duration up to the last descriptor's end and "." with the format's extension.
 QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFileDesc& first, const CLxFileDesc& last,
                           int format);
+// Whether name has the shape BuildSaveFileName (and NumberedName) give a download: a duration suffix, maybe a
+// number, and the extension of a format the queue writes.
+bool IsQueueFileName(const QString& name);
 // name with "(n)" before its extension (the part from the last "." on).
 QString NumberedName(const QString& name, int n);
 // "filew://local/type=rec&format=<ext>&pathname=<folder>"; no format part for an unknown format id.

@@ -3,7 +3,6 @@
 #include "CLxFileDescList.h"
 #include "DownLoadItemWidget.h"
 #include "DownloadRecManager.h"
-#include "DownloadRecNaming.h"
 #include "LxCPlayer.h"
 #include "LxCoreDefs.h"
 #include "LxRecord.h"
@@ -13,13 +12,11 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyleOption>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -28,34 +25,35 @@ namespace
 {
 constexpr int kRowHeight = 70;
 
-// Up and down trade what a task is; the row-position fields stay where they are.
-void SwapTasks(DownloadRecTask* a, DownloadRecTask* b)
-{
-    std::swap(a->deviceId, b->deviceId);
-    std::swap(a->channel, b->channel);
-    std::swap(a->files, b->files);
-    std::swap(a->state, b->state);
-    std::swap(a->handle, b->handle);
-    std::swap(a->format, b->format);
-    std::swap(a->timerId, b->timerId);
-    std::swap(a->saveName, b->saveName);
-    std::swap(a->nameMode, b->nameMode);
-    std::swap(a->target, b->target);
-    std::swap(a->key, b->key);
-}
-
-// A row draws its task's state: waiting, running, or ended.
+// A row draws its task's state: waiting, running, written or failed.
 int RowStateOf(int32_t taskState)
 {
     switch (taskState) {
     case Running:
     case Started:
-        return 1;
+        return DownLoadItemWidget::RowRunning;
     case Done:
+        return DownLoadItemWidget::RowDone;
     case Failed:
-        return 2;
+        return DownLoadItemWidget::RowFailed;
     default:
-        return 0;
+        return DownLoadItemWidget::RowWaiting;
+    }
+}
+
+const char* FailureText(int failure)
+{
+    switch (failure) {
+    case FailRefused:
+        return "K3592_DownloadRefused";
+    case FailDiskFull:
+        return "K3593_DownloadDiskFull";
+    case FailStalled:
+        return "K3591_DownloadStalled";
+    case FailStopped:
+        return "K3516_StopDownload";
+    default:
+        return "K3522_MsgDownloadFileErr";
     }
 }
 
@@ -99,8 +97,11 @@ DownLoadDialog::DownLoadDialog(QWidget* parent) : INFRA::FrameLessDialog(parent,
     label_noTask->setText(QObject::tr("K3515_NoTask"));
     checkIsHaveTask();
     connect(this, &DownLoadDialog::SignalDeviceKeyChanged, this, &DownLoadDialog::OnDevKeyChanged);
-    // The next task starts as soon as a download ends, not at the row's next tick.
-    m_manager->SetEndListener(this, [this](const std::string& name) { TickRow(RowNamed(name)); });
+    // A download that ended on the engine's side is drawn at once, not at its row's next tick.
+    m_manager->SetEndListener(this, [this] {
+        DrawRows();
+        emit signal_showwholeprogress(GetWholeProgress());
+    });
 }
 
 DownLoadDialog::~DownLoadDialog()
@@ -116,7 +117,7 @@ bool DownLoadDialog::IsDownloading() const
 
 int DownLoadDialog::GetWholeProgress() const
 {
-    return DownloadRecManager::WholeProgress(m_manager->GetTaskMap());
+    return m_manager->WholeProgress();
 }
 
 DownLoadItemWidget* DownLoadDialog::RowAt(int index) const
@@ -130,23 +131,14 @@ DownLoadItemWidget* DownLoadDialog::SenderRow() const
     return qobject_cast<DownLoadItemWidget*>(sender());
 }
 
-DownLoadItemWidget* DownLoadDialog::RowNamed(const std::string& name) const
+DownLoadItemWidget* DownLoadDialog::RowOfTask(int id) const
 {
     for (int i = 0; i < listWidget->count(); ++i) {
         DownLoadItemWidget* row = RowAt(i);
-        if (row && name == row->GetName())
+        if (row && row->GetTaskId() == id)
             return row;
     }
     return nullptr;
-}
-
-int DownLoadDialog::IndexOfTimer(int timerId) const
-{
-    for (int i = 0; i < listWidget->count(); ++i) {
-        if (listWidget->item(i)->data(Qt::UserRole).toInt() == timerId)
-            return i;
-    }
-    return -1;
 }
 
 void DownLoadDialog::checkIsHaveTask()
@@ -156,15 +148,17 @@ void DownLoadDialog::checkIsHaveTask()
     label_noTask->setVisible(!any);
 }
 
-DownLoadItemWidget* DownLoadDialog::MakeRow(long devid, uint chn, const char* target, const char* key, const char* name)
+void DownLoadDialog::AddRow(int taskId)
 {
     auto* row = new DownLoadItemWidget;
-    row->SetDeviceId(static_cast<int>(devid));
-    row->SetChannel(static_cast<int>(chn));
-    row->SetTarget(target);
-    row->SetKey(key);
-    row->SetName(name);
-    return row;
+    row->SetTaskId(taskId);
+    auto* item = new QListWidgetItem(listWidget);
+    item->setSizeHint(QSize(0, kRowHeight));
+    listWidget->setItemWidget(item, row);
+    row->SetItem(item);
+    ConnectRow(row);
+    if (DownloadRecTask* task = m_manager->DialogFields(taskId))
+        task->timerId = startTimer(m_tickMs, Qt::CoarseTimer);
 }
 
 void DownLoadDialog::ConnectRow(DownLoadItemWidget* row)
@@ -184,112 +178,96 @@ void DownLoadDialog::DisconnectRow(DownLoadItemWidget* row)
     disconnect(row, nullptr, this, nullptr);
 }
 
-void DownLoadDialog::slotDownloadStar(long devid, uint chn, const char* strDst, const char* szKey)
+void DownLoadDialog::slotDownloadStar(long, uint, const char* strDst, const char* szKey)
 {
-    DownloadTaskList* list = m_manager->GetTaskList(devid, chn);
-    if (list) {
-        for (int i = 0; i < list->size(); ++i) {
-            DownloadRecTask* task = list->at(i);
-            if (task->state != Queued && task->state != Started)
-                continue;
-            DownLoadItemWidget* row = MakeRow(devid, chn, strDst, szKey, task->saveName.c_str());
-            task->target = strDst ? strDst : "";
-            task->key = szKey ? szKey : "";
-            task->state = task->state == Started ? Running : Waiting;
-            row->SetState(RowStateOf(task->state));
-            if (task->state == Waiting)
-                row->UpdateSpeedText(0, 0, 0, 0);
-            const bool order = i > 0 && list->at(i - 1)->state != Running && task->state != Running;
-            row->SetOrderButtonsVisible(order);
-            task->orderButtons = order;
-            auto* item = new QListWidgetItem(listWidget);
-            item->setSizeHint(QSize(0, kRowHeight));
-            listWidget->setItemWidget(item, row);
-            row->SetItem(item);
-            row->SetTitle(QString::fromLocal8Bit(task->saveName.c_str()));
-            ConnectRow(row);
-            const int timerId = startTimer(m_tickMs, Qt::CoarseTimer);
-            item->setData(Qt::UserRole, timerId);
-            task->timerId = timerId;
-            task->lastPercent = 0;
-            task->sameTicks = 0;
-        }
-    }
+    for (int id : m_manager->ShowQueued(strDst, szKey))
+        AddRow(id);
+    DrawRows();
     checkIsHaveTask();
-    // The tasks now waiting have somewhere to go: the one after the running one can be opened ahead.
-    m_manager->PrepareNext();
+}
+
+void DownLoadDialog::DrawRows()
+{
+    int at = 0;
+    bool afterRunning = false;
+    for (const DownloadTaskView& view : m_manager->Views()) {
+        if (!view.shown)
+            continue;
+        DownLoadItemWidget* row = RowAt(at);
+        DownloadRecTask* fields = m_manager->DialogFields(view.id);
+        if (!row || !fields)
+            break;
+        const int state = RowStateOf(view.state);
+        // A running task and the one after it cannot trade places.
+        const bool order = at > 0 && state == DownLoadItemWidget::RowWaiting && !afterRunning;
+        fields->orderButtons = order;
+        listWidget->item(at)->setData(Qt::UserRole, fields->timerId);
+        row->SetTaskId(view.id);
+        row->SetTitle(QString::fromLocal8Bit(view.name.c_str()));
+        row->SetOrderButtonsVisible(order);
+        if (state == DownLoadItemWidget::RowFailed) {
+            const QString reason = QObject::tr(FailureText(view.failure));
+            row->SetFailed(reason);
+            if (!fields->failureTold && view.failure != FailStopped)
+                INFRA::NotifierManager::instance()->notify(QObject::tr("K4711_Fail"), reason, 1, QStringLiteral("#"));
+            fields->failureTold = true;
+        } else {
+            row->SetState(state);
+        }
+        if (state == DownLoadItemWidget::RowWaiting) {
+            row->SetProgress(0);
+            row->UpdateSpeedText(0, 0, 0, 0);
+        } else if (state == DownLoadItemWidget::RowDone) {
+            row->UpdateSpeedText(0, 0, 0, 0);
+        } else {
+            row->SetProgress(fields->percent);
+        }
+        afterRunning = state == DownLoadItemWidget::RowRunning;
+        ++at;
+    }
 }
 
 void DownLoadDialog::timerEvent(QTimerEvent* event)
 {
     if (!event || listWidget->count() == 0)
         return;
-    TickRow(RowAt(IndexOfTimer(event->timerId())));
+    if (const int id = m_manager->TaskOfTimer(event->timerId()))
+        TickTask(id);
 }
 
-void DownLoadDialog::TickRow(DownLoadItemWidget* row)
+void DownLoadDialog::TickTask(int id)
 {
+    const DownloadTickReport report = m_manager->Tick(id, m_stallTicks);
+    DownLoadItemWidget* row = RowOfTask(id);
     if (!row)
         return;
-    const DownloadTickReport report = m_manager->Tick(row->GetName(), m_stallTicks);
-    const DownloadTickVerdict& verdict = report.verdict;
-    switch (verdict.outcome) {
+    switch (report.verdict.outcome) {
     case DownloadTickVerdict::NoReading:
-        if (verdict.state == Running)
+        if (report.verdict.state == Running)
             emit signal_showwholeprogress(100);
         return;
-    case DownloadTickVerdict::Refused:
-        row->SetState(RowStateOf(verdict.state));
-        break;
     case DownloadTickVerdict::Progress:
-    case DownloadTickVerdict::Ended:
-        emit signal_showwholeprogress(GetWholeProgress());
         row->SetProgress(report.percent);
         if (report.format == 4)
             row->UpdateSpeedText(static_cast<unsigned>(-1), 0, 0, 0);
         else
             row->UpdateSpeedText(report.bitrate, report.doneBytes, report.totalBytes, report.secondsLeft);
-        row->SetState(RowStateOf(verdict.state));
         break;
+    case DownloadTickVerdict::Ended:
+    case DownloadTickVerdict::Refused:
     case DownloadTickVerdict::Stalled:
-        DropRow(row->GetItem());
-        checkIsHaveTask();
+        DrawRows();
         break;
     }
-    if (verdict.notifyFailure)
-        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
-    DrawStarted(report.started, report.refused);
-}
-
-void DownLoadDialog::DrawStarted(const std::vector<std::string>& names, int refused)
-{
-    for (const std::string& name : names) {
-        DownLoadItemWidget* row = RowNamed(name);
-        DownloadRecTask* task = m_manager->FindTask(0, 0, name.c_str());
-        if (!row || !task)
-            continue;
-        row->SetState(RowStateOf(task->state));
-        DrawOrderButtonsAt(listWidget->row(row->GetItem()));
-        DrawOrderButtonsAt(listWidget->row(row->GetItem()) + 1);
-    }
-    for (int i = 0; i < refused; ++i)
-        Notify("K4711_Fail", "K3522_MsgDownloadFileErr", 1);
-}
-
-void DownLoadDialog::DrawOrderButtonsAt(int index)
-{
-    DownLoadItemWidget* row = RowAt(index);
-    if (!row)
-        return;
-    const DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    row->SetOrderButtonsVisible(task && task->orderButtons);
+    emit signal_showwholeprogress(GetWholeProgress());
 }
 
 void DownLoadDialog::DropRow(QListWidgetItem* item)
 {
-    const int timerId = item->data(Qt::UserRole).toInt();
-    killTimer(timerId);
-    if (auto* row = qobject_cast<DownLoadItemWidget*>(listWidget->itemWidget(item))) {
+    auto* row = qobject_cast<DownLoadItemWidget*>(listWidget->itemWidget(item));
+    if (row) {
+        if (DownloadRecTask* task = m_manager->DialogFields(row->GetTaskId()))
+            killTimer(task->timerId);
         DisconnectRow(row);
         listWidget->removeItemWidget(item);
     }
@@ -301,25 +279,18 @@ void DownLoadDialog::slotDownloadStop()
     DownLoadItemWidget* row = SenderRow();
     if (!row || !row->GetItem() || !m_manager)
         return;
-    const QByteArray name(row->GetName());
-    const int devid = row->GetDeviceId();
-    const int chn = row->GetChannel();
-    // The task leaves the list: the next one to start is the one now behind it.
-    DownloadTaskList* list = m_manager->GetTaskList(devid, chn);
-    DownloadRecTask* task = m_manager->FindTask(devid, chn, name.constData());
-    const int from = list && task ? list->indexOf(task) : 0;
+    const int id = row->GetTaskId();
+    const QByteArray name = QByteArray::fromStdString(m_manager->View(id).name);
     DropRow(row->GetItem());
-    checkIsHaveTask();
     emit signal_showwholeprogress(100);
-    if (m_manager->StopDown(devid, chn, name.constData()) == 0)
+    if (m_manager->StopDown(0, 0, name.constData()) == 0)
         Notify("K4712_Success", "K3588_StopDownloadSuccess", 0);
     else
         Notify("K4711_Fail", "K3589_StopDownloadFail", 1);
-    if (m_manager->RemoveTask(devid, chn, name.constData()) < 0)
-        return;
-    std::vector<std::string> started;
-    const int refused = m_manager->StartNextWaiting(from, &started);
-    DrawStarted(started, refused);
+    // The task leaves the list; the next one has started already.
+    m_manager->RemoveTaskById(id);
+    DrawRows();
+    checkIsHaveTask();
 }
 
 void DownLoadDialog::slotDelItemAndTask()
@@ -327,34 +298,14 @@ void DownLoadDialog::slotDelItemAndTask()
     DownLoadItemWidget* row = SenderRow();
     if (!row || !row->GetItem())
         return;
-    QListWidgetItem* item = row->GetItem();
-    const int index = listWidget->row(item);
-    DisconnectRow(row);
-    DownloadTaskList* list = m_manager->GetTaskList(row->GetDeviceId(), row->GetChannel());
-    if (!list)
-        return;
-    bool order = true;
-    DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    if (task) {
-        order = task->orderButtons;
-        const int at = list->indexOf(task);
-        if (at + 1 < list->size())
-            list->at(at + 1)->orderButtons = order;
-    }
-    if (DownLoadItemWidget* next = RowAt(index + 1))
-        next->SetOrderButtonsVisible(order);
-    m_manager->RemoveTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    m_manager->PrepareNext();
-    DropRow(item);
+    const int id = row->GetTaskId();
+    const bool written = row->GetState() == DownLoadItemWidget::RowDone;
+    DropRow(row->GetItem());
+    // A download of it that began meanwhile, even one that ended unseen, is stopped and its file removed: the
+    // operator deleted a task not shown as written.
+    m_manager->RemoveTaskById(id, written);
+    DrawRows();
     checkIsHaveTask();
-}
-
-QString DownLoadDialog::RowFilePath(const DownLoadItemWidget* row) const
-{
-    const QString folder = DownloadRecNaming::TargetFolder(QByteArray(row->GetTarget()), QByteArray(row->GetName()));
-    if (folder.isEmpty())
-        return QString();
-    return QDir::toNativeSeparators(QDir(folder).filePath(QString::fromLocal8Bit(row->GetName())));
 }
 
 void DownLoadDialog::slotPlayFile()
@@ -362,10 +313,10 @@ void DownLoadDialog::slotPlayFile()
     DownLoadItemWidget* row = SenderRow();
     if (!row)
         return;
-    const QString path = RowFilePath(row);
+    const QString path = m_manager->FilePath(row->GetTaskId());
     if (path.isEmpty())
         return;
-    const QString name = QString::fromLocal8Bit(row->GetName());
+    const QString name = QFileInfo(path).fileName();
     const QString ext = name.right(3);
     CLxFileDescList list(1);
     auto* desc =
@@ -387,7 +338,7 @@ void DownLoadDialog::slotShowFile()
     DownLoadItemWidget* row = SenderRow();
     if (!row)
         return;
-    const QString path = RowFilePath(row);
+    const QString path = m_manager->FilePath(row->GetTaskId());
     if (!path.isEmpty())
         LxSys::ShowInFileManager(path);
 }
@@ -405,112 +356,52 @@ void DownLoadDialog::slotOrderDown()
 void DownLoadDialog::MoveSenderTask(int step)
 {
     DownLoadItemWidget* row = SenderRow();
-    if (!row)
+    const DownloadTaskList* list = m_manager->GetTaskList(0, 0);
+    if (!row || !list)
         return;
-    DownloadTaskList* list = m_manager->GetTaskList(row->GetDeviceId(), row->GetChannel());
-    DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    if (!list || !task)
+    const int id = row->GetTaskId();
+    int at = -1;
+    for (int i = 0; i < list->size(); ++i)
+        at = list->at(i)->id == id ? i : at;
+    if (at < 0 || !m_manager->MoveTask(id, at + step))
         return;
-    const int other = list->indexOf(task) + step;
-    if (other < 0 || other >= list->size())
-        return;
-    const QString name = QString::fromLocal8Bit(row->GetName());
-    SwapTasks(task, list->at(other));
-    RebuildRows(row, name);
+    DrawRows();
+    SelectTask(id);
+}
+
+void DownLoadDialog::SelectTask(int id)
+{
+    listWidget->clearSelection();
+    if (DownLoadItemWidget* row = RowOfTask(id))
+        row->GetItem()->setSelected(true);
 }
 
 void DownLoadDialog::SlotQuickTop()
 {
     DownLoadItemWidget* row = SenderRow();
-    if (!row)
-        return;
-    DownloadTaskList* list = m_manager->GetTaskList(row->GetDeviceId(), row->GetChannel());
-    if (!list)
-        return;
-    DownloadRecTask* chosen = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName());
-    if (!chosen || chosen->state == Running || chosen->state == Done)
+    const DownloadTaskList* list = m_manager->GetTaskList(0, 0);
+    if (!row || !list || m_manager->View(row->GetTaskId()).state != Waiting)
         return;
     int running = -1;
-    for (int i = 0; i < list->size(); ++i) {
-        if (list->at(i)->state == Running) {
-            running = i;
-            break;
-        }
-    }
-    if (running < 0 || running + 1 >= list->size())
+    const std::vector<DownloadTaskView> views = m_manager->Views();
+    for (size_t i = 0; i < views.size() && running < 0; ++i)
+        running = views[i].state == Running || views[i].state == Started ? int(i) : -1;
+    if (running < 0 || running + 1 >= int(views.size()))
         return;
-    DownloadRecTask* anchor = list->at(running + 1);
-    if (anchor == chosen)
+    const int anchor = views[size_t(running) + 1].id;
+    if (anchor == row->GetTaskId())
         return;
-    list->removeOne(chosen);
-    list->insert(list->indexOf(anchor), chosen);
-    chosen->orderButtons = false;
-    anchor->orderButtons = true;
-    RebuildRows(row, QString::fromLocal8Bit(anchor->saveName.c_str()));
-}
-
-void DownLoadDialog::RebuildRows(DownLoadItemWidget* sender, const QString& selectName)
-{
-    const long devid = sender->GetDeviceId();
-    const uint chn = static_cast<uint>(sender->GetChannel());
-    const QByteArray target(sender->GetTarget());
-    const QByteArray key(sender->GetKey());
-    const int scroll = listWidget->verticalScrollBar() ? listWidget->verticalScrollBar()->value() : 0;
-    // The sending row dies with the list: let it finish its signal first.
-    for (int i = 0; i < listWidget->count(); ++i) {
-        if (DownLoadItemWidget* row = RowAt(i)) {
-            DisconnectRow(row);
-            listWidget->removeItemWidget(listWidget->item(i));
-        }
-    }
-    listWidget->clear();
-    DownloadTaskList* list = m_manager->GetTaskList(devid, chn);
-    if (list) {
-        for (DownloadRecTask* task : *list) {
-            if (!task)
-                break;
-            DownLoadItemWidget* row = MakeRow(devid, chn, target.constData(), key.constData(), task->saveName.c_str());
-            task->target = target.toStdString();
-            task->key = key.toStdString();
-            row->SetState(RowStateOf(task->state));
-            row->SetOrderButtonsVisible(task->orderButtons);
-            if (task->state != Running)
-                row->UpdateSpeedText(0, 0, 0, 0);
-            auto* item = new QListWidgetItem(listWidget);
-            item->setSizeHint(QSize(0, kRowHeight));
-            listWidget->setItemWidget(item, row);
-            row->SetItem(item);
-            row->SetTitle(QString::fromLocal8Bit(task->saveName.c_str()));
-            ConnectRow(row);
-            item->setData(Qt::UserRole, task->timerId);
-            task->lastPercent = 0;
-            task->sameTicks = 0;
-            if (QString::fromLocal8Bit(task->saveName.c_str()) == selectName)
-                item->setSelected(true);
-        }
-    }
-    if (listWidget->verticalScrollBar())
-        listWidget->verticalScrollBar()->setValue(scroll);
-    checkIsHaveTask();
-    m_manager->PrepareNext();
+    m_manager->MoveTask(row->GetTaskId(), running + 1);
+    DrawRows();
+    SelectTask(anchor);
 }
 
 void DownLoadDialog::SlotClearAll()
 {
-    if (listWidget->count() == 0 || !RowAt(0))
+    if (listWidget->count() == 0)
         return;
-    DownloadTaskList* list = m_manager->GetTaskList(RowAt(0)->GetDeviceId(), RowAt(0)->GetChannel());
-    if (!list)
-        return;
-    for (int i = 0; i < listWidget->count(); ++i) {
-        const int timerId = listWidget->item(i)->data(Qt::UserRole).toInt();
-        killTimer(timerId);
-        if (DownLoadItemWidget* row = RowAt(i)) {
-            DisconnectRow(row);
-            listWidget->removeItemWidget(listWidget->item(i));
-        }
-    }
-    listWidget->clear();
+    while (listWidget->count() > 0)
+        DropRow(listWidget->item(0));
     // Every task leaves, so every engine download is stopped and closed with it, not only the running one.
     m_manager->ClearTasks();
     checkIsHaveTask();
@@ -530,15 +421,7 @@ void DownLoadDialog::MenuTriggered(QAction* action)
 
 void DownLoadDialog::OnDevKeyChanged(uint devid, QString key)
 {
-    for (int i = 0; i < listWidget->count(); ++i) {
-        DownLoadItemWidget* row = RowAt(i);
-        if (row && static_cast<uint>(row->GetDeviceId()) == devid) {
-            row->SetKey(key.toLatin1().constData());
-            if (DownloadRecTask* task = m_manager->FindTask(row->GetDeviceId(), row->GetChannel(), row->GetName()))
-                task->key = key.toLatin1().toStdString();
-            return;
-        }
-    }
+    m_manager->SetDeviceKey(static_cast<int>(devid), key.toLatin1().toStdString());
 }
 
 bool DownLoadDialog::eventFilter(QObject* watched, QEvent* event)

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <cstring>
-
 namespace
 {
 constexpr int kTipMs = 10000;
@@ -63,13 +61,6 @@ DownLoadItemWidget::~DownLoadItemWidget()
     delete ui;
 }
 
-void DownLoadItemWidget::SetText(std::string* field, const char* text)
-{
-    if (!text || std::strlen(text) > static_cast<size_t>(kMaxText))
-        return;
-    *field = text;
-}
-
 void DownLoadItemWidget::SetTitle(const QString& text)
 {
     ui->label_downItemName->setText(text);
@@ -82,15 +73,25 @@ void DownLoadItemWidget::SetProgress(int value)
 
 void DownLoadItemWidget::SetState(int state)
 {
+    if (state < RowWaiting || state > RowFailed)
+        return;
     m_state = state;
     ui->m_btnBlank->show();
-    if (state < 0 || state > 2)
-        return;
-    ui->pushButton_cancel->setVisible(state == 1);
-    ui->pushButton_deltask->setVisible(state != 1);
-    ui->m_btnPlay->setVisible(state == 2);
-    ui->m_btnShowFile->setVisible(state == 2);
-    ui->label_speed->setVisible(state != 2);
+    ui->pushButton_cancel->setVisible(state == RowRunning);
+    ui->pushButton_deltask->setVisible(state != RowRunning);
+    // Only a written file is played or shown.
+    ui->m_btnPlay->setVisible(state == RowDone);
+    ui->m_btnShowFile->setVisible(state == RowDone);
+    ui->label_speed->setVisible(state != RowDone);
+    if (state != RowFailed)
+        ui->label_speed->setToolTip(QString());
+}
+
+void DownLoadItemWidget::SetFailed(const QString& reason)
+{
+    SetState(RowFailed);
+    ui->label_speed->setText(reason);
+    ui->label_speed->setToolTip(reason);
 }
 
 void DownLoadItemWidget::SetOrderButtonsVisible(bool visible)
@@ -137,14 +138,16 @@ QString DownLoadItemWidget::TimeLeftText(uint64_t s)
 void DownLoadItemWidget::UpdateSpeedText(unsigned bitrate, uint64_t doneBytes, uint64_t totalBytes,
                                          uint64_t secondsLeft)
 {
-    if (m_state == 0) {
+    if (m_state == RowWaiting) {
         ui->label_speed->setText(QObject::tr("K3557_Waiting"));
         return;
     }
-    if (m_state == 2) {
+    if (m_state == RowDone) {
         ui->progressBar_downloadProgress->setValue(100);
         return;
     }
+    if (m_state == RowFailed)
+        return;
     if (bitrate == static_cast<unsigned>(-1)) {
         ui->label_speed->clear();
         return;

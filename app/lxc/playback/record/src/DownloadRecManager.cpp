@@ -10,6 +10,7 @@
 #include "NeltaDebug.h"
 #include "RecordFileSaveOptions.h"
 
+#include <QDir>
 #include <QSet>
 
 namespace
@@ -28,6 +29,20 @@ DownloadRecManager*& Instance()
 bool IsEmptyName(const char* name)
 {
     return !name || !*name;
+}
+
+int FailureOf(int engineResult)
+{
+    switch (engineResult) {
+    case LXERR_DISKFULL:
+        return FailDiskFull;
+    case LXERR_OPEN:
+    case LXERR_FORMAT:
+    case LXERR_NOSOURCE:
+        return FailRefused;
+    default:
+        return FailWrite;
+    }
 }
 } // namespace
 
@@ -48,15 +63,7 @@ void DownloadRecManager::DestroyInstance()
 
 DownloadRecManager::~DownloadRecManager()
 {
-    DiscardPrepared();
-    for (auto& group : m_tasks) {
-        for (auto& sub : group.second) {
-            for (DownloadRecTask* task : sub.second) {
-                CloseHandle(task);
-                Release(task);
-            }
-        }
-    }
+    ClearTasks();
 }
 
 DownloadTaskList* DownloadRecManager::List()
@@ -73,13 +80,25 @@ const DownloadTaskList* DownloadRecManager::List() const
     return const_cast<DownloadRecManager*>(this)->List();
 }
 
-DownloadRecTask* DownloadRecManager::Named(const char* name)
+DownloadRecTask* DownloadRecManager::Named(const char* name) const
 {
-    DownloadTaskList* list = List();
+    const DownloadTaskList* list = List();
     if (!list || !name)
         return nullptr;
     for (DownloadRecTask* task : *list) {
-        if (task && task->saveName == name)
+        if (task->saveName == name)
+            return task;
+    }
+    return nullptr;
+}
+
+DownloadRecTask* DownloadRecManager::ById(int id) const
+{
+    const DownloadTaskList* list = List();
+    if (!list)
+        return nullptr;
+    for (DownloadRecTask* task : *list) {
+        if (task->id == id)
             return task;
     }
     return nullptr;
@@ -93,32 +112,25 @@ void DownloadRecManager::Release(DownloadRecTask* task)
     delete task;
 }
 
-int DownloadRecManager::CloseHandle(DownloadRecTask* task)
+bool DownloadRecManager::IsRunning(const DownloadRecTask* task)
 {
-    if (!task || !task->handle)
-        return 0;
-    {
-        // A download stopped here starts nothing after it: what runs next is decided on the GUI thread.
-        std::lock_guard<std::mutex> lock(m_preparedLock);
-        if (m_prepared.after == task->handle)
-            m_prepared.after = nullptr;
-    }
-    int result = LxDownloadStop(task->handle);
-    if (result != 0) {
-        NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadStop failed: %d", result);
-        return result;
-    }
-    LxDownloadDetachStream(task->handle, this, &DownloadRecManager::OnStream);
-    result = LxDownloadClose(task->handle);
-    if (result != 0) {
-        NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadClose failed: %d", result);
-        return result;
-    }
-    task->handle = nullptr;
-    return 0;
+    return task->state == Running || task->state == Started;
 }
 
-int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel, int format, int nameMode)
+void DownloadRecManager::CloseDownload(LXHANDLE handle, bool keepFile)
+{
+    if (!handle)
+        return;
+    const int result = keepFile ? LxDownloadStop(handle) : LxDownloadDiscard(handle);
+    if (result != 0)
+        NELTA_LOG(NELTA_DBG_ERROR, "stopping a download failed: %d", result);
+    LxDownloadDetachStream(handle, this, &DownloadRecManager::OnStream);
+    if (LxDownloadClose(handle) != 0)
+        NELTA_LOG(NELTA_DBG_ERROR, "LxDownloadClose failed");
+}
+
+int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel, int format, int nameMode,
+                                const char* target, const char* key)
 {
     if (!list || list->GetCount() == 0)
         return -1;
@@ -138,11 +150,11 @@ int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel
                                                         *task->files->GetTail(), format);
     device->Release();
 
-    DownloadTaskList& tasks = m_tasks[kGroup][kSubKey];
-    if (nameMode == 0) {
+    const DownloadTaskList* tasks = List();
+    if (nameMode == 0 && tasks) {
         // Two tasks must never write one file: take the lowest number no other task holds.
         QSet<QString> taken;
-        for (const DownloadRecTask* other : tasks)
+        for (const DownloadRecTask* other : *tasks)
             taken.insert(QString::fromLocal8Bit(other->saveName.c_str()));
         const QString base = name;
         for (int n = 1; taken.contains(name); ++n)
@@ -157,14 +169,102 @@ int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel
     first->SetSaveFileName(local.constData());
     task->saveName = local.toStdString();
     task->state = Queued;
-    tasks.append(task);
+    task->id = m_nextId++;
+    std::lock_guard<std::mutex> lock(m_runLock);
+    FixTargetLocked(task, target, key);
+    m_tasks[kGroup][kSubKey].append(task);
     return 0;
+}
+
+void DownloadRecManager::FixTargetLocked(DownloadRecTask* task, const char* target, const char* key)
+{
+    if (!task->target.empty() || IsEmptyName(target))
+        return;
+    task->target = target;
+    task->key = key ? key : "";
+    // The first time the queue writes into a folder, the work files its earlier runs left there go: no download
+    // of this run can have begun in it yet, and one of another process holds its file's lock.
+    const QString folder = DownloadRecNaming::TargetFolder(QByteArray(target), QByteArray());
+    if (folder.isEmpty() || !m_sweptFolders.insert(QDir::cleanPath(QDir(folder).absolutePath())).second)
+        return;
+    LxDownloadRemoveUnfinished(folder.toLocal8Bit().constData(), [](const std::string& name) {
+        return DownloadRecNaming::IsQueueFileName(QString::fromLocal8Bit(name.c_str()));
+    });
+}
+
+LXHANDLE DownloadRecManager::OpenLocked(const DownloadRecTask* task, int* result)
+{
+    CLxFileDescList picked(1);
+    picked = *task->files;
+    std::string engineTarget = task->target;
+    if (task->nameMode == 1)
+        engineTarget += "&filename=" + task->saveName;
+    LXHANDLE handle = nullptr;
+    *result = LxDownloadOpenFile(&handle, engineTarget.c_str(), &picked);
+    NELTA_LOG(NELTA_DBG_ERROR, "Down save_path: %s", engineTarget.c_str());
+    NELTA_LOG(NELTA_DBG_ERROR, "Down local_path: %s", picked.GetHead()->GetURI());
+    if (*result != 0)
+        return nullptr;
+    LxDownloadAttachStream(handle, this, &DownloadRecManager::OnStream);
+    LxDownloadSetKey(handle, task->key.c_str(), task->key.c_str(), task->key.c_str());
+    return handle;
+}
+
+bool DownloadRecManager::StartLocked(DownloadRecTask* task, int runningState)
+{
+    int result = 0;
+    if (!task->handle)
+        task->handle = OpenLocked(task, &result);
+    if (task->handle)
+        result = LxDownloadStart(task->handle);
+    if (!task->handle || result != 0) {
+        // A handle that did not start is closed with the other ended ones.
+        task->state = Failed;
+        task->failure = FailRefused;
+        return false;
+    }
+    task->state = runningState;
+    return true;
+}
+
+void DownloadRecManager::StartNextLocked()
+{
+    // What starts the next download, in one place: while no task runs, the first Waiting task in list order starts
+    // (with its download opened ahead when it was); one that cannot start fails and the next is tried. It is applied
+    // wherever a task may have stopped running or begun waiting: on the engine's thread the moment a download ends
+    // (OnStream), and on the GUI thread after a tick saw an end or a stall, a stop, a removal, and when the queue
+    // shows new tasks.
+    const DownloadTaskList* list = List();
+    if (!list)
+        return;
+    for (const DownloadRecTask* task : *list) {
+        if (IsRunning(task))
+            return;
+    }
+    for (DownloadRecTask* task : *list) {
+        if (task->state == Waiting && StartLocked(task, Running))
+            return;
+    }
+}
+
+void DownloadRecManager::EndLocked(DownloadRecTask* task, int result)
+{
+    if (!IsRunning(task))
+        return;
+    task->state = result == 0 ? Done : Failed;
+    task->failure = result == 0 ? NoFailure : FailureOf(result);
+    StartNextLocked();
 }
 
 int DownloadRecManager::StartDown(long, unsigned, const char* target, const char* key, const char* name)
 {
-    DownloadTaskList* list = List();
-    if (!target || !list || list->isEmpty())
+    if (!target)
+        return -1;
+    // A task started again opens a new download: the one it ended with is closed first.
+    Reap();
+    std::unique_lock<std::mutex> lock(m_runLock);
+    const DownloadTaskList* list = List();
+    if (!list || list->isEmpty())
         return -1;
     DownloadRecTask* chosen = nullptr;
     if (IsEmptyName(name)) {
@@ -179,182 +279,137 @@ int DownloadRecManager::StartDown(long, unsigned, const char* target, const char
     }
     if (!chosen)
         return -1;
-    chosen->state = IsEmptyName(name) ? Started : Running;
-    if (!chosen->files || chosen->files->GetCount() == 0)
+    if (IsRunning(chosen) && chosen->handle)
+        return 0;
+    FixTargetLocked(chosen, target, key);
+    if (!StartLocked(chosen, IsEmptyName(name) ? Started : Running))
         return -1;
-    CloseHandle(chosen);
-
-    bool started = false;
-    LXHANDLE handle = TakePrepared(chosen, target, key, &started);
-    // One download at a time: one the engine started ahead for another task stops here.
-    DiscardPrepared();
-    int result = 0;
-    if (!handle)
-        handle = OpenEngineDownload(chosen, target, key, &result);
-    if (!handle) {
-        chosen->state = Failed;
-        return result;
-    }
-    chosen->handle = handle;
-    if (!started) {
-        result = LxDownloadStart(handle);
-        if (result != 0) {
-            LxDownloadClose(handle);
-            chosen->handle = nullptr;
-            chosen->state = Failed;
-            return result;
-        }
-    }
+    lock.unlock();
     PrepareNext();
     return 0;
 }
 
-LXHANDLE DownloadRecManager::OpenEngineDownload(const DownloadRecTask* task, const char* target, const char* key,
-                                                int* result)
-{
-    CLxFileDescList picked(1);
-    picked = *task->files;
-    std::string engineTarget = target ? target : "";
-    if (task->nameMode == 1)
-        engineTarget += "&filename=" + task->saveName;
-    LXHANDLE handle = nullptr;
-    *result = LxDownloadOpenFile(&handle, engineTarget.c_str(), &picked);
-    NELTA_LOG(NELTA_DBG_ERROR, "Down save_path: %s", engineTarget.c_str());
-    NELTA_LOG(NELTA_DBG_ERROR, "Down local_path: %s", picked.GetHead()->GetURI());
-    if (*result != 0)
-        return nullptr;
-    LxDownloadAttachStream(handle, this, &DownloadRecManager::OnStream);
-    if (key)
-        LxDownloadSetKey(handle, key, key, key);
-    return handle;
-}
-
 void DownloadRecManager::PrepareNext()
 {
+    std::vector<LXHANDLE> stale;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadTaskList* list = List();
+        bool running = false;
+        for (int i = 0; list && i < list->size(); ++i)
+            running = running || IsRunning(list->at(i));
+        DownloadRecTask* next = nullptr;
+        for (int i = 0; list && i < list->size(); ++i) {
+            DownloadRecTask* task = list->at(i);
+            if (task->state != Waiting)
+                continue;
+            // The task StartNextLocked starts next; a download opened for any other one is closed.
+            if (!next && running) {
+                next = task;
+            } else if (task->handle) {
+                stale.push_back(task->handle);
+                task->handle = nullptr;
+            }
+        }
+        // Opened under the lock like any start: it waits for no thread. A task the engine refuses is left to its
+        // start, which meets the refusal itself.
+        int result = 0;
+        if (next && !next->handle)
+            next->handle = OpenLocked(next, &result);
+    }
+    for (LXHANDLE handle : stale)
+        CloseDownload(handle, false);
+}
+
+std::string DownloadRecManager::PreparedTask() const
+{
+    std::lock_guard<std::mutex> lock(m_runLock);
     const DownloadTaskList* list = List();
-    const DownloadRecTask* running = nullptr;
-    const DownloadRecTask* next = nullptr;
     for (int i = 0; list && i < list->size(); ++i) {
-        const DownloadRecTask* task = list->at(i);
-        if (!running) {
-            if ((task->state == Running || task->state == Started) && task->handle)
-                running = task;
-        } else if (task->state == Waiting) {
-            next = task;
-            break;
-        }
+        if (list->at(i)->state == Waiting && list->at(i)->handle)
+            return list->at(i)->saveName;
     }
+    return std::string();
+}
+
+bool DownloadRecManager::EndByGui(DownloadRecTask* task, int failure)
+{
+    LXHANDLE handle = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_preparedLock);
-        if (next && m_prepared.handle && m_prepared.owner == next && m_prepared.name == next->saveName &&
-            m_prepared.target == next->target && m_prepared.key == next->key) {
-            if (!m_prepared.started)
-                m_prepared.after = running->handle;
-            return;
-        }
+        std::lock_guard<std::mutex> lock(m_runLock);
+        // The engine's thread may have ended it meanwhile: a download that ended keeps what it ended as.
+        if (!IsRunning(task))
+            return false;
+        handle = task->handle;
+        task->handle = nullptr;
+        task->state = Failed;
+        task->failure = failure;
     }
-    DiscardPrepared();
-    if (!next)
-        return;
-    int result = 0;
-    // A task the engine refuses is left to the GUI thread, which meets the refusal when it starts it.
-    LXHANDLE handle = OpenEngineDownload(next, next->target.c_str(), next->key.c_str(), &result);
-    if (!handle)
-        return;
-    std::lock_guard<std::mutex> lock(m_preparedLock);
-    m_prepared.after = running->handle;
-    m_prepared.handle = handle;
-    m_prepared.owner = next;
-    m_prepared.name = next->saveName;
-    m_prepared.target = next->target;
-    m_prepared.key = next->key;
-    m_prepared.started = false;
-}
-
-std::string DownloadRecManager::PreparedTask(bool* started)
-{
-    std::lock_guard<std::mutex> lock(m_preparedLock);
-    if (started)
-        *started = m_prepared.started;
-    return m_prepared.handle ? m_prepared.name : std::string();
-}
-
-LXHANDLE DownloadRecManager::TakePrepared(const DownloadRecTask* task, const char* target, const char* key,
-                                          bool* started)
-{
-    std::lock_guard<std::mutex> lock(m_preparedLock);
-    if (!m_prepared.handle || m_prepared.owner != task || m_prepared.name != task->saveName ||
-        m_prepared.target != (target ? target : "") || m_prepared.key != (key ? key : ""))
-        return nullptr;
-    LXHANDLE handle = m_prepared.handle;
-    *started = m_prepared.started;
-    m_prepared = Prepared();
-    return handle;
-}
-
-void DownloadRecManager::DiscardPrepared()
-{
-    Prepared old;
+    // Stopped, and what it wrote removed, before the next starts: one download runs at a time.
+    CloseDownload(handle, false);
     {
-        std::lock_guard<std::mutex> lock(m_preparedLock);
-        std::swap(old, m_prepared);
+        std::lock_guard<std::mutex> lock(m_runLock);
+        StartNextLocked();
     }
-    if (!old.handle)
-        return;
-    LxDownloadStop(old.handle);
-    LxDownloadDetachStream(old.handle, this, &DownloadRecManager::OnStream);
-    LxDownloadClose(old.handle);
+    PrepareNext();
+    return true;
 }
 
 int DownloadRecManager::StopDown(long, unsigned, const char* name)
 {
-    DownloadTaskList* list = List();
-    if (!list || list->isEmpty())
-        return -1;
     DownloadRecTask* chosen = nullptr;
-    if (IsEmptyName(name)) {
-        for (DownloadRecTask* task : *list) {
-            if (task->handle) {
-                chosen = task;
-                break;
-            }
-        }
-        if (!chosen)
-            return -2;
-    } else {
-        chosen = Named(name);
-        if (!chosen)
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadTaskList* list = List();
+        if (!list || list->isEmpty())
             return -1;
-        if (!chosen->handle)
-            return -2;
+        if (IsEmptyName(name)) {
+            for (DownloadRecTask* task : *list) {
+                if (task->handle) {
+                    chosen = task;
+                    break;
+                }
+            }
+            if (!chosen)
+                return -2;
+        } else {
+            chosen = Named(name);
+            if (!chosen)
+                return -1;
+            if (!chosen->handle)
+                return -2;
+        }
     }
-    const int result = CloseHandle(chosen);
-    if (result != 0)
-        return result;
-    chosen->state = Done;
-    return 0;
+    return EndByGui(chosen, FailStopped) ? 0 : -2;
 }
 
 int DownloadRecManager::GetProgress(long, unsigned, unsigned* flags, int* percent, unsigned* bitrate,
                                     uint64_t* doneBytes, uint64_t* totalBytes, uint64_t* secondsLeft, const char* name)
 {
-    DownloadTaskList* list = List();
-    if (!list || list->isEmpty())
-        return -1;
-    DownloadRecTask* task = IsEmptyName(name) ? list->first() : Named(name);
-    if (!task)
-        return -1;
-    if (!task->handle)
+    DownloadRecTask* task = nullptr;
+    LXHANDLE handle = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadTaskList* list = List();
+        if (!list || list->isEmpty())
+            return -1;
+        task = IsEmptyName(name) ? list->first() : Named(name);
+        if (!task)
+            return -1;
+        handle = task->handle;
+    }
+    // Only the GUI thread closes a handle, so it stays open while it is read here.
+    if (!handle)
         return -2;
     unsigned f = 0;
     int v = 0;
     unsigned p = 0;
     uint64_t n = 0;
-    int result = LxDownloadGetProgressEx(task->handle, &f, &v, &p, &n);
+    int result = LxDownloadGetProgressEx(handle, &f, &v, &p, &n);
     if (result != 0)
         return result;
     uint64_t b = 0;
-    result = LxDownloadGetBitrate(task->handle, &b);
+    result = LxDownloadGetBitrate(handle, &b);
     if (result != 0)
         return result;
 
@@ -396,49 +451,64 @@ void DownloadRecManager::ApplyProgress(DownloadRecTask* task, unsigned f, unsign
 
 int DownloadRecManager::GetTaskFormat(long, unsigned, const char* name)
 {
-    DownloadTaskList* list = List();
+    const DownloadTaskList* list = List();
     if (!list || list->isEmpty())
         return -1;
-    DownloadRecTask* task = IsEmptyName(name) ? list->first() : Named(name);
+    const DownloadRecTask* task = IsEmptyName(name) ? list->first() : Named(name);
     return task ? task->format : -1;
 }
 
-DownloadRecTask* DownloadRecManager::FindTask(long, unsigned, const char* name)
+const DownloadRecTask* DownloadRecManager::FindTask(long, unsigned, const char* name)
 {
     return Named(name);
 }
 
 int DownloadRecManager::RemoveTask(long, unsigned, const char* name)
 {
-    DownloadRecTask* task = Named(name);
+    const DownloadRecTask* task = Named(name);
+    return task ? RemoveTaskById(task->id) : -1;
+}
+
+int DownloadRecManager::RemoveTaskById(int id, bool keepWritten)
+{
+    DownloadRecTask* task = ById(id);
     if (!task)
         return -1;
-    // A task leaving the list must not leave its engine download running with nobody to close it.
-    bool ahead = false;
+    bool wasRunning = false;
+    LXHANDLE handle = nullptr;
+    bool keepFile = false;
     {
-        std::lock_guard<std::mutex> lock(m_preparedLock);
-        ahead = m_prepared.owner == task;
+        // Out of the list first: from here on the engine's thread cannot start it.
+        std::lock_guard<std::mutex> lock(m_runLock);
+        wasRunning = IsRunning(task);
+        keepFile = keepWritten && task->state == Done;
+        handle = task->handle;
+        task->handle = nullptr;
+        List()->removeOne(task);
     }
-    if (ahead)
-        DiscardPrepared();
-    CloseHandle(task);
-    List()->removeOne(task);
+    CloseDownload(handle, keepFile);
     Release(task);
+    if (wasRunning) {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        StartNextLocked();
+    }
+    PrepareNext();
     return 0;
 }
 
-DownloadTaskList* DownloadRecManager::GetTaskList(long, unsigned)
+const DownloadTaskList* DownloadRecManager::GetTaskList(long, unsigned) const
 {
-    DownloadTaskList* list = List();
+    const DownloadTaskList* list = List();
     return list && !list->isEmpty() ? list : nullptr;
 }
 
 bool DownloadRecManager::IsAnyTaskRunning() const
 {
+    std::lock_guard<std::mutex> lock(m_runLock);
     for (const auto& group : m_tasks) {
         for (const auto& sub : group.second) {
             for (const DownloadRecTask* task : sub.second) {
-                if (task->state == Running || task->state == Started)
+                if (IsRunning(task))
                     return true;
             }
         }
@@ -448,6 +518,7 @@ bool DownloadRecManager::IsAnyTaskRunning() const
 
 bool DownloadRecManager::IsDownloading() const
 {
+    std::lock_guard<std::mutex> lock(m_runLock);
     const DownloadTaskList* list = List();
     if (!list)
         return false;
@@ -470,27 +541,156 @@ int DownloadRecManager::IsChannelDownloading(unsigned channelObjectId)
 
 int DownloadRecManager::ClearTasks()
 {
-    DiscardPrepared();
-    for (auto& group : m_tasks) {
+    TaskMap gone;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        gone.swap(m_tasks);
+    }
+    for (auto& group : gone) {
         for (auto& sub : group.second) {
             for (DownloadRecTask* task : sub.second) {
-                CloseHandle(task);
+                // Out of the map, so no other thread reaches the task any more.
+                CloseDownload(task->handle, task->state == Done);
                 Release(task);
             }
         }
     }
-    m_tasks.clear();
     return -1;
 }
 
 int DownloadRecManager::OpenHandleCount() const
 {
+    std::lock_guard<std::mutex> lock(m_runLock);
     int count = 0;
     for (const auto& group : m_tasks)
         for (const auto& sub : group.second)
             for (const DownloadRecTask* task : sub.second)
                 count += task->handle ? 1 : 0;
     return count;
+}
+
+std::vector<int> DownloadRecManager::ShowQueued(const char* target, const char* key)
+{
+    std::vector<int> ids;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        DownloadTaskList* list = List();
+        for (int i = 0; list && i < list->size(); ++i) {
+            DownloadRecTask* task = list->at(i);
+            if (task->shown)
+                continue;
+            task->shown = true;
+            FixTargetLocked(task, target, key);
+            if (task->state == Queued)
+                task->state = Waiting;
+            else if (task->state == Started)
+                task->state = Running;
+            task->lastPercent = 0;
+            task->sameTicks = 0;
+            ids.push_back(task->id);
+        }
+        StartNextLocked();
+    }
+    PrepareNext();
+    return ids;
+}
+
+DownloadTaskView DownloadRecManager::ViewLocked(const DownloadRecTask* task)
+{
+    DownloadTaskView view;
+    view.id = task->id;
+    view.state = task->state;
+    view.failure = task->failure;
+    view.format = task->format;
+    view.shown = task->shown;
+    view.open = task->handle != nullptr;
+    view.name = task->saveName;
+    return view;
+}
+
+DownloadTaskView DownloadRecManager::View(int id) const
+{
+    std::lock_guard<std::mutex> lock(m_runLock);
+    const DownloadRecTask* task = ById(id);
+    return task ? ViewLocked(task) : DownloadTaskView();
+}
+
+std::vector<DownloadTaskView> DownloadRecManager::Views() const
+{
+    std::lock_guard<std::mutex> lock(m_runLock);
+    std::vector<DownloadTaskView> views;
+    if (const DownloadTaskList* list = List())
+        for (const DownloadRecTask* task : *list)
+            views.push_back(ViewLocked(task));
+    return views;
+}
+
+bool DownloadRecManager::MoveTask(int id, int to)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        DownloadTaskList* list = List();
+        DownloadRecTask* task = ById(id);
+        if (!task || to < 0 || to >= list->size())
+            return false;
+        list->move(list->indexOf(task), to);
+    }
+    PrepareNext();
+    return true;
+}
+
+void DownloadRecManager::SetDeviceKey(int deviceId, const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_runLock);
+    const DownloadTaskList* list = List();
+    for (int i = 0; list && i < list->size(); ++i) {
+        DownloadRecTask* task = list->at(i);
+        if (task->shown && task->deviceId == deviceId) {
+            task->key = key;
+            if (task->handle)
+                LxDownloadSetKey(task->handle, key.c_str(), key.c_str(), key.c_str());
+            return;
+        }
+    }
+}
+
+QString DownloadRecManager::FilePath(int id) const
+{
+    std::string target, name;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadRecTask* task = ById(id);
+        if (!task)
+            return QString();
+        target = task->target;
+        name = task->saveName;
+    }
+    const QString folder =
+        DownloadRecNaming::TargetFolder(QByteArray::fromStdString(target), QByteArray::fromStdString(name));
+    if (folder.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QDir(folder).filePath(QString::fromLocal8Bit(name.c_str())));
+}
+
+int DownloadRecManager::TaskOfTimer(int timerId) const
+{
+    const DownloadTaskList* list = List();
+    for (int i = 0; list && i < list->size(); ++i) {
+        if (list->at(i)->timerId == timerId)
+            return list->at(i)->id;
+    }
+    return 0;
+}
+
+DownloadRecTask* DownloadRecManager::DialogFields(int id)
+{
+    return ById(id);
+}
+
+int DownloadRecManager::WholeProgress() const
+{
+    std::lock_guard<std::mutex> lock(m_runLock);
+    return WholeProgress(m_tasks);
 }
 
 int DownloadRecManager::WholeProgress(const TaskMap& tasks)
@@ -528,52 +728,66 @@ int DownloadRecManager::OnStream(void* sender, unsigned code, void*, void*)
     if (code != kEndOfDownload)
         return 0;
     {
-        // The next task's download starts at once, not after the GUI thread has heard of this end.
-        std::lock_guard<std::mutex> lock(m_preparedLock);
-        if (m_prepared.after == sender) {
-            m_prepared.after = nullptr;
-            if (m_prepared.handle && !m_prepared.started)
-                m_prepared.started = LxDownloadStart(m_prepared.handle) == 0;
+        // The engine's thread, inside the ended download's export job: the next download starts at once, not after
+        // the GUI thread has heard of this end. The ended handle is closed on the GUI thread.
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadTaskList* list = List();
+        for (int i = 0; list && i < list->size(); ++i) {
+            DownloadRecTask* task = list->at(i);
+            if (task->handle != sender)
+                continue;
+            int error = 0;
+            unsigned state = 0;
+            LxDownloadGetProgress(sender, &state, &error, nullptr);
+            EndLocked(task, error);
+            break;
         }
     }
-    // The engine's thread: the handle goes over as a value under the lock, the GUI thread looks the task up; the
-    // queued call carries nothing, so nothing crosses unguarded.
-    {
-        std::lock_guard<std::mutex> lock(m_endedLock);
-        m_ended.push_back(sender);
-    }
+    // The queued call carries nothing: the GUI thread reads what ended from the tasks.
     QMetaObject::invokeMethod(
-        m_gui.get(), [] { GetInstance()->TakeEnded(); }, Qt::QueuedConnection);
+        m_gui.get(), [] { GetInstance()->OnEngineEnded(); }, Qt::QueuedConnection);
     return 0;
 }
 
-void DownloadRecManager::TakeEnded()
+void DownloadRecManager::Reap()
 {
-    std::vector<LXHANDLE> ended;
+    struct Ended {
+        DownloadRecTask* task;
+        LXHANDLE handle;
+        bool done;
+    };
+    std::vector<Ended> ended;
     {
-        std::lock_guard<std::mutex> lock(m_endedLock);
-        ended.swap(m_ended);
-    }
-    for (LXHANDLE handle : ended)
-        OnEngineEnded(handle);
-}
-
-void DownloadRecManager::OnEngineEnded(LXHANDLE handle)
-{
-    const DownloadTaskList* list = List();
-    if (!list || !handle || !m_onEnded)
-        return;
-    for (const DownloadRecTask* task : *list) {
-        if (task->handle == handle) {
-            // A copy: the listener may remove the task.
-            const std::string name = task->saveName;
-            m_onEnded(name);
-            return;
+        std::lock_guard<std::mutex> lock(m_runLock);
+        const DownloadTaskList* list = List();
+        for (int i = 0; list && i < list->size(); ++i) {
+            DownloadRecTask* task = list->at(i);
+            if (task->handle && (task->state == Done || task->state == Failed)) {
+                ended.push_back({task, task->handle, task->state == Done});
+                task->handle = nullptr;
+            }
         }
     }
+    for (const Ended& one : ended) {
+        // Its last reading: a download that ended between two ticks counts what it wrote.
+        unsigned f = 0, p = 0;
+        uint64_t n = 0, b = 0;
+        if (one.done && LxDownloadGetProgressEx(one.handle, &f, nullptr, &p, &n) == 0 &&
+            LxDownloadGetBitrate(one.handle, &b) == 0)
+            ApplyProgress(one.task, f, p, n, b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        CloseDownload(one.handle, one.done);
+    }
 }
 
-void DownloadRecManager::SetEndListener(const void* owner, std::function<void(const std::string&)> listener)
+void DownloadRecManager::OnEngineEnded()
+{
+    Reap();
+    PrepareNext();
+    if (m_onEnded)
+        m_onEnded();
+}
+
+void DownloadRecManager::SetEndListener(const void* owner, std::function<void()> listener)
 {
     m_endOwner = owner;
     m_onEnded = std::move(listener);
@@ -592,7 +806,7 @@ DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, u
 {
     DownloadTickVerdict verdict;
     if (!hasHandle) {
-        // The engine refused the task when it was started: nothing runs, so the queue moves on.
+        // Nothing runs for the task, so the queue moves on.
         verdict.outcome = DownloadTickVerdict::Refused;
         verdict.state = Failed;
         verdict.notifyFailure = true;
@@ -613,32 +827,38 @@ DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, u
         return verdict;
     }
     if (sameTicks >= stallTicks) {
+        // Abandoned, so never done: the operator is told.
         verdict.outcome = DownloadTickVerdict::Stalled;
-        verdict.state = Done;
+        verdict.state = Failed;
+        verdict.notifyFailure = true;
         verdict.startNext = true;
     }
     return verdict;
 }
 
-DownloadTickReport DownloadRecManager::Tick(const char* name, int stallTicks)
+DownloadTickReport DownloadRecManager::Tick(int id, int stallTicks)
 {
     DownloadTickReport report;
-    DownloadRecTask* task = Named(name);
-    if (!task || task->state != Running) {
-        report.verdict.outcome = DownloadTickVerdict::NoReading;
-        report.verdict.state = task ? task->state : -1;
-        return report;
+    DownloadRecTask* task = ById(id);
+    LXHANDLE handle = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_runLock);
+        if (!task || !IsRunning(task)) {
+            report.verdict.outcome = DownloadTickVerdict::NoReading;
+            report.verdict.state = task ? task->state : -1;
+            return report;
+        }
+        handle = task->handle;
     }
     unsigned flags = 0;
     int result = 0;
-    if (task->handle) {
+    if (handle) {
         result = GetProgress(0, 0, &flags, &report.percent, &report.bitrate, &report.doneBytes, &report.totalBytes,
-                             &report.secondsLeft, name);
+                             &report.secondsLeft, task->saveName.c_str());
         report.format = task->format;
     }
-    report.verdict = DecideTick(task->handle != nullptr, result, flags, task->sameTicks, stallTicks);
-    DownloadTickVerdict& verdict = report.verdict;
-    switch (verdict.outcome) {
+    report.verdict = DecideTick(handle != nullptr, result, flags, task->sameTicks, stallTicks);
+    switch (report.verdict.outcome) {
     case DownloadTickVerdict::Progress:
         if (report.percent == task->lastPercent) {
             ++task->sameTicks;
@@ -649,54 +869,20 @@ DownloadTickReport DownloadRecManager::Tick(const char* name, int stallTicks)
         break;
     case DownloadTickVerdict::NoReading:
         break;
-    case DownloadTickVerdict::Refused:
-        task->state = Failed;
-        break;
-    case DownloadTickVerdict::Ended:
-        if (StopDown(0, 0, name) < 0) {
-            // The engine download could not be closed: the file is not to be trusted, and the queue waits.
-            NELTA_LOG(NELTA_DBG_ERROR, "the ended download could not be closed");
-            verdict.state = Failed;
-            verdict.notifyFailure = true;
-            verdict.startNext = false;
+    case DownloadTickVerdict::Ended: {
+        // The engine's thread may have ended it already; whichever comes first ends it, once.
+        {
+            std::lock_guard<std::mutex> lock(m_runLock);
+            EndLocked(task, result);
         }
-        task->state = verdict.state;
-        break;
-    case DownloadTickVerdict::Stalled:
-        StopDown(0, 0, name);
-        task->state = Done;
+        Reap();
+        PrepareNext();
         break;
     }
-    if (verdict.startNext) {
-        const DownloadTaskList* list = List();
-        report.refused = StartNextWaiting(list ? list->indexOf(task) + 1 : 0, &report.started);
+    case DownloadTickVerdict::Refused:
+    case DownloadTickVerdict::Stalled:
+        EndByGui(task, report.verdict.outcome == DownloadTickVerdict::Stalled ? FailStalled : FailRefused);
+        break;
     }
     return report;
-}
-
-int DownloadRecManager::StartNextWaiting(int from, std::vector<std::string>* started)
-{
-    DownloadTaskList* list = List();
-    if (!list)
-        return 0;
-    int refused = 0;
-    for (int i = qMax(0, from); i < list->size(); ++i) {
-        DownloadRecTask* next = list->at(i);
-        if (next->state != Waiting)
-            continue;
-        NELTA_LOG(NELTA_DBG_ERROR, "start the next download: %s", next->saveName.c_str());
-        // A running task and the one after it cannot trade places.
-        next->orderButtons = false;
-        if (i + 1 < list->size())
-            list->at(i + 1)->orderButtons = false;
-        if (started)
-            started->push_back(next->saveName);
-        // Copies: StartDown may not touch them, but they name the task it looks up.
-        const std::string target = next->target, key = next->key, name = next->saveName;
-        if (StartDown(0, 0, target.c_str(), key.c_str(), name.c_str()) == 0)
-            return refused;
-        next->state = Failed;
-        ++refused;
-    }
-    return refused;
 }

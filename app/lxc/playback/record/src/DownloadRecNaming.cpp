@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace DownloadRecNaming
@@ -79,6 +80,13 @@ QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFil
     name += '.' + FormatExtension(format);
     // The rule and the GUID come from outside: whatever they hold, the name stays one file in the folder.
     return SafeFileText(name);
+}
+
+bool IsQueueFileName(const QString& name)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^.+-(\\d+H(\\d+M)?(\\d+S)?|\\d+M(\\d+S)?|\\d+S)?(\\(\\d+\\))?\\.(mp4|avi|orv|jpg)$"));
+    return shape.match(name).hasMatch();
 }
 
 QString NumberedName(const QString& name, int n)

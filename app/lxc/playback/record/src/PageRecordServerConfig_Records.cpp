@@ -136,14 +136,15 @@ void PageRecordServerConfig::OnDownload(int row)
         return;
     }
     const long deviceId = m_device ? static_cast<long>(m_device->GetID()) : 0;
-    if (m_downloadManager->AddTask(&list, static_cast<int>(deviceId), 0, format, 0) != 0) {
+    // The task's target, and so its format, is its own from here on.
+    const QByteArray target = DownloadRecNaming::DownloadTarget(format, folder);
+    if (m_downloadManager->AddTask(&list, static_cast<int>(deviceId), 0, format, 0, target.constData(), "") != 0) {
         INFRA::NotifierManager::instance()->notify(QObject::tr("K4711_Fail"), QObject::tr("K3522_MsgDownloadFileErr"),
                                                    1, QStringLiteral("#"));
         return;
     }
     INFRA::NotifierManager::instance()->notify(QObject::tr("K4712_Success"),
                                                QObject::tr("K3587_JoinDownloadQueueSuccess"), 0, QStringLiteral("#"));
-    const QByteArray target = DownloadRecNaming::DownloadTarget(format, folder);
     DownLoadDialog* queue = DownloadQueue();
     connect(this, &PageRecordServerConfig::signalDownLoadStar, queue, &DownLoadDialog::slotDownloadStar,
             Qt::UniqueConnection);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
+
+#include <sys/file.h>
 
 namespace
 {
@@ -32,21 +35,59 @@ DownLoadItemWidget* Row(DownLoadDialog& dialog, int index)
     return item ? qobject_cast<DownLoadItemWidget*>(dialog.listWidget->itemWidget(item)) : nullptr;
 }
 
+QString NameOf(int id)
+{
+    return QString::fromStdString(DownloadRecManager::GetInstance()->View(id).name);
+}
+
+QString RowName(DownLoadDialog& dialog, int index)
+{
+    return NameOf(Row(dialog, index)->GetTaskId());
+}
+
 QStringList RowNames(DownLoadDialog& dialog)
 {
     QStringList names;
     for (int i = 0; i < dialog.listWidget->count(); ++i)
-        names << QString(Row(dialog, i)->GetName());
+        names << RowName(dialog, i);
     return names;
 }
 
 QStringList TaskNames()
 {
     QStringList names;
-    if (DownloadTaskList* list = DownloadRecManager::GetInstance()->GetTaskList(0, 0))
-        for (DownloadRecTask* task : *list)
+    if (const DownloadTaskList* list = DownloadRecManager::GetInstance()->GetTaskList(0, 0))
+        for (const DownloadRecTask* task : *list)
             names << QString::fromStdString(task->saveName);
     return names;
+}
+
+DownloadTaskView ViewOf(const QString& name)
+{
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const DownloadRecTask* task = manager->FindTask(0, 0, name.toLocal8Bit().constData());
+    return task ? manager->View(task->id) : DownloadTaskView();
+}
+
+int StateOf(const QString& name)
+{
+    return ViewOf(name).state;
+}
+
+// The first bytes of a file.
+QByteArray HeadOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+}
+
+// Waits without handling any event, as a window busy elsewhere would, until the condition holds.
+template <class Condition> bool WaitBusy(Condition condition)
+{
+    QDeadlineTimer deadline(60000);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(1);
+    return condition();
 }
 } // namespace
 
@@ -63,7 +104,11 @@ private slots:
     void numbersNamesUniquelyAfterDeletions();
     void cancelStopsOnlyItsTaskAndStartsTheNext();
     void reordersAndQuickTops();
-    void stalledTaskIsStoppedAndTheQueueMovesOn();
+    void stalledTaskFailsAndStaysFailed();
+    void reorderKeepsEachTasksFormatAndKey();
+    void deleteAsThePreviousEndsLeavesNoFile_data();
+    void deleteAsThePreviousEndsLeavesNoFile();
+    void leftoverPartsGoAtTheNextStart();
     void refusedTaskIsSkipped();
     void deletingAWaitingRowHandsOnItsOrderButtons();
     void doneRowPlaysAndShowsItsFolder();
@@ -71,6 +116,9 @@ private slots:
     void keyChangeReachesTheDevicesFirstRow();
 
 private:
+    // Queues a task that runs for a while: the first second of a recording, many times over. Downloads end on the
+    // engine's thread, so a task a case acts on while it runs must outlast the case's next steps by far.
+    void AddLongTask(int format = 3);
     // Queues one task per index and starts the first, as the configuration page does.
     QByteArray QueueAndStart(const QList<unsigned>& indexes, int format = 3);
 
@@ -112,37 +160,58 @@ QByteArray TestDownloadQueue::QueueAndStart(const QList<unsigned>& indexes, int 
     return target;
 }
 
+void TestDownloadQueue::AddLongTask(int format)
+{
+    constexpr int kPieces = 400;
+    CLxFileDescList pieces(1);
+    for (int i = 0; i < kPieces; ++i) {
+        auto* piece = new CLxFileDesc(*m_disks.Found().GetAt(0));
+        CLxTime end;
+        end.FromEpochMS(piece->GetTimeS().ToEpochMS() + 1000);
+        piece->SetTimeE(end);
+        pieces.Add(piece);
+    }
+    QCOMPARE(DownloadRecManager::GetInstance()->AddTask(&pieces, kDevice, 0, format, 0), 0);
+}
+
 void TestDownloadQueue::runsTheQueueOneTaskAtATime()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
     const QByteArray target = QueueAndStart({0, 1});
-    // A started task counts as running: a second download from the page waits in the queue.
-    QVERIFY(manager->IsAnyTaskRunning());
+    // The page started the first; the second waits in the queue.
+    const QStringList names = TaskNames();
+    QVERIFY(StateOf(names[0]) == Started || StateOf(names[0]) == Done);
+    QCOMPARE(StateOf(names[1]), int(Queued));
     QCOMPARE(manager->OpenHandleCount(), 1);
 
     DownLoadDialog dialog;
     dialog.SetTickInterval(20);
-    int mostOpen = 0;
-    connect(&dialog, &DownLoadDialog::signal_showwholeprogress, this,
-            [&] { mostOpen = qMax(mostOpen, manager->OpenHandleCount()); });
+    int mostRunning = 0;
+    connect(&dialog, &DownLoadDialog::signal_showwholeprogress, this, [&] {
+        int running = 0;
+        for (const DownloadTaskView& view : manager->Views())
+            running += view.state == Running || view.state == Started ? 1 : 0;
+        mostRunning = qMax(mostRunning, running);
+    });
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     QCOMPARE(dialog.listWidget->count(), 2);
     QVERIFY(dialog.listWidget->isVisibleTo(&dialog));
-    QCOMPARE(Row(dialog, 0)->GetState(), 1);
-    QCOMPARE(Row(dialog, 1)->GetState(), 0);
+    QCOMPARE(RowNames(dialog), names);
+    QVERIFY(Row(dialog, 0)->GetState() == 1 || Row(dialog, 0)->GetState() == 2);
     // A second call adds no row twice.
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     QCOMPARE(dialog.listWidget->count(), 2);
 
     QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 0)->GetState() == 2 && Row(dialog, 1)->GetState() == 2, 60000);
-    QCOMPARE(mostOpen, 1);
-    QCOMPARE(manager->OpenHandleCount(), 0);
+    QVERIFY(mostRunning <= 1);
+    // Ended downloads are closed on the GUI thread once it hears of them.
+    QTRY_COMPARE(manager->OpenHandleCount(), 0);
     QCOMPARE(dialog.GetWholeProgress(), 100);
     for (int i = 0; i < 2; ++i) {
         const CLxFileDesc* source = m_disks.Found().GetAt(static_cast<unsigned>(i));
-        const QString name = Row(dialog, i)->GetName();
+        const QString name = RowName(dialog, i);
         QVERIFY2(name.startsWith("12-34-56-") && name.endsWith(".mp4"), qPrintable(name));
-        QCOMPARE(DownloadRecManager::GetInstance()->FindTask(0, 0, Row(dialog, i)->GetName())->state, int(Done));
+        QCOMPARE(StateOf(name), int(Done));
         const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
         const qint64 played = RecordTestDisks::PlayableMs(m_out + "/" + name, "mp4");
         QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
@@ -154,9 +223,7 @@ void TestDownloadQueue::nextTaskStartsWhileTheWindowIsBusy()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
     // A long first task; a folder of this case's own.
-    CLxFileDescList all(1);
-    all = m_disks.Found();
-    QCOMPARE(manager->AddTask(&all, kDevice, 0, 3, 0), 0);
+    AddLongTask();
     for (unsigned index : {1u, 2u}) {
         CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), index);
         QCOMPARE(manager->AddTask(one, kDevice, 0, 3, 0), 0);
@@ -166,31 +233,25 @@ void TestDownloadQueue::nextTaskStartsWhileTheWindowIsBusy()
     const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
+    // Nothing runs, so showing the queue starts its first task, and the second is opened ahead in the same call.
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     const QStringList names = RowNames(dialog);
-    // The first starts as a queue that had waited starts it: the second is opened ahead in the same call.
-    std::vector<std::string> started;
-    QCOMPARE(manager->StartNextWaiting(0, &started), 0);
-    QCOMPARE(started, std::vector<std::string>({names[0].toStdString()}));
+    QCOMPARE(StateOf(names[0]), int(Running));
     QCOMPARE(QString::fromStdString(manager->PreparedTask()), names[1]);
 
-    // No event is handled here: only the engine can have started the second download.
-    QDeadlineTimer deadline(60000);
-    while (!QFile::exists(out + "/" + names[1]) && !deadline.hasExpired())
-        QThread::msleep(5);
-    QVERIFY(QFile::exists(out + "/" + names[0]));
-    QVERIFY(QFile::exists(out + "/" + names[1]));
-    bool ahead = false;
-    QCOMPARE(QString::fromStdString(manager->PreparedTask(&ahead)), names[1]);
-    QVERIFY(ahead);
-    // Only the one the window opened ahead runs ahead; the third waits for the window.
-    QVERIFY(!QFile::exists(out + "/" + names[2]) && !QFile::exists(out + "/" + names[2] + ".part"));
+    // No event is handled here: only the engine can have started the second and third downloads.
+    QVERIFY(WaitBusy([&] { return QFile::exists(out + "/" + names[2]); }));
+    for (const QString& name : names) {
+        QVERIFY(QFile::exists(out + "/" + name));
+        QTRY_COMPARE(StateOf(name), int(Done));
+    }
     QCOMPARE(Row(dialog, 1)->GetState(), 0);
+    QCOMPARE(Row(dialog, 2)->GetState(), 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 2)->GetState() == 2, 60000);
     QCOMPARE(RowNames(dialog), names);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(manager->FindTask(0, 0, names[i].toLocal8Bit().constData())->state, int(Done));
+        QCOMPARE(StateOf(names[i]), int(Done));
     for (int i = 1; i < 3; ++i) {
         const CLxFileDesc* source = m_disks.Found().GetAt(static_cast<unsigned>(i));
         const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
@@ -237,27 +298,27 @@ void TestDownloadQueue::cancelStopsOnlyItsTaskAndStartsTheNext()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
     // A long first task, so it is still running when cancelled.
-    CLxFileDescList all(1);
-    all = m_disks.Found();
-    manager->AddTask(&all, kDevice, 0, 3, 0);
+    AddLongTask();
     const QByteArray target = QueueAndStart({1, 2});
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     QCOMPARE(dialog.listWidget->count(), 3);
-    const QString second = Row(dialog, 1)->GetName();
-    const QString first = Row(dialog, 0)->GetName();
-    QVERIFY(manager->FindTask(0, 0, Row(dialog, 0)->GetName())->handle);
+    const QString second = RowName(dialog, 1);
+    const QString first = RowName(dialog, 0);
+    const QString third = RowName(dialog, 2);
+    QVERIFY(ViewOf(first).open);
 
     QTest::mouseClick(Row(dialog, 0)->ui->pushButton_cancel, Qt::LeftButton);
     QCOMPARE(dialog.listWidget->count(), 2);
     // Stopped before its end: the engine leaves no file of it behind.
     QVERIFY(!QFile::exists(m_out + "/" + first) && !QFile::exists(m_out + "/" + first + ".part"));
     QVERIFY(!manager->FindTask(0, 0, first.toLocal8Bit().constData()));
-    QCOMPARE(QString(Row(dialog, 0)->GetName()), second);
-    QCOMPARE(Row(dialog, 0)->GetState(), 1);
-    QCOMPARE(Row(dialog, 1)->GetState(), 0);
-    QCOMPARE(manager->OpenHandleCount(), 1);
+    QCOMPARE(RowNames(dialog), QStringList({second, third}));
+    // The queue moved on at once; the short tasks behind may have ended already.
+    QVERIFY(Row(dialog, 0)->GetState() == 1 || Row(dialog, 0)->GetState() == 2);
+    QVERIFY(StateOf(second) == Running || StateOf(second) == Done);
+    QVERIFY(StateOf(third) != Failed);
     QCOMPARE(TaskNames().size(), 2);
     QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QString("K3588_StopDownloadSuccess"));
 
@@ -275,7 +336,8 @@ void TestDownloadQueue::cancelStopsOnlyItsTaskAndStartsTheNext()
 
 void TestDownloadQueue::reordersAndQuickTops()
 {
-    const QByteArray target = QueueAndStart({0, 1, 2, 3});
+    AddLongTask();
+    const QByteArray target = QueueAndStart({1, 2, 3});
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
@@ -305,37 +367,182 @@ void TestDownloadQueue::reordersAndQuickTops()
     // Quick top on the task right after the running one changes nothing.
     Row(dialog, 1)->OnMenuTriggered(&top);
     QCOMPARE(RowNames(dialog), QStringList({names[0], names[2], names[1], names[3]}));
-    QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 1);
+    // The running download and the one opened ahead; nothing else is open.
+    QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 2);
 }
 
-void TestDownloadQueue::stalledTaskIsStoppedAndTheQueueMovesOn()
+// A stalled download used to end as done: its row vanished, a reorder drew it again with Play for a file that
+// was not there, and the whole progress counted it.
+void TestDownloadQueue::stalledTaskFailsAndStaysFailed()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
-    CLxFileDescList all(1);
-    all = m_disks.Found();
-    manager->AddTask(&all, kDevice, 0, 3, 0);
-    const QByteArray target = QueueAndStart({0});
+    AddLongTask();
+    const QByteArray target = QueueAndStart({0, 1, 2});
     DownLoadDialog dialog;
     // Every tick without a new percentage counts as a stall here.
     dialog.SetStallTicks(0);
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
-    const QString stalled = Row(dialog, 0)->GetName();
-    const QString next = Row(dialog, 1)->GetName();
+    const QStringList names = RowNames(dialog);
+    QCOMPARE(names.size(), 4);
     QTimerEvent tick(dialog.listWidget->item(0)->data(Qt::UserRole).toInt());
     QCoreApplication::sendEvent(&dialog, &tick);
-    QCOMPARE(dialog.listWidget->count(), 1);
-    QCOMPARE(QString(Row(dialog, 0)->GetName()), next);
-    QCOMPARE(Row(dialog, 0)->GetState(), 1);
-    QCOMPARE(manager->FindTask(0, 0, stalled.toLocal8Bit().constData())->state, int(Done));
-    QVERIFY(!manager->FindTask(0, 0, stalled.toLocal8Bit().constData())->handle);
-    QVERIFY(!QFile::exists(m_out + "/" + stalled + ".part"));
-    QCOMPARE(manager->OpenHandleCount(), 1);
-    QVERIFY(manager->FindTask(0, 0, next.toLocal8Bit().constData())->handle);
-    // A tick for a timer no row holds changes nothing.
+
+    auto failedRowShown = [&dialog](int index) {
+        DownLoadItemWidget* row = Row(dialog, index);
+        return row->GetState() == 3 && row->ui->label_speed->text() == "K3591_DownloadStalled" &&
+               row->ui->m_btnPlay->isHidden() && row->ui->m_btnShowFile->isHidden() &&
+               row->ui->pushButton_cancel->isHidden() && !row->ui->pushButton_deltask->isHidden();
+    };
+    QCOMPARE(RowNames(dialog), names);
+    QCOMPARE(StateOf(names[0]), int(Failed));
+    QVERIFY(failedRowShown(0));
+    QCOMPARE(INFRA::NotifierManager::instance()->History().size(), 1);
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QString("K3591_DownloadStalled"));
+    QVERIFY(!QFile::exists(m_out + "/" + names[0]) && !QFile::exists(m_out + "/" + names[0] + ".part"));
+    QVERIFY(!ViewOf(names[0]).open);
+    QVERIFY(StateOf(names[1]) == Running || StateOf(names[1]) == Done);
+    // Counted as neither done nor to do.
+    const DownloadRecTask* stalled = manager->FindTask(0, 0, names[0].toLocal8Bit().constData());
+    TaskMap without;
+    for (const DownloadRecTask* task : *manager->GetTaskList(0, 0))
+        if (task != stalled)
+            without[1][1].append(const_cast<DownloadRecTask*>(task));
+    QCOMPARE(dialog.GetWholeProgress(), DownloadRecManager::WholeProgress(without));
+
+    // Reordering the rows behind it leaves it failed, on its own row, and says nothing again.
+    QTest::mouseClick(Row(dialog, 3)->ui->m_btnOrderUp, Qt::LeftButton);
+    QCOMPARE(RowNames(dialog), QStringList({names[0], names[1], names[3], names[2]}));
+    QCOMPARE(StateOf(names[0]), int(Failed));
+    QVERIFY(failedRowShown(0));
+    QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 3)->GetState() == 2, 60000);
+    QVERIFY(failedRowShown(0));
+    QCOMPARE(INFRA::NotifierManager::instance()->History().size(), 1);
+    QVERIFY(!QFile::exists(m_out + "/" + names[0]));
+    // A tick for a timer no task holds changes nothing.
     QTimerEvent stray(123456);
     QCoreApplication::sendEvent(&dialog, &stray);
-    QCOMPARE(dialog.listWidget->count(), 1);
+    QCOMPARE(dialog.listWidget->count(), 4);
+}
+
+// Moving a row used to hand every task the moved row's target, and with it its format and key.
+void TestDownloadQueue::reorderKeepsEachTasksFormatAndKey()
+{
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const QString out = m_disks.Path("formats");
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(20);
+    // As the page queues them: a long mp4 first, then an avi and an mp4, each shown with its own target and key.
+    const int formats[] = {3, 2, 3};
+    const char* keys[] = {"k1", "k2", "k3"};
+    for (int i = 0; i < 3; ++i) {
+        if (i == 0) {
+            AddLongTask(formats[i]);
+        } else {
+            CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), unsigned(i));
+            QCOMPARE(manager->AddTask(one, kDevice, 0, formats[i], 0), 0);
+            delete one;
+        }
+        const QByteArray target = DownloadRecNaming::DownloadTarget(formats[i], out);
+        if (i == 0)
+            QCOMPARE(manager->StartDown(0, 0, target.constData(), keys[i], ""), 0);
+        dialog.slotDownloadStar(0, 0, target.constData(), keys[i]);
+    }
+    const QStringList names = RowNames(dialog);
+    QVERIFY(names[1].endsWith(".avi"));
+    QTest::mouseClick(Row(dialog, 2)->ui->m_btnOrderUp, Qt::LeftButton);
+    QCOMPARE(RowNames(dialog), QStringList({names[0], names[2], names[1]}));
+    QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 1)->GetState() == 2 && Row(dialog, 2)->GetState() == 2, 60000);
+
+    const QString extensions[] = {"mp4", "avi", "mp4"};
+    for (int i = 1; i < 3; ++i) {
+        const QString path = out + "/" + names[i];
+        const QByteArray head = HeadOf(path);
+        if (extensions[i] == "avi")
+            QVERIFY2(head.startsWith("RIFF") && head.mid(8, 4) == "AVI ", head.toHex().constData());
+        else
+            QVERIFY2(head.mid(4, 4) == "ftyp", head.toHex().constData());
+        const CLxFileDesc* source = m_disks.Found().GetAt(static_cast<unsigned>(i));
+        const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
+        const qint64 played = RecordTestDisks::PlayableMs(path, extensions[i]);
+        QVERIFY2(qAbs(played - span) <= 1500, qPrintable(QString("%1 against %2 ms").arg(played).arg(span)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const DownloadRecTask* task = manager->FindTask(0, 0, names[i].toLocal8Bit().constData());
+        QCOMPARE(task->format, formats[i]);
+        QCOMPARE(QString::fromStdString(task->key), QString(keys[i]));
+        QCOMPARE(DownloadRecNaming::TargetFolder(QByteArray::fromStdString(task->target), QByteArray()), out);
+        QVERIFY(QByteArray::fromStdString(task->target).contains("format=" + extensions[i].toLatin1()));
+    }
+}
+
+void TestDownloadQueue::deleteAsThePreviousEndsLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::newRow("while the engine writes it") << false;
+    QTest::newRow("once the engine has written it") << true;
+}
+
+// A waiting task deleted just as the one before it ended was still written: the engine had started it already.
+void TestDownloadQueue::deleteAsThePreviousEndsLeavesNoFile()
+{
+    QFETCH(bool, written);
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const QString out = m_disks.Path(written ? "deleted-written" : "deleted-writing");
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
+    AddLongTask();
+    CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), 1);
+    QCOMPARE(manager->AddTask(one, kDevice, 0, 3, 0, target.constData(), ""), 0);
+    delete one;
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(100000);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    const QStringList names = RowNames(dialog);
+    QCOMPARE(Row(dialog, 1)->GetState(), 0);
+    // The window is busy: the engine ends the first download and starts the second on its own.
+    QVERIFY(WaitBusy([&] { return written ? QFile::exists(out + "/" + names[1]) : StateOf(names[1]) != Waiting; }));
+    QCOMPARE(Row(dialog, 1)->GetState(), 0);
+    QTest::mouseClick(Row(dialog, 1)->ui->pushButton_deltask, Qt::LeftButton);
+    QCOMPARE(RowNames(dialog), QStringList({names[0]}));
+    QCOMPARE(TaskNames(), QStringList({names[0]}));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({names[0]}));
+    QCOMPARE(manager->PreparedTask(), std::string());
+    QTRY_COMPARE_WITH_TIMEOUT(manager->OpenHandleCount(), 0, 30000);
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({names[0]}));
+}
+
+// A killed queue left its unfinished files for good.
+void TestDownloadQueue::leftoverPartsGoAtTheNextStart()
+{
+    const QString out = m_disks.Path("leftovers");
+    QVERIFY(QDir().mkpath(out));
+    const QString leftover = "12-34-56-1-1-20210701-080000-2M.mp4.part";
+    const QStringList others = {"12-34-56-1-1-20210701-070000-2M.mp4", "holiday.mp4.part", "notes.txt",
+                                "12-34-56-1-1-20210701-060000-2M.avi.part.txt"};
+    for (const QString& name : others + QStringList({leftover})) {
+        QFile file(out + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    // One a download of another running queue writes: its writer holds its lock.
+    const QString busy = "12-34-56-1-1-20210701-090000-2M.avi.part";
+    QFile busyFile(out + "/" + busy);
+    QVERIFY(busyFile.open(QIODevice::WriteOnly));
+    QCOMPARE(flock(busyFile.handle(), LOCK_EX | LOCK_NB), 0);
+
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
+    CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), 0);
+    QCOMPARE(DownloadRecManager::GetInstance()->AddTask(one, kDevice, 0, 3, 0), 0);
+    delete one;
+    QCOMPARE(DownloadRecManager::GetInstance()->StartDown(0, 0, target.constData(), "", ""), 0);
+    QVERIFY(!QFile::exists(out + "/" + leftover));
+    for (const QString& name : others + QStringList({busy}))
+        QVERIFY2(QFile::exists(out + "/" + name), qPrintable(name));
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(20);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    QTRY_COMPARE_WITH_TIMEOUT(Row(dialog, 0)->GetState(), 2, 30000);
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), others.size() + 2);
 }
 
 void TestDownloadQueue::refusedTaskIsSkipped()
@@ -355,15 +562,19 @@ void TestDownloadQueue::refusedTaskIsSkipped()
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     QCOMPARE(dialog.listWidget->count(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(Row(dialog, 2)->GetState() == 2, 60000);
-    QCOMPARE(manager->FindTask(0, 0, Row(dialog, 1)->GetName())->state, int(Failed));
-    QCOMPARE(manager->FindTask(0, 0, Row(dialog, 2)->GetName())->state, int(Done));
-    QVERIFY(QFile::exists(m_out + "/" + Row(dialog, 2)->GetName()));
-    QCOMPARE(manager->OpenHandleCount(), 0);
+    QCOMPARE(StateOf(RowName(dialog, 1)), int(Failed));
+    QCOMPARE(Row(dialog, 1)->GetState(), 3);
+    QCOMPARE(Row(dialog, 1)->ui->label_speed->text(), QString("K3592_DownloadRefused"));
+    QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QString("K3592_DownloadRefused"));
+    QCOMPARE(StateOf(RowName(dialog, 2)), int(Done));
+    QVERIFY(QFile::exists(m_out + "/" + RowName(dialog, 2)));
+    QTRY_COMPARE(manager->OpenHandleCount(), 0);
 }
 
 void TestDownloadQueue::deletingAWaitingRowHandsOnItsOrderButtons()
 {
-    const QByteArray target = QueueAndStart({0, 1, 2, 3});
+    AddLongTask();
+    const QByteArray target = QueueAndStart({1, 2, 3});
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
@@ -376,7 +587,7 @@ void TestDownloadQueue::deletingAWaitingRowHandsOnItsOrderButtons()
     QCOMPARE(TaskNames(), RowNames(dialog));
     QVERIFY(Row(dialog, 1)->ui->m_btnOrderUp->isHidden());
     QVERIFY(!DownloadRecManager::GetInstance()->FindTask(0, 0, names[2].toLocal8Bit().constData())->orderButtons);
-    QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 1);
+    QVERIFY(!Row(dialog, 2)->ui->m_btnOrderUp->isHidden());
     QCOMPARE(QString::fromStdString(DownloadRecManager::GetInstance()->PreparedTask()), names[2]);
 }
 
@@ -451,11 +662,15 @@ void TestDownloadQueue::keyChangeReachesTheDevicesFirstRow()
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "old");
     QCOMPARE(dialog.listWidget->count(), 2);
-    emit dialog.SignalDeviceKeyChanged(0, "new");
-    QCOMPARE(QString(Row(dialog, 0)->GetKey()), QString("new"));
-    QCOMPARE(QString(Row(dialog, 1)->GetKey()), QString("old"));
+    auto keyOf = [&dialog](int index) {
+        return QString::fromStdString(
+            DownloadRecManager::GetInstance()->FindTask(0, 0, RowName(dialog, index).toLocal8Bit().constData())->key);
+    };
+    emit dialog.SignalDeviceKeyChanged(kDevice, "new");
+    QCOMPARE(keyOf(0), QString("new"));
+    QCOMPARE(keyOf(1), QString("old"));
     emit dialog.SignalDeviceKeyChanged(7, "other");
-    QCOMPARE(QString(Row(dialog, 0)->GetKey()), QString("new"));
+    QCOMPARE(keyOf(0), QString("new"));
     QSignalSpy hidden(&dialog, &DownLoadDialog::signal_hideDownLoadDialog);
     dialog.show();
     dialog.hide();

@@ -54,6 +54,8 @@ private slots:
     void durationSuffixes();
     void numbersBeforeTheExtension_data();
     void numbersBeforeTheExtension();
+    void knowsTheQueuesOwnNames_data();
+    void knowsTheQueuesOwnNames();
     void buildsTargets_data();
     void buildsTargets();
     void defaultFolderIsUnderHome();
@@ -135,6 +137,32 @@ void TestDownloadRules::numbersBeforeTheExtension()
     QFETCH(int, n);
     QFETCH(QString, numbered);
     QCOMPARE(DownloadRecNaming::NumberedName(name, n), numbered);
+}
+
+// Only what the queue names is ever taken for one of its leftovers.
+void TestDownloadRules::knowsTheQueuesOwnNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("rule's name") << "12-34-56-1-1-20210701-080000-1H2M5S.mp4" << true;
+    QTest::newRow("minutes, avi") << "cam-2M.avi" << true;
+    QTest::newRow("seconds, orv") << "cam-59S.orv" << true;
+    QTest::newRow("numbered") << "cam-1S(2).mp4" << true;
+    QTest::newRow("negative span") << "cam-.mp4" << true;
+    QTest::newRow("someone else's mp4") << "holiday.mp4" << false;
+    QTest::newRow("no duration") << "cam-12.mp4" << false;
+    QTest::newRow("other format") << "cam-2M.mkv" << false;
+    QTest::newRow("duration only") << "-2M.mp4" << false;
+}
+
+void TestDownloadRules::knowsTheQueuesOwnNames()
+{
+    QFETCH(QString, name);
+    QTEST(DownloadRecNaming::IsQueueFileName(name), "ours");
+    // The name a download is given is always one of them.
+    const QString built = DownloadRecNaming::BuildSaveFileName("GUID-CHN", "ab:cd", Desc(At(8, 0, 0), At(8, 2, 0)),
+                                                               Desc(At(8, 0, 0), At(8, 2, 0)), 2);
+    QVERIFY2(DownloadRecNaming::IsQueueFileName(built), qPrintable(built));
 }
 
 void TestDownloadRules::buildsTargets_data()
@@ -370,8 +398,8 @@ void TestDownloadRules::queueTick_data()
         << true << 3 << ended << 0 << 100 << int(V::Ended) << int(Failed) << true << true;
     QTest::newRow("one tick short of stalled")
         << true << 0 << running << 99 << 100 << int(V::Progress) << int(Running) << false << false;
-    QTest::newRow("stalled") << true << 0 << running << 100 << 100 << int(V::Stalled) << int(Done) << false << true;
-    QTest::newRow("no stall allowed") << true << 0 << running << 0 << 0 << int(V::Stalled) << int(Done) << false
+    QTest::newRow("stalled") << true << 0 << running << 100 << 100 << int(V::Stalled) << int(Failed) << true << true;
+    QTest::newRow("no stall allowed") << true << 0 << running << 0 << 0 << int(V::Stalled) << int(Failed) << true
                                       << true;
     QTest::newRow("an end is no stall") << true << 0 << ended << 500 << 100 << int(V::Ended) << int(Done) << false
                                         << true;

@@ -316,7 +316,7 @@ void TestPageRecordServerConfig::downloadsTwoRecordingsThroughTheQueue()
     const QString folder = m_videoPath + "/Dalix/";
     const QString extensions[] = {"mp4", "avi"};
     for (int i = 0; i < 2; ++i) {
-        const QString name = row(i)->GetName();
+        const QString name = QString::fromStdString(DownloadRecManager::GetInstance()->View(row(i)->GetTaskId()).name);
         QVERIFY2(name.startsWith("ab-cd-") && name.endsWith("." + extensions[i]), qPrintable(name));
         auto* record = static_cast<IDalixFileInfoAV*>(files->GetRowData(i));
         const qint64 span = CLxTime::GetTimeSpan(CLxTime(&record->GetInfo().timeE, record->GetInfo().msE),
