@@ -1,5 +1,8 @@
 #include "TamsuApplication.h"
 
+#include "ColumnFit.h"
+#include "LtrDataDelegate.h"
+
 #include <QHeaderView>
 #include <QStandardItemModel>
 
@@ -45,6 +48,8 @@ void TamsuApplication::InitDeviceTable()
     form.m_twclient->setSelectionMode(QAbstractItemView::SingleSelection);
     form.m_twclient->setFocusPolicy(Qt::NoFocus);
     form.m_twclient->setAlternatingRowColors(true);
+    form.m_twclient->setItemDelegate(new INFRA::LtrDataDelegate(form.m_twclient));
+    INFRA::KeepColumnsFitted(form.m_twclient);
 }
 
 void TamsuApplication::OnDeviceLogin()

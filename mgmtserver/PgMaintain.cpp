@@ -1,5 +1,7 @@
 #include "PgMaintain.h"
 
+#include "ColumnFit.h"
+#include "LtrDataDelegate.h"
 #include "LxBase.h"
 #include "LxSServer.h"
 #include "NeltaServer.h"
@@ -91,6 +93,8 @@ void PgMaintain::InitClientTable()
     view->setColumnWidth(0, 140);
     view->setColumnWidth(1, 180);
     view->horizontalHeader()->setStretchLastSection(true);
+    view->setItemDelegate(new INFRA::LtrDataDelegate(view));
+    INFRA::KeepColumnsFitted(view);
 }
 
 void PgMaintain::InitResourceTable()
@@ -109,6 +113,7 @@ void PgMaintain::InitResourceTable()
         m_resourceModel->setItem(row, 2, new QStandardItem(QString::number(r.total)));
         ++row;
     }
+    INFRA::KeepColumnsFitted(view);
 }
 
 void PgMaintain::OnShowOnlineClients()

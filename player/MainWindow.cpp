@@ -9,6 +9,7 @@
 #include "LxBase.h"
 #include "LxCore.h"
 #include "MainWindowForm.h"
+#include "MissingFiles.h"
 #include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
@@ -18,6 +19,7 @@
 #include "WindowDragger.h"
 
 #include <QDesktopWidget>
+#include <QElapsedTimer>
 
 namespace
 {
@@ -53,6 +55,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     pc->SetVideolostLogo(m_panel, 0, QDir::fromNativeSeparators(config->m_singleViewPicture).toUtf8().constData());
     pc->EnableRightClickSelectView(m_panel, -1, 1);
     pc->SetVolume(m_panel, 50);
+    m_nowMs = [] {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        return clock.elapsed();
+    };
+    m_missingFiles = std::make_unique<MissingFiles>(this, [this](const QStringList& gone) { MarkGoneFiles(gone); });
     RestorePlayList();
     NoticeDamagedFiles();
 
@@ -74,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
 MainWindow::~MainWindow()
 {
+    m_missingFiles.reset();
     // Exports outlive the window: none may report to it once it is gone.
     CDownloadManager::GetInstance()->DetachListenerEverywhere(m_taskCallback.get(),
                                                               static_cast<LxSignalProc>(&ILxCallback::OnSignal));

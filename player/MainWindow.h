@@ -3,6 +3,7 @@
 #include "CLxObject.h"
 #include "CLxTime.h"
 #include "LxCoreDefs.h"
+#include "LxToldFailures.h"
 #include "PlayerViewState.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AddDiskFile;
@@ -23,6 +25,7 @@ class CLxFile;
 class CLxFileDescList;
 class CLxList;
 class ILxCallback;
+class MissingFiles;
 class QAction;
 class QListWidgetItem;
 class QMenu;
@@ -54,6 +57,13 @@ public:
     static bool MatchesSearch(const QString& name, const QString& text);
     // The URL without user and password, for log lines.
     static QByteArray RedactUrl(const QByteArray& url);
+    // Why a file cannot play, in the operator's words for the causes the engine tells apart (LXFAIL_*), else in
+    // the engine's.
+    static QString FailureText(int cause, const QString& engineText);
+    // One notice of the names a road that adds files refused: pairs of name and reason, grouped by reason.
+    static QString RefusalText(const QList<QPair<QString, QString>>& refused);
+    // The monotonic clock the stream countdown reads, in ms (a test drives its own).
+    void SetClock(std::function<qint64()> nowMs);
 
     int PlayRow(int row);
     int OpenRowInView(int view, int row);
@@ -80,7 +90,7 @@ signals:
     void onCutDone(uint cmd, QByteArray src, QByteArray path);
     void onHandoffFile(int idv, QString Url);
     void onLoginResult(int idv, QString Url, uint error);
-    void onFileFailed(int idv, QString url, QString reason);
+    void onFileFailed(int idv, QString url, int cause, QString reason);
     void onStreamLost(int idv, QString url, int attempt, int delayMs);
 
 public slots:
@@ -135,7 +145,7 @@ public slots:
     void OnBackupManagerClicked();
 
 private slots:
-    void OnFileFailed(int idv, QString url, QString reason);
+    void OnFileFailed(int idv, QString url, int cause, QString reason);
     void OnStreamLost(int idv, QString url, int attempt, int delayMs);
 
 protected:
@@ -157,6 +167,11 @@ private:
     void RestorePlayList();
     void AppendListRows(CLxList* entries);
     void AddLocalFiles();
+    // Tells in one notice what a road that adds files refused; nothing when it refused nothing.
+    void ShowRefusals(const QList<QPair<QString, QString>>& refused);
+    // Marks the rows of a restored list whose local file is gone; the stats run off the GUI thread.
+    void CheckRestoredFiles();
+    void MarkGoneFiles(const QStringList& urls);
     void AddLocalFolder();
     void ShowAddDiskFile();
     void ShowAddUrl();
@@ -203,6 +218,10 @@ private:
     int m_timerId = 0;
     QStringList m_pendingNotices;
     bool m_noticeShown = false;
+    // Files of the current list told as unplayable: told once until the list is opened anew or the file changes.
+    CLxToldFailures m_toldFailures;
+    std::unique_ptr<MissingFiles> m_missingFiles;
+    std::function<qint64()> m_nowMs;
     Ui::MainWindow* ui = nullptr;
     AddDiskFile* m_addDiskFile = nullptr;
     AddUrl* m_addUrl = nullptr;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CutTip.h"
+#include "DialogFrame.h"
 #include "DialogTip.h"
 #include "DownloadManager.h"
 #include "FileInfo.h"
@@ -134,8 +135,8 @@ void MainWindow::TakeSnapshot(int idv)
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     const int format = config->m_capPicFormat;
     if (!FitsEngine(config->m_capPicFolder)) {
-        DialogTip tip(tr("snap_done"), tr("path_too_long") + QLatin1Char('\n') + config->m_capPicFolder, this, 0, 0);
-        tip.exec();
+        PlayerDialog::ShowNotice(this, tr("snap_done"),
+                                 tr("path_too_long") + QLatin1Char('\n') + config->m_capPicFolder);
         return;
     }
     QDir().mkpath(QDir::fromNativeSeparators(config->m_capPicFolder));
@@ -147,6 +148,7 @@ void MainWindow::TakeSnapshot(int idv)
     const int r = CPlayControler::GetInstance()->Snapshot(m_panel, idv, target, format, &written);
     DialogTip tip(tr("snap_done"), r == 0 ? tr("snap_success") : tr("snap_fail"), this, 1, 1);
     tip.SetPaths(QString(), Local(written.GetBuffer()));
+    tip.SetNotice();
     tip.StartAutoClose(3000);
     tip.exec();
 }
@@ -213,6 +215,7 @@ void MainWindow::OnCutDone(uint cmd, QByteArray src, QByteArray path)
     DialogTip tip(tr("cut_done"), text, this, 1, 1);
     tip.resize(500, 185);
     tip.SetPaths(Local(src.constData()), Local(path.constData()));
+    tip.SetNotice();
     tip.StartAutoClose(5000);
     tip.exec();
 }

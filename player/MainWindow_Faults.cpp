@@ -6,6 +6,7 @@
 #include "CLxPlayFileEvent.h"
 #include "CLxStreamLogin.h"
 #include "DialogFrame.h"
+#include "LtrRun.h"
 #include "LxBase.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
@@ -34,17 +35,45 @@ QString MainWindow::ViewName(int view) const
 {
     CLxString url;
     CPlayControler::GetInstance()->GetViewUrl(view, &url);
-    return ShownName(QString::fromLocal8Bit(url.GetBuffer()));
+    return INFRA::LtrRun(ShownName(QString::fromLocal8Bit(url.GetBuffer())));
 }
 
 QString MainWindow::StreamText(int view) const
 {
     const PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    if (state && state->retry > 0)
-        return tr("stream_lost").arg(ViewName(view)).arg((state->retryDelayMs + 999) / 1000).arg(state->retry);
+    if (state && state->retry > 0) {
+        // whole seconds left, rounded up: "in 1 s" until the attempt starts
+        const qint64 left = qMax<qint64>(0, state->retryDueMs - m_nowMs());
+        return tr("stream_lost").arg(ViewName(view)).arg((left + 999) / 1000).arg(state->retry);
+    }
     if (state && state->restored)
         return tr("stream_restored").arg(ViewName(view));
     return QString();
+}
+
+void MainWindow::SetClock(std::function<qint64()> nowMs)
+{
+    m_nowMs = std::move(nowMs);
+}
+
+QString MainWindow::FailureText(int cause, const QString& engineText)
+{
+    switch (cause) {
+    case LXFAIL_GONE:
+        return tr("reason_file_gone");
+    case LXFAIL_DENIED:
+        return tr("reason_denied");
+    case LXFAIL_EMPTY:
+        return tr("reason_empty");
+    case LXFAIL_CUT:
+        return tr("reason_cut_short");
+    case LXFAIL_NO_VIDEO:
+        return tr("reason_no_video");
+    case LXFAIL_FORMAT:
+        return tr("reason_not_recording");
+    default:
+        return engineText;
+    }
 }
 
 void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, void* param1)
@@ -61,30 +90,38 @@ void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, 
         QString reason = QString::fromUtf8(event->reason ? event->reason : "");
         if (reason.isEmpty())
             reason = QString::number(event->error);
-        emit window->onFileFailed(view, url, reason);
+        emit window->onFileFailed(view, url, event->cause, reason);
     } else if (code == LXEVENT_STREAM_LOST) {
         const auto* lost = static_cast<const CLxStreamLogin*>(param1);
         emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs);
     }
 }
 
-void MainWindow::OnFileFailed(int view, QString url, QString reason)
+void MainWindow::OnFileFailed(int view, QString url, int cause, QString engineText)
 {
     const int row = FindRowByUrl(url.toLocal8Bit().constData());
+    const CLxFile* e = RowEntry(row);
+    const QString reason = FailureText(cause, engineText);
     if (row >= 0)
         ui->m_playfileList->SetItemUnplayable(row, reason);
     // The name the list shows (a recorder-disk record has no file name of its own).
     QString name;
-    if (const CLxFile* e = RowEntry(row))
-        name = PlayListTitle(*e);
+    if (e)
+        name = PlayListTitleRun(*e);
     if (name.isEmpty())
-        name = ShownName(url);
+        name = INFRA::LtrRun(ShownName(url));
     const QString text = tr("cannot_play").arg(name, reason);
     if (PlayerViewState* state = CPlayControler::GetInstance()->View(view))
         state->failed = true;
-    NELTA_LOG(NELTA_DBG_WARNING, "view %d, row %d: %s", view, row, text.toLocal8Bit().constData());
+    // FFmpeg's own words stay in the log for whoever looks deeper.
+    NELTA_LOG(NELTA_DBG_WARNING, "view %d, row %d: %s (%s)", view, row, text.toLocal8Bit().constData(),
+              engineText.toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
         ui->labelFileInfo->setText(text);
+    // Told once per list: another pass over the same file, unchanged, keeps its marked row and says nothing more.
+    const LxFileStamp stamp = e && e->kind == kLxFileLocal ? LxFileStamp::Of(e->path.GetBuffer()) : LxFileStamp();
+    if (!m_toldFailures.Note(url.toStdString(), stamp))
+        return;
     m_pendingNotices << text;
     // Several files of a list may fail at once: one notice tells them all.
     QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
@@ -109,13 +146,12 @@ void MainWindow::NoticeDamagedFiles()
     if (config->m_damagedFiles.isEmpty())
         return;
     // A path stays a left-to-right run inside a right-to-left text; a list name takes its own direction.
-    auto isolated = [](const QString& text, ushort opener) { return QChar(opener) + text + QChar(0x2069); };
     for (const DamagedFile& d : config->m_damagedFiles) {
-        const QString kept = isolated(d.keptAs, 0x2066);
-        m_pendingNotices
-            << (d.listName.isEmpty()
-                    ? tr("settings_damaged").arg(kept)
-                    : tr("play_list_damaged").arg(isolated(d.listName, 0x2068), QString::number(d.entriesRead), kept));
+        const QString kept = INFRA::LtrIsolated(d.keptAs);
+        m_pendingNotices << (d.listName.isEmpty() ? tr("settings_damaged").arg(kept)
+                                                  : tr("play_list_damaged")
+                                                        .arg(INFRA::FirstStrongIsolated(d.listName),
+                                                             QString::number(d.entriesRead), kept));
     }
     config->m_damagedFiles.clear();
     QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
@@ -128,6 +164,7 @@ void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
         return;
     state->retry = attempt;
     state->retryDelayMs = delayMs;
+    state->retryDueMs = m_nowMs() + delayMs;
     state->restored = false;
     NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
     if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))

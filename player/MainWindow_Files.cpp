@@ -98,26 +98,18 @@ void MainWindow::OnMenuAddFilesTriggered(QAction* action)
 void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
 {
     CLxFileDescList list;
-    QStringList tooLong;
-    for (const QString& p : paths)
-        if (IsPlayableSuffix(QFileInfo(p).suffix()) && !MakeLocalFileDesc(p, &list))
-            tooLong << QDir::toNativeSeparators(p);
-    if (!tooLong.isEmpty()) {
-        DialogTip tip(tr("tip"), tr("path_too_long") + QLatin1Char('\n') + tooLong.join(QLatin1Char('\n')), this, 0, 0);
-        tip.exec();
+    QList<QPair<QString, QString>> refused;
+    for (const QString& p : paths) {
+        const QFileInfo info(p);
+        if (!IsPlayableSuffix(info.suffix()))
+            refused.append({info.fileName(), tr("not_a_recording")});
+        else if (!MakeLocalFileDesc(p, &list))
+            refused.append({QDir::toNativeSeparators(p), tr("reason_path_too_long")});
     }
+    ShowRefusals(refused);
     m_playAfterAdd = play;
     LxRecordGetFileDesc(&list);
     AddToPlayList(&list);
-}
-
-void MainWindow::AddLocalFiles()
-{
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(),
-                                                            tr("video_files") + QStringLiteral(" (*.orv *.avi *.mp4)"));
-    if (files.isEmpty())
-        return;
-    AddLocalPaths(files, false);
 }
 
 void MainWindow::AddLocalFolder()
@@ -184,8 +176,7 @@ void MainWindow::OnUrlAdd(void* url)
     probe.SetUrl(bytes.constData());
     if (probe.kind == 0) {
         // A row that can never play helps nobody: say why instead.
-        DialogTip tip(tr("tip"), tr("url_not_playable"), this, 0, 0);
-        tip.exec();
+        PlayerDialog::ShowNotice(this, tr("tip"), tr("url_not_playable"));
         return;
     }
     CLxFileDesc desc(bytes.constData());
@@ -204,8 +195,9 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
     const QMimeData* data = event->mimeData();
     if (!data->hasFormat(QStringLiteral("text/uri-list")) || data->urls().isEmpty())
         return;
+    // Any local file: what cannot be added is named after the drop rather than refused without a word.
     for (const QUrl& url : data->urls())
-        if (IsPlayableSuffix(QFileInfo(url.toLocalFile()).suffix())) {
+        if (!url.toLocalFile().isEmpty()) {
             event->acceptProposedAction();
             event->setDropAction(Qt::MoveAction);
             return;
@@ -291,6 +283,8 @@ void MainWindow::RestorePlayList()
         pc->AddFileList(listName.constData(), &config->m_currentList, &added);
         AppendListRows(&added);
     }
+    m_toldFailures.Clear();
+    CheckRestoredFiles();
     ui->m_playfileList->setMouseTracking(true);
     const QList<QColor>& c = config->m_playListColors;
     if (c.size() >= 6)
@@ -312,8 +306,10 @@ void MainWindow::ClearPlayList(const char* listName)
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN)
             StopView(v);
-    if (pc->ClearList(listName) == 0)
+    if (pc->ClearList(listName) == 0) {
         ui->m_playfileList->clear();
+        m_toldFailures.Clear();
+    }
     for (int v = 0; v < kPlayerViews; ++v)
         if (PlayerViewState* view = pc->View(v))
             view->cutMarked = false;
@@ -444,6 +440,8 @@ void MainWindow::DeleteRows(const QList<QListWidgetItem*>& items)
         if (!item || !f)
             break;
         removed.AddTail(f);
+        // added again later, it is a new entry: a failure of it is told again
+        m_toldFailures.Forget(f->url.GetBuffer());
         const quint64 word = ui->m_playfileList->GetItemFlags(item);
         if (pc->RemoveFile(listName.constData(), f) == 0) {
             flags |= word;

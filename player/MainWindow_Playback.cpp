@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ILxCallback.h"
+#include "LtrRun.h"
 #include "LxBase.h"
 #include "LxCoreDefs.h"
 #include "MainWindowForm.h"
@@ -202,7 +203,8 @@ void MainWindow::timerEvent(QTimerEvent* event)
         QMainWindow::timerEvent(event);
         return;
     }
-    const int s = CPlayControler::GetInstance()->GetSelectView(m_panel);
+    CPlayControler* pc = CPlayControler::GetInstance();
+    const int s = pc->GetSelectView(m_panel);
     for (int v = 0; v < kPlayerViews; ++v) {
         const unsigned state = ViewState(v);
         if (ViewAtEnd(state))
@@ -210,6 +212,10 @@ void MainWindow::timerEvent(QTimerEvent* event)
         else if (v == s && ViewRunning(state) && !m_progressHeld)
             handlePlaySliderPerSec(s);
     }
+    // the wait for a dropped stream counts down where the operator reads it
+    const PlayerViewState* selected = pc->View(s);
+    if (selected && selected->retry > 0)
+        UpdateInfoLine(s);
 }
 
 void MainWindow::handlePlaySliderPerSec(int view)
@@ -257,15 +263,16 @@ void MainWindow::UpdateInfoLine(int view)
     else if (speed == 1)
         status = tr("play");
     else if (speed >= 2)
-        status = QStringLiteral("%1 x %2").arg(tr("speed")).arg(speed);
+        status = QStringLiteral("%1 %2").arg(tr("speed"), INFRA::LtrRun(QStringLiteral("x %1").arg(speed)));
     else
-        status = QStringLiteral("%1 x 1/%2").arg(tr("speed")).arg(-speed);
-    const QString name = PlayListTitle(*e);
+        status = QStringLiteral("%1 %2").arg(tr("speed"), INFRA::LtrRun(QStringLiteral("x 1/%1").arg(-speed)));
+    const QString name = PlayListTitleRun(*e);
     QString text;
     if (e->kind != 0 && e->kind != kLxFileLive)
         text = QStringLiteral("%1  %2  [%3]")
                    .arg(status, name,
-                        QString::fromLocal8Bit(CPlayerConfig::FormatTimeRange(e->timeS, e->timeE).GetBuffer()));
+                        INFRA::LtrRun(
+                            QString::fromLocal8Bit(CPlayerConfig::FormatTimeRange(e->timeS, e->timeE).GetBuffer())));
     else
         text = QStringLiteral("%1  %2").arg(status, name);
     CPlayerConfig::ElideText(text, unsigned(ui->labelFileInfo->width()), 5, 5);

@@ -1,6 +1,7 @@
 #include "PlayerText.h"
 
 #include "CLxFile.h"
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 
 #include <QCoreApplication>
@@ -34,10 +35,10 @@ QString RecordTitle(const CLxFile& entry, const QString& url)
                          entry.timeS.GetDay() == entry.timeE.GetDay();
     const QString stream = entry.stream == 0 ? QCoreApplication::translate("MainWindow", "record_main_stream")
                                              : QCoreApplication::translate("MainWindow", "record_sub_stream");
-    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4\u2013%5")
-        .arg(UrlParam(url, QStringLiteral("disk=")),
+    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 \u00b7 %4")
+        .arg(INFRA::LtrRun(UrlParam(url, QStringLiteral("disk="))),
              QCoreApplication::translate("MainWindow", "record_channel") + QString::number(entry.channel + 1), stream,
-             TimeText(entry.timeS, true), TimeText(entry.timeE, !sameDay));
+             INFRA::LtrRun(TimeText(entry.timeS, true) + QChar(0x2013) + TimeText(entry.timeE, !sameDay)));
 }
 
 } // namespace
@@ -73,4 +74,9 @@ QString PlayListTitle(const CLxFile& entry)
         return RecordTitle(entry, url);
     }
     return MaskUrlPassword(name);
+}
+
+QString PlayListTitleRun(const CLxFile& entry)
+{
+    return entry.kind == kLxFileDisk ? PlayListTitle(entry) : INFRA::LtrRun(PlayListTitle(entry));
 }

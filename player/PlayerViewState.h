@@ -23,6 +23,7 @@ struct PlayerViewState {
     bool cutMarked = false;   // a clip start is marked
     int retry = 0;            // reconnect attempt of a stream that dropped, 0 while it plays
     int retryDelayMs = 0;     // the wait before that attempt
+    int64_t retryDueMs = 0;   // when that attempt is due, on the window's monotonic clock
     bool restored = false;    // the stream came back after a loss
     bool failed = false;      // the last file it met could not play (its reason is on the information line)
 };

@@ -106,15 +106,13 @@ void DalixRecordServer::NoticeDiskStates()
         CLxString name;
         disk->GetInfo().GetShortName(&name);
         const QString shown = QString::fromUtf8(name.GetBuffer());
-        if (stop)
-            INFRA::NotifierManager::instance()->notify(
-                QObject::tr("K3713_DiskStatus"),
-                QObject::tr("K3753_DiskStopped").arg(shown, QObject::tr(BraskCellText::DiskStateKey(state))),
-                INFRA::NotifierManager::Failure, QString());
-        else
-            INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"),
-                                                       QObject::tr("K3754_DiskResumed").arg(shown),
-                                                       INFRA::NotifierManager::Success, QString());
+        const QString text = stop ? QObject::tr("K3753_DiskStopped")
+                                        .arg(INFRA::LtrRun(shown), QObject::tr(BraskCellText::DiskStateKey(state)))
+                                  : QObject::tr("K3754_DiskResumed").arg(INFRA::LtrRun(shown));
+        const int type = stop ? INFRA::NotifierManager::Failure : INFRA::NotifierManager::Success;
+        INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"), text, type, QString());
+        // The notice closes by itself; the window keeps the line until it is read.
+        ui->m_notices->Add(text, stop != 0);
     }
     m_diskStops = stops;
 }

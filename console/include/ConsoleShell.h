@@ -22,5 +22,6 @@
 #include "ConsoleFrame.h"
 #include "ConsoleHelpers.h"
 #include "ConsoleLanguage.h"
+#include "ConsoleNotices.h"
 #include "ConsoleStartup.h"
 #include "ConsoleTray.h"

@@ -5,6 +5,7 @@
 #include "CLxTime.h"
 #include "DiskManager.h"
 #include "ILxFSSearchParam.h"
+#include "TextFit.h"
 #include "ui_AddDiskFile.h"
 
 #include <QCalendarWidget>
@@ -14,6 +15,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace
@@ -81,10 +84,11 @@ void AddDiskFile::InitControls()
     ui->timeEditS->setTime(QTime(0, 0, 0));
     ui->timeEditE->setTime(QTime(23, 59, 59));
     m_channels[0]->setChecked(true);
-    RetranslateTexts();
+    // Before the texts are fitted: fitting polishes the buttons, and the style sheet reads the property then.
     ui->btnChannalAll->setProperty("channel", true);
     for (QPushButton* button : m_channels)
         button->setProperty("channel", true);
+    RetranslateTexts();
 }
 
 void AddDiskFile::RetranslateTexts()
@@ -101,6 +105,23 @@ void AddDiskFile::RetranslateTexts()
     ui->comboBoxStream->clear();
     ui->comboBoxStream->addItem(tr("main_stream"));
     ui->comboBoxStream->addItem(tr("sub_stream"));
+    FitChannelButtons();
+    PlayerDialog::FitToTexts(this);
+}
+
+void AddDiskFile::FitChannelButtons()
+{
+    // The form's square buttons hold one digit; two-digit channel numbers get the width their font asks for.
+    int width = 0;
+    for (QPushButton* button : m_channels) {
+        button->ensurePolished();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        width = qMax(width, button->fontMetrics().horizontalAdvance(button->text()) + button->width() - room.width());
+    }
+    for (QPushButton* button : m_channels)
+        button->setFixedWidth(qMax(button->minimumWidth(), width));
 }
 
 QStringList AddDiskFile::RecorderDriveRoots()

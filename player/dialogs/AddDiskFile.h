@@ -58,6 +58,7 @@ private:
     void CheckRecorderDrive(const QString& root);
     void InitControls();
     void RetranslateTexts();
+    void FitChannelButtons();
     void SetControlsEnabled(bool enabled);
     void SetChannelButtonsEnabled(bool enabled);
     void SetAllChannelsChecked(bool checked);

@@ -1,6 +1,7 @@
 #include "AddUrl.h"
 #include "ui_AddUrl.h"
 
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "PlayerText.h"
 #include "TextFit.h"
@@ -26,7 +27,7 @@ QStandardItem* NewRow(const QString& url)
 {
     const QString shown = MaskUrlPassword(url);
     auto* item = new QStandardItem(shown);
-    item->setToolTip(shown);
+    item->setToolTip(INFRA::LtrRun(shown));
     item->setData(url, kUrlRole);
     return item;
 }
@@ -57,8 +58,8 @@ QStandardItem* AddUrl::NewClearRow() const
 
 void AddUrl::Init()
 {
-    ui->labelUrlExample1->setText(kExampleUrl1);
-    ui->labelUrlExample2->setText(kExampleUrl2);
+    ui->labelUrlExample1->setText(INFRA::LtrRun(kExampleUrl1));
+    ui->labelUrlExample2->setText(INFRA::LtrRun(kExampleUrl2));
     const QStringList history = CPlayerConfig::GetInstance()->m_urlRecords;
     for (const QString& url : history)
         m_model->appendRow(NewRow(url));

@@ -1,6 +1,7 @@
 #include "CutTip.h"
 #include "ui_CutTip.h"
 
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "TextFit.h"
 
@@ -59,7 +60,7 @@ void CutTip::SetCutParam(CutParam param)
     m_savingFolder = param.savingFolder;
     PlayerDialog::SetElidedText(ui->labelFilePathInfo, param.filePath, 2, 5);
     PlayerDialog::SetElidedText(ui->labelPathInfo, param.savingFolder, 2, 5);
-    ui->labelFileTimeInfo->setText(param.timeText);
+    ui->labelFileTimeInfo->setText(INFRA::LtrRun(param.timeText));
     const int row = ui->comboBoxFormatCut->findData(param.format);
     ui->comboBoxFormatCut->setCurrentIndex(row < 0 ? 0 : row);
     if (param.cutStart > param.cutEnd)

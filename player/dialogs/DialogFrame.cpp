@@ -1,6 +1,7 @@
 #include "DialogFrame.h"
 
 #include "DialogTip.h"
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "WindowDragger.h"
 
@@ -29,6 +30,7 @@ void ApplyLanguageChange(QObject* dialog, const std::function<void()>& retransla
 void ShowNotice(QWidget* parent, const QString& title, const QString& text)
 {
     DialogTip tip(title, text, parent, 0, 0);
+    tip.SetNotice();
     tip.exec();
 }
 
@@ -36,9 +38,9 @@ void SetElidedText(QLabel* label, const QString& text, unsigned charPx, int rese
 {
     QString shown = text;
     CPlayerConfig::ElideText(shown, static_cast<unsigned>(label->width()), static_cast<unsigned char>(charPx), reserve);
-    label->setToolTip(text);
+    label->setToolTip(INFRA::LtrRun(text));
     label->setToolTipDuration(kPathToolTipMs);
-    label->setText(shown);
+    label->setText(INFRA::LtrRun(shown));
 }
 
 QString ChooseFolder(QWidget* parent, const QString& caption)

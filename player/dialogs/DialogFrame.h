@@ -36,7 +36,7 @@ public:
 // Applies a dialog's texts on a language change, and again once every widget has had the change: a button box
 // puts its own words back on its standard buttons when its turn comes.
 void ApplyLanguageChange(QObject* dialog, const std::function<void()>& retranslate);
-// A modal DialogTip with the given texts and no paths; its answer does not matter.
+// A modal DialogTip with the given texts, no paths and OK alone.
 void ShowNotice(QWidget* parent, const QString& title, const QString& text);
 // Shows text shortened to the label's current width, with the whole text as a tool tip.
 void SetElidedText(QLabel* label, const QString& text, unsigned charPx, int reserve);

@@ -50,6 +50,12 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
         ui->labelPathInfo->hide();
         ui->btnOpen->hide();
     }
+    PlayerDialog::FitToTexts(this);
+}
+
+void DialogTip::SetNotice()
+{
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->hide();
 }
 
 void DialogTip::StartAutoClose(int ms)

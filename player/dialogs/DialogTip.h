@@ -20,6 +20,8 @@ public:
 
     // An empty path hides its row.
     void SetPaths(QString filePath, QString savingPath);
+    // A notice with nothing to decide: OK alone.
+    void SetNotice();
     // Closes the notice after ms, when it was built to close itself.
     void StartAutoClose(int ms);
 

@@ -1,6 +1,7 @@
 #include "FileInfo.h"
 #include "ui_FileInfo.h"
 
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "TextFit.h"
 
@@ -93,10 +94,10 @@ QString FileInfo::FormatLength(uint64_t bytes)
 void FileInfo::SetFileInfo(FileInfoParam info)
 {
     PlayerDialog::SetElidedText(ui->labelFileName, info.name, 2, -5);
-    ui->labelFileTime->setText(QString("%1_%2").arg(ToLocalDateTime(info.start).toString("yyyy/MM/dd hh:mm:ss"),
-                                                    ToLocalDateTime(info.end).toString("hh:mm:ss")));
-    ui->labelFileLength->setText(FormatLength(info.length));
-    ui->labelResolutionInfo->setText(QString("%1*%2").arg(info.width).arg(info.height));
+    ui->labelFileTime->setText(INFRA::LtrRun(QString("%1_%2").arg(
+        ToLocalDateTime(info.start).toString("yyyy/MM/dd hh:mm:ss"), ToLocalDateTime(info.end).toString("hh:mm:ss"))));
+    ui->labelFileLength->setText(INFRA::LtrRun(FormatLength(info.length)));
+    ui->labelResolutionInfo->setText(INFRA::LtrRun(QString("%1*%2").arg(info.width).arg(info.height)));
     ui->labelVidoeFormatInfo->setText(CodecName(info.videoCodec));
     ui->labelAudioFormatInfo->setText(CodecName(info.audioCodec));
     ui->labelFrameRateInfo->setText(info.frameRate >= 0 ? QString("%1").arg(info.frameRate) : QString("--"));

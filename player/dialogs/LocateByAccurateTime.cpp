@@ -1,6 +1,7 @@
 #include "LocateByAccurateTime.h"
 #include "ui_LocateByAccurateTime.h"
 
+#include "LtrRun.h"
 #include "TextFit.h"
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -29,8 +30,8 @@ LocateByAccurateTime::~LocateByAccurateTime()
 
 void LocateByAccurateTime::SetTimeRange(LocateTimeParam range)
 {
-    ui->labelS->setText(range.start.toString(kBoundFormat));
-    ui->labelE->setText(range.end.toString(kBoundFormat));
+    ui->labelS->setText(INFRA::LtrRun(range.start.toString(kBoundFormat)));
+    ui->labelE->setText(INFRA::LtrRun(range.end.toString(kBoundFormat)));
     ui->dateTimeEdit->setDateTime(range.current);
     m_start = range.start;
     m_end = range.end;

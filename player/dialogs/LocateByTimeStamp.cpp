@@ -1,6 +1,7 @@
 #include "LocateByTimeStamp.h"
 #include "ui_LocateByTimeStamp.h"
 
+#include "LtrRun.h"
 #include "TextFit.h"
 #include <QDialogButtonBox>
 #include <QIntValidator>
@@ -26,7 +27,7 @@ LocateByTimeStamp::~LocateByTimeStamp()
 void LocateByTimeStamp::SetMaxSeconds(uint64_t max)
 {
     m_maxSeconds = max;
-    ui->labelUnit->setText(QString("( 0 ~ %1 s )").arg(max));
+    ui->labelUnit->setText(QString("( %1 )").arg(INFRA::LtrRun(QString("0 ~ %1 s").arg(max))));
     // A maximum beyond the validator's range still bounds what can be typed, instead of wrapping around.
     const int top = max > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(max);
     ui->lineEdit->setValidator(new QIntValidator(0, top, ui->lineEdit));

@@ -21,7 +21,7 @@ struct FormatRow {
     const char* text;
     int code;
 };
-constexpr FormatRow kSnapFormats[] = {{"BMP", 35}, {"JEPG", 3}};
+constexpr FormatRow kSnapFormats[] = {{"BMP", 35}, {"JPEG", 3}};
 constexpr FormatRow kCutFormats[] = {{"ORV", 0}, {"AVI", 1}};
 constexpr FormatRow kBackupFormats[] = {{"ORV", 1}, {"AVI", 2}};
 

@@ -95,5 +95,9 @@
         <source>K4552_HvIP</source>
         <translation>Adresse</translation>
     </message>
+    <message>
+        <source>K6950_NoticeRead</source>
+        <translation>Als gelesen markieren</translation>
+    </message>
 </context>
 </TS>

@@ -95,5 +95,9 @@
         <source>K4552_HvIP</source>
         <translation>Address</translation>
     </message>
+    <message>
+        <source>K6950_NoticeRead</source>
+        <translation>Mark as read</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "ConsoleShell.h"
 #include "FileDialog.h"
+#include "LtrDataDelegate.h"
+#include "LtrRun.h"
+#include "LtrRunOrder.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -8,7 +11,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -48,6 +53,8 @@ private slots:
     void exitAnswers_data();
     void exitAnswers();
     void exitQuestionOpensOnce();
+    void rightToLeftDataRuns_data();
+    void rightToLeftDataRuns();
 
 private:
     void WriteFile(const QString& path, const QByteArray& data = QByteArray());
@@ -362,6 +369,53 @@ void TestConsoleShell::exitQuestionOpensOnce()
     QVERIFY(!secondResult);
     QCOMPARE(boxesWhileOpen, 1);
     QVERIFY(!exiting);
+}
+
+void TestConsoleShell::rightToLeftDataRuns_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("size with its unit") << "2.5/931.5 GB";
+    QTest::newRow("time") << "2026-12-15 08:42:10";
+    QTest::newRow("path") << "/srv/rec/camera 12";
+    QTest::newRow("address and port") << "192.0.2.10 : 554";
+}
+
+// A right-to-left console keeps data in reading order: a table's data cell, and the time and disk name of a
+// lasting notice line.
+void TestConsoleShell::rightToLeftDataRuns()
+{
+    QFETCH(QString, cell);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+
+    QTableView view;
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(cell));
+    view.setModel(&model);
+    // The text the delegate draws a cell with.
+    struct Reader : INFRA::LtrDataDelegate {
+        using INFRA::LtrDataDelegate::LtrDataDelegate;
+        QString Shown(const QTableView& view, const QModelIndex& index) const
+        {
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            initStyleOption(&option, index);
+            return option.text;
+        }
+    };
+    auto* delegate = new Reader(&view);
+    view.setItemDelegate(delegate);
+    const QString shown = delegate->Shown(view, model.index(0, 0));
+    QVERIFY2(RunInReadingOrder(shown, cell, view.font(), view.layoutDirection()), qPrintable(shown));
+
+    ConsoleNotices notices;
+    const QDateTime when(QDate(2026, 12, 15), QTime(8, 42, 10));
+    const QString text = QString::fromUtf8("\u05d3\u05d9\u05e1\u05e7 %1 \u05de\u05dc\u05d0").arg(INFRA::LtrRun(cell));
+    notices.Add(text, true, when);
+    const QString line = notices.Lines().value(0);
+    QCOMPARE(notices.layoutDirection(), Qt::RightToLeft);
+    for (const QString& run : {when.toString(ConsoleNotices::kTimeFormat), cell})
+        QVERIFY2(RunInReadingOrder(line, run, notices.font(), notices.layoutDirection()), qPrintable(run));
 }
 
 QTEST_MAIN(TestConsoleShell)

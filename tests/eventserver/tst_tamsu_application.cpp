@@ -6,6 +6,7 @@
 #include "NotifierManager.h"
 #include "ServerPort.h"
 #include "TamsuApplication.h"
+#include "TextFits.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -55,10 +56,14 @@ private slots:
     void titleBarMenuWithoutTray();
     void leftMenuLaidOutAtFirstShow();
     void languageChangeRelabels();
+    void pagesFitTheirTexts_data();
+    void pagesFitTheirTexts();
     void exitSequence();
 
 private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
+    // The compiled language files where the console looks for them.
+    void StageLanguages();
     int Register(DeviceClient& client, const QByteArray& name, int type, const QByteArray& user = "device");
     QSettings* Settings();
     // The window, once its event server has started (after the first paint).
@@ -418,13 +423,18 @@ void TestTamsuApplication::leftMenuLaidOutAtFirstShow()
     QCOMPARE(m_window->Form().stackedWidget->currentIndex(), 1);
 }
 
-void TestTamsuApplication::languageChangeRelabels()
+void TestTamsuApplication::StageLanguages()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("Languages"));
     for (const QString& name :
          {QStringLiteral("Deutsch.qm"), QStringLiteral("English.qm"), QStringLiteral("languages.ini")})
         QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES_DIR "/") + name, m_dir.filePath("Languages/" + name)) ||
                 QFile::exists(m_dir.filePath("Languages/" + name)));
+}
+
+void TestTamsuApplication::languageChangeRelabels()
+{
+    StageLanguages();
     Open();
     DeviceClient device;
     QCOMPARE(Register(device, "hall", 0), 0);
@@ -439,6 +449,27 @@ void TestTamsuApplication::languageChangeRelabels()
     QCOMPARE(m_window->Form().m_btnsave->text(), QStringLiteral("Speichern"));
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
     QTRY_COMPARE(m_window->Form().LTitle->text(), QStringLiteral("Event Server"));
+}
+
+void TestTamsuApplication::pagesFitTheirTexts_data()
+{
+    AddConsoleLanguageRows();
+}
+
+// Every page in every language of the console, with a device listed: captions, buttons and columns are shown whole.
+void TestTamsuApplication::pagesFitTheirTexts()
+{
+    QFETCH(QString, language);
+    StageLanguages();
+    Open();
+    DeviceClient device;
+    QCOMPARE(Register(device, "entrance hall camera", 0), 0);
+    QTRY_COMPARE(m_window->DeviceModel()->rowCount(), 1);
+    QVERIFY(NeltaUtility::initLanguage(language));
+    QCoreApplication::processEvents();
+    const QStringList cut = CutOnPages(m_window->Form().m_listWidget, m_window->Form().stackedWidget);
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
+    QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
 }
 
 void TestTamsuApplication::exitSequence()

@@ -7,6 +7,7 @@
 #include "PgMaintain.h"
 #include "ServerData.h"
 #include "ServerUtility.h"
+#include "TextFits.h"
 #include "Tovani.h"
 #include "ui_NeltaServer.h"
 
@@ -570,6 +571,25 @@ private slots:
         QCOMPARE(ui()->TbvClient->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Account"));
         saved.sync();
         QCOMPARE(saved.value(QStringLiteral("skin/Language")).toString(), QStringLiteral("English"));
+    }
+
+    void pagesFitTheirTexts_data() { AddConsoleLanguageRows(); }
+
+    // Every page and tab in every language of the console, with a client logged on: captions, buttons and columns
+    // are shown whole.
+    void pagesFitTheirTexts()
+    {
+        QFETCH(QString, language);
+        OpenWindow(FreePort());
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        QTRY_COMPARE(Rows(), 1);
+        QComboBox* box = ui()->CbLanguage;
+        box->setCurrentIndex(box->findText(language));
+        QCoreApplication::processEvents();
+        const QStringList cut = CutOnPages(ui()->m_list_menu, ui()->stackedWidget);
+        box->setCurrentIndex(box->findText(QStringLiteral("English")));
+        QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
     }
 
     void utilities()

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "NoticeReader.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
@@ -18,8 +19,8 @@ class TstDamagedList : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QStringList m_notices;
-    QTimer m_noticeCloser;
+    NoticeReader m_noticeCloser{0};
+    QStringList& m_notices = m_noticeCloser.notices;
     QTranslator m_english;
 
     QString XmlDir() const { return QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->XmlDir()); }
@@ -90,18 +91,6 @@ private slots:
         QVERIFY(QDir::setCurrent(m_dir.path()));
         QVERIFY(m_english.load(NELTA_PLAYER_DATA "/language/English.qm"));
         QCoreApplication::installTranslator(&m_english);
-        // Every notice is read and closed, as an operator would.
-        m_noticeCloser.setInterval(20);
-        connect(&m_noticeCloser, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QStringList texts;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                texts << label->text();
-            m_notices << texts.join(QLatin1Char('\n'));
-            dialog->done(0);
-        });
         m_noticeCloser.start();
     }
     void init() { QDir(XmlDir()).removeRecursively(); }

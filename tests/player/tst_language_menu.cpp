@@ -1,3 +1,5 @@
+#include "DemoDisks.h"
+#include "LtrRunOrder.h"
 #include "MainWindow.h"
 #include "MainWindowForm.h"
 #include "PlayerConfig.h"
@@ -9,7 +11,8 @@
 #include <QtTest>
 
 // The language menu of the main window against the staged language files: a language whose file is missing or
-// unreadable leaves the player in English, says so, and is not ticked; Hebrew turns the window right to left.
+// unreadable leaves the player in English, says so, and is not ticked; Hebrew turns the window right to left and
+// keeps the information line's file name and times in reading order.
 class TstLanguageMenu : public QObject
 {
     Q_OBJECT
@@ -179,6 +182,28 @@ private slots:
         QCOMPARE(Pick(QStringLiteral("English")), QString("English"));
         QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
         QTRY_VERIFY(list->mapTo(m_window, QPoint()).x() < play->mapTo(m_window, QPoint()).x());
+    }
+
+    // Right to left, the information line of a playing file shows its name (a leading "-" stays in front) and its
+    // time range as written, not end first.
+    void hebrewInfoLineKeepsItsRuns()
+    {
+        QCOMPARE(Pick(QString::fromUtf8("עברית")), QString::fromUtf8("עברית"));
+        auto restore = qScopeGuard([this] {
+            m_window->StopView(0);
+            Pick(QStringLiteral("English"));
+        });
+        const QString name = QStringLiteral("-camera 12 entrance.mp4");
+        QCOMPARE(DemoWriteSample(m_dir.filePath(name), 160, 90, 2, 1), 0);
+        m_window->OpenCommandLineFile(QFile::encodeName(m_dir.filePath(name)).constData());
+        QLabel* info = m_window->findChild<QLabel*>("labelFileInfo");
+        QTRY_VERIFY_WITH_TIMEOUT(info->text().contains(name) && info->text().contains('['), 10000);
+        const QString shown = WithoutIsolates(info->text());
+        const QString range = shown.mid(shown.indexOf('[') + 1).section(']', 0, 0);
+        QVERIFY2(range.contains(':'), qPrintable(shown));
+        QCOMPARE(info->layoutDirection(), Qt::RightToLeft);
+        for (const QString& run : {name, range})
+            QVERIFY2(RunInReadingOrder(info->text(), run, info->font(), info->layoutDirection()), qPrintable(run));
     }
 };
 

@@ -363,9 +363,17 @@ private slots:
         QApplication::sendEvent(m_window, &enter);
         QVERIFY(enter.isAccepted());
         const int rows = List()->count();
+        // the file it cannot add is named, with why, once the drop is over
+        QString told;
+        AnswerNextDialog(1, [&told](QDialog* d) {
+            for (QLabel* label : d->findChildren<QLabel*>())
+                told += label->text();
+        });
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_window, &drop);
         QCOMPARE(List()->count(), rows + 1);
+        QTRY_VERIFY(told.contains("notes.txt") && told.contains("not_a_recording"));
+        QVERIFY(!told.contains("dropped.avi"));
         QVERIFY(QFile::exists(m_dir.filePath("rec/dropped.avi")));
         QTRY_VERIFY_WITH_TIMEOUT(ViewFile(0) && QByteArray(ViewFile(0)->name.GetBuffer()) == "dropped.avi", 5000);
         QMimeData text;

@@ -3,9 +3,9 @@
 #include "PlayerConfig.h"
 
 #include "ContrastRatio.h"
+#include "StagedSkin.h"
 
 #include <QPainter>
-#include <QSettings>
 #include <QtTest>
 
 #include <cmath>
@@ -44,19 +44,11 @@ class TestPlayListColors : public QObject
 private slots:
     void initTestCase()
     {
-        const QString skin = QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/skin/");
-        QFile qss(skin + "qss/picture.qss");
-        QVERIFY(qss.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
-        QSettings custom(skin + "custom.ini", QSettings::IniFormat);
-        QList<QColor> c;
-        for (const char* key :
-             {"default_color", "select_color", "hover_color", "playing_color", "left_line_color", "bottom_line_color"})
-            c << CPlayerConfig::ParseColor(custom.value(QStringLiteral("PlayList/") + key).toString());
+        QVERIFY(ApplyStagedStyleSheet());
         m_list = new PlayListWidget();
         m_list->setObjectName("m_playfileList");
         m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        m_list->SetColors(c[0], c[1], c[2], c[3], c[4], c[5]);
+        ApplyStagedListColors(m_list);
         const QDateTime start(QDate(2026, 12, 14), QTime(8, 0));
         m_list->AddPlayItem(1, "cam #1.mp4", start, start.addSecs(900), 3 << 20);
         m_list->AddPlayItem(2, QString::fromUtf8("demo1 \u00b7 CH1 \u00b7 main \u00b7 2026-12-14 08:00:00"), start,

@@ -1,15 +1,53 @@
 #include "CLxFile.h"
+#include "CLxFileDescList.h"
+#include "LxPlayListItemDelegate.h"
 #include "MainWindow.h"
+#include "NoticeReader.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
 #include "TestClip.h"
 
+#include "ContrastRatio.h"
+#include "StagedSkin.h"
+
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+
+#include <unistd.h>
+
+namespace
+{
+// The colour of a drawn text line: the pixel that stands out most from the row's empty corner.
+QRgb InkOf(const QImage& image, const QRect& row, const QRect& line)
+{
+    const QRgb background = image.pixel(row.left() + 8, row.top() + 2);
+    QRgb ink = background;
+    double best = 1.0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            if (ContrastRatio(image.pixel(x, y), background) > best) {
+                best = ContrastRatio(image.pixel(x, y), background);
+                ink = image.pixel(x, y);
+            }
+    return ink;
+}
+
+int PixelsNear(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            n += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 30;
+        }
+    return n;
+}
+} // namespace
 
 // Files that cannot play, met through the window: the operator is told which file and why, on the information
 // line and in a notice, the row is greyed with the reason, and a list goes on with its next playable file.
@@ -19,8 +57,8 @@ class TstUnplayable : public QObject
 
     QTemporaryDir m_dir;
     MainWindow* m_window = nullptr;
-    QStringList m_notices;
-    QTimer m_noticeCloser;
+    NoticeReader m_noticeCloser{1};
+    QStringList& m_notices = m_noticeCloser.notices;
     QTranslator m_english;
 
     PlayListWidget* List() { return m_window->findChild<PlayListWidget*>("m_playfileList"); }
@@ -39,6 +77,22 @@ class TstUnplayable : public QObject
                 return true;
         return false;
     }
+    int NoticesNaming(const QString& name) const
+    {
+        int count = 0;
+        for (const QString& n : m_notices)
+            count += n.contains(name);
+        return count;
+    }
+    // Every event posted so far has run and no notice is open.
+    bool Settled()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            this, [&reached] { reached = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&reached] { return reached && !QApplication::activeModalWidget(); }, 10000);
+    }
+    QString Reason(int row) { return List()->item(row)->data(PlayListWidget::RoleUnplayable).toString(); }
 
 private slots:
     void initTestCase()
@@ -50,19 +104,9 @@ private slots:
         // The operator reads the English texts, not the keys.
         QVERIFY(m_english.load(NELTA_PLAYER_DATA "/language/English.qm"));
         QCoreApplication::installTranslator(&m_english);
+        // the list drawn as the player stages it
+        QVERIFY(ApplyStagedStyleSheet());
         m_window = new MainWindow();
-        // Every notice is read and closed, as an operator would.
-        m_noticeCloser.setInterval(20);
-        connect(&m_noticeCloser, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QStringList texts;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                texts << label->text();
-            m_notices << texts.join(QLatin1Char('\n'));
-            dialog->done(0);
-        });
         m_noticeCloser.start();
     }
 
@@ -91,7 +135,7 @@ private slots:
                                      QByteArray(playing->name.GetBuffer()) == "second-here.mp4",
                                  10000);
         const QString reason = List()->item(row)->data(PlayListWidget::RoleUnplayable).toString();
-        QVERIFY2(reason.contains("No such file or directory"), qPrintable(reason));
+        QVERIFY2(reason.contains("the file is gone"), qPrintable(reason));
         QVERIFY(List()->item(row)->toolTip().contains(reason));
         QVERIFY(List()->item(RowOf("second-here.mp4"))->data(PlayListWidget::RoleUnplayable).toString().isEmpty());
         QTRY_VERIFY(Noticed("first-gone.mp4", reason));
@@ -121,6 +165,7 @@ private slots:
         pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_SINGLE);
     }
 
+    // The operator's words for the causes the engine tells apart; FFmpeg's own words go to the log.
     void tellsWhyAFileCannotPlay_data()
     {
         QTest::addColumn<QString>("kind");
@@ -128,22 +173,25 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing"
                                  << "never-there.mp4"
-                                 << "No such file or directory";
+                                 << "the file is gone (moved or deleted)";
+        QTest::newRow("unreadable") << "denied"
+                                    << "locked.mp4"
+                                    << "no permission to read the file";
         QTest::newRow("zero bytes") << "empty"
                                     << "zero.mp4"
-                                    << "empty file (0 bytes)";
+                                    << "the file is empty (0 bytes)";
         QTest::newRow("cut at 60 %, index at the end") << "cut"
                                                        << "cut.mp4"
-                                                       << "Invalid data found";
+                                                       << "the recording is cut short or damaged (no index)";
         QTest::newRow("sound only, as mp4") << "audio"
                                             << "sound.mp4"
-                                            << "no video stream";
+                                            << "no video in the file (sound only)";
         QTest::newRow("sound only, as m4a") << "audio"
                                             << "sound.m4a"
                                             << "not a video recording";
         QTest::newRow("random bytes") << "noise"
                                       << "noise.avi"
-                                      << "not a recording format";
+                                      << "not a recording format the player reads";
     }
     void tellsWhyAFileCannotPlay()
     {
@@ -151,8 +199,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, reason);
         const QString path = m_dir.filePath(name);
-        if (kind != "missing")
+        if (kind == "denied") {
+            if (geteuid() == 0)
+                QSKIP("the superuser reads every file");
+            QCOMPARE(TestClip().Write(path.toStdString()), 0);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (kind != "missing") {
             QCOMPARE(TestClip::WriteUnplayable(kind.toStdString(), path.toStdString()), 0);
+        }
         m_notices.clear();
         m_window->OpenCommandLineFile(path.toLocal8Bit().constData());
         QTRY_VERIFY2(InfoLine().contains(name) && InfoLine().contains(reason), qPrintable(InfoLine()));
@@ -165,8 +219,145 @@ private slots:
         }
         QVERIFY(row >= 0);
         QVERIFY(List()->item(row)->data(PlayListWidget::RoleUnplayable).toString().contains(reason));
+        QVERIFY(List()->item(row)->toolTip().contains(reason));
         // a file the engine cannot read is still listed with its size on disk
         QCOMPARE(List()->item(row)->data(PlayListWidget::RoleSize).toLongLong(), QFileInfo(path).size());
+    }
+    void toldOncePerList_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("told");
+        QTest::newRow("played again, unchanged") << "nothing" << 1;
+        QTest::newRow("file rewritten") << "rewrite" << 2;
+        QTest::newRow("list cleared, the file added again") << "clear" << 2;
+        QTest::newRow("row deleted, the file added again") << "delete" << 2;
+    }
+    // The window tells a file that cannot play once per list: asked to play it again unchanged, it marks the row
+    // and sets the information line, but opens no second notice.
+    void toldOncePerList()
+    {
+        QFETCH(QString, between);
+        QFETCH(int, told);
+        const QString name = QStringLiteral("once-%1.mp4").arg(between);
+        const QString path = m_dir.filePath(name);
+        QCOMPARE(TestClip::WriteUnplayable("empty", path.toStdString()), 0);
+        m_window->AddLocalPaths({path}, false);
+        m_notices.clear();
+        auto playAndSettle = [&] {
+            m_window->findChild<QLabel*>("labelFileInfo")->clear();
+            m_window->PlayRow(RowOf(name));
+            return QTest::qWaitFor([&] { return InfoLine().contains(name); }, 10000) && Settled();
+        };
+        QVERIFY(playAndSettle());
+        QCOMPARE(NoticesNaming(name), 1);
+        if (between == "rewrite") {
+            QVERIFY(QFile::remove(path));
+            QCOMPARE(TestClip::WriteUnplayable("noise", path.toStdString()), 0);
+        } else if (between == "clear") {
+            m_window->ClearPlayList(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData());
+            QCOMPARE(List()->count(), 0);
+            m_window->AddLocalPaths({path}, false);
+        } else if (between == "delete") {
+            m_window->OnItemDeleted(List()->model()->index(RowOf(name), 0));
+            QCOMPARE(RowOf(name), -1);
+            m_window->AddLocalPaths({path}, false);
+        }
+        QVERIFY(playAndSettle());
+        QCOMPARE(NoticesNaming(name), told);
+        QVERIFY(!Reason(RowOf(name)).isEmpty());
+    }
+
+    // In loop mode a file that cannot play is told on the first pass only; its row stays marked.
+    void loopingListTellsOnce()
+    {
+        const QString good = m_dir.filePath("loop-1s.mp4");
+        const QString bad = m_dir.filePath("loop-empty.mp4");
+        TestClip clip;
+        clip.seconds = 1;
+        QCOMPARE(clip.Write(good.toStdString()), 0);
+        QCOMPARE(TestClip::WriteUnplayable("empty", bad.toStdString()), 0);
+        CPlayControler* pc = CPlayControler::GetInstance();
+        m_window->ClearPlayList(CPlayerConfig::GetInstance()->m_currentListName.toLocal8Bit().constData());
+        m_window->AddLocalPaths({good, bad}, false);
+        pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_LIST_LOOP);
+        m_notices.clear();
+        QSignalSpy handoffs(m_window, &MainWindow::onHandoffFile);
+        QCOMPARE(m_window->PlayRow(RowOf("loop-1s.mp4")), 0);
+        QCOMPARE(pc->PlayFaster(m_window->Panel(), 0, nullptr), 0);
+        // three passes over the list
+        QTRY_VERIFY_WITH_TIMEOUT(handoffs.count() >= 3, 30000);
+        QVERIFY(Settled());
+        QCOMPARE(NoticesNaming("loop-empty.mp4"), 1);
+        QVERIFY(Reason(RowOf("loop-empty.mp4")).contains("0 bytes"));
+        QCOMPARE(m_window->StopView(0), 0);
+        pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_SINGLE);
+    }
+
+    // A restored list marks at start the entry whose file is gone; an empty and a cut file are marked when met.
+    // Each marked row is told apart from a playable one at a glance: another colour, readable, and a mark.
+    void markedRowsStandOut()
+    {
+        const QString zero = m_dir.filePath("mark-zero.mp4");
+        const QString cut = m_dir.filePath("mark-cut.mp4");
+        const QString good = m_dir.filePath("mark-good.mp4");
+        const QString gone = m_dir.filePath("mark-gone.mp4");
+        QCOMPARE(TestClip::WriteUnplayable("empty", zero.toStdString()), 0);
+        QCOMPARE(TestClip::WriteUnplayable("cut", cut.toStdString()), 0);
+        TestClip clip;
+        QCOMPARE(clip.Write(good.toStdString()), 0);
+        QCOMPARE(clip.Write(gone.toStdString()), 0);
+        // the list as kept at the last exit, its last file deleted since
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        delete m_window;
+        m_window = nullptr;
+        CPlayControler::GetInstance()->ClearList(config->m_currentListName.toLocal8Bit().constData());
+        config->m_currentList.RemoveAll();
+        CLxFileDescList kept;
+        for (const QString& p : {zero, cut, good, gone})
+            QVERIFY(MainWindow::MakeLocalFileDesc(p, &kept));
+        QCOMPARE(config->m_currentList.AddFileDescList(&kept, nullptr), 0);
+        QVERIFY(QFile::remove(gone));
+        m_window = new MainWindow();
+        QCOMPARE(List()->count(), 4);
+        QTRY_VERIFY(Reason(3).contains("the file is gone"));
+        QVERIFY(Reason(0).isEmpty() && Reason(1).isEmpty() && Reason(2).isEmpty());
+        ApplyStagedListColors(List());
+        List()->resize(260, 4 * 70 + 10);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+        m_notices.clear();
+        QCOMPARE(m_window->PlayRow(0), 0);
+        QTRY_VERIFY(!Reason(0).isEmpty() && !Reason(1).isEmpty());
+        QVERIFY(Reason(1).contains("cut short"));
+        QVERIFY(Settled());
+        // both told in one notice
+        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(m_window->StopView(0), 0);
+        List()->clearSelection();
+        List()->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+
+        const QImage image = List()->viewport()->grab().toImage();
+        auto rowRect = [&](int row) { return List()->visualItemRect(List()->item(row)); };
+        const QRect goodRow = rowRect(2);
+        const QRgb background = image.pixel(goodRow.left() + 8, goodRow.top() + 2);
+        const QRgb playable = InkOf(image, goodRow, QRect(goodRow.left() + 20, goodRow.top() + 8, 180, 18));
+        for (int row : {0, 1, 3}) {
+            const QRect r = rowRect(row);
+            const QRgb ink = InkOf(image, r, QRect(r.left() + 36, r.top() + 8, 170, 18));
+            const QString colours = QStringLiteral("row %1: %2 against playable %3 on %4")
+                                        .arg(row)
+                                        .arg(QColor(ink).name(), QColor(playable).name(), QColor(background).name());
+            QVERIFY2(ContrastRatio(ink, background) >= 4.5, qPrintable(colours));
+            QVERIFY2(ContrastRatio(ink, playable) >= 1.8, qPrintable(colours));
+            // and a mark before the name
+            QVERIFY2(PixelsNear(image, QRect(r.left() + 18, r.top() + 8, 16, 16), QColor(ink)) > 20,
+                     qPrintable(colours));
+            QVERIFY(List()->item(row)->toolTip().contains(Reason(row)));
+        }
+        QCOMPARE(PixelsNear(image, QRect(goodRow.left() + 18, goodRow.top() + 8, 16, 16),
+                            QColor(List()->GetDelegate()->FailedColor())),
+                 0);
     }
 };
 

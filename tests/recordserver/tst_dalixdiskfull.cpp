@@ -1,8 +1,10 @@
 // DalixServer recording onto a medium that holds far less than its index claims: a small tmpfs, mounted in a private
 // mount namespace of a child run of this test. The disk shows as stopped within seconds with a notice, recording
-// resumes by itself once room is freed, and index.bin lists every recording that plays, without a restart.
+// resumes by itself once room is freed, and index.bin lists every recording that plays, without a restart. The
+// notices close by themselves; the window keeps a line of each, with its time, until it is read.
 
 #include "BraskCellText.h"
+#include "ConsoleNotices.h"
 #include "DalixRecordServer.h"
 #include "DalixTestFolder.h"
 #include "LxFS.h"
@@ -11,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QTableView>
 
@@ -63,11 +66,28 @@ class TestDalixDiskFull : public QObject
         return model->rowCount() == 1 ? model->index(0, 3).data().toUInt() : 0;
     }
 
-    static bool Notified(int type, const QString& text)
+    static bool Notified(int type, const QString& text) { return NoticeTime(type, text).isValid(); }
+
+    // When the last notice of a type and text was told; invalid when none was.
+    static QDateTime NoticeTime(int type, const QString& text)
     {
+        QDateTime when;
         for (const auto& notice : INFRA::NotifierManager::instance()->History())
             if (notice.type == type && notice.text == text)
+                when = notice.time;
+        return when;
+    }
+
+    // The window's lasting line of a notice: its text after the time it was told (taken just after the notice's
+    // own, so not before that second, and not after now).
+    static bool ShowsLine(const ConsoleNotices* notices, const QString& text, const QDateTime& told)
+    {
+        const QDateTime toldSecond = told.addMSecs(-told.time().msec());
+        for (const QString& line : notices->Lines()) {
+            const QDateTime at = QDateTime::fromString(line.left(19), ConsoleNotices::kTimeFormat);
+            if (line.endsWith(text) && at.isValid() && at >= toldSecond && at <= QDateTime::currentDateTime())
                 return true;
+        }
         return false;
     }
 
@@ -139,6 +159,8 @@ private slots:
         filler.close();
 
         INFRA::NotifierManager::instance()->ClearHistory();
+        // The notices close long before the operator comes back.
+        INFRA::NotifierManager::instance()->SetDisplayTime(300);
         QElapsedTimer clock;
         clock.start();
         auto window = std::make_unique<DalixRecordServer>();
@@ -160,6 +182,15 @@ private slots:
         const QString error =
             QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x87)));
         QVERIFY(Notified(INFRA::NotifierManager::Failure, full) || Notified(INFRA::NotifierManager::Failure, error));
+        const QString told = Notified(INFRA::NotifierManager::Failure, full) ? full : error;
+        const QDateTime stoppedAt = NoticeTime(INFRA::NotifierManager::Failure, told);
+
+        // Past the notice's own close time the window still tells that recording stopped, and when.
+        auto* notices = window->findChild<ConsoleNotices*>("m_notices");
+        QVERIFY(notices);
+        QTRY_VERIFY(INFRA::NotifierManager::instance()->VisibleNotices().isEmpty());
+        QVERIFY(notices->isVisible());
+        QVERIFY2(ShowsLine(notices, told, stoppedAt), qPrintable(notices->Lines().join('\n')));
 
         // A few more failed tries while full, then room again.
         QTest::qWait(2000);
@@ -170,7 +201,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!BraskCellText::IsStopped(ShownState(table)), 30000);
         qInfo("disk shown as %s %lld ms after room was freed",
               qPrintable(QObject::tr(BraskCellText::DiskStateKey(ShownState(table)))), clock.elapsed());
-        QTRY_VERIFY(Notified(INFRA::NotifierManager::Success, QObject::tr("K3754_DiskResumed").arg(name)));
+        const QString resumed = QObject::tr("K3754_DiskResumed").arg(name);
+        QTRY_VERIFY(Notified(INFRA::NotifierManager::Success, resumed));
+        // Both stay, oldest first, until read; marking them read clears the window's line.
+        QTRY_VERIFY(INFRA::NotifierManager::instance()->VisibleNotices().isEmpty());
+        QVERIFY(ShowsLine(notices, told, stoppedAt));
+        QVERIFY(ShowsLine(notices, resumed, NoticeTime(INFRA::NotifierManager::Success, resumed)));
+        QVERIFY(notices->Lines().first().endsWith(told));
+        for (int left = notices->Lines().size(); left > 0; --left) {
+            QPushButton* read = nullptr;
+            for (QPushButton* button : notices->findChildren<QPushButton*>("ConsoleNoticeRead"))
+                if (button->isVisible())
+                    read = button;
+            QVERIFY(read);
+            QTest::mouseClick(read, Qt::LeftButton);
+        }
+        QVERIFY(notices->Lines().isEmpty());
+        QVERIFY(!notices->isVisible());
 
         // Every stream records again, and what was finished while full is in index.bin: no restart needed.
         auto streamsRecording = [&] {

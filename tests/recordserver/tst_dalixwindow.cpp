@@ -4,6 +4,7 @@
 #include "DalixTestFolder.h"
 #include "LxCPlayer.h"
 #include "PageRecordServerDiskStatus.h"
+#include "TextFits.h"
 
 #include "LxFS.h"
 #include "NeltaCore.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -202,7 +204,8 @@ private slots:
 
     void searchOutsideTheRecordingsEmptiesTheTable()
     {
-        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 0);
+        // the sub-stream: an earlier case takes the main stream's block away
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);
         QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
         Search(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QDateTime(QDate(2001, 1, 2), QTime(0, 0)), "", 0);
         QCOMPARE(Table("m_table_record_files")->model()->rowCount(), 0);
@@ -380,6 +383,25 @@ private slots:
         QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
         QTRY_VERIFY(!calendar->isVisible());
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+    }
+
+    void pagesFitTheirTexts_data() { AddConsoleLanguageRows(); }
+
+    // Every page in every language of the console: captions, buttons, column headers and the cells shown (such as
+    // a schedule recording's record type) are shown whole.
+    void pagesFitTheirTexts()
+    {
+        QFETCH(QString, language);
+        QComboBox* languages = Child<QComboBox>("CbLanguage");
+        QVERIFY(languages->findText(language) >= 0);
+        languages->setCurrentText(language);
+        QCoreApplication::processEvents();
+        // the sub-stream: an earlier case takes the main stream's block away
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);
+        QVERIFY(Table("m_table_record_files")->model()->rowCount() > 0);
+        const QStringList cut = CutOnPages(Child<QListWidget>("m_listWidget"), Child<QStackedWidget>("stackedWidget"));
+        languages->setCurrentText("English");
+        QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
     }
 };
 

@@ -22,6 +22,15 @@ constexpr uint32_t LXSTATE_PAUSED = 0x40; // paused
 constexpr uint32_t LXSTATE_ERROR = 0x80;  // the source failed (unreadable, deleted, refused)
 constexpr uint32_t LXSTATE_RETRY = 0x100; // a stream that dropped waits to be opened again
 
+// Why a file cannot play (CLxPlayFileEvent::cause), read from the file and from what FFmpeg answered.
+constexpr int LXFAIL_OTHER = 0;    // FFmpeg's reason is all there is
+constexpr int LXFAIL_GONE = 1;     // no such file
+constexpr int LXFAIL_DENIED = 2;   // the file cannot be read (permission)
+constexpr int LXFAIL_EMPTY = 3;    // 0 bytes
+constexpr int LXFAIL_CUT = 4;      // cut short or damaged: no index the demuxer can read
+constexpr int LXFAIL_NO_VIDEO = 5; // no video stream (sound only)
+constexpr int LXFAIL_FORMAT = 6;   // not a recording format the player reads
+
 // Download progress state bits.
 constexpr uint32_t LXDOWNLOAD_RUNNING = 0x01;
 constexpr uint32_t LXDOWNLOAD_FINISHED = 0x20;

@@ -181,11 +181,12 @@ PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
         e.fileIndex = index;
         obj->stream.Commit(handle, LXEVENT_FILE_CHANGED, &e, nullptr);
     };
-    ev.failed = [obj, handle](int index, const PlayItem& item, int error, const std::string& reason) {
+    ev.failed = [obj, handle](int index, const PlayItem& item, int error, int cause, const std::string& reason) {
         CLxPlayFileEvent e;
         e.fileDesc = static_cast<CLxFileDesc*>(item.tag.get());
         e.fileIndex = index;
         e.error = error;
+        e.cause = cause;
         e.reason = reason.c_str();
         obj->stream.Commit(handle, LXEVENT_FILE_FAILED, &e, nullptr);
     };
@@ -550,6 +551,7 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
         e.fileDesc = static_cast<CLxFileDesc*>(items[skip].tag.get());
         e.fileIndex = static_cast<int>(skip);
         e.error = r;
+        e.cause = probe->FailureCause();
         e.reason = probe->Failure().c_str();
         p->stream.Commit(player, LXEVENT_FILE_FAILED, &e, nullptr);
         probe.reset();

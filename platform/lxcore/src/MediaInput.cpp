@@ -1,5 +1,6 @@
 #include "MediaInput.h"
 
+#include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "SeekCatchUp.h"
 
@@ -59,36 +60,51 @@ int MediaInput::Interrupted(void* stop)
     return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
-std::string MediaInput::OpenFailure(const std::string& source, bool network, int code)
+void MediaInput::SetOpenFailure(const std::string& source, bool network, int code)
 {
     const int averror = LxMediaLastOpenError();
     std::string text = averror < 0 ? LxMediaErrorText(averror) : code == LXMEDIA_EDENIED ? "protocol not allowed" : "";
     if (text.empty())
         text = "error " + std::to_string(code);
-    // With our fixed options FFmpeg refuses a local file this way only for a format off the whitelist.
-    if (!network && averror == AVERROR(EINVAL))
+    m_cause = LXFAIL_OTHER;
+    if (!network) {
+        // FFmpeg's answer alone confuses an empty file with a damaged one: the file itself tells them apart.
+        QFileInfo info(QString::fromLocal8Bit(source.c_str()));
+        if (averror == AVERROR(ENOENT) || !info.exists())
+            m_cause = LXFAIL_GONE;
+        else if (averror == AVERROR(EACCES) || averror == AVERROR(EPERM) || !info.isReadable())
+            m_cause = LXFAIL_DENIED;
+        else if (info.isFile() && info.size() == 0)
+            m_cause = LXFAIL_EMPTY;
+        // With our fixed options FFmpeg refuses a local file this way only for a format off the whitelist.
+        else if (averror == AVERROR(EINVAL))
+            m_cause = LXFAIL_FORMAT;
+        else if (averror == AVERROR_INVALIDDATA || averror == AVERROR_EOF)
+            m_cause = LXFAIL_CUT;
+    }
+    if (m_cause == LXFAIL_FORMAT)
         text = "not a recording format the player reads (" + text + ")";
-    QFileInfo info(QString::fromLocal8Bit(source.c_str()));
-    // FFmpeg says the same of an empty file as of a damaged one; the operator is better served by the size.
-    if (!network && info.isFile() && info.size() == 0)
+    else if (m_cause == LXFAIL_EMPTY)
         text = "empty file (0 bytes): " + text;
-    return text;
+    m_failure = text;
 }
 
 int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
 {
     Close();
     m_failure.clear();
+    m_cause = LXFAIL_OTHER;
     const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
     int r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
     if (r != 0) {
-        m_failure = OpenFailure(source, network, r);
+        SetOpenFailure(source, network, r);
         return r;
     }
     SeekCatchUp::InputOpened();
     m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m_videoIndex < 0) {
         m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
+        m_cause = LXFAIL_NO_VIDEO;
         Close();
         return -6;
     }

@@ -39,6 +39,8 @@ public:
     bool IsOpen() const { return m_fmt != nullptr; }
     // Why the last Open failed, in FFmpeg's words where it gave any; empty after a good open.
     const std::string& Failure() const { return m_failure; }
+    // What kind of failure that was (LXFAIL_*), from the file's own state where FFmpeg's words are vague.
+    int FailureCause() const { return m_cause; }
 
     // Decodes until a frame is ready. The frame stays valid until the next call.
     Result Next();
@@ -68,7 +70,7 @@ public:
     int Height() const { return m_videoCtx ? m_videoCtx->height : 0; }
 
 private:
-    static std::string OpenFailure(const std::string& source, bool network, int code);
+    void SetOpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
 
     static int Interrupted(void* stop);
@@ -91,6 +93,7 @@ private:
     double m_frameRate = 0;
     const std::atomic<bool>* m_stop = nullptr;
     std::string m_failure;
+    int m_cause = 0;
 };
 
 } // namespace lxcore

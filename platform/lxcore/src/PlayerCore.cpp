@@ -3,6 +3,7 @@
 #include "AudioSink.h"
 #include "FrameRender.h"
 #include "LxCoreDefs.h"
+#include "LxToldFailures.h"
 #include "MediaInput.h"
 #include "NeltaDebug.h"
 #include "VideoSurface.h"
@@ -91,6 +92,8 @@ struct PlayerShared {
     // The first file as the caller's check opened it, taken over by the first open.
     std::unique_ptr<MediaInput> probed;
     std::string probedUri;
+    // Local items of this list that failed, told once each.
+    CLxToldFailures told;
     int current = -1;
     bool ended = false;
     bool error = false;
@@ -191,6 +194,14 @@ bool Worker::OpenItem(int index, bool announce)
         s.probed.reset();
     }
     const bool opened = probed != nullptr;
+    // One stat instead of an open: a file told as unplayable is passed over quietly until it changes.
+    LxFileStamp stamp;
+    if (!opened && !item.network) {
+        stamp = LxFileStamp::Of(item.source);
+        std::lock_guard<std::mutex> lk(s.m);
+        if (s.told.Known(item.uri, stamp))
+            return false;
+    }
     if (opened)
         m_in = std::move(probed);
     m_in->SetInterrupt(&m_tok->stop);
@@ -205,10 +216,17 @@ bool Worker::OpenItem(int index, bool announce)
                 ev.login(item.uri, r);
         });
     if (r != 0) {
-        NELTA_LOG(NELTA_DBG_WARNING, "cannot open item %d (%d)", index, r);
+        NELTA_LOG(NELTA_DBG_WARNING, "cannot open item %d (%d): %s", index, r, m_in->Failure().c_str());
+        if (item.network)
+            return false;
+        {
+            std::lock_guard<std::mutex> lk(s.m);
+            if (!s.told.Note(item.uri, stamp))
+                return false;
+        }
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
-            if (ev.failed && !item.network)
-                ev.failed(index, item, r, m_in->Failure());
+            if (ev.failed)
+                ev.failed(index, item, r, m_in->FailureCause(), m_in->Failure());
         });
         return false;
     }
@@ -617,6 +635,7 @@ void PlayerCore::SetItems(std::vector<PlayItem> items, std::unique_ptr<MediaInpu
     m_shared->probedUri = firstOpened && !items.empty() ? items.front().uri : std::string();
     m_shared->probed = std::move(firstOpened);
     m_shared->items = std::move(items);
+    m_shared->told.Clear();
     m_shared->current = -1;
 }
 

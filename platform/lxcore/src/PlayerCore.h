@@ -34,8 +34,9 @@ struct PlayerEvents {
     std::function<void(int index, const PlayItem& item)> fileStarted;
     std::function<void()> ended;
     std::function<void(const std::string& url, int error)> login;
-    // An item that cannot be opened, with the code and FFmpeg's reason; the list goes on with the next.
-    std::function<void(int index, const PlayItem& item, int error, const std::string& reason)> failed;
+    // An item that cannot be opened, with the code, the cause (LXFAIL_*) and FFmpeg's reason; the list goes on with
+    // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly.
+    std::function<void(int index, const PlayItem& item, int error, int cause, const std::string& reason)> failed;
 };
 
 struct PlayerCounters {

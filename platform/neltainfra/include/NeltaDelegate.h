@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ActionInfo.h"
+#include "LtrDataDelegate.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QStyledItemDelegate>
 
 #include <functional>
 #include <vector>
@@ -12,8 +12,9 @@
 class QAbstractItemView;
 class QTableView;
 
-// Paints a table's check column and action buttons and turns clicks on them into signals.
-class NeltaDelegate : public QStyledItemDelegate
+// Paints a table's check column and action buttons and turns clicks on them into signals; data cells keep their
+// reading order in a right-to-left table.
+class NeltaDelegate : public INFRA::LtrDataDelegate
 {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 #include "FileDialog.h"
 #include "FrameLessDialog.h"
 #include "FramelessForm.h"
+#include "LtrDataDelegate.h"
+#include "LtrRun.h"
 #include "MessageBox.h"
 #include "NeltaDataModel.h"
 #include "NeltaDelegate.h"

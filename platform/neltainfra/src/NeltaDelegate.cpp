@@ -52,7 +52,7 @@ QPixmap PictureFor(const ActionInfo& info, int state)
 
 } // namespace
 
-NeltaDelegate::NeltaDelegate(QAbstractItemView* view, QObject* parent) : QStyledItemDelegate(parent), m_view(view)
+NeltaDelegate::NeltaDelegate(QAbstractItemView* view, QObject* parent) : INFRA::LtrDataDelegate(parent), m_view(view)
 {
     // Lets the signals travel over queued connections and into signal spies.
     qRegisterMetaType<QAbstractItemView*>("QAbstractItemView*");

@@ -324,6 +324,38 @@
         <translation>无法播放 %1：%2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>文件已不存在（已移动或删除）</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>没有读取该文件的权限</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>文件为空（0 字节）</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>录像不完整或已损坏（没有索引）</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>文件中没有视频（仅有声音）</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>不是播放器可读的录像格式</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>路径太长，播放器无法使用</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>以下内容未添加：</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>不是播放器可播放的视频录像（.mp4、.avi、.orv）</translation>
     </message>

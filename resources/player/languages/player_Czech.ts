@@ -324,6 +324,38 @@
         <translation>Nelze přehrát %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>soubor již neexistuje (přesunut nebo smazán)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>chybí oprávnění ke čtení souboru</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>soubor je prázdný (0 bajtů)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>záznam je zkrácený nebo poškozený (chybí index)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>soubor neobsahuje video (pouze zvuk)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>není to formát záznamu, který přehrávač čte</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>cesta je pro přehrávač příliš dlouhá</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Nepřidáno:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>není videozáznam, který přehrávač přehraje (.mp4, .avi, .orv)</translation>
     </message>

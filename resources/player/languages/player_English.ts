@@ -140,6 +140,38 @@
         <translation>Cannot play %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>the file is gone (moved or deleted)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>no permission to read the file</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>the file is empty (0 bytes)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>the recording is cut short or damaged (no index)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>no video in the file (sound only)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>not a recording format the player reads</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>the path is too long for the player</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>These were not added:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>not a video recording the player plays (.mp4, .avi, .orv)</translation>
     </message>

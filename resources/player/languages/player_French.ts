@@ -324,6 +324,38 @@
         <translation>Lecture impossible de %1 : %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>le fichier n’existe plus (déplacé ou supprimé)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>pas le droit de lire le fichier</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>le fichier est vide (0 octet)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>l’enregistrement est tronqué ou endommagé (pas d’index)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>aucune vidéo dans le fichier (son seul)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>pas un format d’enregistrement que le lecteur lit</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>le chemin est trop long pour le lecteur</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Non ajoutés :</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>pas un enregistrement vidéo lisible par le lecteur (.mp4, .avi, .orv)</translation>
     </message>

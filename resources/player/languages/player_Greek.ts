@@ -324,6 +324,38 @@
         <translation>Δεν είναι δυνατή η αναπαραγωγή του %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>το αρχείο δεν υπάρχει πια (μετακινήθηκε ή διαγράφηκε)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>δεν υπάρχει άδεια ανάγνωσης του αρχείου</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>το αρχείο είναι κενό (0 byte)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>η εγγραφή είναι κομμένη ή κατεστραμμένη (χωρίς ευρετήριο)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>δεν υπάρχει βίντεο στο αρχείο (μόνο ήχος)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>δεν είναι μορφή εγγραφής που διαβάζει η εφαρμογή</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>η διαδρομή είναι πολύ μεγάλη για την εφαρμογή</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Δεν προστέθηκαν:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>δεν είναι εγγραφή βίντεο που αναπαράγει το πρόγραμμα (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>לא ניתן להפעיל את %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>הקובץ כבר לא קיים (הועבר או נמחק)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>אין הרשאה לקרוא את הקובץ</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>הקובץ ריק (0 בתים)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>ההקלטה קטועה או פגומה (אין אינדקס)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>אין וידאו בקובץ (צליל בלבד)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>זו אינה תבנית הקלטה שהנגן קורא</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>הנתיב ארוך מדי עבור הנגן</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>אלה לא נוספו:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>אינו הקלטת וידאו שהנגן מפעיל (‎.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>Impossibile riprodurre %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>il file non c’è più (spostato o eliminato)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>nessun permesso di leggere il file</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>il file è vuoto (0 byte)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>la registrazione è troncata o danneggiata (manca l’indice)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>nessun video nel file (solo audio)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>non è un formato di registrazione che il lettore legge</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>il percorso è troppo lungo per il lettore</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Non aggiunti:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>non è una registrazione video che il lettore riproduce (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>پخش %1 ممکن نیست: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>فایل دیگر وجود ندارد (جابه‌جا یا حذف شده)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>اجازهٔ خواندن فایل وجود ندارد</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>فایل خالی است (0 بایت)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>ضبط ناقص یا خراب است (بدون فهرست)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>فایل ویدیو ندارد (فقط صدا)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>قالب ضبطی نیست که پخش‌کننده بخواند</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>مسیر برای پخش‌کننده بیش از حد طولانی است</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>این‌ها افزوده نشدند:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>ضبط ویدیویی نیست که پخش‌کننده پخش کند (‎.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>Nie można odtworzyć %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>plik już nie istnieje (przeniesiony lub usunięty)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>brak uprawnień do odczytu pliku</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>plik jest pusty (0 bajtów)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>nagranie jest ucięte lub uszkodzone (brak indeksu)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>w pliku nie ma obrazu (tylko dźwięk)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>to nie jest format nagrania, który odtwarzacz czyta</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>ścieżka jest za długa dla odtwarzacza</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Nie dodano:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>to nie jest nagranie wideo, które odtwarzacz odtwarza (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>Não é possível reproduzir %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>o ficheiro já não existe (movido ou apagado)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>sem permissão para ler o ficheiro</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>o ficheiro está vazio (0 bytes)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>a gravação está cortada ou danificada (sem índice)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>o ficheiro não tem vídeo (só som)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>não é um formato de gravação que o leitor lê</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>o caminho é demasiado longo para o leitor</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Não adicionados:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>não é uma gravação de vídeo que o leitor reproduza (.mp4, .avi, .orv)</translation>
     </message>

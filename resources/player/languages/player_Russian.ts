@@ -324,6 +324,38 @@
         <translation>Не удаётся воспроизвести %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>файла больше нет (перемещён или удалён)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>нет прав на чтение файла</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>файл пуст (0 байт)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>запись обрезана или повреждена (нет индекса)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>в файле нет видео (только звук)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>это не формат записи, который читает проигрыватель</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>путь слишком длинный для проигрывателя</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Не добавлены:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>это не видеозапись, которую воспроизводит проигрыватель (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>No se puede reproducir %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>el archivo ya no existe (movido o eliminado)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>sin permiso para leer el archivo</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>el archivo está vacío (0 bytes)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>la grabación está cortada o dañada (sin índice)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>el archivo no tiene vídeo (solo sonido)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>no es un formato de grabación que el reproductor lea</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>la ruta es demasiado larga para el reproductor</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>No se añadieron:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>no es una grabación de vídeo que el reproductor reproduzca (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>ไม่สามารถเล่น %1: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>ไม่มีไฟล์นี้แล้ว (ถูกย้ายหรือลบ)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>ไม่มีสิทธิ์อ่านไฟล์</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>ไฟล์ว่างเปล่า (0 ไบต์)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>การบันทึกถูกตัดหรือเสียหาย (ไม่มีดัชนี)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>ไม่มีวิดีโอในไฟล์ (มีแต่เสียง)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>ไม่ใช่รูปแบบการบันทึกที่โปรแกรมเล่นอ่านได้</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>เส้นทางยาวเกินไปสำหรับโปรแกรมเล่น</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>รายการเหล่านี้ไม่ได้เพิ่ม:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>ไม่ใช่การบันทึกวิดีโอที่เครื่องเล่นเล่นได้ (.mp4, .avi, .orv)</translation>
     </message>

@@ -324,6 +324,38 @@
         <translation>%1 oynatılamıyor: %2</translation>
     </message>
     <message>
+        <source>reason_file_gone</source>
+        <translation>dosya artık yok (taşındı veya silindi)</translation>
+    </message>
+    <message>
+        <source>reason_denied</source>
+        <translation>dosyayı okuma izni yok</translation>
+    </message>
+    <message>
+        <source>reason_empty</source>
+        <translation>dosya boş (0 bayt)</translation>
+    </message>
+    <message>
+        <source>reason_cut_short</source>
+        <translation>kayıt yarıda kesilmiş veya bozuk (dizin yok)</translation>
+    </message>
+    <message>
+        <source>reason_no_video</source>
+        <translation>dosyada video yok (yalnızca ses)</translation>
+    </message>
+    <message>
+        <source>reason_not_recording</source>
+        <translation>oynatıcının okuduğu bir kayıt biçimi değil</translation>
+    </message>
+    <message>
+        <source>reason_path_too_long</source>
+        <translation>yol oynatıcı için çok uzun</translation>
+    </message>
+    <message>
+        <source>files_refused</source>
+        <translation>Bunlar eklenmedi:</translation>
+    </message>
+    <message>
         <source>not_a_recording</source>
         <translation>oynatıcının oynattığı bir video kaydı değil (.mp4, .avi, .orv)</translation>
     </message>

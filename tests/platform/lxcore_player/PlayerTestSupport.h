@@ -30,6 +30,7 @@ public:
         if (code == 2120 && param1) {
             auto* e = static_cast<CLxPlayFileEvent*>(param1);
             m_failures.push_back({e->fileDesc ? e->fileDesc->GetURI() : "", e->reason ? e->reason : ""});
+            m_causes.push_back(e->cause);
         }
         if (code == 4101 && param1) {
             auto* login = static_cast<CLxStreamLogin*>(param1);
@@ -80,6 +81,12 @@ public:
         std::lock_guard<std::mutex> lk(m_lock);
         return m_failures;
     }
+    // The cause (LXFAIL_*) of each failure, in the same order.
+    std::vector<int> Causes() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_causes;
+    }
     std::vector<void*> Senders() const
     {
         std::lock_guard<std::mutex> lk(m_lock);
@@ -96,6 +103,7 @@ private:
     std::vector<int> m_logins;
     std::vector<std::string> m_loginUrls;
     std::vector<std::pair<std::string, std::string>> m_failures;
+    std::vector<int> m_causes;
 };
 
 inline std::string LocalRecordingUri(const QString& path, const char* format)

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class LxPlayerTest : public QObject
 {
@@ -40,6 +41,8 @@ private slots:
     void skipsAFileDeletedWhilePlaying();
     void tellsWhyAFileCannotPlay_data();
     void tellsWhyAFileCannotPlay();
+    void toldOncePerList_data();
+    void toldOncePerList();
     void takesSnapshots_data();
     void takesSnapshots();
     void refusesBadSources_data();
@@ -384,33 +387,44 @@ void LxPlayerTest::tellsWhyAFileCannotPlay_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("cause");
     // first: the list must start at the next file; second: the file is met while the list plays
     for (int position : {0, 1}) {
         const QByteArray at = position ? " met while playing" : " first in the list";
         QTest::newRow("missing" + at) << "missing"
-                                      << "gone.mp4" << position << "No such file or directory";
+                                      << "gone.mp4" << position << "No such file or directory" << LXFAIL_GONE;
+        QTest::newRow("unreadable" + at) << "denied"
+                                         << "locked.mp4" << position << "Permission denied" << LXFAIL_DENIED;
         QTest::newRow("zero bytes" + at) << "empty"
-                                         << "empty.mp4" << position << "empty file (0 bytes)";
+                                         << "empty.mp4" << position << "empty file (0 bytes)" << LXFAIL_EMPTY;
         QTest::newRow("cut, index at the end" + at) << "cut"
-                                                    << "cut.mp4" << position << "Invalid data";
+                                                    << "cut.mp4" << position << "Invalid data" << LXFAIL_CUT;
         QTest::newRow("sound only" + at) << "audio"
-                                         << "sound.m4a" << position << "no video stream";
+                                         << "sound.m4a" << position << "no video stream" << LXFAIL_NO_VIDEO;
         QTest::newRow("random bytes" + at) << "noise"
-                                           << "noise.avi" << position << "not a recording format";
+                                           << "noise.avi" << position << "not a recording format" << LXFAIL_FORMAT;
     }
 }
 
-// A file that cannot play is told with FFmpeg's reason and skipped, wherever it stands in the list.
+// A file that cannot play is told with FFmpeg's reason and its cause, and skipped, wherever it stands in the list.
 void LxPlayerTest::tellsWhyAFileCannotPlay()
 {
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(int, position);
     QFETCH(QString, reason);
+    QFETCH(int, cause);
     const QString bad = m_dir.filePath(name);
     QFile::remove(bad);
-    if (kind != "missing")
+    if (kind == "denied") {
+        if (geteuid() == 0)
+            QSKIP("the superuser reads every file");
+        TestClip clip;
+        QCOMPARE(clip.Write(bad.toStdString()), 0);
+        QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+    } else if (kind != "missing") {
         QCOMPARE(TestClip::WriteUnplayable(kind.toStdString(), bad.toStdString()), 0);
+    }
     if (kind == "cut") {
         QFile cut(bad);
         QVERIFY(cut.open(QIODevice::ReadOnly));
@@ -436,6 +450,58 @@ void LxPlayerTest::tellsWhyAFileCannotPlay()
     QCOMPARE(int(failures.size()), 1);
     QCOMPARE(failures.front().first, badUri);
     QVERIFY2(QString::fromStdString(failures.front().second).contains(reason), failures.front().second.c_str());
+    QCOMPARE(m_events->Causes().front(), cause);
+}
+
+void LxPlayerTest::toldOncePerList_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<int>("told");
+    QTest::newRow("unchanged") << "nothing" << 1;
+    QTest::newRow("file rewritten") << "rewrite" << 2;
+    QTest::newRow("list opened again") << "reopen" << 2;
+}
+
+// A looping list reports a file that cannot play once; later passes skip it quietly until the file changes or
+// the list is opened again.
+void LxPlayerTest::toldOncePerList()
+{
+    QFETCH(QString, between);
+    QFETCH(int, told);
+    const QString bad = m_dir.filePath("loop-bad.mp4");
+    QFile::remove(bad);
+    QCOMPARE(TestClip::WriteUnplayable("empty", bad.toStdString()), 0);
+    const QString clip = m_dir.filePath("loop-1s.mp4");
+    QFile::remove(clip);
+    TestClip one;
+    one.seconds = 1;
+    QCOMPARE(one.Write(clip.toStdString()), 0);
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task), 0);
+    m_player = player;
+    LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
+    const std::string clipUri = LocalRecordingUri(clip, "mp4");
+    auto open = [&] {
+        CLxFileDescList files;
+        files.Add(new CLxFileDesc(clipUri.c_str()));
+        files.Add(new CLxFileDesc(LocalRecordingUri(bad, "mp4").c_str()));
+        return LxPlayerOpenFile(player, &files) == 0 && LxPlayerSetFilePlayMode(player, LXPLAYMODE_LIST_LOOP) == 0 &&
+               LxPlayerStart(player) == 0;
+    };
+    QVERIFY(open());
+    QCOMPARE(LxPlayerTaskSetSpeed(m_task, 16), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_events->Failures().size()), 1, 15000);
+    if (between == "rewrite") {
+        QVERIFY(QFile::remove(bad));
+        QCOMPARE(TestClip::WriteUnplayable("noise", bad.toStdString()), 0);
+    } else if (between == "reopen") {
+        QVERIFY(open());
+    }
+    // three more passes over the list
+    const int started = m_events->Count(LXEVENT_FILE_CHANGED);
+    QTRY_VERIFY_WITH_TIMEOUT(m_events->Count(LXEVENT_FILE_CHANGED) >= started + 3, 30000);
+    QCOMPARE(int(m_events->Failures().size()), told);
+    QCOMPARE(m_events->Count(LXEVENT_PLAY_END), 0);
 }
 
 void LxPlayerTest::takesSnapshots_data()

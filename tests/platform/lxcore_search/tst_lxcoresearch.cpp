@@ -14,7 +14,7 @@ namespace
 constexpr int kRecords = 600;
 constexpr int64_t kStart = 1780000000000;
 
-// An index of many records; searching needs no recording behind them.
+// An index of many records, each with a file behind it: the engine forgets a record whose file is gone.
 void WriteIndex(const QString& root, const char* name, uint8_t idByte)
 {
     QDir().mkpath(root);
@@ -38,6 +38,10 @@ void WriteIndex(const QString& root, const char* name, uint8_t idByte)
         r.size = 1000;
         r.cuid = "CAM-" + std::to_string(i % 4);
         r.fileName = std::to_string(i + 1) + ".orv";
+        const QString path = QString::fromStdString(LxFSRecordPath(root.toStdString(), r));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
         idx.records.push_back(r);
     }
     idx.nextSerial = kRecords + 1;

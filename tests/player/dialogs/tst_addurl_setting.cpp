@@ -211,7 +211,9 @@ private slots:
         config->m_exitKeepPlaylistFiles = 1;
         Setting dialog;
         QVERIFY(dialog.findChild<QRadioButton*>("radioButtonNerverStick")->isChecked());
-        QCOMPARE(dialog.findChild<QComboBox*>("comboBoxFormatSnap")->currentText(), QString("JEPG"));
+        // stored code 3 reads as the format's own name
+        QCOMPARE(dialog.findChild<QComboBox*>("comboBoxFormatSnap")->currentText(), QString("JPEG"));
+        QCOMPARE(dialog.findChild<QComboBox*>("comboBoxFormatSnap")->currentData().toInt(), 3);
         QCOMPARE(dialog.findChild<QComboBox*>("comboBoxFormatCut")->currentText(), QString("ORV"));
         QVERIFY(dialog.findChild<QCheckBox*>("checkBoxSavePlayList")->isChecked());
         QVERIFY(dialog.findChild<QWidget*>("widgetBackup")->isHidden());

@@ -1,5 +1,8 @@
 #include "About.h"
+#include "AddDiskFile.h"
 #include "AddUrl.h"
+#include "BackupManager.h"
+#include "CLxTime.h"
 #include "CutTip.h"
 #include "DialogTip.h"
 #include "FileInfo.h"
@@ -9,6 +12,8 @@
 #include "Setting.h"
 
 #include "ContrastRatio.h"
+#include "LtrRunOrder.h"
+#include "TextFits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 
@@ -63,24 +70,6 @@ QRect TextArea(QWidget* w)
                                             &option, button);
     }
     return QRect(w->mapTo(w->window(), r.topLeft()), r.size()).intersected(w->window()->rect());
-}
-
-// A text shown whole, or shortened with the whole text as its tool tip.
-bool Fits(QWidget* w, QString* text)
-{
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        *text = label->text();
-        if (label->wordWrap())
-            return label->height() >= label->heightForWidth(label->width());
-        if (!label->toolTip().isEmpty() && label->toolTip() != label->text())
-            return true;
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        *text = button->text();
-    } else {
-        return true;
-    }
-    return text->isEmpty() ||
-           (w->sizeHint().width() <= w->width() && w->fontMetrics().tightBoundingRect(*text).height() <= w->height());
 }
 
 } // namespace
@@ -203,6 +192,21 @@ private slots:
             About dialog;
             CheckShown(&dialog, language, &cut);
         }
+        {
+            AddDiskFile dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            BackupManager dialog;
+            CheckShown(&dialog, language, &cut);
+        }
+        {
+            DialogTip dialog(QCoreApplication::translate("MainWindow", "tip"),
+                             QStringLiteral("/srv/clips/camera 12 entrance_20261215100000.avi"), nullptr, 0, 1);
+            dialog.SetPaths(QStringLiteral("/srv/clips/camera 12 entrance_20261215100000.avi"),
+                            QStringLiteral("/srv/clips"));
+            CheckShown(&dialog, language, &cut);
+        }
         QVERIFY2(cut.isEmpty(), qPrintable("cut texts:\n" + cut.join('\n')));
     }
 
@@ -237,6 +241,77 @@ private slots:
             const double contrast = TextContrast(image, TextArea(w));
             QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(name).arg(contrast)));
         }
+    }
+
+    void dataRunsReadInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Hebrew") << "Hebrew";
+        QTest::newRow("Persian") << "Persian";
+    }
+
+    // Right to left, the data a dialog shows (times, sizes with their unit, names, paths) and the tool tips of its
+    // paths read as they are written: the paragraph's direction reorders none of them.
+    void dataRunsReadInOrder()
+    {
+        QFETCH(QString, language);
+        Install(language);
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QStringList broken;
+        auto check = [&](QWidget* dialog, const char* name) {
+            auto* label = dialog->findChild<QLabel*>(name);
+            QVERIFY2(label, name);
+            const QString run = WithoutIsolates(label->text());
+            if (!RunInReadingOrder(label->text(), run, label->font(), label->layoutDirection()))
+                broken << QStringLiteral("%1.%2 \"%3\"").arg(dialog->objectName(), name, run);
+            const QString tip = WithoutIsolates(label->toolTip());
+            if (!tip.isEmpty() && !RunInReadingOrder(label->toolTip(), tip, QToolTip::font(), Qt::RightToLeft))
+                broken << QStringLiteral("%1.%2 tool tip \"%3\"").arg(dialog->objectName(), name, tip);
+        };
+        {
+            FileInfo dialog;
+            FileInfoParam info;
+            info.name = QStringLiteral("-camera 12 entrance.mp4");
+            info.filePath = QStringLiteral("/srv/rec/camera 12 entrance.mp4");
+            info.start = CLxTime(2026, 12, 14, 9, 0, 0);
+            info.end = CLxTime(2026, 12, 14, 9, 0, 6);
+            info.width = 1920;
+            info.height = 1080;
+            info.length = 91069440;
+            dialog.SetFileInfo(info);
+            dialog.show();
+            for (const char* name :
+                 {"labelFileName", "labelFilePathInfo", "labelFileTime", "labelFileLength", "labelResolutionInfo"})
+                check(&dialog, name);
+        }
+        {
+            CutTip dialog;
+            CutParam param;
+            param.timeText = QStringLiteral("2026/12/15 10:00:00_11:00:00");
+            param.filePath = QStringLiteral("/srv/rec/camera 12.orv");
+            param.savingFolder = QStringLiteral("/srv/my clips");
+            dialog.SetCutParam(param);
+            dialog.show();
+            for (const char* name : {"labelFileTimeInfo", "labelFilePathInfo", "labelPathInfo"})
+                check(&dialog, name);
+        }
+        {
+            LocateByAccurateTime dialog;
+            const QDateTime start(QDate(2026, 12, 15), QTime(8, 0, 0));
+            dialog.SetTimeRange(start, start, start.addSecs(3600));
+            dialog.show();
+            for (const char* name : {"labelS", "labelE"})
+                check(&dialog, name);
+        }
+        {
+            LocateByTimeStamp dialog;
+            dialog.SetMaxSeconds(86399);
+            dialog.show();
+            auto* unit = dialog.findChild<QLabel*>("labelUnit");
+            if (!RunInReadingOrder(unit->text(), "0 ~ 86399 s", unit->font(), unit->layoutDirection()))
+                broken << "LocateByTimeStamp.labelUnit";
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable("reordered:\n" + broken.join('\n')));
     }
 
     void rightToLeft_data()

@@ -39,6 +39,8 @@ INFRA::TableHeaderView* SetUpHeader(QTableView* view, const QSet<int>& unsortabl
 // No vertical header, no grid, sorting, one row selected at a time, no editing.
 void SetUpView(QTableView* view);
 // Delegate and model on the view, alternating rows, column widths; column 0 (the check box) keeps its width.
+// The given widths are where the columns start: each grows to its header text and to the cells shown, within half
+// the screen, whenever rows come or the header texts change.
 void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemModel* model,
              std::initializer_list<std::pair<int, int>> widths);
 

@@ -1,5 +1,7 @@
 #include "BraskPainter.h"
 
+#include "LtrRun.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -49,7 +51,7 @@ void PaintLabel(QPainter* painter, const QStyleOptionViewItem& option, const QSt
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Text, Qt::white);
     QApplication::style()->drawItemText(painter, option.rect, int(option.displayAlignment | Qt::AlignCenter), palette,
-                                        true, text, QPalette::Text);
+                                        true, INFRA::LtrData(text, option.direction), QPalette::Text);
 }
 
 void PaintSpaceUsed(QPainter* painter, const QRect& bar, qlonglong used, qlonglong total)

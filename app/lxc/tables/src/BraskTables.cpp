@@ -8,6 +8,7 @@
 #include "BraskDiskStatusDelegate.h"
 #include "BraskDiskStatusModel.h"
 #include "BraskStreamModel.h"
+#include "ColumnFit.h"
 #include "INeltaList.h"
 #include "INeltaText.h"
 #include "LxSRecord.h"
@@ -67,6 +68,8 @@ void Install(QTableView* view, QAbstractItemDelegate* delegate, QAbstractItemMod
     for (const auto& width : widths)
         view->setColumnWidth(width.first, width.second);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    // New rows and header texts (another language) may need more room than the designed widths.
+    INFRA::KeepColumnsFitted(view);
 }
 
 void SetUpDiskTable(QTableView* view, QObject* owner, INFRA::TableHeaderView*& header, BraskDiskModel*& model,

@@ -24,11 +24,14 @@ private slots:
     void elidesLongNames();
     void writesTheTimeLine_data();
     void writesTheTimeLine();
+    void fitsTheTimeLine_data();
+    void fitsTheTimeLine();
     void drawsCardsOfFixedSize();
     void flaggedTextUsesItsColour_data();
     void flaggedTextUsesItsColour();
     void deleteButtonEmitsOnLeftRelease_data();
     void deleteButtonEmitsOnLeftRelease();
+    void deleteButtonIsMirroredRightToLeft();
 
 private:
     // How many pixels of the item's name line have this colour.
@@ -67,7 +70,9 @@ void TestPlayListWidget::addsItemsWithTheirRoles()
     QCOMPARE(m_list->GetItemId(0), 0x1122334455667788ull);
     QCOMPARE(m_list->GetItemName(0), QString("front door"));
     QListWidgetItem* item = m_list->item(0);
-    QCOMPARE(item->toolTip(), QString("front door"));
+    // the tool tip holds the whole time range the card may shorten, as a left-to-right run
+    QCOMPARE(item->toolTip(), QString::fromUtf8("front door\n\u20662026/12/13 08:00:00_08:15:30\u2069"));
+    QCOMPARE(m_list->item(1)->toolTip(), QString("rtsp stream"));
     QCOMPARE(item->data(259).toDateTime(), start);
     QCOMPARE(item->data(260).toDateTime(), end);
     QCOMPARE(item->data(261).toULongLong(), 1536ull);
@@ -179,6 +184,28 @@ void TestPlayListWidget::writesTheTimeLine()
     QCOMPARE(LxPlayListItemDelegate::TimeText(start, end), text);
 }
 
+void TestPlayListWidget::fitsTheTimeLine_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    const QString whole = "2026/01/02 03:04:05_13:14:15";
+    const QFontMetrics metrics(QApplication::font());
+    QTest::newRow("room for all") << metrics.horizontalAdvance(whole) << whole;
+    QTest::newRow("no room for the year") << metrics.horizontalAdvance(whole) - 1 << "01/02 03:04:05_13:14:15";
+    QTest::newRow("no room for the date") << metrics.horizontalAdvance("01/02 03:04:05_13:14:15") - 1
+                                          << "03:04:05_13:14:15";
+}
+
+// A range too wide for the card drops its date rather than its end (the tool tip keeps it all).
+void TestPlayListWidget::fitsTheTimeLine()
+{
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    const QDateTime s(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const QDateTime e(QDate(2026, 1, 2), QTime(13, 14, 15));
+    QCOMPARE(LxPlayListItemDelegate::FittedTimeText(s, e, QFontMetrics(QApplication::font()), width), text);
+}
+
 void TestPlayListWidget::drawsCardsOfFixedSize()
 {
     m_list->AddPlayItem(1, "a", QDateTime(), QDateTime(), 0);
@@ -262,6 +289,20 @@ void TestPlayListWidget::deleteButtonEmitsOnLeftRelease()
     QCOMPARE(m_list->count(), 2);
     if (emitted)
         QCOMPARE(fromList.at(0).at(0).value<QModelIndex>().row(), 1);
+}
+
+// In a right-to-left layout the card is mirrored: its delete button sits at the left, where the mouse finds it.
+void TestPlayListWidget::deleteButtonIsMirroredRightToLeft()
+{
+    m_list->setLayoutDirection(Qt::RightToLeft);
+    m_list->AddPlayItem(1, "first", QDateTime(), QDateTime(), 0);
+    const QRect item = m_list->visualItemRect(m_list->item(0));
+    const QRect button = LxPlayListItemDelegate::DeleteButtonRect(item, Qt::RightToLeft);
+    QCOMPARE(button.right(), item.right() - 208);
+    QSignalSpy fromList(m_list, &PlayListWidget::deleteItem);
+    QTest::mousePress(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    QTest::mouseRelease(m_list->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    QCOMPARE(fromList.count(), 1);
 }
 
 QTEST_MAIN(TestPlayListWidget)

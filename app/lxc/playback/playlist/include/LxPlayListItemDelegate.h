@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QStyledItemDelegate>
 
 class QPushButton;
 
-// Draws a play-list item as a 240 by 70 card and runs its delete button.
+// Draws a play-list item as a 240 by 70 card and runs its delete button. A right-to-left layout mirrors the card;
+// the name, the time range and the size are drawn as isolated runs, so each reads in its own order.
 class LxPlayListItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -39,8 +41,22 @@ public:
     static QString ElidedName(const QString& name);
     // The time line: "yyyy/MM/dd hh:mm:ss_hh:mm:ss", only the end's "hh:mm:ss", or nothing.
     static QString TimeText(const QDateTime& start, const QDateTime& end);
-    // Where the delete button of an item with this rectangle is.
-    static QRect DeleteButtonRect(const QRect& itemRect);
+    // The time line as it fits in width: the whole line, else without the year, else without the date (the tool
+    // tip keeps the whole line); the end of the range is never cut.
+    static QString FittedTimeText(const QDateTime& start, const QDateTime& end, const QFontMetrics& metrics, int width);
+    // The three lines of an item as drawn (name, time range, size), each an isolated run: a name in its own
+    // first strong direction, the time range and the size left to right.
+    static QStringList DrawnLines(const QModelIndex& index, const QFontMetrics& metrics);
+    // Where the delete button of an item with this rectangle is; mirrored in a right-to-left layout.
+    static QRect DeleteButtonRect(const QRect& itemRect, Qt::LayoutDirection direction = Qt::LeftToRight);
+    // Where the text lines of an item are drawn, first line first.
+    static QRect LineRect(const QRect& itemRect, int line, Qt::LayoutDirection direction = Qt::LeftToRight);
+
+    // Text of an item that cannot play (it also carries a mark); the default reads on the list's dark background
+    // and stands apart from the playable rows' grey.
+    void SetFailedColor(const QColor& color) { m_failedTextColor = color; }
+    QColor FailedColor() const { return m_failedTextColor; }
+    static const QColor kDefaultFailedColor;
 
 signals:
     void deleteItem(QModelIndex index);
@@ -55,4 +71,5 @@ private:
     QColor m_flaggedTextColor;
     QColor m_barColor;
     QColor m_separatorColor;
+    QColor m_failedTextColor = kDefaultFailedColor;
 };

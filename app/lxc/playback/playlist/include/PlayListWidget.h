@@ -14,7 +14,7 @@ public:
     // Item data roles.
     enum Role {
         RoleId = Qt::UserRole + 1,         // quint64, the owner's identifier
-        RoleName = Qt::UserRole + 2,       // QString, also the tooltip
+        RoleName = Qt::UserRole + 2,       // QString, also the tooltip (with the time range and the reason)
         RoleStart = Qt::UserRole + 3,      // QDateTime, may be null
         RoleEnd = Qt::UserRole + 4,        // QDateTime, may be null
         RoleSize = Qt::UserRole + 5,       // quint64 bytes, 0 for a stream
@@ -31,7 +31,8 @@ public:
     QString GetItemName(int row) const;
     quint64 GetItemFlags(QListWidgetItem* item) const;
     void SetItemFlag(int row, unsigned bit, bool on);
-    // Greys the item out with the reason in its tool tip; an empty reason makes it playable again.
+    // Marks the item as one that cannot play, with the reason in its tool tip; an empty reason makes it playable
+    // again.
     void SetItemUnplayable(int row, const QString& reason);
     // Normal text, selected text, text under the mouse, text of a flagged item, selection bar, separator.
     void SetColors(const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4, const QColor& c5,

@@ -28,6 +28,21 @@ constexpr int kButtonSize = 20;
 // Names longer than the text block holds at 5 pixels a character are cut.
 constexpr int kNameMaxChars = kTextWidth / 5;
 constexpr int kNameKeptChars = 28;
+// The mark of an item that cannot play, before its name.
+constexpr int kMarkSize = 12;
+constexpr int kMarkSpace = 16;
+// The time line ends before the delete button the card shows under the mouse.
+constexpr int kTimeWidth = kButtonLeft - kTextLeft - 2;
+
+// Unicode isolates: a run inside keeps its own order whatever the paragraph's direction.
+const QChar kLeftToRightIsolate(0x2066);
+const QChar kFirstStrongIsolate(0x2068);
+const QChar kPopIsolate(0x2069);
+
+QString Isolated(QChar opening, const QString& text)
+{
+    return text.isEmpty() ? text : opening + text + kPopIsolate;
+}
 
 const char* const kDeleteButtonStyle =
     "QPushButton {border: none; background-color: transparent; "
@@ -36,6 +51,8 @@ const char* const kDeleteButtonStyle =
     "QPushButton:pressed {border-image:url(data/skin/picture/delete.png) 0 0 0 40;}";
 
 } // namespace
+
+const QColor LxPlayListItemDelegate::kDefaultFailedColor(240, 96, 90);
 
 LxPlayListItemDelegate::LxPlayListItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_deleteButton(new QPushButton)
@@ -64,9 +81,18 @@ void LxPlayListItemDelegate::SetColors(const QColor& c1, const QColor& c2, const
     m_separatorColor = c6;
 }
 
-QRect LxPlayListItemDelegate::DeleteButtonRect(const QRect& itemRect)
+QRect LxPlayListItemDelegate::DeleteButtonRect(const QRect& itemRect, Qt::LayoutDirection direction)
 {
-    return QRect(itemRect.left() + kButtonLeft, itemRect.top() + kButtonTop, kButtonSize, kButtonSize);
+    const QRect r(itemRect.left() + kButtonLeft, itemRect.top() + kButtonTop, kButtonSize, kButtonSize);
+    return QStyle::visualRect(direction, itemRect, r);
+}
+
+QRect LxPlayListItemDelegate::LineRect(const QRect& itemRect, int line, Qt::LayoutDirection direction)
+{
+    // each line starts on the last pixel row of the one above
+    const QRect r(itemRect.left() + kTextLeft, itemRect.top() + kTextTop + line * (kLineHeight - 1), kTextWidth,
+                  kLineHeight);
+    return QStyle::visualRect(direction, itemRect, r);
 }
 
 QString LxPlayListItemDelegate::ElidedName(const QString& name)
@@ -78,12 +104,38 @@ QString LxPlayListItemDelegate::ElidedName(const QString& name)
 
 QString LxPlayListItemDelegate::TimeText(const QDateTime& start, const QDateTime& end)
 {
-    if (!start.isNull())
+    // a stream's rows carry no valid times (not always null ones)
+    if (start.isValid())
         return start.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) + QLatin1Char('_') +
                end.toString(QStringLiteral("hh:mm:ss"));
-    if (!end.isNull())
+    if (end.isValid())
         return end.toString(QStringLiteral("hh:mm:ss"));
     return QString();
+}
+
+QString LxPlayListItemDelegate::FittedTimeText(const QDateTime& start, const QDateTime& end,
+                                               const QFontMetrics& metrics, int width)
+{
+    const QString whole = TimeText(start, end);
+    if (!start.isValid() || metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const QString end8 = end.toString(QStringLiteral("hh:mm:ss"));
+    const QString noYear = start.toString(QStringLiteral("MM/dd hh:mm:ss")) + QLatin1Char('_') + end8;
+    if (metrics.horizontalAdvance(noYear) <= width)
+        return noYear;
+    return start.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('_') + end8;
+}
+
+QStringList LxPlayListItemDelegate::DrawnLines(const QModelIndex& index, const QFontMetrics& metrics)
+{
+    const bool failed = !index.data(PlayListWidget::RoleUnplayable).toString().isEmpty();
+    const int nameWidth = kTextWidth - (failed ? kMarkSpace : 0);
+    const QString name =
+        metrics.elidedText(ElidedName(index.data(PlayListWidget::RoleName).toString()), Qt::ElideRight, nameWidth);
+    const QString time = FittedTimeText(index.data(PlayListWidget::RoleStart).toDateTime(),
+                                        index.data(PlayListWidget::RoleEnd).toDateTime(), metrics, kTimeWidth);
+    return {Isolated(kFirstStrongIsolate, name), Isolated(kLeftToRightIsolate, time),
+            Isolated(kLeftToRightIsolate, FormatFileSize(index.data(PlayListWidget::RoleSize).toULongLong()))};
 }
 
 QString LxPlayListItemDelegate::FormatFileSize(quint64 bytes)
@@ -113,10 +165,13 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const
 {
     const QRect r = option.rect;
+    const Qt::LayoutDirection dir = option.direction;
     const bool selected = option.state & QStyle::State_Selected;
     const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool failed = !index.data(PlayListWidget::RoleUnplayable).toString().isEmpty();
 
     painter->save();
+    painter->setLayoutDirection(dir);
     QFont font(QStringLiteral("Microsoft Yahei"));
     font.setItalic(false);
     painter->setFont(font);
@@ -124,41 +179,57 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     if (selected) {
         painter->setPen(m_barColor);
         painter->setBrush(QBrush(m_barColor, Qt::SolidPattern));
-        painter->drawRect(QRect(r.left(), r.top() + kBarTop, kBarWidth, kBarHeight));
+        painter->drawRect(QStyle::visualRect(dir, r, QRect(r.left(), r.top() + kBarTop, kBarWidth, kBarHeight)));
         painter->setBrush(Qt::NoBrush);
     }
 
     const quint64 flags = index.data(PlayListWidget::RoleFlags).toULongLong();
-    if (!index.data(PlayListWidget::RoleUnplayable).toString().isEmpty())
-        painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+    QColor ink = m_textColor;
+    if (failed)
+        ink = m_failedTextColor;
     else if (flags != 0)
-        painter->setPen(m_flaggedTextColor);
+        ink = m_flaggedTextColor;
     else if (selected)
-        painter->setPen(m_selectedTextColor);
+        ink = m_selectedTextColor;
     else if (hovered)
-        painter->setPen(m_hoverTextColor);
-    else
-        painter->setPen(m_textColor);
+        ink = m_hoverTextColor;
+    painter->setPen(ink);
 
-    const QRect nameRect(r.left() + kTextLeft, r.top() + kTextTop, kTextWidth, kLineHeight);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop,
-                      ElidedName(index.data(PlayListWidget::RoleName).toString()));
-
-    const QRect timeRect(nameRect.left(), nameRect.bottom(), kTextWidth, kLineHeight);
-    painter->drawText(
-        timeRect, Qt::AlignLeft | Qt::AlignVCenter,
-        TimeText(index.data(PlayListWidget::RoleStart).toDateTime(), index.data(PlayListWidget::RoleEnd).toDateTime()));
-
-    const QRect sizeRect(nameRect.left(), timeRect.bottom(), kTextWidth, kLineHeight);
-    painter->drawText(sizeRect, Qt::AlignLeft | Qt::AlignBottom,
-                      FormatFileSize(index.data(PlayListWidget::RoleSize).toULongLong()));
+    // measured in the font as drawn: the view's own font fills in its size
+    const QStringList lines = DrawnLines(index, painter->fontMetrics());
+    // the painter's direction turns the leading side right in a right-to-left layout; the lines overlap by a
+    // pixel or two, so a descender or an underscore is drawn rather than cut
+    const int lead = Qt::AlignLeading | Qt::TextDontClip;
+    QRect nameRect = LineRect(r, 0, dir);
+    if (failed) {
+        // a mark as well as a colour: told apart without telling colours apart
+        const QRect mark =
+            QStyle::visualRect(dir, r, QRect(r.left() + kTextLeft, r.top() + kTextTop + 2, kMarkSize, kMarkSize));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_failedTextColor);
+        painter->drawEllipse(mark);
+        painter->setBrush(option.palette.color(QPalette::Base));
+        const int cx = mark.center().x();
+        painter->drawRect(QRect(cx - 1, mark.top() + 2, 2, 5));
+        painter->drawRect(QRect(cx - 1, mark.top() + 8, 2, 2));
+        painter->restore();
+        if (dir == Qt::RightToLeft)
+            nameRect.setRight(nameRect.right() - kMarkSpace);
+        else
+            nameRect.setLeft(nameRect.left() + kMarkSpace);
+    }
+    painter->drawText(nameRect, lead | Qt::AlignTop, lines.at(0));
+    painter->drawText(LineRect(r, 1, dir), lead | Qt::AlignVCenter, lines.at(1));
+    painter->drawText(LineRect(r, 2, dir), lead | Qt::AlignBottom, lines.at(2));
 
     painter->setPen(m_separatorColor);
-    painter->drawLine(kSeparatorLeft, r.bottom(), kSeparatorLeft + kSeparatorLength, r.bottom());
+    painter->drawLine(r.left() + kSeparatorLeft, r.bottom(), r.left() + kSeparatorLeft + kSeparatorLength, r.bottom());
 
     if (hovered) {
         QStyleOptionButton button;
-        button.rect = DeleteButtonRect(r);
+        button.rect = DeleteButtonRect(r, dir);
         button.state = QStyle::State_Enabled;
         if (button.rect.contains(m_mousePos)) {
             if (m_buttonState == ButtonHover)
@@ -183,7 +254,7 @@ bool LxPlayListItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mode
     auto* mouse = static_cast<QMouseEvent*>(event);
     m_buttonState = ButtonNone;
     m_mousePos = mouse->pos();
-    if (!DeleteButtonRect(option.rect).contains(m_mousePos)) {
+    if (!DeleteButtonRect(option.rect, option.direction).contains(m_mousePos)) {
         m_buttonState = ButtonNone;
         if (type == QEvent::MouseButtonPress)
             return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -2,6 +2,23 @@
 
 #include "LxPlayListItemDelegate.h"
 
+namespace
+{
+// The whole of what the row may shorten (its name and time range), and why it cannot play.
+void SetToolTip(QListWidgetItem* item)
+{
+    QStringList lines{item->data(PlayListWidget::RoleName).toString()};
+    const QString time = LxPlayListItemDelegate::TimeText(item->data(PlayListWidget::RoleStart).toDateTime(),
+                                                          item->data(PlayListWidget::RoleEnd).toDateTime());
+    if (!time.isEmpty())
+        lines << QChar(0x2066) + time + QChar(0x2069);
+    const QString reason = item->data(PlayListWidget::RoleUnplayable).toString();
+    if (!reason.isEmpty())
+        lines << reason;
+    item->setToolTip(lines.join(QLatin1Char('\n')));
+}
+} // namespace
+
 PlayListWidget::PlayListWidget(QWidget* parent) : QListWidget(parent), m_delegate(new LxPlayListItemDelegate(this))
 {
     setItemDelegate(m_delegate);
@@ -23,7 +40,7 @@ void PlayListWidget::AddPlayItem(quint64 id, const QString& name, const QDateTim
     item->setData(RoleEnd, end);
     item->setData(RoleSize, QVariant::fromValue<quint64>(size));
     item->setData(RoleFlags, 0);
-    item->setToolTip(name);
+    SetToolTip(item);
     addItem(item);
 }
 
@@ -76,7 +93,6 @@ void PlayListWidget::SetItemUnplayable(int row, const QString& reason)
     QListWidgetItem* it = item(row);
     if (!it)
         return;
-    const QString name = it->data(RoleName).toString();
     it->setData(RoleUnplayable, reason);
-    it->setToolTip(reason.isEmpty() ? name : name + QLatin1Char('\n') + reason);
+    SetToolTip(it);
 }

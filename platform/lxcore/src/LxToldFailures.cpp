@@ -1,0 +1,31 @@
+#include "LxToldFailures.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+LxFileStamp LxFileStamp::Of(const std::string& localPath)
+{
+    LxFileStamp stamp;
+    const QFileInfo info(QString::fromLocal8Bit(localPath.c_str()));
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+    return stamp;
+}
+
+bool CLxToldFailures::Note(const std::string& uri, const LxFileStamp& stamp)
+{
+    auto it = m_told.find(uri);
+    if (it != m_told.end() && it->second == stamp)
+        return false;
+    m_told[uri] = stamp;
+    return true;
+}
+
+bool CLxToldFailures::Known(const std::string& uri, const LxFileStamp& stamp) const
+{
+    auto it = m_told.find(uri);
+    return it != m_told.end() && it->second == stamp;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QTableView;
+
+namespace INFRA
+{
+
+// Widens each shown column of view that its header text or the cells shown want more room for, up to half the
+// screen. Never narrows a column; a column of fixed size (a check column) keeps its width.
+void FitColumns(QTableView* view);
+// FitColumns now and whenever the view's model gets rows, is reset or changes its header texts (another language).
+// Call after the model is set; a model set later needs another call.
+void KeepColumnsFitted(QTableView* view);
+
+} // namespace INFRA
