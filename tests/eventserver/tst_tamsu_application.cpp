@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
+#include "ServerPort.h"
 #include "TamsuApplication.h"
 #include "TextFits.h"
 
@@ -18,13 +19,6 @@
 
 namespace
 {
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Runs the event loop until the window ends it, as main does.
 int RunLoop(const std::function<void()>& action)
 {
@@ -98,7 +92,7 @@ void TestTamsuApplication::initTestCase()
 
 void TestTamsuApplication::init()
 {
-    m_port = FreePort();
+    m_port = FreeServerPort();
     WriteSettings();
     INFRA::MessageBox::ClearTestAnswers();
     INFRA::MessageBox::ClearTestHistory();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerPort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -19,10 +21,7 @@ inline void UseTemporaryEnvironment(const QTemporaryDir& dir)
     qputenv("NELTA_TOVANI_STATE_DIR", QFile::encodeName(dir.filePath(QStringLiteral("watchdog"))));
 }
 
-// A port free on this machine right now.
 inline quint16 FreePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    return probe.serverPort();
+    return FreeServerPort();
 }

@@ -1,7 +1,6 @@
 #include "MgmtTestEnv.h"
 #include "SingleApp.h"
 
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTcpSocket>
@@ -70,15 +69,14 @@ private slots:
             socket->write(QByteArray(64 * 1024, 'x'));
             knocks.push_back(std::move(socket));
         }
-        QElapsedTimer clock;
-        clock.start();
-        int ticks = 0;
+        // A loop held up by the knocks would run no timer until the last of them is let go.
+        int ticksWhileOpen = 0;
         QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        connect(&timer, &QTimer::timeout, [&] { ticksWhileOpen += guard.OpenKnocks() > 0; });
         timer.start(10);
         QTRY_VERIFY(guard.OpenKnocks() > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(guard.OpenKnocks(), 0, 5000);
-        QVERIFY(ticks >= clock.elapsed() / 10 / 4);
+        QTRY_COMPARE_WITH_TIMEOUT(guard.OpenKnocks(), 0, 30000);
+        QVERIFY2(ticksWhileOpen >= 2, QByteArray::number(ticksWhileOpen));
         for (auto& socket : knocks)
             QTRY_COMPARE(socket->state(), QLocalSocket::UnconnectedState);
     }

@@ -3,6 +3,7 @@
 #include "DemoDisks.h"
 #include "LxSRecord.h"
 #include "NeltaInfraAPI.h"
+#include "ServerPort.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,13 +81,7 @@ public:
     }
     int StoredPort() const { return QSettings(ConfigPath(), QSettings::IniFormat).value("port").toInt(); }
 
-    // A loopback port nobody listens on right now.
-    static int FreePort()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
+    static int FreePort() { return FreeServerPort(); }
 
 private:
     QTemporaryDir m_dir;

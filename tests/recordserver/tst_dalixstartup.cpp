@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -160,10 +161,18 @@ private slots:
 
     void clockAndTitleBar()
     {
+        QElapsedTimer clock;
+        clock.start();
         Open();
         for (int tick = 0; tick < 90061; ++tick)
             QMetaObject::invokeMethod(m_window.get(), "OnTimer");
-        QCOMPARE(Child<QLabel>("m_lbl_runtimevalue")->text(), QString("1 %1 01:01:01").arg(QObject::tr("K6590_Day")));
+        // The window's own clock ticks too, once a second of the test's at most.
+        QStringList shown;
+        for (qint64 extra = 0; extra <= clock.elapsed() / 1000 + 1; ++extra)
+            shown << QString("1 %1 %2").arg(QObject::tr("K6590_Day"),
+                                            QTime(0, 0).addSecs(3661 + extra).toString("hh:mm:ss"));
+        const QString text = Child<QLabel>("m_lbl_runtimevalue")->text();
+        QVERIFY2(shown.contains(text), qPrintable(text));
 
         QWidget* title = Child<QWidget>("titleWidget");
         QPushButton* maximize = Child<QPushButton>("BtnMaximize");

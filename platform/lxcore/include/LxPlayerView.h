@@ -37,5 +37,6 @@ struct LxPlayerStats {
     uint64_t late = 0;     // pictures shown late (later ones are then skipped before decoding)
     uint64_t replaced = 0; // pictures replaced before the painter took them
     uint64_t painted = 0;  // pictures painted
+    uint64_t fastSeeks = 0; // seeks whose catch-up to the sought picture ran on frame threads
 };
 int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats);

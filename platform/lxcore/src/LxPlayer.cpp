@@ -834,6 +834,7 @@ int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats)
     stats->shown = c.shown;
     stats->late = c.late;
     stats->replaced = c.replaced;
+    stats->fastSeeks = c.fastSeeks;
     stats->painted = p->core->Painted();
     return LXERR_OK;
 }

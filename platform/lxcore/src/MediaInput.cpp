@@ -2,13 +2,10 @@
 
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
+#include "SeekCatchUp.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-
-#include <cstring>
-#include <mutex>
-#include <utility>
 
 extern "C" {
 #include <libavutil/parseutils.h>
@@ -16,46 +13,6 @@ extern "C" {
 
 namespace lxcore
 {
-
-namespace
-{
-
-// A frame-threaded decoder opened ahead of the next seek, so that a seek's catch-up starts decoding at once
-// instead of first starting its threads. One for the whole process: only one catch-up holds the frame threads at a
-// time, and an unused decoder holds its threads and little memory.
-struct ReadyDecoder {
-    std::mutex m;
-    AVCodecContext* ctx = nullptr;
-    AVCodecParameters* par = nullptr;
-    AVRational timeBase{0, 1};
-    bool opening = false;
-    // Open inputs; the last to close frees the ready decoder, so that no threads idle in a process not playing.
-    int inputs = 0;
-};
-
-ReadyDecoder& Ready()
-{
-    // Never destroyed: inputs closing during exit still find it.
-    static ReadyDecoder* ready = new ReadyDecoder;
-    return *ready;
-}
-
-// Whether a decoder opened for stream a decodes stream b exactly as one opened for b would.
-bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase)
-{
-    return av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type && a->codec_id == b->codec_id &&
-           a->codec_tag == b->codec_tag && a->format == b->format && a->profile == b->profile && a->level == b->level &&
-           a->width == b->width && a->height == b->height &&
-           av_cmp_q(a->sample_aspect_ratio, b->sample_aspect_ratio) == 0 && a->field_order == b->field_order &&
-           a->color_range == b->color_range && a->color_primaries == b->color_primaries &&
-           a->color_trc == b->color_trc && a->color_space == b->color_space &&
-           a->chroma_location == b->chroma_location && a->video_delay == b->video_delay &&
-           a->bits_per_coded_sample == b->bits_per_coded_sample && a->bits_per_raw_sample == b->bits_per_raw_sample &&
-           a->extradata_size == b->extradata_size &&
-           (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
-}
-
-} // namespace
 
 int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
 {
@@ -75,6 +32,8 @@ int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
     return info.lastModified().toSecsSinceEpoch() * 1000 - durationMs;
 }
 
+MediaInput::MediaInput() = default;
+
 MediaInput::~MediaInput()
 {
     Close();
@@ -82,55 +41,18 @@ MediaInput::~MediaInput()
 
 void MediaInput::Close()
 {
-    if (m_fmt) {
-        AVCodecContext* idle = nullptr;
-        {
-            ReadyDecoder& r = Ready();
-            std::lock_guard<std::mutex> lk(r.m);
-            if (--r.inputs == 0) {
-                idle = r.ctx;
-                r.ctx = nullptr;
-                avcodec_parameters_free(&r.par);
-            }
-        }
-        // Its threads are joined outside the lock.
-        avcodec_free_context(&idle);
-    }
-    avcodec_free_context(&m_retiring);
-    m_handOver = false;
+    m_catchUp.reset();
+    if (m_fmt)
+        SeekCatchUp::InputClosed();
     avcodec_free_context(&m_videoCtx);
     avcodec_free_context(&m_audioCtx);
     av_packet_free(&m_packet);
-    av_packet_free(&m_held);
     av_frame_free(&m_frame);
     LxMediaCloseInput(&m_fmt);
     m_videoIndex = m_audioIndex = -1;
     m_draining = false;
     m_durationMs = m_embeddedStartMs = 0;
     m_frameRate = 0;
-}
-
-int MediaInput::OpenDecoder(int index, AVCodecContext** ctx, int threads)
-{
-    AVStream* st = m_fmt->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-    if (!codec)
-        return -1;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c)
-        return -1;
-    if (avcodec_parameters_to_context(c, st->codecpar) < 0) {
-        avcodec_free_context(&c);
-        return -1;
-    }
-    c->pkt_timebase = st->time_base;
-    c->thread_count = threads;
-    if (avcodec_open2(c, codec, nullptr) < 0) {
-        avcodec_free_context(&c);
-        return -1;
-    }
-    *ctx = c;
-    return 0;
 }
 
 int MediaInput::Interrupted(void* stop)
@@ -178,11 +100,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         SetOpenFailure(source, network, r);
         return r;
     }
-    {
-        ReadyDecoder& ready = Ready();
-        std::lock_guard<std::mutex> lk(ready.m);
-        ++ready.inputs;
-    }
+    SeekCatchUp::InputOpened();
     m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m_videoIndex < 0) {
         m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
@@ -190,7 +108,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         Close();
         return -6;
     }
-    if (OpenDecoder(m_videoIndex, &m_videoCtx, decodeThreads) != 0) {
+    if (OpenStreamDecoder(m_fmt->streams[m_videoIndex], decodeThreads, &m_videoCtx) != 0) {
         const AVCodecID id = m_fmt->streams[m_videoIndex]->codecpar->codec_id;
         const AVCodec* codec = avcodec_find_decoder(id);
         m_failure = codec ? std::string("the ") + codec->name + " decoder cannot open the video stream"
@@ -199,12 +117,11 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         return -6;
     }
     m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
-    if (m_audioIndex >= 0 && OpenDecoder(m_audioIndex, &m_audioCtx, 1) != 0)
+    if (m_audioIndex >= 0 && OpenStreamDecoder(m_fmt->streams[m_audioIndex], 1, &m_audioCtx) != 0)
         m_audioIndex = -1;
     m_packet = av_packet_alloc();
-    m_held = av_packet_alloc();
     m_frame = av_frame_alloc();
-    if (!m_packet || !m_held || !m_frame) {
+    if (!m_packet || !m_frame) {
         Close();
         return -1;
     }
@@ -230,10 +147,18 @@ int64_t MediaInput::ToMs(int64_t ts, int streamIndex) const
     return (us - m_startTs) / 1000;
 }
 
-void MediaInput::SkipNonReference(bool on)
+AVCodecContext* MediaInput::VideoCodec() const
+{
+    AVCodecContext* fast = m_catchUp ? m_catchUp->Decoding() : nullptr;
+    return fast ? fast : m_videoCtx;
+}
+
+void MediaInput::SetSkipFrame(AVDiscard skip)
 {
     if (m_videoCtx)
-        m_videoCtx->skip_frame = on ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        m_videoCtx->skip_frame = skip;
+    if (m_catchUp)
+        m_catchUp->SetSkipFrame(skip);
 }
 
 MediaInput::Result MediaInput::Next()
@@ -241,18 +166,17 @@ MediaInput::Result MediaInput::Next()
     if (!m_fmt)
         return Error;
     for (;;) {
-        if (m_retiring) {
-            if (avcodec_receive_frame(m_retiring, m_frame) == 0) {
-                m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
-                return Video;
+        int r = AVERROR(EAGAIN);
+        if (m_catchUp) {
+            r = m_catchUp->Receive(m_frame, m_videoCtx);
+            // Over: handed over to the one-thread decoder, or drained at the end of the file.
+            if (r == AVERROR_EOF) {
+                m_catchUp.reset();
+                continue;
             }
-            avcodec_free_context(&m_retiring);
+        } else {
+            r = avcodec_receive_frame(m_videoCtx, m_frame);
         }
-        if (m_held->data) {
-            avcodec_send_packet(m_videoCtx, m_held);
-            av_packet_unref(m_held);
-        }
-        int r = avcodec_receive_frame(m_videoCtx, m_frame);
         if (r == 0) {
             m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
             return Video;
@@ -275,6 +199,8 @@ MediaInput::Result MediaInput::Next()
         r = av_read_frame(m_fmt, m_packet);
         if (r == AVERROR_EOF || (r < 0 && avio_feof(m_fmt->pb))) {
             m_draining = true;
+            if (m_catchUp)
+                m_catchUp->Drain();
             avcodec_send_packet(m_videoCtx, nullptr);
             if (m_audioCtx && m_audioOn)
                 avcodec_send_packet(m_audioCtx, nullptr);
@@ -283,15 +209,11 @@ MediaInput::Result MediaInput::Next()
         if (r < 0)
             return Error;
         if (m_packet->stream_index == m_videoIndex) {
-            if (m_handOver && (m_packet->flags & AV_PKT_FLAG_KEY) && HandOverAtKey()) {
-                // The catch-up's last pictures, the sought one among them, come out before the one-thread
-                // decoder spends a key frame's time on this packet.
-                std::swap(m_held, m_packet);
-                continue;
-            }
-            r = avcodec_send_packet(m_videoCtx, m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
-            (void)r;
+            if (m_catchUp)
+                m_catchUp->Send(m_packet);
+            else
+                avcodec_send_packet(m_videoCtx, m_packet);
         } else if (m_audioOn && m_packet->stream_index == m_audioIndex) {
             avcodec_send_packet(m_audioCtx, m_packet);
         }
@@ -299,109 +221,31 @@ MediaInput::Result MediaInput::Next()
     }
 }
 
-int MediaInput::SeekMs(int64_t relMs)
+int MediaInput::SeekMs(int64_t relMs, bool catchUp)
 {
     if (!m_fmt)
         return -1;
     if (relMs < 0)
         relMs = 0;
+    // A catch-up still running ends here, so that this seek can take the threads again.
+    m_catchUp.reset();
     int64_t ts = m_startTs + relMs * 1000;
     int r = avformat_seek_file(m_fmt, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
     if (r < 0)
         r = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(m_videoCtx);
-    avcodec_free_context(&m_retiring);
-    av_packet_unref(m_held);
-    m_handOverKeySeen = false;
     if (m_audioCtx)
         avcodec_flush_buffers(m_audioCtx);
     m_draining = false;
+    if (r >= 0 && catchUp)
+        m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_videoCtx->skip_frame);
     return r < 0 ? -1 : 0;
 }
 
-AVCodecContext* MediaInput::TakeReadyDecoder(int threads)
+void MediaInput::PrepareFastDecoder()
 {
-    const AVStream* st = m_fmt->streams[m_videoIndex];
-    ReadyDecoder& r = Ready();
-    std::lock_guard<std::mutex> lk(r.m);
-    if (!r.ctx || r.ctx->thread_count != threads || !SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base))
-        return nullptr;
-    AVCodecContext* ctx = r.ctx;
-    r.ctx = nullptr;
-    avcodec_parameters_free(&r.par);
-    return ctx;
-}
-
-void MediaInput::PrepareFastDecoder(int threads)
-{
-    if (!m_videoCtx || threads < 2)
-        return;
-    const AVStream* st = m_fmt->streams[m_videoIndex];
-    ReadyDecoder& r = Ready();
-    {
-        std::lock_guard<std::mutex> lk(r.m);
-        if (r.opening || (r.ctx && r.ctx->thread_count == threads &&
-                          SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base)))
-            return;
-        r.opening = true;
-    }
-    AVCodecContext* ctx = nullptr;
-    AVCodecParameters* par = avcodec_parameters_alloc();
-    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0 || OpenDecoder(m_videoIndex, &ctx, threads) != 0)
-        avcodec_parameters_free(&par);
-    AVCodecContext* replaced = nullptr;
-    {
-        std::lock_guard<std::mutex> lk(r.m);
-        r.opening = false;
-        // The decoder of the stream seen last replaces another's: it is the likelier to be sought next.
-        if (ctx && par) {
-            replaced = r.ctx;
-            avcodec_parameters_free(&r.par);
-            r.ctx = ctx;
-            r.par = par;
-            r.timeBase = st->time_base;
-            ctx = nullptr;
-            par = nullptr;
-        }
-    }
-    avcodec_free_context(&replaced);
-    avcodec_free_context(&ctx);
-    avcodec_parameters_free(&par);
-}
-
-int MediaInput::DecodeFastUntilNextKey(int threads)
-{
-    if (!m_videoCtx)
-        return -1;
-    AVCodecContext* fast = TakeReadyDecoder(threads);
-    if (!fast && OpenDecoder(m_videoIndex, &fast, threads) != 0)
-        return -1;
-    fast->skip_frame = m_videoCtx->skip_frame;
-    avcodec_free_context(&m_videoCtx);
-    avcodec_free_context(&m_retiring);
-    m_videoCtx = fast;
-    m_handOver = true;
-    m_handOverKeySeen = false;
-    return 0;
-}
-
-bool MediaInput::HandOverAtKey()
-{
-    // The key frame a seek lands on still belongs to the catch-up.
-    if (!m_handOverKeySeen) {
-        m_handOverKeySeen = true;
-        return false;
-    }
-    AVCodecContext* one = nullptr;
-    if (OpenDecoder(m_videoIndex, &one, 1) != 0)
-        return false;
-    one->skip_frame = m_videoCtx->skip_frame;
-    avcodec_free_context(&m_retiring);
-    avcodec_send_packet(m_videoCtx, nullptr);
-    m_retiring = m_videoCtx;
-    m_videoCtx = one;
-    m_handOver = false;
-    return true;
+    if (m_videoCtx)
+        SeekCatchUp::PrepareDecoder(m_fmt->streams[m_videoIndex]);
 }
 
 } // namespace lxcore

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 extern "C" {
@@ -11,6 +12,8 @@ extern "C" {
 
 namespace lxcore
 {
+
+class SeekCatchUp;
 
 // Wall-clock start of an opened local recording: its .orv tag, else its creation time, else the file's
 // modification time less its duration. The player and the clip export agree through this one rule.
@@ -23,7 +26,7 @@ class MediaInput
 public:
     enum Result { Error = -1, End = 0, Video = 1, Audio = 2 };
 
-    MediaInput() = default;
+    MediaInput();
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
@@ -44,22 +47,20 @@ public:
     AVFrame* Frame() const { return m_frame; }
     int64_t FrameMs() const { return m_frameMs; }
 
-    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs.
-    int SeekMs(int64_t relMs);
+    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs. With catchUp, the
+    // pictures up to the next key frame are decoded by frame threads when the process's budget is free.
+    int SeekMs(int64_t relMs, bool catchUp = false);
 
     void EnableAudio(bool on) { m_audioOn = on; }
     bool HasAudio() const { return m_audioIndex >= 0; }
     AVCodecContext* AudioCodec() const { return m_audioCtx; }
-    AVCodecContext* VideoCodec() const { return m_videoCtx; }
-    // Decodes only key frames and frames others refer to; for fast play.
-    void SkipNonReference(bool on);
-    // Decodes with frame threads until the key frame after the next one the demuxer meets, then with one thread
-    // again; called before a seek, the catch-up from the key frame to the target runs at the machine's speed.
-    int DecodeFastUntilNextKey(int threads);
-    // Opens ahead of time the decoder that the next DecodeFastUntilNextKey with as many threads takes over; one
-    // for all inputs, kept while any input is open.
-    void PrepareFastDecoder(int threads);
-    bool CatchingUp() const { return m_handOver || m_retiring; }
+    // The decoder the next video packets go to.
+    AVCodecContext* VideoCodec() const;
+    // Which pictures the video decoders leave out (fast play, a late player); a seek's catch-up follows it too.
+    void SetSkipFrame(AVDiscard skip);
+    // Opens ahead of time the frame-threaded decoder a later seek's catch-up in this source takes over.
+    void PrepareFastDecoder();
+    bool CatchingUp() const { return m_catchUp != nullptr; }
 
     int64_t DurationMs() const { return m_durationMs; }
     // Wall-clock start written in the source itself (.orv tags or creation time), 0 when unknown.
@@ -69,25 +70,17 @@ public:
     int Height() const { return m_videoCtx ? m_videoCtx->height : 0; }
 
 private:
-    int OpenDecoder(int index, AVCodecContext** ctx, int threads);
     void SetOpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
-    // Whether the catch-up decoder was retired in favour of a one-thread decoder.
-    bool HandOverAtKey();
-    AVCodecContext* TakeReadyDecoder(int threads);
 
     static int Interrupted(void* stop);
 
     AVFormatContext* m_fmt = nullptr;
     AVCodecContext* m_videoCtx = nullptr;
     AVCodecContext* m_audioCtx = nullptr;
-    // The frame-threaded decoder a hand-over retired: its last pictures come out before the new decoder's.
-    AVCodecContext* m_retiring = nullptr;
-    bool m_handOver = false;
-    bool m_handOverKeySeen = false;
+    // A seek's catch-up while it runs; the one-thread decoder above takes over from it.
+    std::unique_ptr<SeekCatchUp> m_catchUp;
     AVPacket* m_packet = nullptr;
-    // The key frame that ended a catch-up, for the one-thread decoder once the retiring one is drained.
-    AVPacket* m_held = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;
     int m_audioIndex = -1;

@@ -52,31 +52,6 @@ int64_t NowEpochMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Frame threads for seeks share one budget of the machine's cores: each thread holds pictures of its own, so
-// sixteen views seeking at once must not each start eight.
-int CatchUpBudget()
-{
-    static const int budget = qBound(2, static_cast<int>(std::thread::hardware_concurrency()), 8);
-    return budget;
-}
-
-std::atomic<int> g_catchUpThreads{CatchUpBudget()};
-
-int TakeCatchUpThreads()
-{
-    int budget = g_catchUpThreads.load();
-    while (budget >= 2 && !g_catchUpThreads.compare_exchange_weak(budget, 0)) {
-    }
-    return budget >= 2 ? budget : 0;
-}
-
-void ReturnCatchUpThreads(int* threads)
-{
-    if (*threads > 0)
-        g_catchUpThreads.fetch_add(*threads);
-    *threads = 0;
-}
-
 double SpeedFactor(int code)
 {
     if (code >= 2)
@@ -159,11 +134,7 @@ public:
         : m_sp(std::move(shared)), s(*m_sp), m_tok(std::move(token))
     {
     }
-    ~Worker()
-    {
-        ReturnCatchUpThreads(&m_catchUp);
-        swr_free(&m_swr);
-    }
+    ~Worker() { swr_free(&m_swr); }
 
     void Run();
 
@@ -195,8 +166,6 @@ private:
     bool m_forceShow = false;
     // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.
     int m_skipLevel = 0;
-    // Frame threads taken from the budget for a seek's catch-up, returned when the input is back on one thread.
-    int m_catchUp = 0;
     FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
@@ -280,7 +249,7 @@ bool Worker::OpenItem(int index, bool announce)
     m_live = item.network;
     // A later seek in this file starts its catch-up without waiting for the decoder's threads.
     if (!m_live)
-        m_in->PrepareFastDecoder(CatchUpBudget());
+        m_in->PrepareFastDecoder();
     m_wallStart = start;
     m_needAnchor = true;
     m_forceShow = true;
@@ -473,8 +442,7 @@ bool Worker::WaitPainted()
 void Worker::SetSkip(int level)
 {
     m_skipLevel = level;
-    if (AVCodecContext* c = m_in->VideoCodec())
-        c->skip_frame = level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    m_in->SetSkipFrame(level >= 2 ? AVDISCARD_NONKEY : level == 1 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT);
 }
 
 void Worker::AdjustSkip(int64_t lateMs, int speed, bool keyFrame)
@@ -579,14 +547,10 @@ void Worker::Run()
             int64_t rel = qBound<int64_t>(0, target - m_wallStart, qMax<int64_t>(0, m_in->DurationMs()));
             // The pictures from the key frame up to the target are decoded by frame threads, as fast as the
             // machine allows; steady play goes back to one thread at the next key frame.
-            ReturnCatchUpThreads(&m_catchUp);
-            if (rel > 0) {
-                m_catchUp = TakeCatchUpThreads();
-                if (m_catchUp > 0 && m_in->DecodeFastUntilNextKey(m_catchUp) != 0)
-                    ReturnCatchUpThreads(&m_catchUp);
-            }
             SetSkip(0);
-            m_in->SeekMs(rel);
+            m_in->SeekMs(rel, rel > 0);
+            if (m_in->CatchingUp())
+                s.counters.fastSeeks++;
             m_skipUntil = rel;
             m_forceShow = true;
             lk.lock();
@@ -614,10 +578,10 @@ void Worker::Run()
         lk.unlock();
 
         m_in->EnableAudio(audio != nullptr);
+        const bool catchingUp = m_in->CatchingUp();
         MediaInput::Result r = m_in->Next();
-        if (m_catchUp > 0 && !m_in->CatchingUp()) {
-            ReturnCatchUpThreads(&m_catchUp);
-            m_in->PrepareFastDecoder(CatchUpBudget());
+        if (catchingUp && !m_in->CatchingUp()) {
+            m_in->PrepareFastDecoder();
             // The frame threads' pictures and tables were freed in their own heaps: give the pages back.
             malloc_trim(0);
         }

@@ -44,6 +44,7 @@ struct PlayerCounters {
     std::atomic<uint64_t> shown{0};
     std::atomic<uint64_t> late{0};
     std::atomic<uint64_t> replaced{0};
+    std::atomic<uint64_t> fastSeeks{0};
 };
 
 // Decodes a list of sources on its own thread, paced by the clock and the speed, and hands pictures to a

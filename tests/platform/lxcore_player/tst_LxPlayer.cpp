@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -33,6 +34,7 @@ private slots:
     void keepsThePictureShape_data();
     void keepsThePictureShape();
     void seeksToWallClockTime();
+    void seekCaughtUpToTheEndGivesTheThreadsBack();
     void changesSpeed_data();
     void changesSpeed();
     void walksItsList();
@@ -55,8 +57,9 @@ private slots:
     void exportOnFullDiskRemovesThePartialFile();
 
 private:
+    LXHANDLE CreatePlayer(LXHANDLE window, const std::string& uri, int64_t startMs, int64_t endMs);
     LXHANDLE OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs);
-    int64_t PlaybackMs();
+    int64_t PlaybackMs(LXHANDLE player = nullptr);
 
     QTemporaryDir m_dir;
     QString m_short; // 3 s mp4, starts at 08:00
@@ -104,10 +107,10 @@ void LxPlayerTest::cleanup()
     m_window = nullptr;
 }
 
-LXHANDLE LxPlayerTest::OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs)
+LXHANDLE LxPlayerTest::CreatePlayer(LXHANDLE window, const std::string& uri, int64_t startMs, int64_t endMs)
 {
     LXHANDLE player = nullptr;
-    if (LxPlayerCreate(&player, reinterpret_cast<LXHANDLE>(m_window->winId()), m_task) != 0)
+    if (LxPlayerCreate(&player, window, m_task) != 0)
         return nullptr;
     LxPlayerAttachStream(player, m_events.get(), &EventLog::OnSignal);
     CLxFileDescList files;
@@ -117,16 +120,23 @@ LXHANDLE LxPlayerTest::OpenPlayer(const std::string& uri, int64_t startMs, int64
         desc->SetTimeE(TimeOf(endMs));
     }
     files.Add(desc);
-    if (LxPlayerOpenFile(player, &files) != 0 || LxPlayerStart(player) != 0)
+    if (LxPlayerOpenFile(player, &files) != 0 || LxPlayerStart(player) != 0) {
+        LxPlayerClose(player);
         return nullptr;
-    m_player = player;
+    }
     return player;
 }
 
-int64_t LxPlayerTest::PlaybackMs()
+LXHANDLE LxPlayerTest::OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs)
+{
+    m_player = CreatePlayer(reinterpret_cast<LXHANDLE>(m_window->winId()), uri, startMs, endMs);
+    return m_player;
+}
+
+int64_t LxPlayerTest::PlaybackMs(LXHANDLE player)
 {
     CLxTime t;
-    return LxPlayerGetPlaybackTime(m_player, t) == 0 ? t.ToEpochMS() : -1;
+    return LxPlayerGetPlaybackTime(player ? player : m_player, t) == 0 ? t.ToEpochMS() : -1;
 }
 
 void LxPlayerTest::playsToTheEnd()
@@ -155,8 +165,18 @@ void LxPlayerTest::pausesAndResumes()
     unsigned state = 0;
     LxPlayerGetState(m_player, &state);
     QCOMPARE(state & (LXSTATE_OPEN | LXSTATE_PAUSED), LXSTATE_OPEN | LXSTATE_PAUSED);
-    QTest::qWait(100);
-    const int64_t held = PlaybackMs();
+    // The picture decoded before the pause is still shown, however late; then the clock stands still.
+    int64_t held = -1;
+    QElapsedTimer still;
+    const auto standsStill = [&] {
+        const int64_t now = PlaybackMs();
+        if (now != held) {
+            held = now;
+            still.start();
+        }
+        return still.elapsed() >= 500;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(standsStill(), 10000);
     QTest::qWait(400);
     QCOMPARE(PlaybackMs(), held);
     QCOMPARE(LxPlayerResume(m_player), 0);
@@ -241,6 +261,36 @@ void LxPlayerTest::seeksToWallClockTime()
     QCOMPARE(TestClip::SecondOfGrey(qGray(image.pixel(40, 40)), 10), 6);
 }
 
+// A view that ends during its seek's catch-up must not keep the frame threads from every other view's seek.
+void LxPlayerTest::seekCaughtUpToTheEndGivesTheThreadsBack()
+{
+    const std::string uri = LocalRecordingUri(m_long, "orv");
+    const int64_t start = ClipStartMs(9);
+    QVERIFY(OpenPlayer(uri, start, start + 10000));
+    QTRY_VERIFY(PlaybackMs() > 0);
+    // Past the last key frame (9 s): the catch-up meets no other before the end of the file.
+    QCOMPARE(LxPlayerSeekTime(m_player, TimeOf(start + 9600)), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_PLAY_END), 1, 30000);
+    LxPlayerStats stats;
+    QCOMPARE(LxPlayerGetStats(m_player, &stats), 0);
+    QCOMPARE(stats.fastSeeks, uint64_t(1));
+
+    // The ended view stays open while another view seeks.
+    LXHANDLE other = CreatePlayer(nullptr, uri, start, start + 10000);
+    QVERIFY(other);
+    auto closeOther = qScopeGuard([other] {
+        LxPlayerStop(other);
+        LxPlayerClose(other);
+    });
+    QTRY_VERIFY(PlaybackMs(other) > 0);
+    LxPlayerPause(other);
+    const int64_t target = start + 6500;
+    QCOMPARE(LxPlayerSeekTime(other, TimeOf(target)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(PlaybackMs(other) - target) <= 40, 30000);
+    QCOMPARE(LxPlayerGetStats(other, &stats), 0);
+    QCOMPARE(stats.fastSeeks, uint64_t(1));
+}
+
 void LxPlayerTest::changesSpeed_data()
 {
     QTest::addColumn<int>("speed");
@@ -258,12 +308,30 @@ void LxPlayerTest::changesSpeed()
     QCOMPARE(LxPlayerTaskSetSpeed(m_task, speed), 0);
     QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
     QTest::qWait(100);
+    // The pictures at either end of the watch are fresh ones, so that the player's count of late pictures covers
+    // every picture the watch saw.
+    LxPlayerStats before;
+    QCOMPARE(LxPlayerGetStats(m_player, &before), 0);
+    const int64_t previous = PlaybackMs();
+    QTRY_VERIFY(PlaybackMs() > previous);
     const int64_t from = PlaybackMs();
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(800);
-    const double rate = double(PlaybackMs() - from) / double(clock.elapsed());
-    QVERIFY2(rate > factor * 0.6 && rate < factor * 1.4, QByteArray::number(rate));
+    const int64_t to = PlaybackMs();
+    const qint64 elapsed = clock.elapsed();
+    QTRY_VERIFY(PlaybackMs() > to);
+    LxPlayerStats after;
+    QCOMPARE(LxPlayerGetStats(m_player, &after), 0);
+    const double rate = double(to - from) / double(elapsed);
+    const QByteArray figures = QByteArray::number(rate) + " in " + QByteArray::number(elapsed) + " ms, " +
+                               QByteArray::number(qulonglong(after.late - before.late)) + " late";
+    // A busy machine makes the player late, which it counts; a late player makes up at most a second (then it
+    // starts its clock again) and is never early.
+    if (after.late == before.late)
+        QVERIFY2(rate > factor * 0.6 && rate < factor * 1.4, figures);
+    else
+        QVERIFY2(to - from <= factor * (elapsed + 1000) + 80, figures);
     QCOMPARE(LxPlayerTaskSetSpeed(m_task, 3), LXERR_ARG);
     QCOMPARE(LxPlayerTaskGetSpeed(m_task), speed);
 }

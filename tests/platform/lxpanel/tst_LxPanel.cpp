@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -264,8 +265,11 @@ void LxPanelTest::stopsAStreamStuckInItsOpen()
     QTRY_VERIFY(silent.hasPendingConnections());
     QElapsedTimer clock;
     clock.start();
+    std::unique_ptr<QTcpSocket> accepted(silent.nextPendingConnection());
     QCOMPARE(LxPanelViewStop(m_panel, 1), 0);
-    QVERIFY2(clock.elapsed() < 1500, QByteArray::number(clock.elapsed()));
+    // The player lets go of the connection when stopped, not when its network timeout (10 s) gives up.
+    QTRY_VERIFY_WITH_TIMEOUT(accepted->state() == QAbstractSocket::UnconnectedState, 20000);
+    QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()));
     QCOMPARE(m_events->Count(LXEVENT_LOGIN_RESULT), 0);
 }
 

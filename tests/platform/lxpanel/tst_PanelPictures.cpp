@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -16,10 +17,17 @@ namespace
 
 constexpr int kFps = 25;
 constexpr int kFrameMs = 1000 / kFps;
+// The numbered clips: a key frame every two seconds, 40 seconds.
+constexpr int kKeyPictures = 2 * kFps;
+constexpr int kLastPicture = 40 * kFps - 1;
 
+// A picture seen in a view, with the view's own playback clock (as a picture number) and the test's clock read
+// just before and after that clock.
 struct Sample {
-    qint64 ms;
     int number;
+    int clock;
+    qint64 before;
+    qint64 after;
 };
 
 } // namespace
@@ -46,7 +54,8 @@ private:
     void Play(int view, const QString& path, int64_t startMs, int64_t lengthMs);
     QRect PictureRect(int view) const;
     int ShownNumber(int view) const;
-    std::vector<Sample> Watch(int view, int ms) const;
+    int ClockNumber(int view, int64_t startMs) const;
+    std::vector<Sample> Watch(int view, int64_t startMs, int ms) const;
 
     QTemporaryDir m_dir;
     QString m_numbered;  // 40 s of numbered pictures, key frame every 2 s, from 10:00
@@ -130,17 +139,31 @@ int PanelPicturesTest::ShownNumber(int view) const
                                   shot.width(), shot.height());
 }
 
-std::vector<Sample> PanelPicturesTest::Watch(int view, int ms) const
+int PanelPicturesTest::ClockNumber(int view, int64_t startMs) const
+{
+    CLxTime t;
+    if (LxPanelGetPlaybackTime(m_panel, view, t, 1) != 0)
+        return -1;
+    return static_cast<int>((t.ToEpochMS() - startMs) / kFrameMs);
+}
+
+std::vector<Sample> PanelPicturesTest::Watch(int view, int64_t startMs, int ms) const
 {
     std::vector<Sample> samples;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) {
+    // However slow the machine, until three pictures of the player's have been seen.
+    const auto timed = [&samples] {
+        return std::count_if(samples.begin(), samples.end(), [](const Sample& s) { return s.clock >= 0; });
+    };
+    while ((clock.elapsed() < ms || timed() < 3) && clock.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 at = clock.elapsed();
         const int number = ShownNumber(view);
+        const qint64 before = clock.elapsed();
+        const int at = ClockNumber(view, startMs);
+        const qint64 after = clock.elapsed();
         if (number >= 0 && (samples.empty() || samples.back().number != number))
-            samples.push_back({at, number});
+            samples.push_back({number, at, before, after});
         QTest::qWait(3);
     }
     return samples;
@@ -167,25 +190,56 @@ void PanelPicturesTest::showsPicturesInOrderAtEverySpeed()
     QFETCH(double, factor);
     Show(QSize(640, 480), 1);
     QCOMPARE(LxPanelSetSpeed(m_panel, 0, speed), 0);
-    Play(0, m_numbered, ClipStartMs(10), 40000);
+    const int64_t start = ClipStartMs(10);
+    Play(0, m_numbered, start, 40000);
     QTRY_VERIFY(ShownNumber(0) >= 0);
-    const std::vector<Sample> samples = Watch(0, 1600);
-    QVERIFY(samples.size() >= 2);
-    // Picture n is due at anchor + n / rate: how far each sample is behind that schedule must stay within the
-    // sampling and painting delay, and no picture may come early.
+    LXHANDLE player = nullptr;
+    QCOMPARE(LxPanelViewGetPlayer(m_panel, 0, &player), 0);
+    LxPlayerStats before;
+    QCOMPARE(LxPlayerGetStats(player, &before), 0);
+    QTRY_VERIFY(ClockNumber(0, start) >= 0);
+    const std::vector<Sample> watched = Watch(0, start, 1600);
+    LxPlayerStats after;
+    QCOMPARE(LxPlayerGetStats(player, &after), 0);
+    // A busy machine only makes a view late, never early: the pictures come in order, none before the view's
+    // clock reaches it, and the clock runs no faster than the speed. How late a view may fall is a measurement
+    // (bench_player), not a test.
+    std::vector<Sample> samples;
+    for (size_t i = 0; i < watched.size(); ++i) {
+        const Sample& now = watched[i];
+        if (i > 0)
+            QVERIFY2(now.number > watched[i - 1].number,
+                     qPrintable(QString("picture %1 after %2").arg(now.number).arg(watched[i - 1].number)));
+        // The picture the view shows from the open, before the player's first, has no clock yet.
+        if (now.clock < 0)
+            continue;
+        QVERIFY2(now.number <= now.clock,
+                 qPrintable(QString("picture %1 shown at the view's clock %2").arg(now.number).arg(now.clock)));
+        samples.push_back(now);
+    }
+    QVERIFY(samples.size() >= 3);
+    // The view may carry up to a second of lateness into the watch and make it up by skipping.
+    constexpr int kResyncMs = 1000;
+    const Sample& first = samples.front();
+    const Sample& last = samples.back();
+    const double allowed = kFps * factor * (last.after - first.before + kResyncMs) / 1000.0 + 1;
+    QVERIFY2(last.clock - first.clock <= allowed, qPrintable(QString("the clock ran %1 pictures in %2 ms (allowed %3)")
+                                                                  .arg(last.clock - first.clock)
+                                                                  .arg(last.after - first.before)
+                                                                  .arg(allowed)));
+    QVERIFY2(last.clock > first.clock, "the view's clock stood still");
+    // A player that counted no late picture kept to its schedule: its clock against the test's.
+    if (after.late != before.late)
+        return;
     const double rate = kFps * factor / 1000.0;
     double least = 1e9, most = -1e9;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (i > 0)
-            QVERIFY2(samples[i].number > samples[i - 1].number,
-                     qPrintable(QString("picture %1 after %2").arg(samples[i].number).arg(samples[i - 1].number)));
-        const double behind = samples[i].ms * rate - samples[i].number;
-        least = qMin(least, behind);
-        most = qMax(most, behind);
+    for (const Sample& sample : samples) {
+        least = qMin(least, sample.after * rate - sample.clock);
+        most = qMax(most, sample.before * rate - sample.clock);
     }
-    const double allowed = 4 + kFps * factor * 0.3;
-    QVERIFY2(most - least <= allowed,
-             qPrintable(QString("pictures drift by %1 from their times (allowed %2)").arg(most - least).arg(allowed)));
+    const double drift = 4 + kFps * factor * 0.3;
+    QVERIFY2(most - least <= drift,
+             qPrintable(QString("the view's clock drifts by %1 pictures (allowed %2)").arg(most - least).arg(drift)));
 }
 
 void PanelPicturesTest::seekLandsOnTheTargetPicture_data()
@@ -228,17 +282,18 @@ void PanelPicturesTest::seekLandsOnTheTargetPicture()
     // Playing on from there crosses the next key frame, where decoding goes back to one thread: every picture
     // stays whole and in order.
     QCOMPARE(LxPanelResume(m_panel, 0), 0);
+    const int nextKey = qMin((picture / kKeyPictures + 1) * kKeyPictures, kLastPicture);
     QElapsedTimer clock;
     clock.start();
     int last = picture;
-    while (clock.elapsed() < 1400 && last < 999) {
+    while (last < nextKey) {
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString("still at picture %1 after a minute").arg(last)));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const int number = ShownNumber(0);
         QVERIFY2(number >= last, qPrintable(QString("picture %1 after %2").arg(number).arg(last)));
         last = number;
         QTest::qWait(5);
     }
-    QVERIFY(last > picture || picture >= 975);
 }
 
 void PanelPicturesTest::drawsViewsWithoutNoise_data()

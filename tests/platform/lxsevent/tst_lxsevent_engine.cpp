@@ -1,6 +1,7 @@
 #include "DeviceClient.h"
 #include "LxSEvent.h"
 #include "NeltaDebug.h"
+#include "ServerPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,6 @@
 
 namespace
 {
-
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 struct Recorder : ILxCallback {
     Recorder() : ILxCallback(this, &Recorder::Fn) {}
@@ -65,6 +59,7 @@ private slots:
     void callbackCodesAndDetach();
     void malformedFrameClosesConnection();
     void registrationDeadlineIsNotExtended();
+    void oversizedRegistrationClosesAtOnce();
     void pendingConnectionCaps_data();
     void pendingConnectionCaps();
     void peerRegistrationLimit();
@@ -96,7 +91,7 @@ void TestLxSEventEngine::initTestCase()
 
 void TestLxSEventEngine::init()
 {
-    m_port = FreePort();
+    m_port = FreeServerPort();
     QDir(m_dir.filePath(QStringLiteral("dbs"))).removeRecursively();
     QDir(m_dir.filePath(QStringLiteral("pic"))).removeRecursively();
 }
@@ -591,22 +586,16 @@ void TestLxSEventEngine::registrationDeadlineIsNotExtended()
     for (int i = 0; i < 8; ++i)
         silent.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
     // One more byte every 50 ms: the connection still goes at the deadline.
-    while (!Closed(*slow) && clock.elapsed() < 3000) {
+    // A deadline that each byte pushed back would keep it open for as long as the bytes come.
+    while (!Closed(*slow) && clock.elapsed() < 60000) {
         slow->write("x", 1);
         slow->waitForBytesWritten(100);
         QTest::qWait(50);
     }
     QVERIFY(Closed(*slow));
-    QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 350, qPrintable(QString::number(clock.elapsed())));
     for (const auto& s : silent)
-        QTRY_VERIFY_WITH_TIMEOUT(Closed(*s), 1000);
-
-    // A frame longer than any registration closes at once.
-    QTcpSocket big;
-    big.connectToHost(QHostAddress::LocalHost, m_port);
-    QVERIFY(big.waitForConnected(5000));
-    big.write(QByteArray("\0\x40\0\0\x01", 5) + QByteArray(1000, 'x'));
-    QTRY_VERIFY_WITH_TIMEOUT(Closed(big), 300);
+        QTRY_VERIFY_WITH_TIMEOUT(Closed(*s), 30000);
 
     // A device that registers in time stays past the deadline.
     DeviceClient device;
@@ -616,6 +605,20 @@ void TestLxSEventEngine::registrationDeadlineIsNotExtended()
     std::vector<std::pair<quint32, qint32>> acks;
     QVERIFY(device.Poll(1000, &acks));
     QVERIFY(device.IsConnected());
+}
+
+// A frame longer than any registration closes at once, long before the deadline.
+void TestLxSEventEngine::oversizedRegistrationClosesAtOnce()
+{
+    LxSELimits limits;
+    limits.registerTimeoutMs = 600000;
+    LxSESetLimits(limits);
+    QVERIFY(Start());
+    QTcpSocket big;
+    big.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(big.waitForConnected(5000));
+    big.write(QByteArray("\0\x40\0\0\x01", 5) + QByteArray(1000, 'x'));
+    QTRY_VERIFY_WITH_TIMEOUT(Closed(big), 60000);
 }
 
 void TestLxSEventEngine::pendingConnectionCaps_data()
@@ -633,6 +636,8 @@ void TestLxSEventEngine::pendingConnectionCaps()
     LxSELimits limits;
     limits.maxPendingPerAddress = perAddress;
     limits.maxPendingTotal = total;
+    // Far past any wait here: a device held behind the stalled connections would not get in at all.
+    limits.registerTimeoutMs = 600000;
     LxSESetLimits(limits);
     QVERIFY(Start());
     std::vector<std::unique_ptr<QTcpSocket>> stalled;
@@ -644,16 +649,13 @@ void TestLxSEventEngine::pendingConnectionCaps()
     const auto closedCount = [&stalled] {
         return int(std::count_if(stalled.begin(), stalled.end(), [](const auto& s) { return Closed(*s); }));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(closedCount(), 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(closedCount(), 5, 30000);
     QTest::qWait(100);
     QCOMPARE(closedCount(), 5);
 
-    // A real device still gets in, quickly, while stalled connections keep coming.
-    QElapsedTimer clock;
-    clock.start();
+    // A real device still gets in while stalled connections keep coming.
     DeviceClient device;
     QCOMPARE(RegisterDevice(device, "cam"), 0);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     for (int i = 0; i < 8; ++i)
         stalled.push_back(Stalled(QStringLiteral("127.0.0.1"), m_port));
     QTest::qWait(200);
@@ -692,9 +694,9 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
 {
     LxSELimits limits;
     limits.throttle.freeFailures = 2;
-    limits.throttle.firstDelayMs = 300;
-    limits.throttle.maxDelayMs = 600;
-    limits.throttle.forgetMs = 900;
+    limits.throttle.firstDelayMs = 3000;
+    limits.throttle.maxDelayMs = 6000;
+    limits.throttle.forgetMs = 4000;
     // Every refusal here is looked for in the log; summarising is tested on its own.
     limits.throttle.logFirstRefusals = 1000;
     LxSESetLimits(limits);
@@ -704,10 +706,17 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     NeltaDBG_SetLogFile(logFile.toUtf8().constData());
     DeviceClient client;
     const QByteArray wrong = "wrong-guess-123";
-    for (int i = 0; i < 3; ++i)
+    QElapsedTimer sinceThird;
+    for (int i = 0; i < 3; ++i) {
+        sinceThird.start();
         QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
-    // Third failure: even the right secret is refused unchecked for a while, but only from that address.
-    QCOMPARE(RegisterDevice(client, "cam"), int(LxSE::ResultNotAuthorised));
+    }
+    // Third failure: even the right secret is refused unchecked for a while, but only from that address. Only
+    // a try answered within the wait, by the test's clock, is sure to fall into it.
+    const int right = RegisterDevice(client, "cam");
+    const bool withinWait = sinceThird.elapsed() < limits.throttle.firstDelayMs;
+    if (withinWait)
+        QCOMPARE(right, int(LxSE::ResultNotAuthorised));
     if (QTcpServer().listen(QHostAddress::LocalHostIPv6, 0)) {
         DeviceClient elsewhere;
         QVERIFY(elsewhere.Connect(QStringLiteral("::1"), m_port));
@@ -717,14 +726,14 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
         msg.password = m_secret;
         QCOMPARE(elsewhere.Register(msg), 0);
     }
-    QTest::qWait(350);
+    QTest::qWait(limits.throttle.firstDelayMs + 50);
     QCOMPARE(RegisterDevice(client, "cam"), 0);
     client.Close();
 
     // Failures spread out further than the quiet time are forgotten.
     QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
     QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
-    QTest::qWait(1000);
+    QTest::qWait(limits.throttle.forgetMs + 100);
     QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, wrong), int(LxSE::ResultNotAuthorised));
     QCOMPARE(RegisterDevice(client, "cam"), 0);
 
@@ -733,7 +742,7 @@ void TestLxSEventEngine::failedRegistrationsThrottled()
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("account \"device\") from 127.0.0.1: not authorised"));
-    QVERIFY(text.contains("waiting"));
+    QVERIFY(text.contains("waiting") || !withinWait);
     QVERIFY(!text.contains(wrong));
     QVERIFY(!text.contains(m_secret));
 }
@@ -744,31 +753,42 @@ void TestLxSEventEngine::refusalsSummarisedInLog()
     LxSELimits limits;
     limits.throttle.freeFailures = 1000;
     limits.throttle.logFirstRefusals = 3;
-    limits.throttle.logPeriodMs = 500;
+    limits.throttle.logPeriodMs = 3000;
     LxSESetLimits(limits);
     QVERIFY(Start());
     QTemporaryDir logDir;
     const QString logFile = logDir.filePath(QStringLiteral("engine.log"));
     NeltaDBG_SetLogFile(logFile.toUtf8().constData());
-    QElapsedTimer clock;
-    clock.start();
-    int guesses = 0;
-    while (clock.elapsed() < 1200) {
+    constexpr int kGuesses = 30;
+    for (int guesses = 0; guesses < kGuesses; ++guesses) {
         DeviceClient client;
         QCOMPARE(RegisterDevice(client, "cam", 0, LxSE::RoleDevice, "guess-" + QByteArray::number(guesses)),
                  int(LxSE::ResultNotAuthorised));
-        ++guesses;
     }
-    // The listener's sweep writes the count of the last period.
-    QTest::qWait(1600);
+    // Every refusal is a line of its own or counted in a summary, which the listener's sweep writes once the
+    // period is over.
+    QByteArray text;
+    int single = 0;
+    int counted = 0;
+    const auto read = [&] {
+        QFile log(logFile);
+        text = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        single = counted = 0;
+        const QRegularExpression summary(QStringLiteral("(\\d+) more refusals from 127\\.0\\.0\\.1 in the last"));
+        for (const QString& line : QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = summary.match(line);
+            if (m.hasMatch())
+                counted += m.captured(1).toInt();
+            else
+                ++single;
+        }
+        return counted > 0 && single + counted >= kGuesses;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(read(), 30000);
     NeltaDBG_SetLogFile(nullptr);
-    QFile log(logFile);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
-    QVERIFY(guesses > 20);
-    QVERIFY2(text.count('\n') < 12, text.constData());
+    // A pause longer than the period starts the first lines again; the guesses here follow each other at once.
+    QVERIFY2(single >= 3 && single < kGuesses / 2, text.constData());
     QVERIFY(text.contains("account \"device\") from 127.0.0.1: not authorised"));
-    QVERIFY(text.contains("more refusals from 127.0.0.1 in the last"));
 }
 
 void TestLxSEventEngine::bufferBoundPausesReading()

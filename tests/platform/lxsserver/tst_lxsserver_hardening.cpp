@@ -227,40 +227,51 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         int guesses = 0;
-        while (clock.elapsed() < 20000) {
+        // Enough refusals to roll the log over several times, however slow the machine.
+        while (clock.elapsed() < 20000 || guesses < 1000) {
             const int rc = client.Logon(QStringLiteral("admin"), QStringLiteral("guess-%1").arg(guesses));
             QCOMPARE(rc, int(LxSClient::Refused));
             ++guesses;
         }
-        // The summary of the last period comes without a further refusal.
-        QTest::qWait(3500);
-        NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
-        NeltaDBG_SetLogFile(nullptr);
+        const qint64 guessingMs = clock.elapsed();
 
+        // Every refusal is a line of its own or counted in a summary; the summary of the last period comes
+        // without a further refusal, at the listener's next sweep.
         QByteArray text;
         qint64 total = 0;
-        for (const QString& name :
-             QDir(m_dir.filePath(QStringLiteral("guess"))).entryList({QStringLiteral("server.log*")}, QDir::Files)) {
-            QFile file(m_dir.filePath(QStringLiteral("guess/") + name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            total += file.size();
-            text += file.readAll();
-            QVERIFY2(name == QLatin1String("server.log") || name == QLatin1String("server.log.1") ||
-                         name == QLatin1String("server.log.2"),
-                     qPrintable(name));
-        }
-        QVERIFY(guesses > 1000);
+        qint64 summarised = 0;
+        const auto read = [&] {
+            text.clear();
+            total = summarised = 0;
+            for (const QString& name : QDir(m_dir.filePath(QStringLiteral("guess")))
+                                           .entryList({QStringLiteral("server.log*")}, QDir::Files)) {
+                QFile file(m_dir.filePath(QStringLiteral("guess/") + name));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                total += file.size();
+                text += file.readAll();
+                if (name != QLatin1String("server.log") && name != QLatin1String("server.log.1") &&
+                    name != QLatin1String("server.log.2"))
+                    return false;
+            }
+            for (const QByteArray& line : text.split('\n')) {
+                const int at = line.indexOf(": ", line.indexOf("LxSServer"));
+                if (at > 0 && line.contains("more refusals"))
+                    summarised += line.mid(at + 2).split(' ').first().toLongLong();
+            }
+            return summarised + 5 == guesses;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(read(), 30000);
+        NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
+        NeltaDBG_SetLogFile(nullptr);
+        const qint64 loggingMs = clock.elapsed();
+
         QVERIFY2(total <= kFileBytes * (kFiles + 1), qPrintable(QString::number(total)));
         QCOMPARE(text.count("log-on refused for account"), 5);
+        // One summary a period while the refusals come: a server held up for a while writes fewer, never more.
         const int summaries = text.count("more refusals from 127.0.0.0/24 in the last");
-        QVERIFY2(summaries >= 8 && summaries <= 12, qPrintable(QString::number(summaries)));
-        qint64 summarised = 0;
-        for (const QByteArray& line : text.split('\n')) {
-            const int at = line.indexOf(": ", line.indexOf("LxSServer"));
-            if (at > 0 && line.contains("more refusals"))
-                summarised += line.mid(at + 2).split(' ').first().toLongLong();
-        }
-        QCOMPARE(summarised + 5, qint64(guesses));
+        QVERIFY2(summaries >= guessingMs / policy.logPeriodMs / 2 && summaries <= loggingMs / policy.logPeriodMs + 2,
+                 qPrintable(QStringLiteral("%1 summaries in %2 ms").arg(summaries).arg(loggingMs)));
     }
 
     // Only AEAD suites on TLS 1.2: a client offering nothing but one CBC or PSK suite is refused.

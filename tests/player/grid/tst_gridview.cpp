@@ -7,6 +7,7 @@
 #include "VideoEditPanel.h"
 #include "VideoPanelGrid.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -37,6 +38,27 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
         static_cast<VideoPanelGrid*>(context)->OnFrameDrawn();
     }
     return 0;
+}
+
+// Whether the drawn count stands still for a while once what was under way when the player stopped has come
+// in; false when it keeps moving.
+bool DrawingSettles()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer still;
+    still.start();
+    int last = g_drawn;
+    while (clock.elapsed() < 30000) {
+        QTest::qWait(50);
+        if (g_drawn != last) {
+            last = g_drawn;
+            still.restart();
+        } else if (still.elapsed() >= 400) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CountOnly(void*, unsigned, void*, void*, void*)
@@ -432,10 +454,7 @@ void TestGridView::pausedPlayerIsRefreshedEveryTick()
     unsigned state = 0;
     LxPlayerGetState(player, &state);
     QVERIFY(state & 0x40);
-    QTest::qWait(200);
-    const int still = g_drawn;
-    QTest::qWait(200);
-    QCOMPARE(int(g_drawn), still);
+    QVERIFY(DrawingSettles());
     // the frame timeout has not run out on this clock, yet the paused player is drawn again on each tick
     quint64 now = 1000;
     cell->frameTimeout.SetClock([&now] { return now; });
@@ -517,10 +536,7 @@ void TestGridView::closePlayerTakesTheEnginePlayerDown()
     cell->ClosePlayer();
     unsigned state = 0;
     QCOMPARE(LxPlayerGetState(player, &state), LXERR_ARG);
-    QTest::qWait(200);
-    const int drawn = g_drawn;
-    QTest::qWait(200);
-    QCOMPARE(int(g_drawn), drawn);
+    QVERIFY(DrawingSettles());
     QVERIFY(cell->m_drawCallback1);
     // the view shows what it paints itself again: no player, so nothing
     QVERIFY(cell->View()->OwnPainting());
