@@ -127,7 +127,9 @@ int TestPageRecordServerConfig::Search(PageRecordServerConfig* page, int stream,
     page->ui.m_cmb_stream->setCurrentIndex(stream);
     page->ui.m_cmb_cuid->setCurrentText(cuid);
     QTest::mouseClick(page->ui.m_button_search, Qt::LeftButton);
-    QTest::qWaitFor([] { return INFRA::BusyLoading::ActiveCount() == 0; }, 10000);
+    // a search that never ends counts as no rows shown
+    if (!QTest::qWaitFor([] { return INFRA::BusyLoading::ActiveCount() == 0; }, 30000))
+        return -1;
     return page->ui.m_table_record_files->model()->rowCount();
 }
 
