@@ -152,10 +152,14 @@ public:
         setObjectName(QStringLiteral("LxSServer"));
     }
     std::future<int> Listening() { return m_result.get_future(); }
+    // Taken by whoever waited for the thread's end, before it frees the engine: the worker writes to the engine
+    // as it goes, and Qt's own wait is invisible to ThreadSanitizer.
+    void JoinedRun() { std::lock_guard<std::mutex> lock(m_running); }
 
 protected:
     void run() override
     {
+        std::lock_guard<std::mutex> running(m_running);
         ServerWorker worker(m_engine);
         worker.setMaxPendingConnections(1024);
         if (!worker.listen(QHostAddress::Any, m_port)) {
@@ -177,6 +181,7 @@ private:
     ServerEngine* m_engine;
     quint16 m_port;
     std::promise<int> m_result;
+    std::mutex m_running;
 };
 
 ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits)
@@ -223,6 +228,7 @@ int ServerEngine::Start()
     const int port = listening.get();
     if (port <= 0) {
         m_thread->wait();
+        m_thread->JoinedRun();
         delete m_thread;
         m_thread = nullptr;
         m_silenced = true;
@@ -244,6 +250,7 @@ int ServerEngine::Stop()
     if (m_thread) {
         m_thread->quit();
         m_thread->wait();
+        m_thread->JoinedRun();
         delete m_thread;
         m_thread = nullptr;
     }
