@@ -1,5 +1,10 @@
 # Shared build helpers.
 
+# The leak checker's guess at a dynamic TLS block's bounds (a header it expects from an old glibc) reads the
+# allocator's own chunk header instead whenever the block lands 16 bytes into a page, and its scan then faults
+# after every case has passed. Without the guess those blocks are scanned as the heap chunks they are.
+set(NELTA_LEAK_ASAN_OPTIONS "detect_leaks=1:intercept_tls_get_addr=0")
+
 # nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …])
 # One QtTest executable run by CTest offscreen, with its own temporary HOME.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
@@ -20,7 +25,7 @@ function(nelta_add_test name)
   if(NELTA_SANITIZE)
     # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed. Those libraries
     # have no frame pointers: whole stacks (the slow unwinder) let a suppression name the library call.
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
+    list(APPEND env "ASAN_OPTIONS=${NELTA_LEAK_ASAN_OPTIONS}:abort_on_error=1:fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
   if(NELTA_TSAN AND T_TSAN)
@@ -87,7 +92,7 @@ function(nelta_add_fuzzer name)
   add_dependencies(fuzzers ${name})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=${NELTA_LEAK_ASAN_OPTIONS}
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -print_final_stats=1
     ${corpus} ${F_CORPUS})

@@ -329,10 +329,16 @@ void TestLxCPlayer::playsARowToTheEndInTheDialog()
             dialog.reject();
     });
     poll.start(50);
-    QTimer::singleShot(15000, &dialog, &LxCPlayer::reject);
+    // Only a guard against a clip that never ends: a sanitizer build on busy cores plays far slower than real time.
+    bool gaveUp = false;
+    QTimer::singleShot(120000, &dialog, [&] {
+        gaveUp = true;
+        dialog.reject();
+    });
     dialog.exec(INFRA::ShowApplicationModal);
     finalState = w->GetState();
 
+    QVERIFY2(!gaveUp, "the clip never reached its end");
     QCOMPARE(finalState, int(PlayerWidget::StateStopped));
     QVERIFY(endThread && endThread != qApp->thread());
     // the end keeps the clip's length, the slider at its end and the last picture
