@@ -164,6 +164,42 @@ private slots:
         QVERIFY2(text.contains(run), qPrintable(text));
         QVERIFY2(metrics.horizontalAdvance(text) <= area[0].width(), qPrintable(text));
     }
+
+    void namesInAnotherScriptKeepTheLine_data()
+    {
+        QTest::addColumn<QString>("word");
+        // drawn in fonts the project installs; Loma rises higher and reaches deeper than the row's font
+        QTest::newRow("Thai") << QString::fromUtf8("กล้อง");
+        QTest::newRow("Chinese") << QString::fromUtf8("前门");
+    }
+
+    // A name with a word the row's font lacks takes that word from a fallback font, and still sits on the row's
+    // own line: the fallback font's taller ascent must not push it down onto the time range.
+    void namesInAnotherScriptKeepTheLine()
+    {
+        QFETCH(QString, word);
+        PlayListWidget list;
+        list.setObjectName("m_playfileList");
+        ApplyStagedListColors(&list);
+        list.setLayoutDirection(Qt::LeftToRight);
+        const QDateTime start(QDate(2026, 12, 14), QTime(1, 11, 11));
+        list.AddPlayItem(1, "cam #1.mp4", start, start.addSecs(60), 1536);
+        list.AddPlayItem(2, "cam #1 " + word + ".mp4", start, start.addSecs(60), 1536);
+        list.resize(260, 2 * 70 + 10);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mouseMove(list.viewport(), QPoint(250, list.viewport()->height() - 2));
+        const QImage drawn = list.viewport()->grab().toImage();
+        QRect box[2], item[2];
+        for (int row : {0, 1}) {
+            // "cam #" and whatever would cross its place: the name's whole line, down to the time range's top
+            item[row] = list.visualItemRect(list.item(row));
+            const QRect line = LxPlayListItemDelegate::LineRect(item[row], 0, Qt::LeftToRight);
+            box[row] = InkBox(drawn, QRect(line.left(), line.top(), 40, line.height() + 1));
+        }
+        QCOMPARE(box[1].translated(item[0].topLeft() - item[1].topLeft()), box[0]);
+        QVERIFY(SameInk(drawn, box[0], drawn, box[1]));
+    }
 };
 
 QTEST_MAIN(TestPlayListRtl)

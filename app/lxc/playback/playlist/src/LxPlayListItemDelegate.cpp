@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 namespace
 {
@@ -42,6 +43,26 @@ const QChar kPopIsolate(0x2069);
 QString Isolated(QChar opening, const QString& text)
 {
     return text.isEmpty() ? text : opening + text + kPopIsolate;
+}
+
+// Draws a line aligned in rect on the baseline the painter's font gives it. A character that font lacks (an
+// isolate, a sign of another script) comes from whatever fallback font the machine has, and the line would take
+// that font's taller ascent or deeper descent and move up or down by a few pixels, onto its neighbours.
+void DrawLine(QPainter* painter, const QRect& rect, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QTextLayout layout(text, painter->font(), painter->device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetricsF font(painter->font(), painter->device());
+    qreal shift = font.ascent() - line.ascent();
+    if (flags & Qt::AlignBottom)
+        shift = line.descent() - font.descent();
+    else if (flags & Qt::AlignVCenter)
+        shift = (font.ascent() - font.descent() - line.ascent() + line.descent()) / 2;
+    painter->drawText(QRectF(rect).translated(0, shift), flags, text);
 }
 
 const char* const kDeleteButtonStyle =
@@ -220,9 +241,9 @@ void LxPlayListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         else
             nameRect.setLeft(nameRect.left() + kMarkSpace);
     }
-    painter->drawText(nameRect, lead | Qt::AlignTop, lines.at(0));
-    painter->drawText(LineRect(r, 1, dir), lead | Qt::AlignVCenter, lines.at(1));
-    painter->drawText(LineRect(r, 2, dir), lead | Qt::AlignBottom, lines.at(2));
+    DrawLine(painter, nameRect, lead | Qt::AlignTop, lines.at(0));
+    DrawLine(painter, LineRect(r, 1, dir), lead | Qt::AlignVCenter, lines.at(1));
+    DrawLine(painter, LineRect(r, 2, dir), lead | Qt::AlignBottom, lines.at(2));
 
     painter->setPen(m_separatorColor);
     painter->drawLine(r.left() + kSeparatorLeft, r.bottom(), r.left() + kSeparatorLeft + kSeparatorLength, r.bottom());
