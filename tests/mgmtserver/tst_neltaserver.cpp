@@ -7,6 +7,7 @@
 #include "PgMaintain.h"
 #include "ServerData.h"
 #include "ServerUtility.h"
+#include "TableKeys.h"
 #include "TextFits.h"
 #include "Tovani.h"
 #include "ui_NeltaServer.h"
@@ -590,6 +591,18 @@ private slots:
         const QStringList cut = CutOnPages(ui()->m_list_menu, ui()->stackedWidget);
         box->setCurrentIndex(box->findText(QStringLiteral("English")));
         QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
+    }
+
+    // Ctrl+End in the clients table showed the log page, which the menu never offers, while the menu still marked
+    // the configuration.
+    void tableKeysKeepANamedPage()
+    {
+        OpenWindow(FreePort());
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        QTRY_COMPARE(Rows(), 1);
+        const QStringList faults = TableKeyFaults(m_window.get(), ui()->m_list_menu, ui()->stackedWidget);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void utilities()
