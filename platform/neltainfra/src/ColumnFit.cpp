@@ -19,7 +19,8 @@ void KeepColumnsFitted(QTableView* view)
     if (!model)
         return;
     ColumnFitter* fitter = ColumnFitter::Of(view);
-    // Scrolled fully right, the last column shows whole even when it is wider than the view.
+    // Scrolled a column at a time, the view stops short of the last column's end when the columns do not add up to
+    // its width.
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     auto all = [fitter] { fitter->ScheduleFitAll(); };
     QObject::connect(model, &QAbstractItemModel::modelReset, fitter, all);

@@ -1,7 +1,6 @@
 #include "ColumnFitter.h"
 
 #include <QAbstractItemModel>
-#include <QEvent>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
@@ -20,7 +19,6 @@ constexpr int kMostRowsMeasured = 1000;
 ColumnFitter::ColumnFitter(QTableView* view) : QObject(view), m_view(view)
 {
     setObjectName(QStringLiteral("ColumnFitter"));
-    view->viewport()->installEventFilter(this);
 }
 
 ColumnFitter* ColumnFitter::Of(QTableView* view)
@@ -38,11 +36,9 @@ int ColumnFitter::MostWidth() const
 void ColumnFitter::Grow(int column, int wanted)
 {
     wanted = qMin(MostWidth(), wanted);
-    int& fitted = m_fitted[column];
-    fitted = qMax(fitted, wanted);
     QHeaderView* header = m_view->horizontalHeader();
-    if (fitted > header->sectionSize(column))
-        header->resizeSection(column, fitted);
+    if (wanted > header->sectionSize(column))
+        header->resizeSection(column, wanted);
 }
 
 void ColumnFitter::FitAll()
@@ -50,7 +46,6 @@ void ColumnFitter::FitAll()
     m_fitAllPending = false;
     QHeaderView* header = m_view->horizontalHeader();
     const QAbstractItemView* items = m_view;
-    m_fitted.clear();
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column) || header->sectionResizeMode(column) == QHeaderView::Fixed)
             continue;
@@ -128,23 +123,6 @@ void ColumnFitter::ScheduleFitAll()
                 FitAll();
         },
         Qt::QueuedConnection);
-}
-
-// A stretched last column is given the view's room on each resize, which may be less than its text wants.
-void ColumnFitter::KeepFitted()
-{
-    QHeaderView* header = m_view->horizontalHeader();
-    for (auto it = m_fitted.cbegin(); it != m_fitted.cend(); ++it)
-        if (it.key() < header->count() && !header->isSectionHidden(it.key()) &&
-            header->sectionResizeMode(it.key()) != QHeaderView::Fixed && it.value() > header->sectionSize(it.key()))
-            header->resizeSection(it.key(), it.value());
-}
-
-bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched == m_view->viewport())
-        KeepFitted();
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace INFRA
