@@ -90,7 +90,9 @@ void NeltaServer::InitPages()
     ui->BtnMinimize->setToolTipDuration(10000);
     connect(ui->BtnMinimize, &QPushButton::clicked, this, &NeltaServer::OnBtnMinimizeClicked);
     emit ui->m_list_menu->currentRowChanged(0);
+    // Nor can a key (End, Ctrl+End) reach the entry the menu does not show.
     ui->m_list_menu->item(kPageLog)->setHidden(true);
+    ui->m_list_menu->item(kPageLog)->setFlags(Qt::NoItemFlags);
     // The same labels now as after any language change.
     RetranslateTexts();
 }

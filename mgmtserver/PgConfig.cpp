@@ -17,10 +17,11 @@
 namespace
 {
 
-const char kRunningStyle[] = "QPushButton{background:#DD5044;}QPushButton:hover{background:#EC6153;}";
-const char kStoppedStyle[] = "QPushButton{background:#1B6DC3;}QPushButton:hover{background:#298CF4;}";
+// The state colours of the server button carry the skin's text colour at 4.5:1 or more, hovered too.
+const char kRunningStyle[] = "QPushButton{background:#B8392E;}QPushButton:hover{background:#A33025;}";
+const char kStoppedStyle[] = "QPushButton{background:#1C5DA6;}QPushButton:hover{background:#174F91;}";
 const char kDisabledStyle[] = "QPushButton:disabled{background:#484D58;color:#757575;}";
-const char kSaveStyle[] = "QPushButton{background:#1B6DC3;width:50px;}QPushButton:hover{background:#298CF4;}";
+const char kSaveStyle[] = "QPushButton{background:#1C5DA6;width:50px;}QPushButton:hover{background:#174F91;}";
 const char kEditStyle[] = "QPushButton{background:#484D58;}QPushButton:hover{background:#6A6F7A;}";
 
 constexpr int kInfoMs = 10000;

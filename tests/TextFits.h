@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -43,15 +44,15 @@ inline bool Fits(QWidget* w, QString* text)
 }
 
 // The columns of a table whose header text or shown cells want more room than the column has, as "column: shown
-// width, wanted width".
+// width, wanted width"; the last one (often stretched) included, and also when scrolled fully right the columns do
+// not end inside the view.
 inline QStringList CutColumns(QTableView* view)
 {
     QStringList cut;
     QHeaderView* header = view->horizontalHeader();
     const QAbstractItemView* items = view;
     for (int column = 0; column < header->count(); ++column) {
-        if (header->isSectionHidden(column) || header->sectionResizeMode(column) == QHeaderView::Fixed ||
-            column == header->count() - 1)
+        if (header->isSectionHidden(column) || header->sectionResizeMode(column) == QHeaderView::Fixed)
             continue;
         const int wanted = qMax(header->sectionSizeHint(column), items->sizeHintForColumn(column));
         if (wanted > header->sectionSize(column))
@@ -61,6 +62,24 @@ inline QStringList CutColumns(QTableView* view)
                        .arg(header->sectionSize(column))
                        .arg(wanted);
     }
+    QScrollBar* bar = view->horizontalScrollBar();
+    const int scrolled = bar->value();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    int last = header->count() - 1;
+    while (last >= 0 && header->isSectionHidden(header->logicalIndex(last)))
+        --last;
+    if (last >= 0) {
+        const int column = header->logicalIndex(last);
+        const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+        if (end > header->viewport()->width() + 1)
+            cut << QStringLiteral("%1 \"%2\": ends at %3 of %4 scrolled fully right")
+                       .arg(column)
+                       .arg(view->model()->headerData(column, Qt::Horizontal).toString())
+                       .arg(end)
+                       .arg(header->viewport()->width());
+    }
+    bar->setValue(scrolled);
     return cut;
 }
 

@@ -24,10 +24,6 @@
         <translation>Dateien</translation>
     </message>
     <message>
-        <source>K2051_RecPath</source>
-        <translation>Aufnahmeordner</translation>
-    </message>
-    <message>
         <source>K2200_AlarmSound</source>
         <translation>Alarmtöne</translation>
     </message>

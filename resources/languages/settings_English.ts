@@ -24,10 +24,6 @@
         <translation>Files</translation>
     </message>
     <message>
-        <source>K2051_RecPath</source>
-        <translation>Recording folder</translation>
-    </message>
-    <message>
         <source>K2200_AlarmSound</source>
         <translation>Alarm sounds</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
 #include "ServerPort.h"
+#include "TableKeys.h"
 #include "TamsuApplication.h"
 #include "TextFits.h"
 
@@ -58,6 +59,7 @@ private slots:
     void languageChangeRelabels();
     void pagesFitTheirTexts_data();
     void pagesFitTheirTexts();
+    void tableKeysKeepANamedPage();
     void exitSequence();
 
 private:
@@ -470,6 +472,18 @@ void TestTamsuApplication::pagesFitTheirTexts()
     const QStringList cut = CutOnPages(m_window->Form().m_listWidget, m_window->Form().stackedWidget);
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
     QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
+}
+
+// Each key pressed in the devices table leaves the window on a page its menu names and marks.
+void TestTamsuApplication::tableKeysKeepANamedPage()
+{
+    Open();
+    DeviceClient device;
+    QCOMPARE(Register(device, "entrance hall camera", 0), 0);
+    QTRY_COMPARE(m_window->DeviceModel()->rowCount(), 1);
+    const QStringList faults =
+        TableKeyFaults(m_window.get(), m_window->Form().m_listWidget, m_window->Form().stackedWidget);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 void TestTamsuApplication::exitSequence()

@@ -1,3 +1,5 @@
+#include "ContrastRatio.h"
+#include "Customization.h"
 #include "DefaultPassword.h"
 #include "LxSServer.h"
 #include "MgmtTestEnv.h"
@@ -7,6 +9,7 @@
 #include "PgMaintain.h"
 #include "ServerData.h"
 #include "ServerUtility.h"
+#include "TableKeys.h"
 #include "TextFits.h"
 #include "Tovani.h"
 #include "ui_NeltaServer.h"
@@ -14,6 +17,8 @@
 #include "LxSysAutostart.h"
 
 #include <QMenu>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -127,13 +132,17 @@ private slots:
         QVERIFY(m_dir.isValid());
         UseTemporaryEnvironment(m_dir);
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
-        // The language files as staged beside the program and in the working directory.
+        // The language files as staged beside the program and in the working directory. The parts of this test
+        // share the program's folder and may start together: each file is replaced whole, never removed first.
         for (const QString& target : {ServerUtility::AppDir(), QDir::currentPath()}) {
             QDir(target).mkpath(QStringLiteral("Languages"));
             for (const QString& name : QDir(QStringLiteral(NELTA_LANGUAGES)).entryList(QDir::Files)) {
-                QFile::remove(target + QStringLiteral("/Languages/") + name);
-                QVERIFY(QFile::copy(QStringLiteral(NELTA_LANGUAGES "/") + name,
-                                    target + QStringLiteral("/Languages/") + name));
+                QFile source(QStringLiteral(NELTA_LANGUAGES "/") + name);
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                QSaveFile copy(target + QStringLiteral("/Languages/") + name);
+                QVERIFY(copy.open(QIODevice::WriteOnly));
+                copy.write(source.readAll());
+                QVERIFY(copy.commit());
             }
         }
         QSettings lang(QStringLiteral("NeltaServer.ini"), QSettings::IniFormat);
@@ -192,7 +201,7 @@ private slots:
         QCOMPARE(ui()->LbPortInfo->text(), QStringLiteral("----"));
         QCOMPARE(ui()->LbIPInfo->text(), QStringLiteral("0.0.0.0"));
         QVERIFY(ui()->BtnEditPort->isEnabled());
-        QVERIFY(ui()->BtnStopStartServer->styleSheet().contains(QLatin1String("#1B6DC3")));
+        QVERIFY(ui()->BtnStopStartServer->styleSheet().contains(QLatin1String("#1C5DA6")));
         QCOMPARE(ui()->BtnStopStartServer->text(), Tr("K4523_BtnStartServer"));
         QCOMPARE(Rows(), -1);
 
@@ -590,6 +599,48 @@ private slots:
         const QStringList cut = CutOnPages(ui()->m_list_menu, ui()->stackedWidget);
         box->setCurrentIndex(box->findText(QStringLiteral("English")));
         QVERIFY2(cut.isEmpty(), qPrintable(language + " cut texts:\n" + cut.join('\n')));
+    }
+
+    // Ctrl+End in the clients table showed the log page, which the menu never offers, while the menu still marked
+    // the configuration.
+    void tableKeysKeepANamedPage()
+    {
+        OpenWindow(FreePort());
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        QTRY_COMPARE(Rows(), 1);
+        const QStringList faults = TableKeyFaults(m_window.get(), ui()->m_list_menu, ui()->stackedWidget);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void serverButtonReadable_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("running") << true;
+        QTest::newRow("stopped") << false;
+    }
+
+    // The server button's colour tells whether the server runs; its text reads at 4.5:1 on it, hovered or not.
+    void serverButtonReadable()
+    {
+        QFETCH(bool, running);
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::Any, 0));
+        OpenWindow(running ? FreePort() : blocker.serverPort());
+        QCOMPARE(m_window->State().running, running);
+        const QColor text = INFRA::Customization().GetColor(QStringLiteral("TextColor"));
+        static const QRegularExpression background(QStringLiteral("background:(#[0-9A-Fa-f]{6})"));
+        const QString style = ui()->BtnStopStartServer->styleSheet();
+        auto colours = background.globalMatch(style);
+        int checked = 0;
+        while (colours.hasNext()) {
+            const QColor colour(colours.next().captured(1));
+            const double ratio = ContrastRatio(text.rgb(), colour.rgb());
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), colour.name()).arg(ratio)));
+            ++checked;
+        }
+        QCOMPARE(checked, 2);
     }
 
     void utilities()

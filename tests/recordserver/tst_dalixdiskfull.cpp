@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -45,6 +46,24 @@ LxFSIndex IndexOnDisk(const QString& root)
     LxFSIndex index;
     LxFSIndexLoad(QDir(root).filePath("index.bin").toStdString(), &index);
     return index;
+}
+
+// Whole MB, rounded up, as the console shows space.
+quint32 ShownMB(quint64 bytes)
+{
+    return quint32((bytes + (1 << 20) - 1) >> 20);
+}
+
+// The medium's own used and usable size, as df counts them.
+bool MediumSpace(const QString& root, quint64* used, quint64* size)
+{
+    struct statvfs vfs {
+    };
+    if (statvfs(root.toLocal8Bit().constData(), &vfs) != 0)
+        return false;
+    *used = quint64(vfs.f_blocks - vfs.f_bfree) * vfs.f_frsize;
+    *size = *used + quint64(vfs.f_bavail) * vfs.f_frsize;
+    return true;
 }
 
 // A record's file under its disk, as FilesOnDisk names it.
@@ -176,8 +195,14 @@ private slots:
               clock.elapsed());
         QVERIFY(QString(BraskCellText::DiskStateKey(stopped)) != "K3709_Idle");
         const QString name = table->model()->index(0, 2).data().toString();
-        // A 64 MB disk reads in MB, not as unformatted or "0/0".
-        QVERIFY(table->model()->index(0, 6).data().toString().endsWith("/64 MB"));
+        // The space is the medium's, which is full, not the index's claim (it read 4 of 40 MB used while df said 39).
+        quint64 mediumUsed = 0, mediumSize = 0;
+        QVERIFY(MediumSpace(root, &mediumUsed, &mediumSize));
+        double shownUsed = 0, shownTotal = 0;
+        const QString space = table->model()->index(0, 6).data().toString();
+        QVERIFY2(BraskCellText::SplitSpace(space, &shownUsed, &shownTotal), qPrintable(space));
+        QCOMPARE(quint32(shownTotal), ShownMB(mediumSize));
+        QVERIFY2(quint32(shownUsed) + 1 >= ShownMB(mediumUsed), qPrintable(space));
         const QString full = QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x47)));
         const QString error =
             QObject::tr("K3753_DiskStopped").arg(name, QObject::tr(BraskCellText::DiskStateKey(0x87)));
@@ -192,8 +217,8 @@ private slots:
         QVERIFY(notices->isVisible());
         QVERIFY2(ShowsLine(notices, told, stoppedAt), qPrintable(notices->Lines().join('\n')));
 
-        // A few more failed tries while full, then room again.
-        QTest::qWait(2000);
+        // More failed tries while full, each stream waiting longer before the next (up to 16 s), then room again.
+        QTest::qWait(14000);
         const QSet<QString> beforeFree = FilesOnDisk(root);
         QVERIFY(QFile::remove(folder.Path("disk/filler.bin")));
         const qint64 freedMs = QDateTime::currentMSecsSinceEpoch();
@@ -219,15 +244,29 @@ private slots:
         QVERIFY(notices->Lines().isEmpty());
         QVERIFY(!notices->isVisible());
 
-        // Every stream records again, and what was finished while full is in index.bin: no restart needed.
+        // Every stream records again within 10 s of the line that says so (the main streams came 27 s after it), and
+        // what was finished while full is in index.bin: no restart needed.
+        QHash<int, qint64> firstAfterFree;
         auto streamsRecording = [&] {
-            QSet<int> streams;
-            for (const LxFSIndexRecord& r : IndexOnDisk(root).records)
-                if (r.startMs >= freedMs)
-                    streams.insert(r.channel * 2 + r.stream);
-            return streams.size();
+            firstAfterFree.clear();
+            for (const LxFSIndexRecord& r : IndexOnDisk(root).records) {
+                const int stream = r.channel * 2 + r.stream;
+                if (r.startMs >= freedMs && (!firstAfterFree.contains(stream) || r.startMs < firstAfterFree[stream]))
+                    firstAfterFree[stream] = r.startMs;
+            }
+            return firstAfterFree.size();
         };
         QTRY_COMPARE_WITH_TIMEOUT(streamsRecording(), kChannels * 2, 30000);
+        const qint64 resumedMs = NoticeTime(INFRA::NotifierManager::Success, resumed).toMSecsSinceEpoch();
+        QStringList after;
+        for (auto it = firstAfterFree.cbegin(); it != firstAfterFree.cend(); ++it)
+            after << QString::number(it.value() - resumedMs);
+        qInfo("streams recording again %s ms after the resume line", qPrintable(after.join(", ")));
+        for (auto it = firstAfterFree.cbegin(); it != firstAfterFree.cend(); ++it)
+            QVERIFY2(it.value() <= resumedMs + 10000, qPrintable(QStringLiteral("channel %1 stream %2: %3 ms after")
+                                                                     .arg(it.key() / 2 + 1)
+                                                                     .arg(it.key() % 2)
+                                                                     .arg(it.value() - resumedMs)));
         auto unlisted = [&] {
             QSet<QString> listed;
             for (const LxFSIndexRecord& r : IndexOnDisk(root).records)
@@ -256,6 +295,11 @@ private slots:
             listedBytes += r.size;
         }
         QCOMPARE(index.UsedBytes(), listedBytes);
+        // Refreshed, the space is the medium's as it is now.
+        QVERIFY(MediumSpace(root, &mediumUsed, &mediumSize));
+        QTest::mouseClick(window->findChild<QPushButton*>("m_btn_diskstatus_refresh"), Qt::LeftButton);
+        QTRY_COMPARE(table->model()->index(0, 6).data().toString(),
+                     BraskCellText::Space(ShownMB(mediumUsed), ShownMB(mediumSize)));
         window.reset();
         LxSRInvalidate();
     }

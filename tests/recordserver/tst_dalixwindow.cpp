@@ -4,6 +4,7 @@
 #include "DalixTestFolder.h"
 #include "LxCPlayer.h"
 #include "PageRecordServerDiskStatus.h"
+#include "TableKeys.h"
 #include "TextFits.h"
 
 #include "LxFS.h"
@@ -383,6 +384,15 @@ private slots:
         QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
         QTRY_VERIFY(!calendar->isVisible());
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+    }
+
+    // Each key pressed in a table leaves the window on a page its menu names and marks.
+    void tableKeysKeepANamedPage()
+    {
+        Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);
+        const QStringList faults =
+            TableKeyFaults(m_window.get(), Child<QListWidget>("m_listWidget"), Child<QStackedWidget>("stackedWidget"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
     void pagesFitTheirTexts_data() { AddConsoleLanguageRows(); }

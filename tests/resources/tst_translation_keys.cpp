@@ -13,8 +13,9 @@ namespace
 
 using Text = QPair<QString, QString>; // context, source
 
-// A language file's finished, non-empty translations; an empty table when it cannot be read.
-QHash<Text, QString> ReadTs(const QString& path, QString* error)
+// A language file's finished, non-empty translations; an empty table when it cannot be read. messages (if given)
+// gets every message of the file, finished or not, in file order.
+QHash<Text, QString> ReadTs(const QString& path, QString* error, QList<Text>* messages = nullptr)
 {
     QHash<Text, QString> translations;
     QFile file(path);
@@ -31,6 +32,8 @@ QHash<Text, QString> ReadTs(const QString& path, QString* error)
             context = xml.readElementText();
         } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
+            if (messages)
+                messages->append({context, source});
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value("type").toString();
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -126,6 +129,8 @@ private slots:
     void initTestCase();
     void everyKeyHasText_data();
     void everyKeyHasText();
+    void noDuplicateMessages_data();
+    void noDuplicateMessages();
     void playerKeysHaveEnglishText();
     void playerLanguagesComplete_data();
     void playerLanguagesComplete();
@@ -207,6 +212,49 @@ void TestTranslationKeys::everyKeyHasText()
     }
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
+}
+
+void TestTranslationKeys::noDuplicateMessages_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("language");
+    for (const char* folder : {"resources/languages", "resources/player/languages"}) {
+        QSet<QString> languages;
+        QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/") + folder, {"*_*.ts"}, QDir::Files);
+        while (it.hasNext())
+            languages.insert(QFileInfo(it.next()).completeBaseName().section(QLatin1Char('_'), -1));
+        QStringList sorted = languages.values();
+        sorted.sort();
+        for (const QString& language : sorted)
+            QTest::addRow("%s %s", folder, qPrintable(language)) << QString::fromLatin1(folder) << language;
+    }
+}
+
+// A language's files are merged into one .qm: a message twice in them is dropped by the build, with a warning,
+// and which text stays is chance.
+void TestTranslationKeys::noDuplicateMessages()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, language);
+    QHash<Text, QString> seen;
+    QStringList twice;
+    QDirIterator it(QStringLiteral(NELTA_SOURCE_DIR "/") + folder, {"*_" + language + ".ts"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        QString error;
+        QList<Text> messages;
+        ReadTs(it.filePath(), &error, &messages);
+        QVERIFY2(error.isEmpty() && !messages.isEmpty(), qPrintable(name + error));
+        for (const Text& message : messages) {
+            if (seen.contains(message))
+                twice << QStringLiteral("%1 (context %2): %3 and %4")
+                             .arg(message.second, message.first, seen.value(message), name);
+            else
+                seen.insert(message, name);
+        }
+    }
+    twice.sort();
+    QVERIFY2(twice.isEmpty(), qPrintable("messages twice in " + language + ":\n" + twice.join('\n')));
 }
 
 // The player's keys are lower-case words joined by "_", looked up in the context of the class that shows them

@@ -26,8 +26,8 @@ struct LxFSDiskState {
     std::string name;        // name kept in index.bin, else the folder's last component
     uint32_t state = 0;      // LXFS_DISK_*
     uint32_t type = 0;       // 1 folder listed in the settings, 2 mounted volume
-    uint64_t totalBytes = 0; // 0 while unformatted or damaged
-    uint64_t usedBytes = 0;
+    uint64_t totalBytes = 0; // 0 while unformatted or damaged; at most what the medium holds
+    uint64_t usedBytes = 0;  // what of totalBytes is not free for recording, on the medium or in the index
     uint32_t blockCount = 0;
     uint32_t recordCount = 0;
 };
@@ -149,6 +149,9 @@ public:
     // Grows by one whenever a disk's full or error state changes by itself, or records of gone files are dropped, so
     // that a console knows when to look.
     unsigned StateChanges() const;
+    // Grows by one whenever a disk's full or error state clears (in part): a writer that waits to try again after a
+    // failure tries at once, so that every stream records again with the first.
+    unsigned Resumes() const;
 
     // Disk-record URL of a found file and the way back to its file.
     static std::string BuildRecordUri(const LxFSFound& found);
@@ -224,6 +227,7 @@ private:
     bool m_started = false;
     unsigned m_cursor = 0;
     unsigned m_stateChanges = 0;
+    unsigned m_resumes = 0;
     std::thread m_checker;
     std::condition_variable m_checkWake;
     bool m_checkStop = false;

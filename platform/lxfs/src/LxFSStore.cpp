@@ -285,6 +285,21 @@ bool RecountBlocks(LxFSIndex& idx)
     return changed;
 }
 
+// A disk's space as recording can count on it: the index's figures, bounded by what the medium itself holds and has
+// free. Other files on it, or a medium smaller than the index claims, fill it before the index's blocks do.
+void BoundByMedium(const std::string& root, uint64_t* total, uint64_t* used)
+{
+    struct statvfs vfs {
+    };
+    if (statvfs(root.c_str(), &vfs) != 0 || vfs.f_frsize == 0 || vfs.f_bfree > vfs.f_blocks)
+        return;
+    const uint64_t mediumUsed = static_cast<uint64_t>(vfs.f_blocks - vfs.f_bfree) * vfs.f_frsize;
+    const uint64_t mediumFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    const uint64_t free = std::min(*total > *used ? *total - *used : 0, mediumFree);
+    *total = std::min(*total, mediumUsed + mediumFree);
+    *used = *total > free ? *total - free : 0;
+}
+
 uint32_t FaultBits(int fault)
 {
     return fault == 0 ? 0 : fault == LXFS_EFULL ? LXFS_DISK_FULL : LXFS_DISK_ERROR;
@@ -1042,6 +1057,7 @@ std::vector<LxFSDiskState> LxFSStore::Disks()
             s.state |= d->StateBits();
             s.totalBytes = d->index.totalBytes;
             s.usedBytes = d->index.UsedBytes();
+            BoundByMedium(d->root, &s.totalBytes, &s.usedBytes);
             s.blockCount = static_cast<uint32_t>(d->index.blocks.size());
             s.recordCount = static_cast<uint32_t>(d->index.records.size());
         } else if (d->loadResult == LXFS_ENOTFOUND) {
@@ -1251,6 +1267,8 @@ void LxFSStore::NoteStateLocked(Disk& disk, const std::string& reason)
     if (bits == disk.shownState)
         return;
     const uint32_t added = bits & ~disk.shownState;
+    if (disk.shownState & ~bits)
+        ++m_resumes;
     disk.shownState = bits;
     ++m_stateChanges;
     if (added)
@@ -1265,6 +1283,12 @@ unsigned LxFSStore::StateChanges() const
 {
     std::lock_guard<std::mutex> g(m_lock);
     return m_stateChanges;
+}
+
+unsigned LxFSStore::Resumes() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_resumes;
 }
 
 int LxFSStore::ReclaimOldestLocked(Disk& disk, uint32_t* block, Reclaimed* undo)

@@ -157,11 +157,14 @@ bool SRStreamRecorder::RunSource()
     Output out;
     Clock::time_point retryAfter = Clock::now();
     int retryMs = 0;
-    // A failed write waits 1 s before the next file, then twice as long after each failure, up to 30 s.
-    // The stream does not record until a file opens again: its state says so.
+    unsigned resumesAtBackOff = 0;
+    // A failed write waits 1 s before the next file, then twice as long after each failure, up to 30 s, or until a
+    // disk is written again (by another stream, most likely). The stream does not record until a file opens again:
+    // its state says so.
     auto backOff = [&] {
         retryMs = retryMs ? std::min(retryMs * 2, kLastRetryMs) : kFirstRetryMs;
         retryAfter = Clock::now() + std::chrono::milliseconds(retryMs);
+        resumesAtBackOff = LxFSStore::Instance().Resumes();
         std::lock_guard<std::mutex> g(m_dataLock);
         m_data.state = LXSR_REC_IDLE;
     };
@@ -218,7 +221,7 @@ bool SRStreamRecorder::RunSource()
         retryMs = 0;
     };
     auto openOutput = [&](int64_t relUs) -> bool {
-        if (Clock::now() < retryAfter)
+        if (Clock::now() < retryAfter && LxFSStore::Instance().Resumes() == resumesAtBackOff)
             return false;
         LxFSNewFile nf;
         nf.channel = m_channel;

@@ -1,8 +1,8 @@
 #include "ColumnFit.h"
 
+#include "ColumnFitter.h"
+
 #include <QAbstractItemModel>
-#include <QHeaderView>
-#include <QScreen>
 #include <QTableView>
 
 namespace INFRA
@@ -10,17 +10,7 @@ namespace INFRA
 
 void FitColumns(QTableView* view)
 {
-    QHeaderView* header = view->horizontalHeader();
-    const QScreen* screen = view->screen();
-    const int most = screen ? screen->availableGeometry().width() / 2 : 960;
-    const QAbstractItemView* items = view;
-    for (int column = 0; column < header->count(); ++column) {
-        if (header->isSectionHidden(column) || header->sectionResizeMode(column) == QHeaderView::Fixed)
-            continue;
-        const int wanted = qMin(most, qMax(header->sectionSizeHint(column), items->sizeHintForColumn(column)));
-        if (wanted > header->sectionSize(column))
-            header->resizeSection(column, wanted);
-    }
+    ColumnFitter::Of(view)->FitAll();
 }
 
 void KeepColumnsFitted(QTableView* view)
@@ -28,12 +18,20 @@ void KeepColumnsFitted(QTableView* view)
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
-    auto fit = [view] { FitColumns(view); };
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fit);
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, view, fit);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, view, fit);
-    FitColumns(view);
+    ColumnFitter* fitter = ColumnFitter::Of(view);
+    // Scrolled a column at a time, the view stops short of the last column's end when the columns do not add up to
+    // its width.
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto all = [fitter] { fitter->ScheduleFitAll(); };
+    QObject::connect(model, &QAbstractItemModel::modelReset, fitter, all);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, fitter, all);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, fitter, all);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, fitter,
+                     [fitter](const QModelIndex& parent, int first, int last) {
+                         if (!parent.isValid())
+                             fitter->FitRows(first, last);
+                     });
+    fitter->FitAll();
 }
 
 } // namespace INFRA

@@ -8,7 +8,8 @@ namespace INFRA
 namespace
 {
 
-// A dark console skin: neutral greys, one blue accent, green and red for good and bad states.
+// A dark console skin: neutral greys, one blue accent, green and red for good and bad states. The state colours are
+// text on every background but the selection's, and read there at 4.5:1 or more.
 const QMap<QString, QColor>& Palette()
 {
     static const QMap<QString, QColor> colors = {
@@ -29,7 +30,7 @@ const QMap<QString, QColor>& Palette()
         {QStringLiteral("SelectionBackground"), QColor(0x2f, 0x5f, 0x9e)},
         {QStringLiteral("SuccessColor"), QColor(53, 183, 74)},
         {QStringLiteral("WarningColor"), QColor(0xf2, 0xa9, 0x3b)},
-        {QStringLiteral("FailureColor"), QColor(0xe0, 0x4b, 0x4b)},
+        {QStringLiteral("FailureColor"), QColor(0xf5, 0x78, 0x78)},
     };
     return colors;
 }

@@ -11,8 +11,12 @@ class QStyleOptionViewItem;
 namespace BraskPainter
 {
 
+const QColor& Red();
 const QColor& Green();
+const QColor& Grey();
 const QColor& DarkGrey();
+// The labels' text over the bars.
+const QColor& LabelColour();
 
 // 5 px in from the cell's top left, 15 px free on the right.
 QRect BarRect(const QRect& cell);

@@ -23,7 +23,7 @@ void BraskBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (!BraskCellText::SplitPair(index.data().toString(), &state, &used))
         return;
     const QRect bar = BraskPainter::BarRect(option.rect);
-    BraskPainter::FillBar(painter, bar, Qt::gray);
+    BraskPainter::FillBar(painter, bar, BraskPainter::Grey());
     if (used < 1) {
         BraskPainter::PaintLabel(painter, option, QStringLiteral("0%"));
         return;

@@ -18,7 +18,7 @@ void BraskDiskDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     BraskPainter::PaintBackground(painter, option);
     const QRect bar = BraskPainter::BarRect(option.rect);
-    BraskPainter::FillBar(painter, bar, Qt::gray);
+    BraskPainter::FillBar(painter, bar, BraskPainter::Grey());
     if (total <= 0) {
         BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
         BraskPainter::PaintLabel(painter, option, QObject::tr("K3710_UnFormat"));

@@ -16,13 +16,13 @@ void BraskDiskStatusDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (index.column() == 3) {
         const uint state = index.data().toUInt();
         BraskPainter::PaintBackground(painter, option);
-        BraskPainter::FillBar(painter, bar, Qt::gray);
+        BraskPainter::FillBar(painter, bar, BraskPainter::Grey());
         if (!(state & 0x2))
             BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
         if (state & (0x8 | 0x10))
             BraskPainter::FillBar(painter, bar, BraskPainter::Green());
         if (BraskCellText::IsStopped(state))
-            BraskPainter::FillBar(painter, bar, Qt::red);
+            BraskPainter::FillBar(painter, bar, BraskPainter::Red());
         BraskPainter::PaintLabel(painter, option, QObject::tr(BraskCellText::DiskStateKey(state)));
         return;
     }
@@ -36,7 +36,7 @@ void BraskDiskStatusDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     BraskPainter::PaintBackground(painter, option);
     BraskPainter::FillBar(painter, bar, BraskPainter::DarkGrey());
     if (total > 0) {
-        BraskPainter::FillBar(painter, bar, Qt::gray);
+        BraskPainter::FillBar(painter, bar, BraskPainter::Grey());
         BraskPainter::PaintSpaceUsed(painter, bar, qRound64(used * 1000), qRound64(total * 1000));
     }
     BraskPainter::PaintLabel(painter, option, text);
