@@ -95,10 +95,11 @@ void MainWindow::OnMenuAddFilesTriggered(QAction* action)
         ShowAddUrl();
 }
 
-void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
+int MainWindow::AddLocalPaths(const QStringList& paths, bool play, QList<QPair<QString, QString>>* refusedIn)
 {
+    QList<QPair<QString, QString>> own;
+    QList<QPair<QString, QString>>& refused = refusedIn ? *refusedIn : own;
     CLxFileDescList list;
-    QList<QPair<QString, QString>> refused;
     for (const QString& p : paths) {
         const QFileInfo info(p);
         if (!IsPlayableSuffix(info.suffix()))
@@ -107,9 +108,11 @@ void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
             refused.append({QDir::toNativeSeparators(p), tr("reason_path_too_long")});
     }
     ShowRefusals(refused);
+    const int taken = int(list.GetCount());
     m_playAfterAdd = play;
     LxRecordGetFileDesc(&list);
     AddToPlayList(&list);
+    return taken;
 }
 
 void MainWindow::AddLocalFolder()
@@ -118,16 +121,9 @@ void MainWindow::AddLocalFolder()
         QFileDialog::getExistingDirectory(this, tr("add_folder"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::NoSymLinks);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QFileInfoList entries = dir.entryInfoList();
-    if (entries.isEmpty())
-        return;
-    QStringList paths;
-    for (const QFileInfo& info : entries)
-        paths << info.absoluteFilePath();
-    AddLocalPaths(paths, false);
+    const QStringList paths = FolderFiles(folder);
+    if (!paths.isEmpty())
+        AddLocalPaths(paths, false);
 }
 
 void MainWindow::ShowAddDiskFile()
@@ -213,7 +209,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     for (const QUrl& url : data->urls())
         if (!url.toLocalFile().isEmpty())
             paths << url.toLocalFile();
-    AddLocalPaths(paths, true);
+    AddDroppedPaths(paths, true);
     // left unaccepted: the source keeps its files
     event->setAccepted(false);
 }
@@ -222,17 +218,18 @@ void MainWindow::OpenCommandLineFile(const char* arg)
 {
     // A local path as written: "#", "?" and "%" belong to the name, a relative path starts where the player did.
     const QString text = arg ? QString::fromLocal8Bit(arg) : QString();
-    if (text.isEmpty())
+    if (!text.isEmpty())
+        OpenCommandLineNames({QFileInfo(text).absoluteFilePath()});
+}
+
+void MainWindow::OpenCommandLineNames(const QStringList& paths)
+{
+    if (paths.isEmpty())
         return;
-    const QFileInfo info(text);
-    // Asked to play it, the operator learns why nothing plays.
-    if (!IsPlayableSuffix(info.suffix())) {
-        const QString message = tr("cannot_play").arg(info.fileName(), tr("not_a_recording"));
-        ui->labelFileInfo->setText(message);
-        PlayerDialog::ShowNotice(this, tr("tip"), message);
-        return;
-    }
-    AddLocalPaths({info.absoluteFilePath()}, true);
+    QList<QPair<QString, QString>> refused;
+    // Asked to play them, the operator learns why nothing plays.
+    if (AddDroppedPaths(paths, true, &refused) == 0 && !refused.isEmpty())
+        ui->labelFileInfo->setText(tr("cannot_play").arg(refused.first().first, refused.first().second));
 }
 
 void MainWindow::AddToPlayList(CLxFileDescList* list)

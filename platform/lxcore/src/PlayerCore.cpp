@@ -651,6 +651,8 @@ void PlayerCore::RemoveItems(const std::vector<std::string>& uris)
     std::lock_guard<std::mutex> lk(m_shared->m);
     auto& items = m_shared->items;
     for (const std::string& uri : uris) {
+        // An entry taken off the list is forgotten here as in the window: added again, its failure is told again.
+        m_shared->told.Forget(uri);
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].uri != uri)
                 continue;

@@ -35,7 +35,8 @@ struct PlayerEvents {
     std::function<void()> ended;
     std::function<void(const std::string& url, int error)> login;
     // An item that cannot be opened, with the code, the cause (LXFAIL_*) and FFmpeg's reason; the list goes on with
-    // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly.
+    // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly, until
+    // it is removed (RemoveItems).
     std::function<void(int index, const PlayItem& item, int error, int cause, const std::string& reason)> failed;
 };
 
