@@ -3,7 +3,6 @@
 #include "CLxObject.h"
 #include "CLxTime.h"
 #include "LxCoreDefs.h"
-#include "LxToldFailures.h"
 #include "PlayerViewState.h"
 
 #include <QByteArray>
@@ -227,8 +226,6 @@ private:
     int m_timerId = 0;
     QStringList m_pendingNotices;
     bool m_noticeShown = false;
-    // Files of the current list told as unplayable: told once until the list is opened anew or the file changes.
-    CLxToldFailures m_toldFailures;
     std::unique_ptr<MissingFiles> m_missingFiles;
     std::function<qint64()> m_nowMs;
     Ui::MainWindow* ui = nullptr;

@@ -9,6 +9,7 @@
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "LxRecord.h"
+#include "LxToldFailures.h"
 #include "MainWindowForm.h"
 #include "NeltaDebug.h"
 #include "PlayControler.h"
@@ -280,7 +281,9 @@ void MainWindow::RestorePlayList()
         pc->AddFileList(listName.constData(), &config->m_currentList, &added);
         AppendListRows(&added);
     }
-    m_toldFailures.Clear();
+    // opened anew: each file that cannot play is told again once
+    if (CLxPlayFileList* list = pc->FindList(listName.constData()))
+        list->Told()->Clear();
     CheckRestoredFiles();
     ui->m_playfileList->setMouseTracking(true);
     const QList<QColor>& c = config->m_playListColors;
@@ -303,10 +306,8 @@ void MainWindow::ClearPlayList(const char* listName)
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN)
             StopView(v);
-    if (pc->ClearList(listName) == 0) {
+    if (pc->ClearList(listName) == 0)
         ui->m_playfileList->clear();
-        m_toldFailures.Clear();
-    }
     for (int v = 0; v < kPlayerViews; ++v)
         if (PlayerViewState* view = pc->View(v))
             view->cutMarked = false;
@@ -437,8 +438,9 @@ void MainWindow::DeleteRows(const QList<QListWidgetItem*>& items)
         if (!item || !f)
             break;
         removed.AddTail(f);
-        // added again later, it is a new entry: a failure of it is told again
-        m_toldFailures.Forget(f->url.GetBuffer());
+        // added again later, it is a new entry: a failure of it is told again, by every view
+        if (const CLxPlayFileList* list = f->GetOwner())
+            list->Told()->Forget(f->url.GetBuffer());
         const quint64 word = ui->m_playfileList->GetItemFlags(item);
         if (pc->RemoveFile(listName.constData(), f) == 0) {
             flags |= word;
