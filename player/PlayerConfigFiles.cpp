@@ -575,14 +575,12 @@ bool CPlayerConfig::Save()
         for (LXPOSITION pos = list.GetHeadPosition(); pos;)
             names << QString::fromLocal8Bit(static_cast<const char*>(list.GetNext(pos)));
     }
-    // Lists this player did not open stay named, as read at the start and as another player may have named them
-    // since; their files are not touched.
+    // Lists this player did not open stay named, in their order, as read at the start and as another player may have
+    // named them since; their files are not touched. The opened ones are named when they are kept.
     QStringList named;
-    for (const QString& n : m_playListNames + ListNamesOnDisk())
-        if (!named.contains(n) && !names.contains(n))
+    for (const QString& n : m_playListNames + ListNamesOnDisk() + names)
+        if (!named.contains(n) && (m_exitKeepPlaylistFiles || !names.contains(n)))
             named << n;
-    if (m_exitKeepPlaylistFiles)
-        named += names;
     QDir().mkpath(QDir::fromNativeSeparators(XmlDir()));
     const QString settings = QDir::fromNativeSeparators(SettingsFilePath());
     // A file that could not be read nor moved aside is the only copy of what it holds: it is never written over.

@@ -324,6 +324,9 @@ private slots:
         const QByteArray saved = Read(settings);
         for (const char* name : {"Morgen", "Nacht", "Tag"})
             QCOMPARE(saved.count(QByteArray("<ListItem>") + name + "</ListItem>"), 1);
+        // in the order the file gave them
+        QVERIFY(saved.indexOf("<ListItem>Morgen") < saved.indexOf("<ListItem>Nacht"));
+        QVERIFY(saved.indexOf("<ListItem>Nacht") < saved.indexOf("<ListItem>Tag"));
         QVERIFY(saved.contains("<CurrentListName>Nacht</CurrentListName>"));
         QCOMPARE(Read(XmlDir() + "/Morgen.xml"), morgen);
         QCOMPARE(Read(XmlDir() + "/Tag.xml"), tag);
