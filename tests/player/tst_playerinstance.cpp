@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -139,6 +141,44 @@ private slots:
         // a second guard in this process is no owner
         PlayerInstance second;
         QVERIFY(!second.IsOwner());
+    }
+
+    void peerThatIsNoStartIsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("nothing") << QByteArray() << false;
+        QTest::newRow("short and not a handover") << QByteArray("GET / HTTP/1.0\r\n\r\n") << false;
+        QTest::newRow("not a handover") << QByteArray("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n") << true;
+        QTest::newRow("length past the bound") << QByteArray("NeltaPlayer names 1\n\x7f\xff\xff\xff", 24) << true;
+        QTest::newRow("cut short") << QByteArray("NeltaPlayer names 1\n\x00\x00\x00\x10/tmp", 28) << false;
+    }
+    // A peer that sends no handover, or one past the bound, is closed within the time a start is given, takes
+    // nothing, and the next start is served as before.
+    void peerThatIsNoStartIsClosed()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, atOnce);
+        PlayerInstance owner;
+        QVERIFY(owner.IsOwner());
+        QStringList taken;
+        QVERIFY(owner.Listen([&taken](const QStringList& paths) { taken += paths; }));
+        QLocalSocket peer;
+        peer.connectToServer(owner.SocketPath());
+        QVERIFY(peer.waitForConnected(1000));
+        peer.write(sent);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(peer.state() == QLocalSocket::UnconnectedState, 5000);
+        QVERIFY(clock.elapsed() < (atOnce ? PlayerInstance::kAnswerMs / 2 : PlayerInstance::kAnswerMs + 1000));
+        QVERIFY(taken.isEmpty());
+        // a start meanwhile (its answer comes from this thread's loop, so it is made from another)
+        const QString name = m_dir.filePath("after.mp4");
+        bool handed = false;
+        std::thread later([&handed, name] { handed = PlayerInstance().HandOver({name}); });
+        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{name}, 5000);
+        later.join();
+        QVERIFY(handed);
     }
 
     void secondStartHandsOver_data()
