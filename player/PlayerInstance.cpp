@@ -24,6 +24,7 @@ namespace
 constexpr char kMark[] = "NeltaPlayer names 1\n";
 constexpr int kMarkBytes = sizeof kMark - 1;
 constexpr char kTaken[] = "taken\n";
+constexpr int kAnswerBytes = 16;
 
 QByteArray Message(const QStringList& paths)
 {
@@ -102,12 +103,13 @@ bool PlayerInstance::HandOver(const QStringList& paths, int answerMs)
     }
     socket.write(message);
     QByteArray answer;
-    while (!answer.contains('\n') && left() > 0) {
-        if (socket.bytesToWrite() > 0)
+    while (!answer.contains('\n') && answer.size() < kAnswerBytes && left() > 0) {
+        const bool connected = socket.state() == QLocalSocket::ConnectedState;
+        if (connected && socket.bytesToWrite() > 0)
             socket.waitForBytesWritten(left());
-        else if (socket.waitForReadyRead(left()))
-            answer += socket.read(16);
-        else if (socket.state() != QLocalSocket::ConnectedState)
+        else if (socket.bytesAvailable() > 0 || (connected && socket.waitForReadyRead(left())))
+            answer += socket.read(kAnswerBytes);
+        else
             break;
     }
     if (answer != kTaken) {
