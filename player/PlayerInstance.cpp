@@ -67,10 +67,15 @@ PlayerInstance::~PlayerInstance()
 
 QString PlayerInstance::RuntimeFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // The folder the session names; without one, the one Qt makes in the temporary folder for this user.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QByteArray path = QFile::encodeName(folder);
     struct stat st = {};
-    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+    // The user's own folder, which no one else may enter (made so when it is the user's).
+    if (folder.isEmpty() || ::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)) {
         NELTA_LOG(NELTA_DBG_WARNING, "no private runtime folder (%s): this player hands nothing over",
                   qUtf8Printable(folder));
         return QString();

@@ -130,6 +130,10 @@ private slots:
     // The socket sits in the user's own runtime folder, named for the user.
     void socketIsTheUsers()
     {
+        // a folder others may enter is made the user's alone before a socket goes in, or not used
+        QVERIFY(QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
         PlayerInstance owner;
         QVERIFY(owner.IsOwner());
         QCOMPARE(QFileInfo(owner.SocketPath()).absolutePath(), QFileInfo(m_runtime).absoluteFilePath());
