@@ -233,6 +233,10 @@ private slots:
         QCOMPARE(list.count("<FileItem>"), 4);
         for (const QString& f : {a, b, c, d})
             QVERIFY2(list.contains(QFile::encodeName(f)), qPrintable(f));
+        // and after a restart the window holds them all
+        window = OpenWindow(nullptr);
+        QCOMPARE(Rows(window.get())->count(), 4);
+        Close(std::move(window));
     }
 
     // A running player that does not answer: the later start gives up after 2 s and starts as well; its save keeps
