@@ -10,6 +10,12 @@ namespace
 
 constexpr int kUtf8Mib = 106;
 
+// UTF-16 and UTF-32 in their forms (IANA numbers 1013 to 1019).
+bool IsWideMib(int mib)
+{
+    return mib >= 1013 && mib <= 1019;
+}
+
 bool StartsWith(const QByteArray& bytes, const char* prefix, int size)
 {
     return bytes.size() >= size && memcmp(bytes.constData(), prefix, size_t(size)) == 0;
@@ -61,17 +67,18 @@ QByteArray XmlTextAsUtf8(const QByteArray& bytes)
     int mark = 0;
     QTextCodec* codec = CodecOfFirstBytes(bytes, &mark);
     QString text;
-    if (codec && codec->mibEnum() == kUtf8Mib) {
+    if (codec && codec->mibEnum() == kUtf8Mib)
         return bytes.mid(mark);
-    } else if (codec) {
+    if (codec) {
         text = codec->toUnicode(bytes.constData() + mark, bytes.size() - mark);
     } else {
         // ASCII-compatible: the declaration, itself ASCII, names the encoding (UTF-8 when it names none).
         const QRegularExpressionMatch m = Declaration().match(QString::fromLatin1(bytes.left(256)));
         const QString named = DeclaredEncoding(m);
         codec = named.isEmpty() ? nullptr : QTextCodec::codecForName(named.toLatin1());
-        // UTF-8 (or a name nobody knows) is read byte for byte, as it always was.
-        if (!codec || codec->mibEnum() == kUtf8Mib)
+        // UTF-8, a name nobody knows, or a UTF-16/32 name on text laid out as ASCII (which the declaration cannot
+        // be right about) is read byte for byte, as it always was.
+        if (!codec || codec->mibEnum() == kUtf8Mib || IsWideMib(codec->mibEnum()))
             return bytes;
         text = codec->toUnicode(bytes);
     }

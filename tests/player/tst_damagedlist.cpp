@@ -263,6 +263,7 @@ private slots:
         QTest::newRow("UTF-32LE with its mark")
             << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\x00\x00", 4) << "UTF-32";
         QTest::newRow("ISO-8859-1 by its declaration") << QByteArray("ISO-8859-1") << QByteArray() << "ISO-8859-1";
+        QTest::newRow("UTF-8 that says it is UTF-16") << QByteArray("UTF-8") << QByteArray() << "UTF-16";
         QTest::newRow("windows-1252 by its declaration")
             << QByteArray("windows-1252") << QByteArray() << "windows-1252";
     }
