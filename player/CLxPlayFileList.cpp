@@ -4,10 +4,12 @@
 #include "LxCoreDefs.h"
 #include "CLxFileDescList.h"
 #include "CLxList.h"
+#include "LxToldFailures.h"
 
 #include <vector>
 
-CLxPlayFileList::CLxPlayFileList(const char* name, bool duplicates) : allowDuplicates(duplicates)
+CLxPlayFileList::CLxPlayFileList(const char* name, bool duplicates)
+    : allowDuplicates(duplicates), m_told(std::make_shared<CLxToldFailures>())
 {
     m_name.Copy(name);
 }
@@ -181,6 +183,8 @@ int CLxPlayFileList::IndexOf(const CLxFile* file) const
 
 void CLxPlayFileList::RemoveAll()
 {
+    // emptied, the list starts its record anew: a file added again is told again
+    m_told->Clear();
     while (m_head) {
         CLxFile* f = m_head;
         Remove(f);

@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
+
 class CLxFileDesc;
 class CLxFileDescList;
 class CLxList;
+class CLxToldFailures;
 
 // A named, ordered play list that owns its entries. Lists the player makes refuse duplicate URLs.
 class CLxPlayFileList : public CLxObject
@@ -41,6 +44,8 @@ public:
     // Index of the entry in list order, -1 when not here.
     int IndexOf(const CLxFile* file) const;
     void RemoveAll();
+    // The list's one record of files told as unplayable, shared with the players of the views that play it.
+    const std::shared_ptr<CLxToldFailures>& Told() const { return m_told; }
 
     bool allowDuplicates = false;
 
@@ -54,4 +59,5 @@ private:
     unsigned m_count = 0;
     // URL -> number of entries carrying it; keeps duplicate tests cheap on long lists.
     QHash<QByteArray, int> m_urls;
+    std::shared_ptr<CLxToldFailures> m_told;
 };

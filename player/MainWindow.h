@@ -3,7 +3,6 @@
 #include "CLxObject.h"
 #include "CLxTime.h"
 #include "LxCoreDefs.h"
-#include "LxToldFailures.h"
 #include "PlayerViewState.h"
 
 #include <QByteArray>
@@ -48,6 +47,9 @@ public:
 
     // The command-line argument: a local path taken as written (relative to where the player started).
     void OpenCommandLineFile(const char* arg);
+    // Names of the command line or of a later start (absolute paths): taken as a drop takes them, and when none
+    // of them could be added the information line says why.
+    void OpenCommandLineNames(const QStringList& paths);
     void CenterDialog(QWidget* dialog);
 
     static bool IsPlayableSuffix(const QString& suffix);
@@ -76,7 +78,13 @@ public:
     // One bit per view that plays, view 0 lowest.
     uint32_t PlayingViews() const;
     void AddToPlayList(CLxFileDescList* list);
-    void AddLocalPaths(const QStringList& paths, bool play);
+    // Adds the recordings among paths; what it refuses is added to refused (when given), and all of refused is told
+    // in one notice. How many it took.
+    int AddLocalPaths(const QStringList& paths, bool play, QList<QPair<QString, QString>>* refused = nullptr);
+    // A drop's road: files, and the files of folders; names that are not there are refused. How many it took.
+    int AddDroppedPaths(const QStringList& paths, bool play, QList<QPair<QString, QString>>* refused = nullptr);
+    // The files of a folder (not its folders), by name.
+    static QStringList FolderFiles(const QString& folder);
     void TakeSnapshot(int idv);
     void CutClip(int idv);
     void LocateGlobalTime(int idv);
@@ -218,8 +226,6 @@ private:
     int m_timerId = 0;
     QStringList m_pendingNotices;
     bool m_noticeShown = false;
-    // Files of the current list told as unplayable: told once until the list is opened anew or the file changes.
-    CLxToldFailures m_toldFailures;
     std::unique_ptr<MissingFiles> m_missingFiles;
     std::function<qint64()> m_nowMs;
     Ui::MainWindow* ui = nullptr;

@@ -3,11 +3,13 @@
 
 #include "CLxFile.h"
 #include "CLxFileDesc.h"
+#include "CLxPlayFileList.h"
 #include "CLxPlayFileEvent.h"
 #include "CLxStreamLogin.h"
 #include "DialogFrame.h"
 #include "LtrRun.h"
 #include "LxBase.h"
+#include "LxToldFailures.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
@@ -120,7 +122,8 @@ void MainWindow::OnFileFailed(int view, QString url, int cause, QString engineTe
         ui->labelFileInfo->setText(text);
     // Told once per list: another pass over the same file, unchanged, keeps its marked row and says nothing more.
     const LxFileStamp stamp = e && e->kind == kLxFileLocal ? LxFileStamp::Of(e->path.GetBuffer()) : LxFileStamp();
-    if (!m_toldFailures.Note(url.toStdString(), stamp))
+    const CLxPlayFileList* list = CPlayControler::GetInstance()->CurrentList();
+    if (list && !list->Told()->Note(url.toLocal8Bit().toStdString(), stamp))
         return;
     m_pendingNotices << text;
     // Several files of a list may fail at once: one notice tells them all.

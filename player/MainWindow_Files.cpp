@@ -9,6 +9,7 @@
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "LxRecord.h"
+#include "LxToldFailures.h"
 #include "MainWindowForm.h"
 #include "NeltaDebug.h"
 #include "PlayControler.h"
@@ -95,10 +96,11 @@ void MainWindow::OnMenuAddFilesTriggered(QAction* action)
         ShowAddUrl();
 }
 
-void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
+int MainWindow::AddLocalPaths(const QStringList& paths, bool play, QList<QPair<QString, QString>>* refusedIn)
 {
+    QList<QPair<QString, QString>> own;
+    QList<QPair<QString, QString>>& refused = refusedIn ? *refusedIn : own;
     CLxFileDescList list;
-    QList<QPair<QString, QString>> refused;
     for (const QString& p : paths) {
         const QFileInfo info(p);
         if (!IsPlayableSuffix(info.suffix()))
@@ -107,9 +109,11 @@ void MainWindow::AddLocalPaths(const QStringList& paths, bool play)
             refused.append({QDir::toNativeSeparators(p), tr("reason_path_too_long")});
     }
     ShowRefusals(refused);
+    const int taken = int(list.GetCount());
     m_playAfterAdd = play;
     LxRecordGetFileDesc(&list);
     AddToPlayList(&list);
+    return taken;
 }
 
 void MainWindow::AddLocalFolder()
@@ -118,16 +122,9 @@ void MainWindow::AddLocalFolder()
         QFileDialog::getExistingDirectory(this, tr("add_folder"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::NoSymLinks);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QFileInfoList entries = dir.entryInfoList();
-    if (entries.isEmpty())
-        return;
-    QStringList paths;
-    for (const QFileInfo& info : entries)
-        paths << info.absoluteFilePath();
-    AddLocalPaths(paths, false);
+    const QStringList paths = FolderFiles(folder);
+    if (!paths.isEmpty())
+        AddLocalPaths(paths, false);
 }
 
 void MainWindow::ShowAddDiskFile()
@@ -213,7 +210,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     for (const QUrl& url : data->urls())
         if (!url.toLocalFile().isEmpty())
             paths << url.toLocalFile();
-    AddLocalPaths(paths, true);
+    AddDroppedPaths(paths, true);
     // left unaccepted: the source keeps its files
     event->setAccepted(false);
 }
@@ -222,17 +219,18 @@ void MainWindow::OpenCommandLineFile(const char* arg)
 {
     // A local path as written: "#", "?" and "%" belong to the name, a relative path starts where the player did.
     const QString text = arg ? QString::fromLocal8Bit(arg) : QString();
-    if (text.isEmpty())
+    if (!text.isEmpty())
+        OpenCommandLineNames({QFileInfo(text).absoluteFilePath()});
+}
+
+void MainWindow::OpenCommandLineNames(const QStringList& paths)
+{
+    if (paths.isEmpty())
         return;
-    const QFileInfo info(text);
-    // Asked to play it, the operator learns why nothing plays.
-    if (!IsPlayableSuffix(info.suffix())) {
-        const QString message = tr("cannot_play").arg(info.fileName(), tr("not_a_recording"));
-        ui->labelFileInfo->setText(message);
-        PlayerDialog::ShowNotice(this, tr("tip"), message);
-        return;
-    }
-    AddLocalPaths({info.absoluteFilePath()}, true);
+    QList<QPair<QString, QString>> refused;
+    // Asked to play them, the operator learns why nothing plays.
+    if (AddDroppedPaths(paths, true, &refused) == 0 && !refused.isEmpty())
+        ui->labelFileInfo->setText(tr("cannot_play").arg(refused.first().first, refused.first().second));
 }
 
 void MainWindow::AddToPlayList(CLxFileDescList* list)
@@ -283,7 +281,9 @@ void MainWindow::RestorePlayList()
         pc->AddFileList(listName.constData(), &config->m_currentList, &added);
         AppendListRows(&added);
     }
-    m_toldFailures.Clear();
+    // opened anew: each file that cannot play is told again once
+    if (CLxPlayFileList* list = pc->FindList(listName.constData()))
+        list->Told()->Clear();
     CheckRestoredFiles();
     ui->m_playfileList->setMouseTracking(true);
     const QList<QColor>& c = config->m_playListColors;
@@ -306,10 +306,8 @@ void MainWindow::ClearPlayList(const char* listName)
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN)
             StopView(v);
-    if (pc->ClearList(listName) == 0) {
+    if (pc->ClearList(listName) == 0)
         ui->m_playfileList->clear();
-        m_toldFailures.Clear();
-    }
     for (int v = 0; v < kPlayerViews; ++v)
         if (PlayerViewState* view = pc->View(v))
             view->cutMarked = false;
@@ -440,8 +438,9 @@ void MainWindow::DeleteRows(const QList<QListWidgetItem*>& items)
         if (!item || !f)
             break;
         removed.AddTail(f);
-        // added again later, it is a new entry: a failure of it is told again
-        m_toldFailures.Forget(f->url.GetBuffer());
+        // added again later, it is a new entry: a failure of it is told again, by every view
+        if (const CLxPlayFileList* list = f->GetOwner())
+            list->Told()->Forget(f->url.GetBuffer());
         const quint64 word = ui->m_playfileList->GetItemFlags(item);
         if (pc->RemoveFile(listName.constData(), f) == 0) {
             flags |= word;

@@ -50,6 +50,35 @@ QStringList TypedPaths(const QFileDialog& dialog)
 
 } // namespace
 
+QStringList MainWindow::FolderFiles(const QString& folder)
+{
+    QDir dir(folder);
+    dir.setFilter(QDir::Files | QDir::NoSymLinks);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    for (const QFileInfo& info : dir.entryInfoList())
+        paths << info.absoluteFilePath();
+    return paths;
+}
+
+int MainWindow::AddDroppedPaths(const QStringList& paths, bool play, QList<QPair<QString, QString>>* refused)
+{
+    QList<QPair<QString, QString>> own;
+    if (!refused)
+        refused = &own;
+    QStringList files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            files += FolderFiles(info.absoluteFilePath());
+        else if (info.exists())
+            files << info.absoluteFilePath();
+        else
+            refused->append({info.fileName(), tr("reason_file_gone")});
+    }
+    return AddLocalPaths(files, play, refused);
+}
+
 QString MainWindow::RefusalText(const QList<QPair<QString, QString>>& refused)
 {
     QStringList reasons;
@@ -99,9 +128,7 @@ void MainWindow::AddLocalFiles()
         else
             refused.append({QFileInfo(path).fileName(), tr("reason_file_gone")});
     }
-    ShowRefusals(refused);
-    if (!files.isEmpty())
-        AddLocalPaths(files, false);
+    AddLocalPaths(files, false, &refused);
 }
 
 void MainWindow::CheckRestoredFiles()

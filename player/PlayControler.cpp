@@ -7,6 +7,7 @@
 #include "CLxPlayFileList.h"
 #include "LxCore.h"
 #include "LxPanel.h"
+#include "LxPlayerView.h"
 
 #include <algorithm>
 #include <memory>
@@ -213,6 +214,20 @@ void CPlayControler::Listen(LXHANDLE panel, int view)
     }
 }
 
+namespace
+{
+
+// A view's player reads the record of the list it plays: what the list told already it passes over quietly, and
+// what the list forgets (a deleted row) it meets anew.
+void ShareListTold(LXHANDLE panel, int view, const CLxPlayFileList* list)
+{
+    LXHANDLE player = nullptr;
+    if (list && LxPanelViewGetPlayer(panel, view, &player) == 0 && player)
+        LxPlayerShareTold(player, list->Told());
+}
+
+} // namespace
+
 int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* receiver, LxSignalProc member)
 {
     if (!panel || !file)
@@ -222,6 +237,7 @@ int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* 
     LxPanelViewStop(panel, view);
     LxPanelViewClose(panel, view);
     LxPanelAttachStream(panel, view, receiver, member);
+    ShareListTold(panel, view, m_current);
     const int opened = LxPanelViewOpen(panel, view, file->url.GetBuffer());
     if (opened != 0)
         return opened;
@@ -259,6 +275,7 @@ int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLx
     LxPanelViewClose(panel, view);
     // Attached first: entries that cannot be opened are told while the list is opened.
     LxPanelAttachStream(panel, view, receiver, member);
+    ShareListTold(panel, view, m_current);
     const int r = LxPanelViewOpenFile(panel, view, descs.get());
     if (r != 0)
         return r;

@@ -4,8 +4,11 @@
 #include "CLxString.h"
 #include "CLxTime.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -117,15 +120,17 @@ public:
         int entries = 0;
         bool whole = true;
     };
-    // The readers of the two files, on text already in memory (same results as Load and LoadPlayList).
-    int ReadSettingsText(const QByteArray& text);
-    ListRead ReadPlayListText(const QByteArray& text);
+    // The readers of the two files, on text already in memory in any encoding XML allows (same results as Load and
+    // LoadPlayList). A settings text that is not a document gives every setting that can be read on its own
+    // (whole false, pieces: how many). A list's entries go to into, m_currentList when null.
+    int ReadSettingsText(const QByteArray& text, bool* whole = nullptr, int* pieces = nullptr);
+    ListRead ReadPlayListText(const QByteArray& text, CLxPlayFileList* into = nullptr);
 
 private:
     CPlayerConfig();
     int ReadSettings(const CLxXmlNode* root);
     enum class Entry { Taken, Duplicate, Unreadable };
-    Entry TakeFileItem(const CLxXmlNode* item);
+    Entry TakeFileItem(const CLxXmlNode* item, CLxPlayFileList* into);
     void LoadIni();
     int LoadXml();
     // Moves a file that could not be read whole to "<path>.damaged-<UTC time>", never to be written over; when it
@@ -134,4 +139,12 @@ private:
 
     // Files left where they are after a failed read, which Save never replaces.
     QStringList m_keptInPlace;
+    // By list: the URLs its file held when this player last read or wrote it. An entry on disk beyond them was
+    // written by another player meanwhile and is kept by the next save.
+    QHash<QString, QSet<QByteArray>> m_listsOnDisk;
+    static QSet<QByteArray> UrlsOf(const CLxPlayFileList& list);
+    // The list names the settings file on disk holds now.
+    QStringList ListNamesOnDisk() const;
+    // The text of a list's file: the list, and what another player added to the file since (see m_listsOnDisk).
+    QByteArray MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written);
 };

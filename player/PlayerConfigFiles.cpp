@@ -1,6 +1,7 @@
 #include "NeltaDebug.h"
 #include "PlayControler.h"
 #include "PlayerConfig.h"
+#include "XmlText.h"
 
 #include "CLxList.h"
 #include "CLxXmlNode.h"
@@ -166,19 +167,21 @@ int CPlayerConfig::LoadXml()
     RemoveSaveLeftovers(XmlDir());
     m_damagedFiles.clear();
     m_keptInPlace.clear();
+    m_playListNames.clear();
+    m_listsOnDisk.clear();
     int result = 0;
     QByteArray bytes;
     const QString settings = SettingsFilePath();
     const FileRead read = ReadWhole(settings, &bytes);
     if (read != FileRead::Missing) {
-        CLxXmlNode doc;
-        const CLxXmlNode* root =
-            read == FileRead::Read ? doc.ParseXml(bytes.constData(), size_t(bytes.size())) : nullptr;
-        if (root) {
-            result = ReadSettings(root);
-        } else {
-            NELTA_LOG(NELTA_DBG_WARNING, "settings %s are not XML", qUtf8Printable(settings));
-            KeepAside(settings, QString(), 0);
+        bool whole = false;
+        int pieces = 0;
+        if (read == FileRead::Read)
+            result = ReadSettingsText(bytes, &whole, &pieces);
+        if (!whole) {
+            NELTA_LOG(NELTA_DBG_WARNING, "settings %s are not XML (%d settings read)", qUtf8Printable(settings),
+                      pieces);
+            KeepAside(settings, QString(), pieces);
         }
     }
     // Read even when the settings are not: a list that stayed unread would be replaced by an empty one at close.
@@ -186,18 +189,53 @@ int CPlayerConfig::LoadXml()
     return result;
 }
 
-int CPlayerConfig::ReadSettingsText(const QByteArray& text)
+int CPlayerConfig::ReadSettingsText(const QByteArray& bytes, bool* whole, int* pieces)
 {
+    const QByteArray text = XmlTextAsUtf8(bytes);
     CLxXmlNode doc;
-    const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()));
-    return root ? ReadSettings(root) : 0;
+    if (const CLxXmlNode* root = doc.ParseXml(text.constData(), size_t(text.size()))) {
+        if (whole)
+            *whole = true;
+        return ReadSettings(root);
+    }
+    if (whole)
+        *whole = false;
+    // Not a document: every setting that parses on its own is taken, in its section, as a list takes its entries.
+    // Texts are escaped on writing, so a leaf never holds "<".
+    static const QRegularExpression leaf(
+        QStringLiteral("<(Language|CapPicFormat|CapPicFolder|CutRecordFormat|CutRecordSize|CutRecordFolder|"
+                       "BackupFormat|BackupFolder|ExitKeepPlaylistFiles|Stick|CurrentListName|ListItem|Url)>"
+                       "[^<]*</\\1>"));
+    static const QStringList listLeaves{QStringLiteral("CurrentListName"), QStringLiteral("ListItem")};
+    QByteArray common, lists, urls;
+    int taken = 0;
+    for (auto it = leaf.globalMatch(QString::fromUtf8(text)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QByteArray one = m.captured(0).toUtf8();
+        CLxXmlNode piece;
+        if (!piece.ParseXml(one.constData(), size_t(one.size())))
+            continue;
+        const QString name = m.captured(1);
+        (name == QLatin1String("Url") ? urls : listLeaves.contains(name) ? lists : common) += one;
+        ++taken;
+    }
+    if (pieces)
+        *pieces = taken;
+    const QByteArray rebuilt = "<Config><Setting><Common>" + common + "</Common></Setting><Play><PlayFileLists>" +
+                               lists + "</PlayFileLists></Play><UrlRecords>" + urls + "</UrlRecords></Config>";
+    if (const CLxXmlNode* root = doc.ParseXml(rebuilt.constData(), size_t(rebuilt.size())))
+        ReadSettings(root);
+    return 0;
 }
 
-CPlayerConfig::ListRead CPlayerConfig::ReadPlayListText(const QByteArray& text)
+CPlayerConfig::ListRead CPlayerConfig::ReadPlayListText(const QByteArray& bytes, CLxPlayFileList* into)
 {
+    const QByteArray text = XmlTextAsUtf8(bytes);
+    if (!into)
+        into = &m_currentList;
     ListRead read;
-    auto take = [this, &read](const CLxXmlNode* item) {
-        const Entry e = TakeFileItem(item);
+    auto take = [this, into, &read](const CLxXmlNode* item) {
+        const Entry e = TakeFileItem(item, into);
         read.entries += e == Entry::Taken ? 1 : 0;
         read.whole = read.whole && e != Entry::Unreadable;
     };
@@ -350,10 +388,12 @@ int CPlayerConfig::LoadPlayList()
         read.whole = false;
     if (!read.whole)
         KeepAside(path, m_currentListName, read.entries);
+    else
+        m_listsOnDisk[m_currentListName] = UrlsOf(m_currentList);
     return read.entries;
 }
 
-CPlayerConfig::Entry CPlayerConfig::TakeFileItem(const CLxXmlNode* item)
+CPlayerConfig::Entry CPlayerConfig::TakeFileItem(const CLxXmlNode* item, CLxPlayFileList* into)
 {
     auto file = std::make_unique<CLxFile>();
     unsigned seen = 0;
@@ -400,9 +440,9 @@ CPlayerConfig::Entry CPlayerConfig::TakeFileItem(const CLxXmlNode* item)
     if (bad || seen != 0x1ff)
         return Entry::Unreadable;
     // A list never holds the same URL twice, whatever the file says.
-    if (m_currentList.FindByUrl(file->url.GetBuffer()))
+    if (into->FindByUrl(file->url.GetBuffer()))
         return Entry::Duplicate;
-    if (m_currentList.Append(file.get()) != 0)
+    if (into->Append(file.get()) != 0)
         return Entry::Unreadable;
     file.release();
     return Entry::Taken;
@@ -458,14 +498,11 @@ QByteArray CPlayerConfig::SettingsText(const QStringList& listNames) const
     Tag(out, 1, "Setting", true);
     Tag(out, 1, "Play", false);
     Tag(out, 2, "PlayFileLists", false);
-    if (m_exitKeepPlaylistFiles) {
-        Leaf(out, 3, "ListNum", listNames.size());
-        for (const QString& n : listNames)
-            Leaf(out, 3, "ListItem", Escape(n));
+    Leaf(out, 3, "ListNum", listNames.size());
+    for (const QString& n : listNames)
+        Leaf(out, 3, "ListItem", Escape(n));
+    if (m_exitKeepPlaylistFiles)
         Leaf(out, 3, "CurrentListName", Escape(m_currentListName));
-    } else {
-        Leaf(out, 3, "ListNum", 0);
-    }
     Tag(out, 2, "PlayFileLists", true);
     Tag(out, 1, "Play", true);
     Tag(out, 1, "UrlRecords", false);
@@ -475,6 +512,57 @@ QByteArray CPlayerConfig::SettingsText(const QStringList& listNames) const
     Tag(out, 1, "UrlRecords", true);
     Tag(out, 0, "Config", true);
     return out;
+}
+
+QSet<QByteArray> CPlayerConfig::UrlsOf(const CLxPlayFileList& list)
+{
+    QSet<QByteArray> urls;
+    for (const CLxFile* f = list.First(); f; f = list.Next(f))
+        urls << QByteArray(f->url.GetBuffer());
+    return urls;
+}
+
+QStringList CPlayerConfig::ListNamesOnDisk() const
+{
+    QByteArray bytes;
+    if (ReadWhole(SettingsFilePath(), &bytes) != FileRead::Read)
+        return {};
+    static const QRegularExpression item(QStringLiteral("<ListItem>([^<]+)</ListItem>"));
+    QStringList names;
+    for (auto it = item.globalMatch(QString::fromUtf8(XmlTextAsUtf8(bytes))); it.hasNext();)
+        names << QString::fromStdString(CLxXmlNode::DecodeEntities(it.next().captured(1).toUtf8().constData()));
+    return names;
+}
+
+QByteArray CPlayerConfig::MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written)
+{
+    CLxPlayFileList merged(name.toLocal8Bit().constData(), false);
+    auto copy = [&merged](const CLxFile* f) {
+        auto* entry = new CLxFile();
+        entry->CopyFrom(*f);
+        if (merged.Append(entry) != 0)
+            delete entry;
+    };
+    for (const CLxFile* f = list ? list->First() : nullptr; f; f = list->Next(f))
+        copy(f);
+    // Entries another player wrote since this one read the file are kept; those this one read and let go stay gone.
+    QByteArray bytes;
+    if (ReadWhole(PlayListFilePath(name), &bytes) == FileRead::Read) {
+        CLxPlayFileList disk("", false);
+        ReadPlayListText(bytes, &disk);
+        const QSet<QByteArray> known = m_listsOnDisk.value(name);
+        int kept = 0;
+        for (const CLxFile* f = disk.First(); f; f = disk.Next(f))
+            if (!merged.FindByUrl(f->url.GetBuffer()) && !known.contains(QByteArray(f->url.GetBuffer()))) {
+                copy(f);
+                ++kept;
+            }
+        if (kept)
+            NELTA_LOG(NELTA_DBG_NOTICE, "play list %s: %d entries written by another player kept", qUtf8Printable(name),
+                      kept);
+    }
+    *written = UrlsOf(merged);
+    return PlayListText(&merged, name);
 }
 
 bool CPlayerConfig::Save()
@@ -487,6 +575,12 @@ bool CPlayerConfig::Save()
         for (LXPOSITION pos = list.GetHeadPosition(); pos;)
             names << QString::fromLocal8Bit(static_cast<const char*>(list.GetNext(pos)));
     }
+    // Lists this player did not open stay named, in their order, as read at the start and as another player may have
+    // named them since; their files are not touched. The opened ones are named when they are kept.
+    QStringList named;
+    for (const QString& n : m_playListNames + ListNamesOnDisk() + names)
+        if (!named.contains(n) && (m_exitKeepPlaylistFiles || !names.contains(n)))
+            named << n;
     QDir().mkpath(QDir::fromNativeSeparators(XmlDir()));
     const QString settings = QDir::fromNativeSeparators(SettingsFilePath());
     // A file that could not be read nor moved aside is the only copy of what it holds: it is never written over.
@@ -498,7 +592,7 @@ bool CPlayerConfig::Save()
     };
     bool ok = !kept(settings);
     // The URL history may carry stream passwords: the file stays owner-only.
-    if (ok && !WriteFileAtomically(settings, SettingsText(names), true)) {
+    if (ok && !WriteFileAtomically(settings, SettingsText(named), true)) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings));
         return false;
     }
@@ -511,9 +605,12 @@ bool CPlayerConfig::Save()
             ok = false;
             continue;
         }
-        if (path.isEmpty() || !WriteFileAtomically(path, PlayListText(list, name), true)) {
+        QSet<QByteArray> written;
+        if (path.isEmpty() || !WriteFileAtomically(path, MergedListText(list, name, &written), true)) {
             NELTA_LOG(NELTA_DBG_ERROR, "cannot write play list %s to %s", qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
+        } else {
+            m_listsOnDisk[name] = written;
         }
     }
     return ok;

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "NeltaDebug.h"
 #include "PlayerConfig.h"
+#include "PlayerInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,9 +14,33 @@ int main(int argc, char** argv)
 {
     NeltaDBG_CaptureQtMessages();
     QApplication app(argc, argv);
-    // the argument is a path as the operator wrote it, relative to where the player was started
-    const QByteArray arg =
-        argc > 1 ? QFile::encodeName(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath()) : QByteArray();
+    // the names are paths as the operator wrote them, relative to where the player was started
+    QStringList names;
+    for (const QString& arg : QCoreApplication::arguments().mid(1))
+        names << QFileInfo(arg).absoluteFilePath();
+    // One player owns the lists: a later start hands its names to it and ends. One that is not answered starts on
+    // its own; its saves merge what the other wrote.
+    PlayerInstance instance;
+    if (!instance.IsOwner()) {
+        if (instance.HandOver(names))
+            return 0;
+        NELTA_LOG(NELTA_DBG_WARNING, "the running player did not answer: this one starts as well");
+    }
+    // Listening from the start: a start meanwhile waits in the socket's queue until the window takes its names.
+    MainWindow* target = nullptr;
+    QStringList early;
+    if (instance.IsOwner())
+        instance.Listen([&target, &early](const QStringList& paths) {
+            if (!target) {
+                early += paths;
+                return;
+            }
+            target->OpenCommandLineNames(paths);
+            if (target->isMinimized())
+                target->showNormal();
+            target->raise();
+            target->activateWindow();
+        });
     QDir::setCurrent(CPlayerConfig::AppDir());
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     config->Load();
@@ -27,8 +52,9 @@ int main(int argc, char** argv)
     config->ApplySkin();
     RasterWindows raster;
     MainWindow window;
-    window.OpenCommandLineFile(arg.isEmpty() ? nullptr : arg.constData());
+    window.OpenCommandLineNames(names + early);
     window.show();
+    target = &window;
     // The window icon loads the image plug-ins, which the first paint does not need; the kept dialogs are built
     // when first opened. (Also the start-up benchmark's probe: NELTA_STARTUP_MARK.)
     AfterFirstPaint(&window,

@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
+
+#include <memory>
 
 // A list or settings file the player cannot read whole, met at a start: what can be read is shown, the original
 // bytes are kept aside under a name that says so, the operator is told, and the close never writes over them.
@@ -66,7 +69,7 @@ class TstDamagedList : public QObject
     }
 
     // Starts the player's window on what the folder holds, then leaves it with its close button; the rows it showed.
-    void StartAndClose(int* rows)
+    void StartAndClose(int* rows, bool told = true)
     {
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         config->m_currentList.RemoveAll();
@@ -75,13 +78,44 @@ class TstDamagedList : public QObject
         m_notices.clear();
         auto* window = new MainWindow();
         window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_notices.isEmpty(), 20000);
+        if (told)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_notices.isEmpty(), 20000);
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(window));
         *rows = window->findChild<PlayListWidget*>("m_playfileList")->count();
         QTest::mouseClick(window->findChild<QAbstractButton*>("btnClose"), Qt::LeftButton);
         const bool closed = !window->isVisible();
         delete window;
-        CPlayControler::GetInstance()->ClearList("Playlist");
+        CPlayControler::GetInstance()->ClearList(config->m_currentListName.toLocal8Bit().constData());
         QVERIFY(closed);
+    }
+    // A settings file as the player writes it, naming lists (the current one last) and two URLs.
+    static QByteArray Settings(const QStringList& lists, const QString& current)
+    {
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Config>\r\n\t<Setting>\r\n\t\t<Common>"
+                         "\r\n\t\t\t<Language>Italiano</Language>\r\n\t\t\t<CapPicFormat>1</CapPicFormat>"
+                         "\r\n\t\t\t<Stick>2</Stick>\r\n\t\t</Common>\r\n\t</Setting>\r\n\t<Play>"
+                         "\r\n\t\t<PlayFileLists>\r\n\t\t\t<ListNum>" +
+                         QByteArray::number(lists.size()) + "</ListNum>";
+        for (const QString& l : lists)
+            out += "\r\n\t\t\t<ListItem>" + l.toUtf8() + "</ListItem>";
+        out += "\r\n\t\t\t<CurrentListName>" + current.toUtf8() +
+               "</CurrentListName>\r\n\t\t</PlayFileLists>\r\n\t</Play>\r\n\t<UrlRecords>"
+               "\r\n\t\t<ItemCount>2</ItemCount>\r\n\t\t\t<Url>rtsp://127.0.0.1:554/a</Url>"
+               "\r\n\t\t\t<Url>rtsp://127.0.0.1:554/second</Url>\r\n\t</UrlRecords>\r\n</Config>";
+        return out;
+    }
+    // Settings back to what a start without a file has, so that each case sees only what it reads.
+    static void ForgetSettings()
+    {
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        config->m_language = QStringLiteral("English");
+        config->m_capPicFormat = 3;
+        config->m_stick = 0;
+        config->m_urlRecords.clear();
+        config->m_playListNames.clear();
+        config->m_currentList.RemoveAll();
+        config->m_currentListName = QStringLiteral("Playlist");
     }
 
 private slots:
@@ -175,6 +209,131 @@ private slots:
         QVERIFY(KeptAside("Playlist.xml").isEmpty());
         QCOMPARE(Read(XmlDir() + "/Playlist.xml").count("<FileItem>"), 2);
         QVERIFY(Read(settings).startsWith("<?xml"));
+    }
+
+    void cutSettingsKeepWhatReads_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QStringList>("urls");
+        QTest::addColumn<int>("lists");
+        QTest::newRow("40 bytes short") << 40 << QStringList{"rtsp://127.0.0.1:554/a"} << 3;
+        QTest::newRow("cut in the list names") << 245 << QStringList() << 2;
+    }
+    // Settings cut short: each setting that can be read is kept (the language, the URL history, the lists), the
+    // original is moved aside whole, and the close writes what was read, not the defaults.
+    void cutSettingsKeepWhatReads()
+    {
+        QFETCH(int, cut);
+        QFETCH(QStringList, urls);
+        QFETCH(int, lists);
+        ForgetSettings();
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString settings = QDir::fromNativeSeparators(config->SettingsFilePath());
+        const QByteArray whole = Settings({"Playlist", "Nacht", "Tag"}, "Playlist");
+        const QByteArray bytes = whole.chopped(cut);
+        QCOMPARE(bytes.count("</ListItem>"), lists);
+        Write(settings, bytes);
+        int rows = -1;
+        StartAndClose(&rows);
+        QCOMPARE(config->m_language, QStringLiteral("Italiano"));
+        QCOMPARE(config->m_capPicFormat, 1);
+        QCOMPARE(config->m_stick, 2);
+        QCOMPARE(config->m_urlRecords, urls);
+        QCOMPARE(config->m_playListNames.size(), lists);
+        const QString kept = KeptAside("PlayerConfig.xml");
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(Read(kept), bytes);
+        QCOMPARE(m_notices.size(), 1);
+        const QByteArray saved = Read(settings);
+        QVERIFY(saved.contains("<Language>Italiano</Language>"));
+        QVERIFY(saved.contains("<Stick>2</Stick>"));
+        QCOMPARE(saved.count("<Url>"), urls.size());
+        QCOMPARE(saved.count("<ListItem>"), lists);
+    }
+
+    void listInAnyEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("codec");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("declared");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF") << "UTF-8";
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE") << "UTF-16";
+        QTest::newRow("UTF-16BE with its mark") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF") << "UTF-16";
+        QTest::newRow("UTF-16LE without a mark") << QByteArray("UTF-16LE") << QByteArray() << "UTF-16";
+        QTest::newRow("UTF-32LE with its mark")
+            << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\x00\x00", 4) << "UTF-32";
+        QTest::newRow("ISO-8859-1 by its declaration") << QByteArray("ISO-8859-1") << QByteArray() << "ISO-8859-1";
+        QTest::newRow("UTF-8 that says it is UTF-16") << QByteArray("UTF-8") << QByteArray() << "UTF-16";
+        QTest::newRow("windows-1252 by its declaration")
+            << QByteArray("windows-1252") << QByteArray() << "windows-1252";
+    }
+    // A list saved by another program in another encoding XML allows reads whole, "é" and all.
+    void listInAnyEncoding()
+    {
+        QFETCH(QByteArray, codec);
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, declared);
+        ForgetSettings();
+        QString text = QString::fromUtf8(List(Entry(1) + Entry(2, "640", "-\xC3\xA9"), 2));
+        text.replace("encoding=\"UTF-8\"", QStringLiteral("encoding=\"%1\"").arg(declared));
+        QTextCodec* c = QTextCodec::codecForName(codec);
+        QVERIFY(c);
+        std::unique_ptr<QTextEncoder> encoder(c->makeEncoder(QTextCodec::IgnoreHeader));
+        Write(XmlDir() + "/Playlist.xml", mark + encoder->fromUnicode(text));
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        config->Load();
+        QCOMPARE(int(config->m_currentList.GetCount()), 2);
+        QVERIFY(config->m_damagedFiles.isEmpty());
+        const CLxFile* second = config->m_currentList.Next(config->m_currentList.First());
+        QVERIFY(QString::fromLocal8Bit(second->url.GetBuffer()).endsWith(QString::fromUtf8("clip2.mp4-\xC3\xA9")));
+        config->m_currentList.RemoveAll();
+    }
+
+    // Settings written as UTF-16 with its mark read whole.
+    void settingsInUtf16()
+    {
+        ForgetSettings();
+        QString text = QString::fromUtf8(Settings({"Playlist"}, "Playlist"));
+        text.replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+        std::unique_ptr<QTextEncoder> encoder(
+            QTextCodec::codecForName("UTF-16LE")->makeEncoder(QTextCodec::IgnoreHeader));
+        Write(QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->SettingsFilePath()),
+              "\xFF\xFE" + encoder->fromUnicode(text));
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        QCOMPARE(config->Load(), 1);
+        QCOMPARE(config->m_language, QStringLiteral("Italiano"));
+        QCOMPARE(config->m_urlRecords.size(), 2);
+        QVERIFY(config->m_damagedFiles.isEmpty());
+    }
+
+    // Settings naming three lists, one opened: after the close all three are named still, and the files of the two
+    // that were not opened are as they were, byte for byte.
+    void saveKeepsListsItDidNotOpen()
+    {
+        ForgetSettings();
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString settings = QDir::fromNativeSeparators(config->SettingsFilePath());
+        Write(settings, Settings({"Morgen", "Nacht", "Tag"}, "Nacht"));
+        const QByteArray morgen = List(Entry(1) + Entry(2), 2), tag = List(Entry(3), 1);
+        Write(XmlDir() + "/Morgen.xml", morgen);
+        Write(XmlDir() + "/Tag.xml", tag);
+        Write(XmlDir() + "/Nacht.xml", List(Entry(4), 1));
+        const QDateTime morgenTime = QFileInfo(XmlDir() + "/Morgen.xml").lastModified();
+        int rows = -1;
+        StartAndClose(&rows, false);
+        QCOMPARE(rows, 1);
+        const QByteArray saved = Read(settings);
+        for (const char* name : {"Morgen", "Nacht", "Tag"})
+            QCOMPARE(saved.count(QByteArray("<ListItem>") + name + "</ListItem>"), 1);
+        // in the order the file gave them
+        QVERIFY(saved.indexOf("<ListItem>Morgen") < saved.indexOf("<ListItem>Nacht"));
+        QVERIFY(saved.indexOf("<ListItem>Nacht") < saved.indexOf("<ListItem>Tag"));
+        QVERIFY(saved.contains("<CurrentListName>Nacht</CurrentListName>"));
+        QCOMPARE(Read(XmlDir() + "/Morgen.xml"), morgen);
+        QCOMPARE(Read(XmlDir() + "/Tag.xml"), tag);
+        QCOMPARE(QFileInfo(XmlDir() + "/Morgen.xml").lastModified(), morgenTime);
+        QCOMPARE(Read(XmlDir() + "/Nacht.xml").count("<FileItem>"), 1);
+        ForgetSettings();
     }
 };
 

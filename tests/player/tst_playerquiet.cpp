@@ -1,4 +1,5 @@
-#include <QDirIterator>
+#include "StagedPlayer.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -6,20 +7,6 @@
 
 namespace
 {
-
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            return false;
-    }
-    return true;
-}
 
 // Whether the process has FFmpeg's decoder mapped, which it loads at its first decode.
 bool HasDecoded(qint64 pid)

@@ -2,8 +2,8 @@
 #include "CLxFileDescList.h"
 #include "LxPlayListItemDelegate.h"
 #include "MainWindow.h"
-#include "NoticeReader.h"
 #include "MainWindowForm.h"
+#include "NoticeReader.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace
@@ -213,7 +214,8 @@ private slots:
         QTRY_VERIFY2(Noticed(name, reason), qPrintable(m_notices.join('|')));
         QVERIFY(!(m_window->PlayingViews() & 1));
         const int row = RowOf(name);
-        if (QFileInfo(path).suffix() == "m4a") {
+        // a name that is not there, or no recording, is refused and told: it never becomes a row
+        if (QFileInfo(path).suffix() == "m4a" || kind == "missing") {
             QCOMPARE(row, -1);
             return;
         }
@@ -267,9 +269,19 @@ private slots:
         QVERIFY(!Reason(RowOf(name)).isEmpty());
     }
 
-    // In loop mode a file that cannot play is told on the first pass only; its row stays marked.
+    void loopingListTellsOnce_data()
+    {
+        QTest::addColumn<bool>("deleteAndAddAgain");
+        QTest::addColumn<int>("told");
+        QTest::newRow("three passes") << false << 1;
+        QTest::newRow("row deleted while looping, the file added again") << true << 2;
+    }
+    // In loop mode a file that cannot play is told on the first pass only; its row stays marked. Its row deleted and
+    // the file added again, it is told again on the next pass (the view forgets it with the row, as the window does).
     void loopingListTellsOnce()
     {
+        QFETCH(bool, deleteAndAddAgain);
+        QFETCH(int, told);
         const QString good = m_dir.filePath("loop-1s.mp4");
         const QString bad = m_dir.filePath("loop-empty.mp4");
         TestClip clip;
@@ -288,9 +300,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(handoffs.count() >= 3, 30000);
         QVERIFY(Settled());
         QCOMPARE(NoticesNaming("loop-empty.mp4"), 1);
+        if (deleteAndAddAgain) {
+            m_window->OnItemDeleted(List()->model()->index(RowOf("loop-empty.mp4"), 0));
+            QCOMPARE(RowOf("loop-empty.mp4"), -1);
+            m_window->AddLocalPaths({bad}, false);
+            const int passes = handoffs.count();
+            QTRY_VERIFY_WITH_TIMEOUT(handoffs.count() >= passes + 2, 30000);
+            QVERIFY(Settled());
+        }
+        QCOMPARE(NoticesNaming("loop-empty.mp4"), told);
         QVERIFY(Reason(RowOf("loop-empty.mp4")).contains("0 bytes"));
         QCOMPARE(m_window->StopView(0), 0);
         pc->SetPlayMode(m_window->Panel(), 1, LXPLAYMODE_SINGLE);
+    }
+
+    // NeltaPlayer a.mp4 missing.mp4 song.mp3 folder b.mp4: the recordings are added (the folder's too) and play,
+    // and one notice names the rest, each with its reason.
+    void commandLineTakesEveryName()
+    {
+        const QString a = m_dir.filePath("cl-a.mp4"), b = m_dir.filePath("cl-b.mp4");
+        const QString folder = m_dir.filePath("cl-folder");
+        QVERIFY(QDir().mkpath(folder));
+        TestClip clip;
+        clip.seconds = 1;
+        for (const QString& f : {a, b, folder + "/cl-c.mp4"})
+            QCOMPARE(clip.Write(f.toStdString()), 0);
+        const QString song = m_dir.filePath("cl-song.mp3");
+        for (const QString& f : {song, folder + "/cl-notes.txt"}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a recording");
+        }
+        m_notices.clear();
+        m_window->OpenCommandLineNames({a, m_dir.filePath("cl-missing.mp4"), song, folder, b});
+        for (const char* added : {"cl-a.mp4", "cl-b.mp4", "cl-c.mp4"})
+            QVERIFY2(RowOf(added) >= 0, added);
+        for (const char* refused : {"cl-missing.mp4", "cl-song.mp3", "cl-notes.txt"})
+            QVERIFY2(RowOf(refused) < 0, refused);
+        QTRY_VERIFY(NoticesNaming("cl-missing.mp4") > 0);
+        QVERIFY(Settled());
+        QCOMPARE(NoticesNaming("cl-missing.mp4"), 1);
+        const QString& told = *std::find_if(m_notices.begin(), m_notices.end(),
+                                            [](const QString& n) { return n.contains("cl-missing.mp4"); });
+        for (const char* part : {"cl-song.mp3", "cl-notes.txt", "the file is gone", "not a video recording"})
+            QVERIFY2(told.contains(part), qPrintable(told));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->PlayingViews() & 1, 10000);
+        QCOMPARE(m_window->StopView(0), 0);
     }
 
     // A restored list marks at start the entry whose file is gone; an empty and a cut file are marked when met.

@@ -3,8 +3,10 @@
 #include "LxCoreDefs.h"
 
 #include <cstdint>
+#include <memory>
 
 class CLxFileDesc;
+class CLxToldFailures;
 class CLxFileDescList;
 class QColor;
 class QWidget;
@@ -20,6 +22,9 @@ int LxPlayerSetFilePlayMode(LXHANDLE player, int mode);
 int LxPlayerAddFile(LXHANDLE player, CLxFileDescList* files);
 // Removes the files with these URIs from the list (the one playing goes on to its end).
 int LxPlayerDeleteFile(LXHANDLE player, CLxFileDescList* files);
+// The "already told" record of the list the player plays, kept by the caller: the player passes over a file it
+// holds quietly, and the caller notes each failure it tells. Null gives the player a record of its own again.
+int LxPlayerShareTold(LXHANDLE player, std::shared_ptr<CLxToldFailures> told);
 // Plays the file of the list with this descriptor's URI from its start.
 int LxPlayerSeekFile(LXHANDLE player, const CLxFileDesc* file);
 // Pauses and shows the next picture.

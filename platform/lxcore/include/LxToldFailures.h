@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -20,7 +21,8 @@ struct LxFileStamp {
 };
 
 // The files of one list already told as unplayable, by URI: a failure is told once, until the list is opened
-// anew (Clear) or the file changes (another stamp). Not locked: its owner guards it.
+// anew (Clear), its entry is taken off the list (Forget) or the file changes (another stamp). One record per list:
+// the players of the views that play the list read it on their threads, so it is locked.
 class CLxToldFailures
 {
 public:
@@ -28,9 +30,10 @@ public:
     bool Note(const std::string& uri, const LxFileStamp& stamp);
     // Whether the file failed before and has not changed since.
     bool Known(const std::string& uri, const LxFileStamp& stamp) const;
-    void Forget(const std::string& uri) { m_told.erase(uri); }
-    void Clear() { m_told.clear(); }
+    void Forget(const std::string& uri);
+    void Clear();
 
 private:
+    mutable std::mutex m_lock;
     std::unordered_map<std::string, LxFileStamp> m_told;
 };

@@ -770,6 +770,15 @@ int LxPlayerDeleteFile(LXHANDLE player, CLxFileDescList* files)
     return LXERR_OK;
 }
 
+int LxPlayerShareTold(LXHANDLE player, std::shared_ptr<CLxToldFailures> told)
+{
+    auto p = FindPlayer(player);
+    if (!p)
+        return LXERR_ARG;
+    p->core->ShareTold(std::move(told));
+    return LXERR_OK;
+}
+
 int LxPlayerSeekFile(LXHANDLE player, const CLxFileDesc* file)
 {
     auto p = FindPlayer(player);

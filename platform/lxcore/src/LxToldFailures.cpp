@@ -17,6 +17,7 @@ LxFileStamp LxFileStamp::Of(const std::string& localPath)
 
 bool CLxToldFailures::Note(const std::string& uri, const LxFileStamp& stamp)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_told.find(uri);
     if (it != m_told.end() && it->second == stamp)
         return false;
@@ -26,6 +27,19 @@ bool CLxToldFailures::Note(const std::string& uri, const LxFileStamp& stamp)
 
 bool CLxToldFailures::Known(const std::string& uri, const LxFileStamp& stamp) const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_told.find(uri);
     return it != m_told.end() && it->second == stamp;
+}
+
+void CLxToldFailures::Forget(const std::string& uri)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_told.erase(uri);
+}
+
+void CLxToldFailures::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_told.clear();
 }

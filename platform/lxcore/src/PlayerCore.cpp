@@ -92,8 +92,10 @@ struct PlayerShared {
     // The first file as the caller's check opened it, taken over by the first open.
     std::unique_ptr<MediaInput> probed;
     std::string probedUri;
-    // Local items of this list that failed, told once each.
-    CLxToldFailures told;
+    // Local items of this list that failed, told once each. Shared: the record of the caller's list, which the
+    // caller writes as it tells a failure and clears when the list is opened anew; this player only reads it.
+    std::shared_ptr<CLxToldFailures> told = std::make_shared<CLxToldFailures>();
+    bool toldShared = false;
     int current = -1;
     bool ended = false;
     bool error = false;
@@ -199,7 +201,7 @@ bool Worker::OpenItem(int index, bool announce)
     if (!opened && !item.network) {
         stamp = LxFileStamp::Of(item.source);
         std::lock_guard<std::mutex> lk(s.m);
-        if (s.told.Known(item.uri, stamp))
+        if (s.told->Known(item.uri, stamp))
             return false;
     }
     if (opened)
@@ -221,7 +223,7 @@ bool Worker::OpenItem(int index, bool announce)
             return false;
         {
             std::lock_guard<std::mutex> lk(s.m);
-            if (!s.told.Note(item.uri, stamp))
+            if (!s.toldShared && !s.told->Note(item.uri, stamp))
                 return false;
         }
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
@@ -635,8 +637,16 @@ void PlayerCore::SetItems(std::vector<PlayItem> items, std::unique_ptr<MediaInpu
     m_shared->probedUri = firstOpened && !items.empty() ? items.front().uri : std::string();
     m_shared->probed = std::move(firstOpened);
     m_shared->items = std::move(items);
-    m_shared->told.Clear();
+    if (!m_shared->toldShared)
+        m_shared->told->Clear();
     m_shared->current = -1;
+}
+
+void PlayerCore::ShareTold(std::shared_ptr<CLxToldFailures> told)
+{
+    std::lock_guard<std::mutex> lk(m_shared->m);
+    m_shared->toldShared = told != nullptr;
+    m_shared->told = told ? std::move(told) : std::make_shared<CLxToldFailures>();
 }
 
 void PlayerCore::AddItems(std::vector<PlayItem> items)
@@ -651,6 +661,8 @@ void PlayerCore::RemoveItems(const std::vector<std::string>& uris)
     std::lock_guard<std::mutex> lk(m_shared->m);
     auto& items = m_shared->items;
     for (const std::string& uri : uris) {
+        // An entry taken off the list is forgotten: added again, its failure is told again.
+        m_shared->told->Forget(uri);
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].uri != uri)
                 continue;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class CLxToldFailures;
 class QWidget;
 
 namespace lxcore
@@ -35,7 +36,8 @@ struct PlayerEvents {
     std::function<void()> ended;
     std::function<void(const std::string& url, int error)> login;
     // An item that cannot be opened, with the code, the cause (LXFAIL_*) and FFmpeg's reason; the list goes on with
-    // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly.
+    // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly, until
+    // it is removed (RemoveItems). With a shared record (ShareTold) the caller notes what it tells.
     std::function<void(int index, const PlayItem& item, int error, int cause, const std::string& reason)> failed;
 };
 
@@ -64,6 +66,9 @@ public:
     // firstOpened: the first item already opened (by the caller's check), so it is not opened twice.
     void SetItems(std::vector<PlayItem> items, std::unique_ptr<MediaInput> firstOpened = nullptr);
     void AddItems(std::vector<PlayItem> items);
+    // The record of the list this player plays, kept by the caller, in place of the player's own (null: its own
+    // again).
+    void ShareTold(std::shared_ptr<CLxToldFailures> told);
     void RemoveItems(const std::vector<std::string>& uris);
     bool HasItems() const;
     void ClearItems();
