@@ -1,11 +1,15 @@
 #include "LxSys.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <cerrno>
+#include <unistd.h>
 
 class UrlCatcher : public QObject
 {
@@ -29,6 +33,9 @@ private slots:
     void routeInterface();
     void bestAddressWithoutRoute();
     void desktopHandOffs();
+    void numbersAName_data();
+    void numbersAName();
+    void placesWithoutReplacing();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +151,71 @@ void TestLxSys::desktopHandOffs()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toLocalFile(), m_dir.filePath("folder with space"));
     QCOMPARE(catcher.urls[1].toLocalFile(), file);
+}
+
+void TestLxSys::numbersAName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("first keeps its name") << "/d/a.mp4" << 1 << "/d/a.mp4";
+    QTest::newRow("second") << "/d/a.mp4" << 2 << "/d/a (2).mp4";
+    QTest::newRow("last suffix only") << "/d/a.b.mp4" << 3 << "/d/a.b (3).mp4";
+    QTest::newRow("no suffix") << "/d/a" << 2 << "/d/a (2)";
+    QTest::newRow("dot in the folder only") << "/d.x/a" << 2 << "/d.x/a (2)";
+    QTest::newRow("hidden file") << "/d/.a" << 2 << "/d/.a (2)";
+    QTest::newRow("bare name") << "a.jpg" << 10 << "a (10).jpg";
+}
+
+void TestLxSys::numbersAName()
+{
+    QFETCH(QString, path);
+    QFETCH(int, n);
+    QFETCH(QString, numbered);
+    QCOMPARE(QString::fromStdString(LxSys::NumberedPath(path.toStdString(), n)), numbered);
+}
+
+void TestLxSys::placesWithoutReplacing()
+{
+    const std::string wanted = m_dir.filePath("keep/a.mp4").toStdString();
+    QVERIFY(QDir().mkpath(m_dir.filePath("keep")));
+    auto write = [](const std::string& path, const QByteArray& data) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    auto read = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    QVERIFY(write(wanted, "mine"));
+    // A work file is made new, beside a taken one.
+    std::string work;
+    int fd = LxSys::CreateNoReplace(wanted, ".part", &work);
+    QVERIFY(fd >= 0);
+    QCOMPARE(QString::fromStdString(work), QString::fromStdString(wanted + ".part"));
+    QCOMPARE(::write(fd, "one", 3), ssize_t(3));
+    ::close(fd);
+    std::string second;
+    fd = LxSys::CreateNoReplace(wanted, ".part", &second);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(QString::fromStdString(second), m_dir.filePath("keep/a (2).mp4.part"));
+    QCOMPARE(read(work), QByteArray("one"));
+
+    std::string placed;
+    QCOMPARE(LxSys::PlaceNoReplace(work, wanted, &placed), 0);
+    QCOMPARE(QString::fromStdString(placed), m_dir.filePath("keep/a (2).mp4"));
+    QCOMPARE(read(wanted), QByteArray("mine"));
+    QCOMPARE(read(placed), QByteArray("one"));
+    QVERIFY(!QFile::exists(QString::fromStdString(work)));
+    QVERIFY(write(second, "two"));
+    QCOMPARE(LxSys::PlaceNoReplace(second, wanted, &placed), 0);
+    QCOMPARE(QString::fromStdString(placed), m_dir.filePath("keep/a (3).mp4"));
+    QCOMPARE(read(placed), QByteArray("two"));
+    // A work file that is gone is an error, not a name taken.
+    QCOMPARE(LxSys::PlaceNoReplace(second, wanted, &placed), -1);
+    QCOMPARE(errno, ENOENT);
+    QCOMPARE(QDir(m_dir.filePath("keep")).entryList(QDir::Files).size(), 3);
 }
 
 QTEST_MAIN(TestLxSys)
