@@ -49,6 +49,8 @@ struct FileSaveOption : Option {
     QString recordRule;
     QString pictureFolder;
     QString pictureRule;
+    // Seconds a record download may write nothing before it is stopped as stalled.
+    int downloadStallSeconds = 60;
 
     QString Group() const override;
     OptionValues ToValues() const override;

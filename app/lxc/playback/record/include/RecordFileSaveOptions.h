@@ -10,11 +10,14 @@ struct RecordFileSaveOptions {
     QString recordNameRule;
     // Native separators; empty means the default folder.
     QString videoPath;
+    // A download that writes no byte for this long is stopped as stalled; 0 or less means the default.
+    int stallSeconds = 0;
 };
 
 namespace RecordFileOptions
 {
 constexpr char kDefaultNameRule[] = "GUID-CHN-STREAM-YYYYMMDD-HHMMSS";
+constexpr int kDefaultStallSeconds = 60;
 
 // The options now in force: those of the installed source, else the settings store's; an empty field
 // takes the default.
