@@ -947,10 +947,11 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written
     const int fd = LxSys::CreateNoReplace(path, ".part", &work);
     if (fd < 0)
         return errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
-    QFile file;
-    const bool saved = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                       image.save(&file, bmp ? "BMP" : "JPG", 90) && file.flush();
+    close(fd);
+    QFile file(QString::fromLocal8Bit(work.c_str()));
+    bool saved = file.open(QIODevice::WriteOnly) && image.save(&file, bmp ? "BMP" : "JPG", 90) && file.flush();
     file.close();
+    saved = saved && file.error() == QFileDevice::NoError;
     if (!saved) {
         unlink(work.c_str());
         return LXERR_FAIL;

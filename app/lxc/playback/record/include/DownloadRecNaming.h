@@ -25,7 +25,8 @@ QString SafeFileText(const QString& text);
 QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFileDesc& first, const CLxFileDesc& last,
                           int format);
 // Whether name has the shape BuildSaveFileName (and NumberedName) give a download: a duration suffix, maybe a
-// number ("(2)", or " (2)" for the next free name the engine took), and the extension of a format the queue writes.
+// number ("(1)"), maybe the next free name's number the engine took (" (2)"), and the extension of a format the queue
+// writes.
 bool IsQueueFileName(const QString& name);
 // name with "(n)" before its extension (the part from the last "." on).
 QString NumberedName(const QString& name, int n);

@@ -84,8 +84,8 @@ QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFil
 
 bool IsQueueFileName(const QString& name)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^.+-(\\d+H(\\d+M)?(\\d+S)?|\\d+M(\\d+S)?|\\d+S)?( ?\\(\\d+\\))?\\.(mp4|avi|orv|jpg)$"));
+    static const QRegularExpression shape(QStringLiteral(
+        "^.+-(\\d+H(\\d+M)?(\\d+S)?|\\d+M(\\d+S)?|\\d+S)?(\\(\\d+\\))?( \\(\\d+\\))?\\.(mp4|avi|orv|jpg)$"));
     return shape.match(name).hasMatch();
 }
 

@@ -155,7 +155,8 @@ void TestDownloadRules::knowsTheQueuesOwnNames_data()
     QTest::newRow("seconds, orv") << "cam-59S.orv" << true;
     QTest::newRow("numbered") << "cam-1S(2).mp4" << true;
     QTest::newRow("the next free name") << "cam-1S (2).mp4" << true;
-    QTest::newRow("numbered twice") << "cam-1S(2) (3).mp4" << false;
+    QTest::newRow("numbered by the queue and by the folder") << "cam-1S(2) (3).mp4" << true;
+    QTest::newRow("no space before the folder's number") << "cam-1S(2)(3).mp4" << false;
     QTest::newRow("negative span") << "cam-.mp4" << true;
     QTest::newRow("someone else's mp4") << "holiday.mp4" << false;
     QTest::newRow("no duration") << "cam-12.mp4" << false;
