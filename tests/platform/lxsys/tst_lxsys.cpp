@@ -9,7 +9,35 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace
+{
+// Makes this process's file system calls answer as a file system without the no-replace rename does: the rename
+// flag is refused, and hard links too when linkRefused.
+bool ActLikeAPlainFileSystem(bool linkRefused)
+{
+    const unsigned linkAnswer = linkRefused ? SECCOMP_RET_ERRNO | EPERM : SECCOMP_RET_ALLOW;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+} // namespace
 
 class UrlCatcher : public QObject
 {
@@ -36,6 +64,8 @@ private slots:
     void numbersAName_data();
     void numbersAName();
     void placesWithoutReplacing();
+    void placesWhereRenameCannotRefuse_data();
+    void placesWhereRenameCannotRefuse();
 
 private:
     QTemporaryDir m_dir;
@@ -216,6 +246,52 @@ void TestLxSys::placesWithoutReplacing()
     QCOMPARE(LxSys::PlaceNoReplace(second, wanted, &placed), -1);
     QCOMPARE(errno, ENOENT);
     QCOMPARE(QDir(m_dir.filePath("keep")).entryList(QDir::Files).size(), 3);
+}
+
+void TestLxSys::placesWhereRenameCannotRefuse_data()
+{
+    QTest::addColumn<bool>("linkRefused");
+    QTest::newRow("hard links claim the name") << false;
+    QTest::newRow("no hard links either: refused, nothing replaced") << true;
+}
+
+// A file system without the no-replace rename used to get a plain rename, which replaced the file of that name.
+void TestLxSys::placesWhereRenameCannotRefuse()
+{
+    QFETCH(bool, linkRefused);
+    const QString folder = m_dir.filePath(linkRefused ? "plain-nolink" : "plain-link");
+    QVERIFY(QDir().mkpath(folder));
+    const std::string wanted = (folder + "/a.mp4").toStdString();
+    const std::string work = wanted + ".part";
+    for (const auto& [path, data] :
+         {std::make_pair(wanted, QByteArray("mine")), std::make_pair(work, QByteArray("cut"))}) {
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    }
+    // In a child of its own: the filter stays with the process that set it.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!ActLikeAPlainFileSystem(linkRefused))
+            _exit(3);
+        std::string placed;
+        const int r = LxSys::PlaceNoReplace(work, wanted, &placed);
+        if (r == 0)
+            _exit(placed == LxSys::NumberedPath(wanted, 2) ? 0 : 1);
+        _exit(errno == EOPNOTSUPP ? 2 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("system call filters are not allowed here");
+    QCOMPARE(WEXITSTATUS(status), linkRefused ? 2 : 0);
+    QFile mine(QString::fromStdString(wanted));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("mine"));
+    // Placed by its second name, or left where it was for the caller to remove.
+    QCOMPARE(QFile::exists(folder + "/a (2).mp4"), !linkRefused);
+    QCOMPARE(QFile::exists(QString::fromStdString(work)), linkRefused);
 }
 
 QTEST_MAIN(TestLxSys)
