@@ -31,9 +31,9 @@ bool IsQueueFileName(const QString& name);
 // name with "(n)" before its extension (the part from the last "." on).
 QString NumberedName(const QString& name, int n);
 // "filew://local/type=rec&format=<ext>&pathname=<folder>"; no format part for an unknown format id.
+QByteArray DownloadTarget(int format, const QString& folder);
 // The format id a target's "format=" names (the inverse of FormatExtension for 1 to 3); -1 for none.
 int FormatOfTarget(const QByteArray& target);
-QByteArray DownloadTarget(int format, const QString& folder);
 // The folder a target writes to: its "pathname=" value without an appended "&filename=<name>"; empty without one.
 QString TargetFolder(const QByteArray& target, const QByteArray& name);
 } // namespace DownloadRecNaming

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LxCOptions.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,7 @@ struct RecordFileSaveOptions {
 namespace RecordFileOptions
 {
 constexpr char kDefaultNameRule[] = "GUID-CHN-STREAM-YYYYMMDD-HHMMSS";
-constexpr int kDefaultStallSeconds = 60;
+constexpr int kDefaultStallSeconds = LxC::kDefaultDownloadStallSeconds;
 
 // The options now in force: those of the installed source, else the settings store's; an empty field
 // takes the default.
