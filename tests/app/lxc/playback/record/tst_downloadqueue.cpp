@@ -171,7 +171,7 @@ private slots:
 private:
     // Queues a task that runs for a while: the first second of a recording, many times over. Downloads end on the
     // engine's thread, so a task a case acts on while it runs must outlast the case's next steps by far.
-    void AddLongTask(int format = 3);
+    void AddLongTask(int format = 3, int count = 400);
     // Queues a task whose source sends nothing: a pipe nobody writes to, let go once the task has failed or the
     // case ends.
     void AddSilentTask();
@@ -224,11 +224,10 @@ QByteArray TestDownloadQueue::QueueAndStart(const QList<unsigned>& indexes, int 
     return target;
 }
 
-void TestDownloadQueue::AddLongTask(int format)
+void TestDownloadQueue::AddLongTask(int format, int count)
 {
-    constexpr int kPieces = 400;
     CLxFileDescList pieces(1);
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto* piece = new CLxFileDesc(*m_disks.Found().GetAt(0));
         CLxTime end;
         end.FromEpochMS(piece->GetTimeS().ToEpochMS() + 1000);
@@ -878,11 +877,12 @@ void TestDownloadQueue::taskFormatDecidesNameAndContent()
 }
 
 // A download that keeps writing is never failed as stalled, however long its percentage stands: here each tick comes
-// more than the stall time after the one before on the test's clock, once the engine has written more.
+// more than the stall time after the one before on the test's clock, once the engine has written more, well past the
+// hundred ticks after which a download without a new percentage used to fail.
 void TestDownloadQueue::writingDownloadIsNeverStalled()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
-    AddLongTask();
+    AddLongTask(3, 2000);
     const QByteArray target = DownloadRecNaming::DownloadTarget(3, m_disks.Path("writing"));
     DownLoadDialog dialog;
     dialog.SetTickInterval(100000);
@@ -906,7 +906,7 @@ void TestDownloadQueue::writingDownloadIsNeverStalled()
         m_now += 61000;
     }
     QCOMPARE(manager->View(id).state, int(Done));
-    QVERIFY(ticks > 1);
+    QVERIFY2(ticks > 100, qPrintable(QString::number(ticks)));
 }
 
 QTEST_MAIN(TestDownloadQueue)
