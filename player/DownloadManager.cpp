@@ -35,6 +35,9 @@ void CLxDownload::CloseEngine()
     if (!m_handle)
         return;
     LxDownloadStop(m_handle);
+    // The clip took the next free name when its own was taken: the observers hear the one written.
+    if (*LxDownloadGetFileName(m_handle))
+        m_fileName.Copy(LxDownloadGetFileName(m_handle));
     LxDownloadDetachStream(m_handle, this, &CLxDownload::OnEngineEnd);
     LxDownloadClose(m_handle);
     m_handle = nullptr;
@@ -104,7 +107,10 @@ int CLxDownload::QryProgress()
         LxDownloadGetProgress(m_handle, &m_state, &m_error, &m_progress);
         NELTA_LOG(NELTA_DBG_TRACE, "state = %d, error = %d, progress = %d", int(m_state), m_error, int(m_progress));
         if (m_state & LXDOWNLOAD_FINISHED) {
-            const unsigned result = m_error == 0 ? kCutSuccess : m_error == LXERR_DISKFULL ? kCutDiskFull : kCutFailed;
+            const unsigned result = m_error == 0                 ? kCutSuccess
+                                    : m_error == LXERR_DISKFULL  ? kCutDiskFull
+                                    : m_error == LXERR_NOREPLACE ? kCutNoReplace
+                                                                 : kCutFailed;
             NELTA_LOG(NELTA_DBG_DETAIL, "stop, result = %d", int(result));
             signalQueue.Commit(this, result, nullptr, nullptr);
             break;

@@ -146,7 +146,11 @@ void MainWindow::TakeSnapshot(int idv)
     target.Append("filew://local/type=pic&format=%s&pathname=%s", format == 3 ? "jpg" : "bmp", folder);
     CLxString written;
     const int r = CPlayControler::GetInstance()->Snapshot(m_panel, idv, target, format, &written);
-    DialogTip tip(tr("snap_done"), r == 0 ? tr("snap_success") : tr("snap_fail"), this, 1, 1);
+    DialogTip tip(tr("snap_done"),
+                  r == 0                 ? tr("snap_success")
+                  : r == LXERR_NOREPLACE ? tr("no_replace")
+                                         : tr("snap_fail"),
+                  this, 1, 1);
     tip.SetPaths(QString(), Local(written.GetBuffer()));
     tip.SetNotice();
     tip.StartAutoClose(3000);
@@ -211,7 +215,10 @@ void MainWindow::CutClip(int idv)
 
 void MainWindow::OnCutDone(uint cmd, QByteArray src, QByteArray path)
 {
-    const QString text = cmd == 1 ? tr("cut_success") : cmd == 3 ? tr("cut_disk_full") : tr("cut_fail");
+    const QString text = cmd == kCutSuccess     ? tr("cut_success")
+                         : cmd == kCutDiskFull  ? tr("cut_disk_full")
+                         : cmd == kCutNoReplace ? tr("no_replace")
+                                                : tr("cut_fail");
     DialogTip tip(tr("cut_done"), text, this, 1, 1);
     tip.resize(500, 185);
     tip.SetPaths(Local(src.constData()), Local(path.constData()));

@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>K3591_DownloadStalled</source>
-        <translation>Der Download kam nicht voran und wurde angehalten.</translation>
+        <translation>Der Download hat zu lange nichts geschrieben und wurde angehalten.</translation>
     </message>
     <message>
         <source>K3592_DownloadRefused</source>
@@ -158,6 +158,10 @@
     <message>
         <source>K3593_DownloadDiskFull</source>
         <translation>Der Zieldatenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>K3594_DownloadNoReplace</source>
+        <translation>Nichts wurde geschrieben: Das Dateisystem des Download-Ordners kann keine Datei hinzufügen, ohne eine andere zu ersetzen.</translation>
     </message>
 </context>
 <context>

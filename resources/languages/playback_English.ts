@@ -149,7 +149,7 @@
     </message>
     <message>
         <source>K3591_DownloadStalled</source>
-        <translation>The download made no progress and was stopped.</translation>
+        <translation>The download wrote nothing for too long and was stopped.</translation>
     </message>
     <message>
         <source>K3592_DownloadRefused</source>
@@ -158,6 +158,10 @@
     <message>
         <source>K3593_DownloadDiskFull</source>
         <translation>The target disk is full.</translation>
+    </message>
+    <message>
+        <source>K3594_DownloadNoReplace</source>
+        <translation>Nothing was written: the download folder's file system cannot add a file without replacing one.</translation>
     </message>
 </context>
 <context>

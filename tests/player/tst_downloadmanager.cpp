@@ -253,6 +253,30 @@ private slots:
         QVERIFY2(ms >= 2500 && ms <= 3500, qPrintable(QString::number(ms)));
     }
 
+    // The same clip cut twice into one folder used to replace the first; the second takes the next free name and
+    // is told by it.
+    void secondClipOfTheSameRangeKeepsTheFirst()
+    {
+        Listener l;
+        const QString folder = m_dir.filePath(QStringLiteral("twice"));
+        QCOMPARE(AddSecond(folder, 0, &l), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(l.Results().size(), 1, 20000);
+        const QString first = l.Files().first();
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QCOMPARE(AddSecond(folder, 0, &l), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(l.Results().size(), 2, 20000);
+        QCOMPARE(l.Results(), QList<int>({1, 1}));
+        const QString second = l.Files().last();
+        QCOMPARE(second, QString(first).replace(QStringLiteral(".avi"), QStringLiteral(" (2).avi")));
+        QVERIFY(QFile::exists(second));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(folder + QStringLiteral("/0")).entryList(QDir::Files).size(), 2);
+    }
+
     // A listener taken off every task, as a closing window does, hears nothing more, and the tasks still end.
     void detachedListenerHearsNothing()
     {

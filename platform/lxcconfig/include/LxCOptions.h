@@ -42,6 +42,8 @@ struct CommonOption : Option {
 };
 
 constexpr const char kNamingRuleGuidChnStream[] = "GUID-CHN-STREAM-YYYYMMDD-HHMMSS";
+// Seconds a record download may write nothing before it is stopped as stalled, unless set otherwise.
+constexpr int kDefaultDownloadStallSeconds = 60;
 
 struct FileSaveOption : Option {
     FileSaveOption();
@@ -49,6 +51,8 @@ struct FileSaveOption : Option {
     QString recordRule;
     QString pictureFolder;
     QString pictureRule;
+    // Seconds a record download may write nothing before it is stopped as stalled.
+    int downloadStallSeconds = kDefaultDownloadStallSeconds;
 
     QString Group() const override;
     OptionValues ToValues() const override;

@@ -136,7 +136,8 @@ OptionValues FileSaveOption::ToValues() const
     return {{QStringLiteral("RecordFolder"), recordFolder},
             {QStringLiteral("RecordRule"), recordRule},
             {QStringLiteral("PictureFolder"), pictureFolder},
-            {QStringLiteral("PictureRule"), pictureRule}};
+            {QStringLiteral("PictureRule"), pictureRule},
+            {QStringLiteral("DownloadStallSeconds"), QString::number(downloadStallSeconds)}};
 }
 
 void FileSaveOption::FromValues(const OptionValues& values)
@@ -146,6 +147,9 @@ void FileSaveOption::FromValues(const OptionValues& values)
     recordRule = ReadText(values, "RecordRule", defaults.recordRule);
     pictureFolder = ReadText(values, "PictureFolder", defaults.pictureFolder);
     pictureRule = ReadText(values, "PictureRule", defaults.pictureRule);
+    downloadStallSeconds = ReadInt(values, "DownloadStallSeconds", defaults.downloadStallSeconds);
+    if (downloadStallSeconds <= 0)
+        downloadStallSeconds = defaults.downloadStallSeconds;
 }
 
 QString PlaybackOption::Group() const

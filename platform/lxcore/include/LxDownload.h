@@ -46,13 +46,15 @@ int LxDownloadGetBitrate(LXHANDLE download, uint64_t* bitrate);
 int LxDownloadGetBitrate(LXHANDLE download, unsigned long long* bitrate);
 // Asks the cut to end and waits for it; an unfinished file is removed.
 int LxDownloadStop(LXHANDLE download);
-// As LxDownloadStop, and when the cut had already ended, the file it wrote is removed too, but only when it was the
-// one to make that name: a file that was there before it is never removed.
+// As LxDownloadStop, and when the cut had already ended, the file it wrote is removed too. A cut never replaces a
+// file: when its name is taken it takes the next free one, "name (2).mp4" and so on, and when the file system cannot
+// add a name without replacing it ends with LXERR_NOREPLACE, its work file removed.
 int LxDownloadDiscard(LXHANDLE download);
 // Removes the unfinished work files ("<name>.part") in folder that no download writes any more (its writer ended
 // without finishing, such as a killed process), of those whose final name `ours` accepts. Other files stay.
 // Returns how many were removed.
 int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours);
 int LxDownloadClose(LXHANDLE download);
-// Full path of the file written (or being written); "" for a closed handle.
+// Full path of the file being written, and once the cut has ended written, of the file it took; "" for a closed
+// handle.
 const char* LxDownloadGetFileName(LXHANDLE download);

@@ -3,6 +3,7 @@
 #include "ExportWorkers.h"
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
+#include "LxSysFiles.h"
 #include "MediaInput.h"
 #include "NeltaDebug.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -105,14 +107,15 @@ public:
             close(m_lockFd);
     }
 
-    // 0, or an FFmpeg error code.
-    int Open(const std::string& path)
+    // Makes a new work file beside target, "<target>.part" or a numbered one when that is taken: it never
+    // writes into a file it did not make. 0 with *work its path, or an FFmpeg error code.
+    int Open(const std::string& target, std::string* work)
     {
-        m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_fd = LxSys::CreateNoReplace(target, ".part", work);
         if (m_fd < 0)
             return AVERROR(errno);
         // A separate description, so that the lock outlives the data descriptor's close.
-        m_lockFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_lockFd = open(work->c_str(), O_RDONLY | O_CLOEXEC);
         if (m_lockFd >= 0)
             flock(m_lockFd, LOCK_EX | LOCK_NB);
         auto* buffer = static_cast<unsigned char*>(av_malloc(kWriteBufferBytes));
@@ -149,24 +152,14 @@ private:
     AVIOContext* m_pb = nullptr;
 };
 
-// Renames the finished cut into place; *made tells whether no file had that name before.
-int RenameIntoPlace(const std::string& work, const std::string& target, bool* made)
+// Moves the finished cut to its name, or the next free one; never over a file.
+int PlaceCut(const std::string& work, const std::string& target, std::string* placed)
 {
-    *made = false;
-    if (renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        *made = true;
-        return 0;
-    }
-    // A file of that name is replaced, as before; a file system without the flag gets the plain rename.
-    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
-        return -1;
-    struct stat st {
-    };
-    const bool existed = errno == EEXIST || stat(target.c_str(), &st) == 0;
-    if (rename(work.c_str(), target.c_str()) != 0)
-        return -1;
-    *made = !existed;
-    return 0;
+    if (LxSys::PlaceNoReplace(work, target, placed) == 0)
+        return LXERR_OK;
+    const int error = errno;
+    NELTA_LOG(NELTA_DBG_WARNING, "cannot put the cut in place: %s", strerror(error));
+    return error == EOPNOTSUPP ? LXERR_NOREPLACE : error == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
 }
 
 // Packets looked at for a source's start when its header does not give it.
@@ -277,9 +270,9 @@ void ClipExporter::Stop()
 void ClipExporter::Discard()
 {
     Stop();
-    // Stop has seen the job end, so the flag is final; a file that had the name before is never this cut's.
+    // Stop has seen the job end, so the flag and the name are final; the cut never took a name that was in use.
     if (m_madeTarget.exchange(false))
-        unlink(m_target.c_str());
+        unlink(m_written.c_str());
 }
 
 int ClipExporter::Run()
@@ -291,13 +284,9 @@ int ClipExporter::Run()
         NELTA_LOG(NELTA_DBG_WARNING, "cannot create the target folder");
         return LXERR_FAIL;
     }
-    struct stat st {
-    };
-    if (stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return LXERR_ARG;
     // The cut is written beside the target and renamed at the end, so a failure never leaves half a file
     // and never spoils a file that was there before.
-    const std::string work = m_target + ".part";
+    std::string work;
 
     int64_t totalMs = 0;
     for (const Piece& p : m_pieces)
@@ -375,7 +364,7 @@ int ClipExporter::Run()
                 result = result == LXERR_OK ? LXERR_FORMAT : result;
                 break;
             }
-            r = file.Open(work);
+            r = file.Open(m_target, &work);
             out->pb = file.Context();
             // The cut is renamed into place only when whole, so the output is written in large pieces.
             out->flush_packets = 0;
@@ -509,16 +498,18 @@ int ClipExporter::Run()
             result = ToEngineError(r);
         avformat_free_context(out);
     }
-    bool made = false;
-    if (result == LXERR_OK && RenameIntoPlace(work, m_target, &made) != 0)
-        result = errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
-    m_madeTarget = made;
+    std::string placed;
+    if (result == LXERR_OK)
+        result = PlaceCut(work, m_target, &placed);
     if (result == LXERR_OK) {
+        // Read by other threads only once the cut is seen finished.
+        m_written = placed;
+        m_madeTarget = true;
         struct stat done {
         };
-        if (stat(m_target.c_str(), &done) == 0)
+        if (stat(placed.c_str(), &done) == 0)
             m_bytes = static_cast<uint64_t>(done.st_size);
-    } else {
+    } else if (!work.empty()) {
         unlink(work.c_str());
     }
     return result;

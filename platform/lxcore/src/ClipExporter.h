@@ -34,10 +34,12 @@ public:
     int Start();
     // Ends the cut and waits; an unfinished file is removed.
     void Stop();
-    // Stop, and the finished file removed as well when this cut made it (no file had its name before).
+    // Stop, and the finished file removed as well.
     void Discard();
 
-    const std::string& Target() const { return m_target; }
+    // The name asked for; once the cut is finished and written, the name it took (the next free one when that
+    // name was in use).
+    const std::string& Target() const { return m_done && !m_written.empty() ? m_written : m_target; }
     bool Running() const { return m_running; }
     bool Finished() const { return m_done; }
     int Error() const { return m_error; }
@@ -50,6 +52,8 @@ private:
 
     std::vector<Piece> m_pieces;
     std::string m_target;
+    // Set by the export job before it marks the cut finished.
+    std::string m_written;
     std::string m_container;
     std::function<void()> m_onFinished;
     // Whether the job posted by Start has yet to return; Stop waits for it.

@@ -269,11 +269,9 @@ int SnapshotTarget(const char* url, int format, std::string* path, bool* bmp)
         QDir dir(target);
         if (!dir.exists() && !dir.mkpath("."))
             return LXERR_FAIL;
-        QString base = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
-        QString name = QString("snap-%1.%2").arg(base, ext);
-        for (int n = 1; dir.exists(name); ++n)
-            name = QString("snap-%1-%2.%3").arg(base).arg(n).arg(ext);
-        target = dir.absoluteFilePath(name);
+        // A name taken meanwhile gets the next free one when the picture is put in place.
+        const QString base = QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss-zzz");
+        target = dir.absoluteFilePath(QString("snap-%1.%2").arg(base, ext));
     } else {
         if (info.suffix().isEmpty())
             target += "." + ext;
@@ -295,13 +293,14 @@ int PlayerSnapshot(LXHANDLE player, const char* url, CLxString* written, int for
     int r = SnapshotTarget(url, format, &path, &bmp);
     if (r != LXERR_OK)
         return r;
-    r = p->core->Snapshot(path, bmp);
+    std::string placed;
+    r = p->core->Snapshot(path, bmp, &placed);
     if (r != LXERR_OK) {
         NELTA_LOG(NELTA_DBG_WARNING, "cannot write the picture (%d)", r);
         return r;
     }
     if (written)
-        written->Copy(path.c_str());
+        written->Copy(placed.c_str());
     return LXERR_OK;
 }
 

@@ -3,23 +3,27 @@
 #include "AudioSink.h"
 #include "FrameRender.h"
 #include "LxCoreDefs.h"
+#include "LxSysFiles.h"
 #include "LxToldFailures.h"
 #include "MediaInput.h"
 #include "NeltaDebug.h"
 #include "VideoSurface.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMetaObject>
 #include <QThread>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <malloc.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -935,7 +939,7 @@ void PlayerCore::GetDisplayScale(int* mode, float* ratio) const
     *ratio = m_shared->ratio;
 }
 
-int PlayerCore::Snapshot(const std::string& path, bool bmp)
+int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written)
 {
     AVFrame* frame = nullptr;
     {
@@ -950,8 +954,25 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp)
     av_frame_free(&frame);
     if (image.isNull())
         return LXERR_FAIL;
-    if (!image.save(QString::fromLocal8Bit(path.c_str()), bmp ? "BMP" : "JPG", 90))
+    // Written whole into a file of its own, then given the name or the next free one: never over a file.
+    std::string work;
+    const int fd = LxSys::CreateNoReplace(path, ".part", &work);
+    if (fd < 0)
+        return errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+    close(fd);
+    QFile file(QString::fromLocal8Bit(work.c_str()));
+    bool saved = file.open(QIODevice::WriteOnly) && image.save(&file, bmp ? "BMP" : "JPG", 90) && file.flush();
+    file.close();
+    saved = saved && file.error() == QFileDevice::NoError;
+    if (!saved) {
+        unlink(work.c_str());
         return LXERR_FAIL;
+    }
+    if (LxSys::PlaceNoReplace(work, path, written) != 0) {
+        const int error = errno;
+        unlink(work.c_str());
+        return error == EOPNOTSUPP ? LXERR_NOREPLACE : error == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+    }
     return LXERR_OK;
 }
 

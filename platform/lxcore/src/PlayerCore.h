@@ -90,7 +90,8 @@ public:
     void SetDisplayScale(int mode, float ratio);
     void GetDisplayScale(int* mode, float* ratio) const;
     // Writes the picture shown last; bmp or jpg.
-    int Snapshot(const std::string& path, bool bmp);
+    // Writes the picture shown to path, or to the next free name when path is taken; *written is the one used.
+    int Snapshot(const std::string& path, bool bmp, std::string* written);
 
     void SetHost(QWidget* host);
     QWidget* Host() const;

@@ -76,6 +76,10 @@
         <translation>无法写入片段。</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>未写入任何内容：目标文件夹所在的文件系统无法在不替换文件的情况下添加文件。</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>片段已写入。</translation>
     </message>

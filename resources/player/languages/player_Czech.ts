@@ -76,6 +76,10 @@
         <translation>Klip nelze zapsat.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Nic nebylo zapsáno: souborový systém cílové složky neumí přidat soubor bez nahrazení jiného.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>Klip byl zapsán.</translation>
     </message>

@@ -76,6 +76,10 @@
         <translation>The clip could not be written.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Nothing was written: the target folder's file system cannot add a file without replacing one.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>The clip was written.</translation>
     </message>

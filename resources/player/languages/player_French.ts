@@ -76,6 +76,10 @@
         <translation>L’extrait n’a pas pu être écrit.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Rien n’a été écrit : le système de fichiers du dossier cible ne peut pas ajouter un fichier sans en remplacer un autre.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>L’extrait a été écrit.</translation>
     </message>

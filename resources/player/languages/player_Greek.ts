@@ -76,6 +76,10 @@
         <translation>Δεν ήταν δυνατή η εγγραφή του κλιπ.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Δεν γράφτηκε τίποτα: το σύστημα αρχείων του φακέλου προορισμού δεν μπορεί να προσθέσει αρχείο χωρίς να αντικαταστήσει άλλο.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>Το κλιπ γράφτηκε.</translation>
     </message>

@@ -76,6 +76,10 @@
         <translation>לא ניתן היה לכתוב את הקטע.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>לא נכתב דבר: מערכת הקבצים של תיקיית היעד אינה יכולה להוסיף קובץ בלי להחליף קובץ אחר.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>הקטע נכתב.</translation>
     </message>

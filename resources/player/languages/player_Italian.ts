@@ -76,6 +76,10 @@
         <translation>Impossibile scrivere la clip.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Non è stato scritto nulla: il file system della cartella di destinazione non può aggiungere un file senza sostituirne un altro.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>La clip è stata scritta.</translation>
     </message>

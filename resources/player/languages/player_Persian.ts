@@ -76,6 +76,10 @@
         <translation>کلیپ نوشته نشد.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>چیزی نوشته نشد: سیستم فایل پوشهٔ مقصد نمی‌تواند بدون جایگزین کردن فایلی دیگر، فایلی اضافه کند.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>کلیپ نوشته شد.</translation>
     </message>

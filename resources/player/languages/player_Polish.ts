@@ -76,6 +76,10 @@
         <translation>Nie można zapisać klipu.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Nic nie zapisano: system plików folderu docelowego nie potrafi dodać pliku bez zastąpienia innego.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>Klip został zapisany.</translation>
     </message>

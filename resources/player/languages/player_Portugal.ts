@@ -76,6 +76,10 @@
         <translation>Não foi possível gravar o clipe.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Nada foi gravado: o sistema de ficheiros da pasta de destino não consegue adicionar um ficheiro sem substituir outro.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>O clipe foi gravado.</translation>
     </message>

@@ -76,6 +76,10 @@
         <translation>Не удалось записать клип.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Ничего не записано: файловая система целевой папки не может добавить файл, не заменив другой.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>Клип записан.</translation>
     </message>

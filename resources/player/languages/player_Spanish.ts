@@ -76,6 +76,10 @@
         <translation>No se pudo escribir el clip.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>No se escribió nada: el sistema de archivos de la carpeta de destino no puede añadir un archivo sin reemplazar otro.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>El clip se ha escrito.</translation>
     </message>

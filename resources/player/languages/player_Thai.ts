@@ -76,6 +76,10 @@
         <translation>ไม่สามารถเขียนคลิปได้</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>ไม่ได้เขียนสิ่งใด: ระบบไฟล์ของโฟลเดอร์ปลายทางไม่สามารถเพิ่มไฟล์โดยไม่แทนที่ไฟล์อื่นได้</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>เขียนคลิปแล้ว</translation>
     </message>

@@ -76,6 +76,10 @@
         <translation>Klip yazılamadı.</translation>
     </message>
     <message>
+        <source>no_replace</source>
+        <translation>Hiçbir şey yazılmadı: hedef klasörün dosya sistemi, başka bir dosyayı değiştirmeden dosya ekleyemiyor.</translation>
+    </message>
+    <message>
         <source>cut_success</source>
         <translation>Klip yazıldı.</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "PlayerTestSupport.h"
 #include "TestClip.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 class LxPlayerTest : public QObject
@@ -55,8 +57,15 @@ private slots:
     void namesTheExportTarget_data();
     void namesTheExportTarget();
     void exportOnFullDiskRemovesThePartialFile();
+    void exportKeepsAFileOfThatName_data();
+    void exportKeepsAFileOfThatName();
+    void racingExportsToOneNameKeepBoth();
+    void snapshotKeepsAFileOfThatName();
 
 private:
+    // Cuts four seconds of the long recording into folder/name and waits for its end: the engine's result, and
+    // the file it wrote in *written.
+    int ExportCut(const QString& folder, const QString& name, QString* written);
     LXHANDLE CreatePlayer(LXHANDLE window, const std::string& uri, int64_t startMs, int64_t endMs);
     LXHANDLE OpenPlayer(const std::string& uri, int64_t startMs, int64_t endMs);
     int64_t PlaybackMs(LXHANDLE player = nullptr);
@@ -763,6 +772,123 @@ void LxPlayerTest::exportOnFullDiskRemovesThePartialFile()
     QCOMPARE(error, LXERR_DISKFULL);
     QCOMPARE(LxDownloadClose(dl), 0);
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+int LxPlayerTest::ExportCut(const QString& folder, const QString& name, QString* written)
+{
+    CLxString from;
+    TimeOf(ClipStartMs(9) + 2000).BuildISO8601(&from);
+    const std::string uri = LocalRecordingUri(m_long, "orv") + "&from=" + from.GetBuffer() + "&len=4";
+    CLxFileDescList files;
+    auto* desc = new CLxFileDesc(uri.c_str());
+    desc->SetSaveFileName(name.toLocal8Bit().constData());
+    files.Add(desc);
+    const std::string target = "filew://local/type=rec&format=mp4&pathname=" + folder.toStdString();
+    LXHANDLE dl = nullptr;
+    if (LxDownloadOpenFile(&dl, target.c_str(), &files) != 0 || LxDownloadStart(dl) != 0)
+        return LXERR_FAIL;
+    unsigned state = 0;
+    int error = 0;
+    QDeadlineTimer deadline(10000);
+    while (!(LxDownloadGetProgress(dl, &state, &error, nullptr) == 0 && (state & LXDOWNLOAD_FINISHED)) &&
+           !deadline.hasExpired())
+        QThread::msleep(5);
+    *written = QString::fromLocal8Bit(LxDownloadGetFileName(dl));
+    LxDownloadClose(dl);
+    return (state & LXDOWNLOAD_FINISHED) ? error : LXERR_BUSY;
+}
+
+static QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void LxPlayerTest::exportKeepsAFileOfThatName_data()
+{
+    QTest::addColumn<bool>("earlierExport");
+    QTest::newRow("the operator's own file") << false;
+    QTest::newRow("an earlier export of the same recording") << true;
+}
+
+// A cut used to replace a file of its name: the operator's 39-byte file became the cut.
+void LxPlayerTest::exportKeepsAFileOfThatName()
+{
+    QFETCH(bool, earlierExport);
+    const QString folder = m_dir.filePath(earlierExport ? "again" : "taken");
+    QVERIFY(QDir().mkpath(folder));
+    const QString first = folder + "/cut.mp4";
+    QString written;
+    if (earlierExport) {
+        QCOMPARE(ExportCut(folder, "cut.mp4", &written), 0);
+        QCOMPARE(written, first);
+    } else {
+        QFile mine(first);
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        QCOMPARE(mine.write("the operator's notes: not a recording!\n"), qint64(39));
+        mine.close();
+    }
+    const QByteArray before = Contents(first);
+    QVERIFY(!before.isEmpty());
+
+    QCOMPARE(ExportCut(folder, "cut.mp4", &written), 0);
+    QCOMPARE(written, folder + "/cut (2).mp4");
+    QCOMPARE(Contents(first), before);
+    AVFormatContext* ctx = nullptr;
+    QCOMPARE(LxMediaOpenInput(&ctx, written.toLocal8Bit().constData(), false), 0);
+    LxMediaCloseInput(&ctx);
+    // The next one goes on counting; no work file is left.
+    QCOMPARE(ExportCut(folder, "cut.mp4", &written), 0);
+    QCOMPARE(written, folder + "/cut (3).mp4");
+    QCOMPARE(Contents(first), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
+void LxPlayerTest::racingExportsToOneNameKeepBoth()
+{
+    const QString folder = m_dir.filePath("race");
+    QVERIFY(QDir().mkpath(folder));
+    QString written[2];
+    int results[2] = {1, 1};
+    std::thread other([&] { results[1] = ExportCut(folder, "cut.mp4", &written[1]); });
+    results[0] = ExportCut(folder, "cut.mp4", &written[0]);
+    other.join();
+    QCOMPARE(results[0], 0);
+    QCOMPARE(results[1], 0);
+    QCOMPARE(QSet<QString>({written[0], written[1]}), QSet<QString>({folder + "/cut.mp4", folder + "/cut (2).mp4"}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    for (const QString& file : written) {
+        AVFormatContext* ctx = nullptr;
+        QCOMPARE(LxMediaOpenInput(&ctx, file.toLocal8Bit().constData(), false), 0);
+        const double seconds = ctx->duration / double(AV_TIME_BASE);
+        QVERIFY2(qAbs(seconds - 4.0) < 0.2, QByteArray::number(seconds));
+        LxMediaCloseInput(&ctx);
+    }
+}
+
+void LxPlayerTest::snapshotKeepsAFileOfThatName()
+{
+    QVERIFY(OpenPlayer(LocalRecordingUri(m_long, "orv"), 0, 0));
+    const QString path = m_dir.filePath("shots/one.jpg");
+    QVERIFY(QDir().mkpath(m_dir.filePath("shots")));
+    QFile mine(path);
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    QCOMPARE(mine.write("mine"), qint64(4));
+    mine.close();
+    const std::string url = "filew://local/type=pic&format=jpg&pathname=" + path.toStdString();
+    CLxString written;
+    // One call once a picture is shown: each successful call writes a file.
+    int r = LXERR_NOSOURCE;
+    QDeadlineTimer deadline(5000);
+    while (r == LXERR_NOSOURCE && !deadline.hasExpired()) {
+        QTest::qWait(10);
+        r = LxPlayerSnapshot(m_player, 0, url.c_str(), &written, LXPICTURE_JPG);
+    }
+    QCOMPARE(r, 0);
+    QCOMPARE(QString::fromLocal8Bit(written.GetBuffer()), m_dir.filePath("shots/one (2).jpg"));
+    QCOMPARE(Contents(path), QByteArray("mine"));
+    QVERIFY(!QImageReader(m_dir.filePath("shots/one (2).jpg")).read().isNull());
+    QCOMPARE(QDir(m_dir.filePath("shots")).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(LxPlayerTest)

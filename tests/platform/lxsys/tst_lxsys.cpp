@@ -1,11 +1,43 @@
 #include "LxSys.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+// Makes this process's file system calls answer as a file system without the no-replace rename does: the rename
+// flag is refused, and hard links too when linkRefused.
+bool ActLikeAPlainFileSystem(bool linkRefused)
+{
+    const unsigned linkAnswer = linkRefused ? SECCOMP_RET_ERRNO | EPERM : SECCOMP_RET_ALLOW;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+} // namespace
 
 class UrlCatcher : public QObject
 {
@@ -29,6 +61,11 @@ private slots:
     void routeInterface();
     void bestAddressWithoutRoute();
     void desktopHandOffs();
+    void numbersAName_data();
+    void numbersAName();
+    void placesWithoutReplacing();
+    void placesWhereRenameCannotRefuse_data();
+    void placesWhereRenameCannotRefuse();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +181,117 @@ void TestLxSys::desktopHandOffs()
     QCOMPARE(catcher.urls.size(), 2);
     QCOMPARE(catcher.urls[0].toLocalFile(), m_dir.filePath("folder with space"));
     QCOMPARE(catcher.urls[1].toLocalFile(), file);
+}
+
+void TestLxSys::numbersAName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("first keeps its name") << "/d/a.mp4" << 1 << "/d/a.mp4";
+    QTest::newRow("second") << "/d/a.mp4" << 2 << "/d/a (2).mp4";
+    QTest::newRow("last suffix only") << "/d/a.b.mp4" << 3 << "/d/a.b (3).mp4";
+    QTest::newRow("no suffix") << "/d/a" << 2 << "/d/a (2)";
+    QTest::newRow("dot in the folder only") << "/d.x/a" << 2 << "/d.x/a (2)";
+    QTest::newRow("hidden file") << "/d/.a" << 2 << "/d/.a (2)";
+    QTest::newRow("bare name") << "a.jpg" << 10 << "a (10).jpg";
+}
+
+void TestLxSys::numbersAName()
+{
+    QFETCH(QString, path);
+    QFETCH(int, n);
+    QFETCH(QString, numbered);
+    QCOMPARE(QString::fromStdString(LxSys::NumberedPath(path.toStdString(), n)), numbered);
+}
+
+void TestLxSys::placesWithoutReplacing()
+{
+    const std::string wanted = m_dir.filePath("keep/a.mp4").toStdString();
+    QVERIFY(QDir().mkpath(m_dir.filePath("keep")));
+    auto write = [](const std::string& path, const QByteArray& data) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    auto read = [](const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    QVERIFY(write(wanted, "mine"));
+    // A work file is made new, beside a taken one.
+    std::string work;
+    int fd = LxSys::CreateNoReplace(wanted, ".part", &work);
+    QVERIFY(fd >= 0);
+    QCOMPARE(QString::fromStdString(work), QString::fromStdString(wanted + ".part"));
+    QCOMPARE(::write(fd, "one", 3), ssize_t(3));
+    ::close(fd);
+    std::string second;
+    fd = LxSys::CreateNoReplace(wanted, ".part", &second);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(QString::fromStdString(second), m_dir.filePath("keep/a (2).mp4.part"));
+    QCOMPARE(read(work), QByteArray("one"));
+
+    std::string placed;
+    QCOMPARE(LxSys::PlaceNoReplace(work, wanted, &placed), 0);
+    QCOMPARE(QString::fromStdString(placed), m_dir.filePath("keep/a (2).mp4"));
+    QCOMPARE(read(wanted), QByteArray("mine"));
+    QCOMPARE(read(placed), QByteArray("one"));
+    QVERIFY(!QFile::exists(QString::fromStdString(work)));
+    QVERIFY(write(second, "two"));
+    QCOMPARE(LxSys::PlaceNoReplace(second, wanted, &placed), 0);
+    QCOMPARE(QString::fromStdString(placed), m_dir.filePath("keep/a (3).mp4"));
+    QCOMPARE(read(placed), QByteArray("two"));
+    // A work file that is gone is an error, not a name taken.
+    QCOMPARE(LxSys::PlaceNoReplace(second, wanted, &placed), -1);
+    QCOMPARE(errno, ENOENT);
+    QCOMPARE(QDir(m_dir.filePath("keep")).entryList(QDir::Files).size(), 3);
+}
+
+void TestLxSys::placesWhereRenameCannotRefuse_data()
+{
+    QTest::addColumn<bool>("linkRefused");
+    QTest::newRow("hard links claim the name") << false;
+    QTest::newRow("no hard links either: refused, nothing replaced") << true;
+}
+
+// A file system without the no-replace rename used to get a plain rename, which replaced the file of that name.
+void TestLxSys::placesWhereRenameCannotRefuse()
+{
+    QFETCH(bool, linkRefused);
+    const QString folder = m_dir.filePath(linkRefused ? "plain-nolink" : "plain-link");
+    QVERIFY(QDir().mkpath(folder));
+    const std::string wanted = (folder + "/a.mp4").toStdString();
+    const std::string work = wanted + ".part";
+    for (const auto& [path, data] :
+         {std::make_pair(wanted, QByteArray("mine")), std::make_pair(work, QByteArray("cut"))}) {
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    }
+    // In a child of its own: the filter stays with the process that set it.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!ActLikeAPlainFileSystem(linkRefused))
+            _exit(3);
+        std::string placed;
+        const int r = LxSys::PlaceNoReplace(work, wanted, &placed);
+        if (r == 0)
+            _exit(placed == LxSys::NumberedPath(wanted, 2) ? 0 : 1);
+        _exit(errno == EOPNOTSUPP ? 2 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        QSKIP("system call filters are not allowed here");
+    QCOMPARE(WEXITSTATUS(status), linkRefused ? 2 : 0);
+    QFile mine(QString::fromStdString(wanted));
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), QByteArray("mine"));
+    // Placed by its second name, or left where it was for the caller to remove.
+    QCOMPARE(QFile::exists(folder + "/a (2).mp4"), !linkRefused);
+    QCOMPARE(QFile::exists(QString::fromStdString(work)), linkRefused);
 }
 
 QTEST_MAIN(TestLxSys)

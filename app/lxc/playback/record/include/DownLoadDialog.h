@@ -25,8 +25,7 @@ public:
     bool IsDownloading() const;
     int GetWholeProgress() const;
 
-    // Ticks without a new percentage after which a running row counts as stalled, and the row tick interval.
-    void SetStallTicks(int ticks) { m_stallTicks = ticks; }
+    // The row tick interval.
     void SetTickInterval(int ms) { m_tickMs = ms; }
 
     QLabel* label_noTask = nullptr;
@@ -79,6 +78,5 @@ private:
     DownloadRecManager* m_manager = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actClearAll = nullptr;
-    int m_stallTicks = 100;
     int m_tickMs = 1000;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CLxObject.h"
+#include "CLxTimeout.h"
 #include "LxCoreDefs.h"
 
 #include <QList>
@@ -33,16 +34,19 @@ enum DownloadTaskState {
 // Why a task ended Failed.
 enum DownloadFailure {
     NoFailure = 0,
-    FailRefused,  // the engine would not open or start it
-    FailWrite,    // the engine ended it with an error
-    FailDiskFull, // the target disk is full
-    FailStalled,  // no new percentage for too long: stopped
-    FailStopped,  // stopped by the operator
+    FailRefused,   // the engine would not open or start it
+    FailWrite,     // the engine ended it with an error
+    FailDiskFull,  // the target disk is full
+    FailStalled,   // no byte written for too long: stopped
+    FailStopped,   // stopped by the operator
+    FailNoReplace, // the folder's file system cannot add the file without replacing one: nothing written
 };
 
 // One queued download: descriptors the engine copies into one local file named saveName.
 struct DownloadRecTask {
     // Fixed when the task is added; a target and key not given then are fixed by the first start that gives them.
+    // The format decides both the name and what is written: a target's "format=" counts only when the task is added
+    // without a format.
     int32_t id = 0;
     int32_t deviceId = -1;
     int32_t channel = -1;
@@ -56,6 +60,8 @@ struct DownloadRecTask {
     int32_t state = Waiting;
     LXHANDLE handle = nullptr;
     int32_t failure = NoFailure;
+    // The name of the file written, once Done: saveName, or the next free name when a file had that one.
+    std::string writtenName;
     // GUI thread only: what the queue dialog draws, and the progress readings.
     bool shown = false;
     bool failureTold = false;
@@ -64,9 +70,11 @@ struct DownloadRecTask {
     uint64_t doneBytes = 0;
     int32_t percent = 0;
     bool trackBytes = true;
-    // The percentage at the last tick and how many ticks it has not moved.
-    int32_t lastPercent = 0;
-    int32_t sameTicks = 0;
+    // The bytes written at the last tick that saw them grow, and when (milliseconds of the manager's clock; 0 before
+    // the first reading of the download watched).
+    LXHANDLE watched = nullptr;
+    uint64_t lastBytes = 0;
+    uint64_t lastWriteMs = 0;
 };
 
 // What the queue shows of one task, read under the run lock.
@@ -78,6 +86,7 @@ struct DownloadTaskView {
     bool shown = false;
     bool open = false; // an engine download is open for it (running, ended, or opened ahead)
     std::string name;
+    std::string written; // the file written, once done
 };
 
 // What one tick of a running task decides.
@@ -87,7 +96,7 @@ struct DownloadTickVerdict {
         NoReading, // the engine gave no reading: nothing changes
         Refused,   // the task runs without an engine download: it failed
         Ended,     // the cut ended; its state says whether the file was written
-        Stalled,   // no new percentage for too long: stopped, its file removed, failed
+        Stalled,   // no byte written for too long: stopped, its file removed, failed
     };
     Outcome outcome = Progress;
     int32_t state = Running;    // the task's state after the tick
@@ -179,11 +188,18 @@ public:
     int OnStream(void* sender, unsigned code, void* param1, void* param2);
 
     // The rule of one tick of a running task, from the engine's reading: hasHandle, the engine download is open;
-    // result, the reading's code; flags, its state bits; sameTicks, ticks so far without a new percentage.
-    static DownloadTickVerdict DecideTick(bool hasHandle, int result, unsigned flags, int sameTicks, int stallTicks);
-    // Reads the task if it runs, applies the rule and reports what the dialog draws; NoReading with the task's
-    // state (-1 for none) for a task not running.
-    DownloadTickReport Tick(int id, int stallTicks);
+    // result, the reading's code; flags, its state bits; quietMs, how long no byte has been written. A download
+    // that writes is never stalled, however slowly its percentage moves.
+    static DownloadTickVerdict DecideTick(bool hasHandle, int result, unsigned flags, uint64_t quietMs,
+                                          uint64_t stallMs);
+    // How long the task has written nothing, from its bytes now, at nowMs; a first reading or a grown count starts
+    // the quiet time again.
+    static uint64_t QuietMs(DownloadRecTask* task, uint64_t bytes, uint64_t nowMs);
+    // Reads the task if it runs, applies the rule with the stall time of the settings and reports what the dialog
+    // draws; NoReading with the task's state (-1 for none) for a task not running.
+    DownloadTickReport Tick(int id);
+    // The clock ticks are timed with (milliseconds); an empty one goes back to the monotonic clock. Tests drive it.
+    void SetClock(CLxTimeout::Clock clock) { m_clock = std::move(clock); }
     // Heard on the GUI thread after a download ended on the engine's side; one listener, whose owner clears it.
     void SetEndListener(const void* owner, std::function<void()> listener);
     void ClearEndListener(const void* owner);
@@ -231,4 +247,5 @@ private:
     std::unique_ptr<QObject> m_gui;
     const void* m_endOwner = nullptr;
     std::function<void()> m_onEnded;
+    CLxTimeout::Clock m_clock;
 };

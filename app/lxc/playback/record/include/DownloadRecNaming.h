@@ -25,12 +25,15 @@ QString SafeFileText(const QString& text);
 QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFileDesc& first, const CLxFileDesc& last,
                           int format);
 // Whether name has the shape BuildSaveFileName (and NumberedName) give a download: a duration suffix, maybe a
-// number, and the extension of a format the queue writes.
+// number ("(1)"), maybe the next free name's number the engine took (" (2)"), and the extension of a format the queue
+// writes.
 bool IsQueueFileName(const QString& name);
 // name with "(n)" before its extension (the part from the last "." on).
 QString NumberedName(const QString& name, int n);
 // "filew://local/type=rec&format=<ext>&pathname=<folder>"; no format part for an unknown format id.
 QByteArray DownloadTarget(int format, const QString& folder);
+// The format id a target's "format=" names (the inverse of FormatExtension for 1 to 3); -1 for none.
+int FormatOfTarget(const QByteArray& target);
 // The folder a target writes to: its "pathname=" value without an appended "&filename=<name>"; empty without one.
 QString TargetFolder(const QByteArray& target, const QByteArray& name);
 } // namespace DownloadRecNaming

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LxCOptions.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,11 +12,14 @@ struct RecordFileSaveOptions {
     QString recordNameRule;
     // Native separators; empty means the default folder.
     QString videoPath;
+    // A download that writes no byte for this long is stopped as stalled; 0 or less means the default.
+    int stallSeconds = 0;
 };
 
 namespace RecordFileOptions
 {
 constexpr char kDefaultNameRule[] = "GUID-CHN-STREAM-YYYYMMDD-HHMMSS";
+constexpr int kDefaultStallSeconds = LxC::kDefaultDownloadStallSeconds;
 
 // The options now in force: those of the installed source, else the settings store's; an empty field
 // takes the default.

@@ -52,6 +52,8 @@ const char* FailureText(int failure)
         return "K3591_DownloadStalled";
     case FailStopped:
         return "K3516_StopDownload";
+    case FailNoReplace:
+        return "K3594_DownloadNoReplace";
     default:
         return "K3522_MsgDownloadFileErr";
     }
@@ -203,7 +205,7 @@ void DownLoadDialog::DrawRows()
         fields->orderButtons = order;
         listWidget->item(at)->setData(Qt::UserRole, fields->timerId);
         row->SetTaskId(view.id);
-        row->SetTitle(QString::fromLocal8Bit(view.name.c_str()));
+        row->SetTitle(QString::fromLocal8Bit((view.written.empty() ? view.name : view.written).c_str()));
         row->SetOrderButtonsVisible(order);
         if (state == DownLoadItemWidget::RowFailed) {
             const QString reason = QObject::tr(FailureText(view.failure));
@@ -237,7 +239,7 @@ void DownLoadDialog::timerEvent(QTimerEvent* event)
 
 void DownLoadDialog::TickTask(int id)
 {
-    const DownloadTickReport report = m_manager->Tick(id, m_stallTicks);
+    const DownloadTickReport report = m_manager->Tick(id);
     DownLoadItemWidget* row = RowOfTask(id);
     if (!row)
         return;

@@ -11,7 +11,10 @@
 #include "RecordFileSaveOptions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace
 {
@@ -36,6 +39,8 @@ int FailureOf(int engineResult)
     switch (engineResult) {
     case LXERR_DISKFULL:
         return FailDiskFull;
+    case LXERR_NOREPLACE:
+        return FailNoReplace;
     case LXERR_OPEN:
     case LXERR_FORMAT:
     case LXERR_NOSOURCE:
@@ -136,6 +141,9 @@ int DownloadRecManager::AddTask(CLxFileDescList* list, int deviceId, int channel
         return -1;
     auto* task = new DownloadRecTask;
     task->deviceId = deviceId;
+    // Only a task added without a format takes its target's.
+    if (DownloadRecNaming::FormatExtension(format).isEmpty() && !IsEmptyName(target))
+        format = DownloadRecNaming::FormatOfTarget(QByteArray(target));
     task->channel = channel;
     task->files = new CLxFileDescList(1);
     task->format = format;
@@ -196,7 +204,9 @@ LXHANDLE DownloadRecManager::OpenLocked(const DownloadRecTask* task, int* result
 {
     CLxFileDescList picked(1);
     picked = *task->files;
-    std::string engineTarget = task->target;
+    // The task's own format, whatever the target it was given says: the name was made for it.
+    const QString folder = DownloadRecNaming::TargetFolder(QByteArray::fromStdString(task->target), QByteArray());
+    std::string engineTarget = DownloadRecNaming::DownloadTarget(task->format, folder).toStdString();
     if (task->nameMode == 1)
         engineTarget += "&filename=" + task->saveName;
     LXHANDLE handle = nullptr;
@@ -253,6 +263,12 @@ void DownloadRecManager::EndLocked(DownloadRecTask* task, int result)
         return;
     task->state = result == 0 ? Done : Failed;
     task->failure = result == 0 ? NoFailure : FailureOf(result);
+    // A taken name made the engine write the next free one.
+    if (result == 0 && task->handle)
+        task->writtenName = QFileInfo(QString::fromLocal8Bit(LxDownloadGetFileName(task->handle)))
+                                .fileName()
+                                .toLocal8Bit()
+                                .toStdString();
     StartNextLocked();
 }
 
@@ -585,8 +601,6 @@ std::vector<int> DownloadRecManager::ShowQueued(const char* target, const char* 
                 task->state = Waiting;
             else if (task->state == Started)
                 task->state = Running;
-            task->lastPercent = 0;
-            task->sameTicks = 0;
             ids.push_back(task->id);
         }
         StartNextLocked();
@@ -605,6 +619,7 @@ DownloadTaskView DownloadRecManager::ViewLocked(const DownloadRecTask* task)
     view.shown = task->shown;
     view.open = task->handle != nullptr;
     view.name = task->saveName;
+    view.written = task->writtenName;
     return view;
 }
 
@@ -663,7 +678,7 @@ QString DownloadRecManager::FilePath(int id) const
         if (!task)
             return QString();
         target = task->target;
-        name = task->saveName;
+        name = task->writtenName.empty() ? task->saveName : task->writtenName;
     }
     const QString folder =
         DownloadRecNaming::TargetFolder(QByteArray::fromStdString(target), QByteArray::fromStdString(name));
@@ -801,8 +816,8 @@ void DownloadRecManager::ClearEndListener(const void* owner)
     m_onEnded = nullptr;
 }
 
-DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, unsigned flags, int sameTicks,
-                                                   int stallTicks)
+DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, unsigned flags, uint64_t quietMs,
+                                                   uint64_t stallMs)
 {
     DownloadTickVerdict verdict;
     if (!hasHandle) {
@@ -826,7 +841,7 @@ DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, u
         verdict.startNext = true;
         return verdict;
     }
-    if (sameTicks >= stallTicks) {
+    if (quietMs >= stallMs) {
         // Abandoned, so never done: the operator is told.
         verdict.outcome = DownloadTickVerdict::Stalled;
         verdict.state = Failed;
@@ -836,7 +851,16 @@ DownloadTickVerdict DownloadRecManager::DecideTick(bool hasHandle, int result, u
     return verdict;
 }
 
-DownloadTickReport DownloadRecManager::Tick(int id, int stallTicks)
+uint64_t DownloadRecManager::QuietMs(DownloadRecTask* task, uint64_t bytes, uint64_t nowMs)
+{
+    if (task->lastWriteMs == 0 || bytes != task->lastBytes) {
+        task->lastBytes = bytes;
+        task->lastWriteMs = nowMs;
+    }
+    return nowMs > task->lastWriteMs ? nowMs - task->lastWriteMs : 0;
+}
+
+DownloadTickReport DownloadRecManager::Tick(int id)
 {
     DownloadTickReport report;
     DownloadRecTask* task = ById(id);
@@ -857,15 +881,19 @@ DownloadTickReport DownloadRecManager::Tick(int id, int stallTicks)
                              &report.secondsLeft, task->saveName.c_str());
         report.format = task->format;
     }
-    report.verdict = DecideTick(handle != nullptr, result, flags, task->sameTicks, stallTicks);
+    // Read only from a reading: a tick without one says nothing of what was written.
+    uint64_t quietMs = 0;
+    if (task->watched != handle) {
+        // Another download of the task: its quiet time starts at its first reading.
+        task->watched = handle;
+        task->lastWriteMs = 0;
+    }
+    if (handle && result == 0)
+        quietMs = QuietMs(task, report.doneBytes, std::max<uint64_t>(1, m_clock ? m_clock() : CLxTimeout::Now()));
+    const uint64_t stallMs = uint64_t(RecordFileOptions::Current().stallSeconds) * 1000;
+    report.verdict = DecideTick(handle != nullptr, result, flags, quietMs, stallMs);
     switch (report.verdict.outcome) {
     case DownloadTickVerdict::Progress:
-        if (report.percent == task->lastPercent) {
-            ++task->sameTicks;
-        } else {
-            task->lastPercent = report.percent;
-            task->sameTicks = 0;
-        }
         break;
     case DownloadTickVerdict::NoReading:
         break;

@@ -84,8 +84,8 @@ QString BuildSaveFileName(const QString& rule, const QString& guid, const CLxFil
 
 bool IsQueueFileName(const QString& name)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^.+-(\\d+H(\\d+M)?(\\d+S)?|\\d+M(\\d+S)?|\\d+S)?(\\(\\d+\\))?\\.(mp4|avi|orv|jpg)$"));
+    static const QRegularExpression shape(QStringLiteral(
+        "^.+-(\\d+H(\\d+M)?(\\d+S)?|\\d+M(\\d+S)?|\\d+S)?(\\(\\d+\\))?( \\(\\d+\\))?\\.(mp4|avi|orv|jpg)$"));
     return shape.match(name).hasMatch();
 }
 
@@ -104,6 +104,22 @@ QByteArray DownloadTarget(int format, const QString& folder)
         target += "&format=" + ext.toLatin1();
     target += "&pathname=" + folder.toLocal8Bit();
     return target;
+}
+
+int FormatOfTarget(const QByteArray& target)
+{
+    // The parameter up to the next "&"; "pathname=" takes the rest of the target, so only what comes before it counts.
+    const int path = target.indexOf("pathname=");
+    const QByteArray head = path < 0 ? target : target.left(path);
+    const int at = head.indexOf("format=");
+    if (at < 0 || (at > 0 && head[at - 1] != '&' && head[at - 1] != '/'))
+        return -1;
+    const QByteArray word = head.mid(at + 7).split('&').first().toLower();
+    for (int format = 1; format <= 3; ++format) {
+        if (FormatExtension(format).toLatin1() == word)
+            return format;
+    }
+    return -1;
 }
 
 QString TargetFolder(const QByteArray& target, const QByteArray& name)

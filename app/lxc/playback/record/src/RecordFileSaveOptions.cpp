@@ -23,10 +23,13 @@ RecordFileSaveOptions Current()
         options = Source()();
     } else {
         const LxC::FileSaveOption& file = LxCConfiguration::GetLxCConfig()->GetFileOption();
-        options = RecordFileSaveOptions{file.recordRule, QDir::toNativeSeparators(file.recordFolder)};
+        options = RecordFileSaveOptions{file.recordRule, QDir::toNativeSeparators(file.recordFolder),
+                                        file.downloadStallSeconds};
     }
     if (options.recordNameRule.isEmpty())
         options.recordNameRule = QString::fromLatin1(kDefaultNameRule);
+    if (options.stallSeconds <= 0)
+        options.stallSeconds = kDefaultStallSeconds;
     return options;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,7 +24,14 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -81,6 +89,46 @@ QByteArray HeadOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
 }
 
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Ends the wait of whoever reads the pipe at path, once `when` holds: each open for writing that meets a reader
+// hands it an end of file at once. A reader of a pipe nobody writes to is a source that sends nothing.
+class PipeCloser
+{
+public:
+    PipeCloser(const QString& path, std::function<bool()> when)
+        : m_path(QFile::encodeName(path)), m_when(std::move(when)), m_thread([this] { Run(); })
+    {
+    }
+    ~PipeCloser()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            if (m_when()) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    QByteArray m_path;
+    std::function<bool()> m_when;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 // Waits without handling any event, as a window busy elsewhere would, until the condition holds.
 template <class Condition> bool WaitBusy(Condition condition)
 {
@@ -114,17 +162,29 @@ private slots:
     void doneRowPlaysAndShowsItsFolder();
     void titleBarStillDragsTheQueue();
     void keyChangeReachesTheDevicesFirstRow();
+    void downloadKeepsAFileOfThatName_data();
+    void downloadKeepsAFileOfThatName();
+    void taskFormatDecidesNameAndContent_data();
+    void taskFormatDecidesNameAndContent();
+    void writingDownloadIsNeverStalled();
 
 private:
     // Queues a task that runs for a while: the first second of a recording, many times over. Downloads end on the
     // engine's thread, so a task a case acts on while it runs must outlast the case's next steps by far.
-    void AddLongTask(int format = 3);
+    void AddLongTask(int format = 3, int count = 400);
+    // Queues a task whose source sends nothing: a pipe nobody writes to, let go once the task has failed or the
+    // case ends.
+    void AddSilentTask();
     // Queues one task per index and starts the first, as the configuration page does.
     QByteArray QueueAndStart(const QList<unsigned>& indexes, int format = 3);
 
     RecordTestDisks m_disks;
     LxCDeviceDirectory m_directory;
     QString m_out;
+    // The manager's clock in milliseconds, moved by the cases.
+    std::atomic<uint64_t> m_now{1000000};
+    std::atomic<bool> m_ending{false};
+    std::unique_ptr<PipeCloser> m_silent;
 };
 
 void TestDownloadQueue::initTestCase()
@@ -137,11 +197,15 @@ void TestDownloadQueue::initTestCase()
     QCOMPARE(m_directory.Add(device), 0);
     INFRA::Applicatioin::GetApp()->SetClientHandle(&m_directory);
     m_out = m_disks.Path("out");
+    DownloadRecManager::GetInstance()->SetClock([this] { return m_now.load(); });
 }
 
 void TestDownloadQueue::cleanup()
 {
+    m_ending = true;
     DownloadRecManager::GetInstance()->ClearTasks();
+    m_silent.reset();
+    m_ending = false;
     QCOMPARE(DownloadRecManager::GetInstance()->OpenHandleCount(), 0);
     QCOMPARE(DownloadRecManager::GetInstance()->PreparedTask(), std::string());
     INFRA::NotifierManager::instance()->ClearHistory();
@@ -160,11 +224,10 @@ QByteArray TestDownloadQueue::QueueAndStart(const QList<unsigned>& indexes, int 
     return target;
 }
 
-void TestDownloadQueue::AddLongTask(int format)
+void TestDownloadQueue::AddLongTask(int format, int count)
 {
-    constexpr int kPieces = 400;
     CLxFileDescList pieces(1);
-    for (int i = 0; i < kPieces; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto* piece = new CLxFileDesc(*m_disks.Found().GetAt(0));
         CLxTime end;
         end.FromEpochMS(piece->GetTimeS().ToEpochMS() + 1000);
@@ -172,6 +235,27 @@ void TestDownloadQueue::AddLongTask(int format)
         pieces.Add(piece);
     }
     QCOMPARE(DownloadRecManager::GetInstance()->AddTask(&pieces, kDevice, 0, format, 0), 0);
+}
+
+void TestDownloadQueue::AddSilentTask()
+{
+    const QString pipe = m_disks.Path("silent-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CLxFileDescList list(1);
+    auto* desc = new CLxFileDesc(*m_disks.Found().GetAt(0));
+    desc->SetURI(("filer://local/type=rec&format=orv&filename=" + pipe).toLocal8Bit());
+    // Hours after the recordings, so that its name is no other task's.
+    CLxTime start = desc->GetTimeS(), end = desc->GetTimeE();
+    start.Add(12 * 3600 * 1000);
+    end.Add(12 * 3600 * 1000);
+    desc->SetTimeS(start);
+    desc->SetTimeE(end);
+    list.Add(desc);
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    QCOMPARE(manager->AddTask(&list, kDevice, 0, 3, 0), 0);
+    const int id = manager->Views().back().id;
+    m_silent = std::make_unique<PipeCloser>(
+        pipe, [this, id] { return m_ending || DownloadRecManager::GetInstance()->View(id).state == Failed; });
 }
 
 void TestDownloadQueue::runsTheQueueOneTaskAtATime()
@@ -376,16 +460,22 @@ void TestDownloadQueue::reordersAndQuickTops()
 void TestDownloadQueue::stalledTaskFailsAndStaysFailed()
 {
     DownloadRecManager* manager = DownloadRecManager::GetInstance();
-    AddLongTask();
+    AddSilentTask();
     const QByteArray target = QueueAndStart({0, 1, 2});
     DownLoadDialog dialog;
-    // Every tick without a new percentage counts as a stall here.
-    dialog.SetStallTicks(0);
     dialog.SetTickInterval(100000);
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     const QStringList names = RowNames(dialog);
     QCOMPARE(names.size(), 4);
     QTimerEvent tick(dialog.listWidget->item(0)->data(Qt::UserRole).toInt());
+    // Its source sends nothing: a minute without a byte stalls it, and not a millisecond less (the default of the
+    // settings, on the test's clock).
+    QCoreApplication::sendEvent(&dialog, &tick);
+    m_now += 59999;
+    QCoreApplication::sendEvent(&dialog, &tick);
+    QCOMPARE(StateOf(names[0]), int(Running));
+    QCOMPARE(Row(dialog, 0)->GetState(), 1);
+    m_now += 1;
     QCoreApplication::sendEvent(&dialog, &tick);
 
     auto failedRowShown = [&dialog](int index) {
@@ -675,6 +765,148 @@ void TestDownloadQueue::keyChangeReachesTheDevicesFirstRow()
     dialog.show();
     dialog.hide();
     QCOMPARE(hidden.count(), 1);
+}
+
+void TestDownloadQueue::downloadKeepsAFileOfThatName_data()
+{
+    QTest::addColumn<bool>("earlierDownload");
+    QTest::newRow("the operator's own file") << false;
+    QTest::newRow("an earlier download of the same recording") << true;
+}
+
+// A download used to replace a file of its name: the operator's 39-byte file became the download, and a recording
+// downloaded again replaced its first copy.
+void TestDownloadQueue::downloadKeepsAFileOfThatName()
+{
+    QFETCH(bool, earlierDownload);
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const QString out = m_disks.Path(earlierDownload ? "again" : "taken");
+    QVERIFY(QDir().mkpath(out));
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(20);
+    auto queue = [&] {
+        CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), 0);
+        const int r = manager->AddTask(one, kDevice, 0, 3, 0, target.constData(), "");
+        delete one;
+        return r;
+    };
+    auto run = [&] {
+        dialog.slotDownloadStar(0, 0, target.constData(), "");
+        const int last = dialog.listWidget->count() - 1;
+        return QTest::qWaitFor([&] { return Row(dialog, last)->GetState() == 2; }, 60000);
+    };
+    QCOMPARE(queue(), 0);
+    const QString name = TaskNames().last();
+    const QString first = out + "/" + name;
+    if (earlierDownload) {
+        QVERIFY(run());
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList({name}));
+        // The row goes; its file stays, and the next task of the recording takes the same name.
+        QTest::mouseClick(Row(dialog, 0)->ui->pushButton_deltask, Qt::LeftButton);
+        QCOMPARE(queue(), 0);
+        QCOMPARE(TaskNames().last(), name);
+    } else {
+        QFile mine(first);
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        QCOMPARE(mine.write("the operator's notes: not a recording!\n"), qint64(39));
+        mine.close();
+    }
+    const QByteArray before = Contents(first);
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(run());
+    const QString second = DownloadRecNaming::NumberedName(name, 1).replace("(1)", " (2)");
+    const int row = dialog.listWidget->count() - 1;
+    QCOMPARE(Row(dialog, row)->ui->label_downItemName->text(), second);
+    QCOMPARE(manager->FilePath(Row(dialog, row)->GetTaskId()), QDir::toNativeSeparators(out + "/" + second));
+    QCOMPARE(Contents(first), before);
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 2);
+    QVERIFY(QFile::exists(out + "/" + second));
+    const CLxFileDesc* source = m_disks.Found().GetAt(0);
+    const qint64 span = CLxTime::GetTimeSpan(source->GetTimeE(), source->GetTimeS());
+    QVERIFY(qAbs(RecordTestDisks::PlayableMs(out + "/" + second, "mp4") - span) <= 1500);
+    if (earlierDownload)
+        QVERIFY(qAbs(RecordTestDisks::PlayableMs(first, "mp4") - span) <= 1500);
+    // Once more: the next free number.
+    QTest::mouseClick(Row(dialog, row)->ui->pushButton_deltask, Qt::LeftButton);
+    QCOMPARE(queue(), 0);
+    QVERIFY(run());
+    QCOMPARE(Row(dialog, dialog.listWidget->count() - 1)->ui->label_downItemName->text(),
+             QString(second).replace("(2)", "(3)"));
+    QCOMPARE(Contents(first), before);
+}
+
+void TestDownloadQueue::taskFormatDecidesNameAndContent_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("addedFormat");
+    QTest::addColumn<bool>("targetAtAdd");
+    QTest::addColumn<QString>("extension");
+    // The queue's start gives an mp4 target in every row.
+    QTest::newRow("avi task, started with an mp4 target") << 2 << 2 << false << "avi";
+    QTest::newRow("mp4 task, added with an avi target") << 3 << 3 << true << "mp4";
+    QTest::newRow("no format, added with an avi target") << 2 << -1 << true << "avi";
+}
+
+// A task added without a target took the first start's: an .avi name over MP4 content.
+void TestDownloadQueue::taskFormatDecidesNameAndContent()
+{
+    QFETCH(int, format);
+    QFETCH(int, addedFormat);
+    QFETCH(bool, targetAtAdd);
+    QFETCH(QString, extension);
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    const QString out = m_disks.Path("owner-" + QString::number(addedFormat) + QString::number(targetAtAdd));
+    const QByteArray aviTarget = DownloadRecNaming::DownloadTarget(2, out);
+    CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), 1);
+    QCOMPARE(manager->AddTask(one, kDevice, 0, addedFormat, 0, targetAtAdd ? aviTarget.constData() : nullptr), 0);
+    delete one;
+    QCOMPARE(manager->GetTaskFormat(0, 0, ""), format);
+    const QString name = TaskNames().last();
+    QVERIFY2(name.endsWith("." + extension), qPrintable(name));
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(20);
+    dialog.slotDownloadStar(0, 0, DownloadRecNaming::DownloadTarget(3, out).constData(), "");
+    QTRY_COMPARE_WITH_TIMEOUT(Row(dialog, 0)->GetState(), 2, 60000);
+    const QByteArray head = HeadOf(out + "/" + name);
+    if (extension == "avi")
+        QVERIFY2(head.startsWith("RIFF") && head.mid(8, 4) == "AVI ", head.toHex().constData());
+    else
+        QVERIFY2(head.mid(4, 4) == "ftyp", head.toHex().constData());
+}
+
+// A download that keeps writing is never failed as stalled, however long its percentage stands: here each tick comes
+// more than the stall time after the one before on the test's clock, once the engine has written more, well past the
+// hundred ticks after which a download without a new percentage used to fail.
+void TestDownloadQueue::writingDownloadIsNeverStalled()
+{
+    DownloadRecManager* manager = DownloadRecManager::GetInstance();
+    AddLongTask(3, 2000);
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, m_disks.Path("writing"));
+    DownLoadDialog dialog;
+    dialog.SetTickInterval(100000);
+    dialog.slotDownloadStar(0, 0, target.constData(), "");
+    const int id = Row(dialog, 0)->GetTaskId();
+    const QByteArray name = QByteArray::fromStdString(manager->View(id).name);
+    QTimerEvent tick(dialog.listWidget->item(0)->data(Qt::UserRole).toInt());
+    auto written = [&] {
+        uint64_t bytes = 0;
+        manager->GetProgress(0, 0, nullptr, nullptr, nullptr, &bytes, nullptr, nullptr, name.constData());
+        return bytes;
+    };
+    int ticks = 0;
+    while (manager->View(id).state == Running) {
+        QCoreApplication::sendEvent(&dialog, &tick);
+        QVERIFY(Row(dialog, 0)->GetState() != 3);
+        ++ticks;
+        // The next tick comes once the engine has written more than this one saw, or has ended.
+        const uint64_t seen = written();
+        QVERIFY(WaitBusy([&] { return written() > seen || manager->View(id).state != Running; }));
+        m_now += 61000;
+    }
+    QCOMPARE(manager->View(id).state, int(Done));
+    QVERIFY2(ticks > 100, qPrintable(QString::number(ticks)));
 }
 
 QTEST_MAIN(TestDownloadQueue)

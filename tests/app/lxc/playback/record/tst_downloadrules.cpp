@@ -69,6 +69,12 @@ private slots:
     void requestTextKeys();
     void queueTick_data();
     void queueTick();
+    void readsTheFormatOfATarget_data();
+    void readsTheFormatOfATarget();
+    void stallTimeIsASetting_data();
+    void stallTimeIsASetting();
+    void aSlowWriterIsNeverStalled_data();
+    void aSlowWriterIsNeverStalled();
 };
 
 void TestDownloadRules::namesSaveFiles_data()
@@ -148,6 +154,9 @@ void TestDownloadRules::knowsTheQueuesOwnNames_data()
     QTest::newRow("minutes, avi") << "cam-2M.avi" << true;
     QTest::newRow("seconds, orv") << "cam-59S.orv" << true;
     QTest::newRow("numbered") << "cam-1S(2).mp4" << true;
+    QTest::newRow("the next free name") << "cam-1S (2).mp4" << true;
+    QTest::newRow("numbered by the queue and by the folder") << "cam-1S(2) (3).mp4" << true;
+    QTest::newRow("no space before the folder's number") << "cam-1S(2)(3).mp4" << false;
     QTest::newRow("negative span") << "cam-.mp4" << true;
     QTest::newRow("someone else's mp4") << "holiday.mp4" << false;
     QTest::newRow("no duration") << "cam-12.mp4" << false;
@@ -183,6 +192,7 @@ void TestDownloadRules::buildsTargets()
     options.videoPath = "/v";
     const QByteArray built = DownloadRecNaming::DownloadTarget(format, RecordFileOptions::DownloadFolder(options));
     QCOMPARE(QString(built), target);
+    QCOMPARE(DownloadRecNaming::FormatOfTarget(built), format >= 1 && format <= 3 ? format : -1);
     QCOMPARE(DownloadRecNaming::TargetFolder(built + "&filename=a.mp4", "a.mp4"), QDir::toNativeSeparators("/v/Dalix"));
     QCOMPARE(DownloadRecNaming::TargetFolder("filew://local/type=rec", "a.mp4"), QString());
 }
@@ -370,13 +380,18 @@ void TestDownloadRules::requestTextKeys()
     QCOMPARE(RecordClipDialog::get_string_by_key(text, k.constData()), got);
 }
 
+static quint64 Ms(quint64 ms)
+{
+    return ms;
+}
+
 void TestDownloadRules::queueTick_data()
 {
     QTest::addColumn<bool>("hasHandle");
     QTest::addColumn<int>("result");
     QTest::addColumn<uint>("flags");
-    QTest::addColumn<int>("sameTicks");
-    QTest::addColumn<int>("stallTicks");
+    QTest::addColumn<quint64>("quietMs");
+    QTest::addColumn<quint64>("stallMs");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("notify");
@@ -385,24 +400,27 @@ void TestDownloadRules::queueTick_data()
     const uint ended = LXDOWNLOAD_FINISHED;
     using V = DownloadTickVerdict;
     QTest::newRow("refused when started")
-        << false << 0 << 0u << 0 << 100 << int(V::Refused) << int(Failed) << true << true;
-    QTest::newRow("cutting") << true << 0 << running << 3 << 100 << int(V::Progress) << int(Running) << false << false;
+        << false << 0 << 0u << Ms(0) << Ms(60000) << int(V::Refused) << int(Failed) << true << true;
+    QTest::newRow("cutting") << true << 0 << running << Ms(3000) << Ms(60000) << int(V::Progress) << int(Running)
+                             << false << false;
     QTest::newRow("no reading while cutting")
-        << true << -2 << running << 0 << 100 << int(V::NoReading) << int(Running) << false << false;
-    QTest::newRow("a code while cutting is no end")
-        << true << LXERR_DISKFULL << running << 0 << 100 << int(V::NoReading) << int(Running) << false << false;
-    QTest::newRow("ended and written") << true << 0 << ended << 0 << 100 << int(V::Ended) << int(Done) << false << true;
+        << true << -2 << running << Ms(0) << Ms(60000) << int(V::NoReading) << int(Running) << false << false;
+    QTest::newRow("a code while cutting is no end") << true << LXERR_DISKFULL << running << Ms(0) << Ms(60000)
+                                                    << int(V::NoReading) << int(Running) << false << false;
+    QTest::newRow("ended and written") << true << 0 << ended << Ms(0) << Ms(60000) << int(V::Ended) << int(Done)
+                                       << false << true;
     QTest::newRow("ended on a full disk")
-        << true << LXERR_DISKFULL << ended << 0 << 100 << int(V::Ended) << int(Failed) << true << true;
+        << true << LXERR_DISKFULL << ended << Ms(0) << Ms(60000) << int(V::Ended) << int(Failed) << true << true;
     QTest::newRow("ended with a positive code")
-        << true << 3 << ended << 0 << 100 << int(V::Ended) << int(Failed) << true << true;
-    QTest::newRow("one tick short of stalled")
-        << true << 0 << running << 99 << 100 << int(V::Progress) << int(Running) << false << false;
-    QTest::newRow("stalled") << true << 0 << running << 100 << 100 << int(V::Stalled) << int(Failed) << true << true;
-    QTest::newRow("no stall allowed") << true << 0 << running << 0 << 0 << int(V::Stalled) << int(Failed) << true
-                                      << true;
-    QTest::newRow("an end is no stall") << true << 0 << ended << 500 << 100 << int(V::Ended) << int(Done) << false
-                                        << true;
+        << true << 3 << ended << Ms(0) << Ms(60000) << int(V::Ended) << int(Failed) << true << true;
+    QTest::newRow("a millisecond short of stalled")
+        << true << 0 << running << Ms(59999) << Ms(60000) << int(V::Progress) << int(Running) << false << false;
+    QTest::newRow("stalled") << true << 0 << running << Ms(60000) << Ms(60000) << int(V::Stalled) << int(Failed) << true
+                             << true;
+    QTest::newRow("no stall allowed") << true << 0 << running << Ms(0) << Ms(0) << int(V::Stalled) << int(Failed)
+                                      << true << true;
+    QTest::newRow("an end is no stall") << true << 0 << ended << Ms(500000) << Ms(60000) << int(V::Ended) << int(Done)
+                                        << false << true;
 }
 
 void TestDownloadRules::queueTick()
@@ -410,13 +428,95 @@ void TestDownloadRules::queueTick()
     QFETCH(bool, hasHandle);
     QFETCH(int, result);
     QFETCH(uint, flags);
-    QFETCH(int, sameTicks);
-    QFETCH(int, stallTicks);
-    const DownloadTickVerdict verdict = DownloadRecManager::DecideTick(hasHandle, result, flags, sameTicks, stallTicks);
+    QFETCH(quint64, quietMs);
+    QFETCH(quint64, stallMs);
+    const DownloadTickVerdict verdict = DownloadRecManager::DecideTick(hasHandle, result, flags, quietMs, stallMs);
     QTEST(int(verdict.outcome), "outcome");
     QTEST(int(verdict.state), "state");
     QTEST(verdict.notifyFailure, "notify");
     QTEST(verdict.startNext, "next");
+}
+
+void TestDownloadRules::readsTheFormatOfATarget_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("format");
+    QTest::newRow("mp4") << QByteArray("filew://local/type=rec&format=mp4&pathname=/v") << 3;
+    QTest::newRow("avi, upper case") << QByteArray("filew://local/type=rec&format=AVI&pathname=/v") << 2;
+    QTest::newRow("orv") << QByteArray("filew://local/type=rec&format=orv&pathname=/v") << 1;
+    QTest::newRow("none") << QByteArray("filew://local/type=rec&pathname=/v") << -1;
+    QTest::newRow("jpg is no recording") << QByteArray("filew://local/type=rec&format=jpg&pathname=/v") << -1;
+    QTest::newRow("only in the folder") << QByteArray("filew://local/type=rec&pathname=/v&format=avi") << -1;
+    QTest::newRow("part of another word") << QByteArray("filew://local/type=rec&xformat=avi&pathname=/v") << -1;
+}
+
+void TestDownloadRules::readsTheFormatOfATarget()
+{
+    QFETCH(QByteArray, target);
+    QTEST(DownloadRecNaming::FormatOfTarget(target), "format");
+}
+
+void TestDownloadRules::stallTimeIsASetting_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("not set") << QString() << 60;
+    QTest::newRow("set") << "90" << 90;
+    QTest::newRow("zero") << "0" << 60;
+    QTest::newRow("negative") << "-5" << 60;
+    QTest::newRow("not a number") << "soon" << 60;
+}
+
+void TestDownloadRules::stallTimeIsASetting()
+{
+    QFETCH(QString, stored);
+    QCOMPARE(LxC::FileSaveOption().downloadStallSeconds, 60);
+    QCOMPARE(RecordFileOptions::kDefaultStallSeconds, 60);
+    LxC::OptionValues values = LxC::FileSaveOption().ToValues();
+    QCOMPARE(values.value("DownloadStallSeconds"), QString("60"));
+    if (stored.isNull())
+        values.remove("DownloadStallSeconds");
+    else
+        values["DownloadStallSeconds"] = stored;
+    RecordFileOptions::SetSource({});
+    LxC::FileSaveOption& option = LxCConfiguration::GetLxCConfig()->GetFileOption();
+    const LxC::OptionValues kept = option.ToValues();
+    option.FromValues(values);
+    QTEST(RecordFileOptions::Current().stallSeconds, "seconds");
+    option.FromValues(kept);
+    // A source that names no time gets the default too.
+    RecordFileOptions::SetSource([] { return RecordFileSaveOptions{"CHN", "/data/rec"}; });
+    QCOMPARE(RecordFileOptions::Current().stallSeconds, 60);
+    RecordFileOptions::SetSource({});
+}
+
+void TestDownloadRules::aSlowWriterIsNeverStalled_data()
+{
+    QTest::addColumn<quint64>("bytesPerTick");
+    QTest::addColumn<int>("stalledAtTick");
+    // 50 KB a second of a recording of many gigabytes: its percentage stands still for minutes.
+    QTest::newRow("50 KB/s") << quint64(50 * 1024) << -1;
+    QTest::newRow("a byte a second") << quint64(1) << -1;
+    QTest::newRow("nothing") << quint64(0) << 60;
+}
+
+// A download was failed as stalled after 100 ticks without a new whole percentage, while it was still writing.
+void TestDownloadRules::aSlowWriterIsNeverStalled()
+{
+    QFETCH(quint64, bytesPerTick);
+    QFETCH(int, stalledAtTick);
+    const uint64_t stallMs = uint64_t(RecordFileOptions::kDefaultStallSeconds) * 1000;
+    DownloadRecTask task;
+    int stalled = -1;
+    uint64_t bytes = 4096;
+    for (int tick = 0; tick <= 300 && stalled < 0; ++tick) {
+        const uint64_t quiet = DownloadRecManager::QuietMs(&task, bytes, 1000000 + uint64_t(tick) * 1000);
+        if (DownloadRecManager::DecideTick(true, 0, LXDOWNLOAD_RUNNING, quiet, stallMs).outcome ==
+            DownloadTickVerdict::Stalled)
+            stalled = tick;
+        bytes += bytesPerTick;
+    }
+    QCOMPARE(stalled, stalledAtTick);
 }
 
 QTEST_MAIN(TestDownloadRules)
