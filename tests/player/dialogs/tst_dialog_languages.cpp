@@ -16,11 +16,14 @@
 #include "TextFits.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -72,6 +75,34 @@ QRect TextArea(QWidget* w)
     return QRect(w->mapTo(w->window(), r.topLeft()), r.size()).intersected(w->window()->rect());
 }
 
+// The visible framed widgets (buttons, fields) that come nearer than 2 px to w's frame.
+QStringList Touching(QWidget* w)
+{
+    QWidget* window = w->window();
+    const QRect frame(w->mapTo(window, QPoint()), w->size());
+    QStringList near;
+    for (QWidget* other : window->findChildren<QWidget*>()) {
+        const bool framed = qobject_cast<QAbstractButton*>(other) || qobject_cast<QAbstractSpinBox*>(other) ||
+                            qobject_cast<QComboBox*>(other) || qobject_cast<QLineEdit*>(other);
+        if (other == w || !framed || !other->isVisible() || other->isAncestorOf(w) || w->isAncestorOf(other))
+            continue;
+        const QRect r(other->mapTo(window, QPoint()), other->size());
+        if (r.intersects(frame.adjusted(-2, -2, 2, 2)))
+            near << QStringLiteral("%1 (%2,%3 %4x%5) near %6 (%7,%8 %9x%10)")
+                        .arg(w->objectName())
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(other->objectName())
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height());
+    }
+    return near;
+}
+
 } // namespace
 
 // Every player dialog in every language of the player: texts fit, read on their background, and run the
@@ -94,12 +125,19 @@ class TstDialogLanguages : public QObject
         QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     }
 
-    // Shows a dialog, checks that each of its texts fits, and keeps a picture of it when asked to.
-    void CheckShown(QDialog* dialog, const QString& language, QStringList* cut)
+    // Shows a dialog, checks that each of its texts fits (and that the widgets named in apart keep clear of their
+    // neighbours), and keeps a picture of it when asked to.
+    void CheckShown(QDialog* dialog, const QString& language, QStringList* cut, const QStringList& apart = {})
     {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QApplication::processEvents();
+        for (const QString& name : apart) {
+            auto* w = dialog->findChild<QWidget*>(name);
+            QVERIFY2(w && w->isVisible(), qPrintable(name));
+            for (const QString& near : Touching(w))
+                *cut << language + QLatin1Char(' ') + near;
+        }
         for (QWidget* w : dialog->findChildren<QWidget*>()) {
             QString text;
             if (w->isVisible() && !Fits(w, &text))
@@ -193,8 +231,9 @@ private slots:
             CheckShown(&dialog, language, &cut);
         }
         {
+            // the channel choice: "All" and the channel numbers each in a frame of its own
             AddDiskFile dialog;
-            CheckShown(&dialog, language, &cut);
+            CheckShown(&dialog, language, &cut, {"btnChannalAll", "btnChannal1", "btnChannal16", "btnChannal64"});
         }
         {
             BackupManager dialog;
