@@ -53,6 +53,7 @@ AddDiskFile::AddDiskFile(QWidget* parent) : QDialog(parent), ui(new Ui::AddDiskF
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kKeptFlags);
+    PlayerDialog::KeepTimesLeftToRight(this);
     m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     for (int i = 0; i < kChannels; ++i)
         m_channels[i] = findChild<QPushButton*>(QStringLiteral("btnChannal%1").arg(i + 1));

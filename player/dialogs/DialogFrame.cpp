@@ -6,6 +6,7 @@
 #include "WindowDragger.h"
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -62,6 +63,16 @@ void SetMiddleElidedPath(QLabel* label, const QString& path)
     label->setToolTip(INFRA::LtrRun(path));
     label->setToolTipDuration(kPathToolTipMs);
     label->setText(INFRA::LtrRun(shown));
+}
+
+void KeepTimesLeftToRight(QWidget* dialog)
+{
+    for (QDateTimeEdit* field : dialog->findChildren<QDateTimeEdit*>()) {
+        // a field reverses its format when it is given one right to left: it is given it again
+        const QString format = field->displayFormat();
+        field->setLayoutDirection(Qt::LeftToRight);
+        field->setDisplayFormat(format);
+    }
 }
 
 QString ChooseFolder(QWidget* parent, const QString& caption)

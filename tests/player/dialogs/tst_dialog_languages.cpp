@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -140,6 +141,13 @@ class TstDialogLanguages : public QObject
         }
         for (QWidget* w : dialog->findChildren<QWidget*>()) {
             QString text;
+            // a date or time field shows its whole value
+            auto* field = qobject_cast<QAbstractSpinBox*>(w);
+            if (field && field->isVisible() && field->sizeHint().width() > field->width())
+                *cut << QStringLiteral("%1 %2.%3 \"%4\": %5 wide, %6 wanted")
+                            .arg(language, dialog->objectName(), w->objectName(), field->text())
+                            .arg(field->width())
+                            .arg(field->sizeHint().width());
             if (w->isVisible() && !Fits(w, &text))
                 *cut << QStringLiteral("%1 %2.%3 \"%4\": %5x%6 shown, %7x%8 wanted")
                             .arg(language, dialog->objectName(), w->objectName(), text)
@@ -350,6 +358,33 @@ private slots:
             if (!RunInReadingOrder(unit->text(), "0 ~ 86399 s", unit->font(), unit->layoutDirection()))
                 broken << "LocateByTimeStamp.labelUnit";
         }
+        // date and time fields show their parts as they do left to right (a time is not "59:59:23")
+        auto fieldTexts = [] {
+            QMap<QString, QString> texts;
+            AddDiskFile disk;
+            CutTip cut;
+            CutParam param;
+            param.fileStart = CLxTime(2026, 12, 15, 10, 0, 0);
+            param.fileEnd = CLxTime(2026, 12, 15, 11, 0, 0);
+            param.cutStart = CLxTime(2026, 12, 15, 10, 1, 2);
+            param.cutEnd = CLxTime(2026, 12, 15, 10, 3, 4);
+            cut.SetCutParam(param);
+            LocateByAccurateTime locate;
+            const QDateTime start(QDate(2026, 12, 15), QTime(8, 0, 0));
+            locate.SetTimeRange(start.addSecs(754), start, start.addSecs(3600));
+            for (QDialog* dialog : std::initializer_list<QDialog*>{&disk, &cut, &locate})
+                for (QDateTimeEdit* field : dialog->findChildren<QDateTimeEdit*>())
+                    texts[dialog->objectName() + '.' + field->objectName()] = field->text();
+            return texts;
+        };
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        const QMap<QString, QString> leftToRight = fieldTexts();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        const QMap<QString, QString> shown = fieldTexts();
+        QCOMPARE(shown.keys(), leftToRight.keys());
+        for (const QString& name : shown.keys())
+            if (shown[name] != leftToRight[name])
+                broken << QStringLiteral("%1 \"%2\" for \"%3\"").arg(name, shown[name], leftToRight[name]);
         QVERIFY2(broken.isEmpty(), qPrintable("reordered:\n" + broken.join('\n')));
     }
 
