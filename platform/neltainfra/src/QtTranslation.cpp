@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace INFRA
@@ -12,7 +13,8 @@ namespace INFRA
 
 bool InstallQtTranslation(const QString& locale)
 {
-    static QTranslator* installed = nullptr;
+    // Gone with the application it belongs to.
+    static QPointer<QTranslator> installed;
     const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     // The name as given, then its language alone ("zh_CN", then "zh"); never another country's variant.
     QStringList names;
@@ -37,7 +39,7 @@ bool InstallQtTranslation(const QString& locale)
     }
     if (installed) {
         QCoreApplication::removeTranslator(installed);
-        delete installed;
+        delete installed.data();
     }
     installed = translator;
     if (translator)
