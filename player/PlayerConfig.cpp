@@ -2,6 +2,7 @@
 #include "NeltaDebug.h"
 
 #include "LxSysShell.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,6 +233,8 @@ bool CPlayerConfig::InstallLanguage(const QString& displayName)
     if (!translator && found != &english)
         translator = load(english);
     m_language = inUse ? displayName : english.displayName;
+    // Qt's standard dialogs and buttons in the same language, beneath the player's own texts.
+    INFRA::InstallQtTranslation(translator ? translator->language() : QString());
     if (translator)
         QCoreApplication::installTranslator(translator);
     if (installed) {

@@ -5,6 +5,7 @@
 #include "CLxTime.h"
 #include "DiskManager.h"
 #include "ILxFSSearchParam.h"
+#include "LtrRun.h"
 #include "TextFit.h"
 #include "ui_AddDiskFile.h"
 
@@ -27,6 +28,8 @@ constexpr uint64_t kAllChannels = ~0ull;
 constexpr int kEngineNoMore = -3;
 // Item data of a listed disk whose index cannot be read.
 constexpr int kDamagedRole = Qt::UserRole + 1;
+// Item data: the disk's root as the engine names it (the shown text is made from it).
+constexpr int kRootRole = Qt::UserRole + 2;
 
 CLxTime SearchTime(const QDate& date, const QTime& time)
 {
@@ -50,6 +53,7 @@ AddDiskFile::AddDiskFile(QWidget* parent) : QDialog(parent), ui(new Ui::AddDiskF
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kKeptFlags);
+    PlayerDialog::KeepTimesLeftToRight(this);
     m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     for (int i = 0; i < kChannels; ++i)
         m_channels[i] = findChild<QPushButton*>(QStringLiteral("btnChannal%1").arg(i + 1));
@@ -105,6 +109,7 @@ void AddDiskFile::RetranslateTexts()
     ui->comboBoxStream->clear();
     ui->comboBoxStream->addItem(tr("main_stream"));
     ui->comboBoxStream->addItem(tr("sub_stream"));
+    ShowDiskTexts();
     FitChannelButtons();
     PlayerDialog::FitToTexts(this);
 }
@@ -149,19 +154,35 @@ int AddDiskFile::RefreshDisks()
     CLxList damaged(10);
     ui->comboBoxDisk->clear();
     CDiskManager* manager = CDiskManager::GetInstance();
+    auto add = [this](const QString& root, bool damaged) {
+        ui->comboBoxDisk->addItem(QString());
+        ui->comboBoxDisk->setItemData(ui->comboBoxDisk->count() - 1, root, kRootRole);
+        ui->comboBoxDisk->setItemData(ui->comboBoxDisk->count() - 1, damaged, kDamagedRole);
+    };
     const int code = manager->DiskSearch(kDiskRoot, &disks);
     if (code == 0)
-        ui->comboBoxDisk->addItems(ListTexts(disks));
+        for (const QString& root : ListTexts(disks))
+            add(root, false);
     // A disk whose index cannot be read is listed too, so that the operator learns of it instead of missing it.
-    if (manager->DamagedDiskSearch(kDiskRoot, &damaged) == 0) {
-        for (const QString& root : ListTexts(damaged)) {
-            ui->comboBoxDisk->addItem(root + QLatin1Char(' ') + tr("disk_damaged"));
-            const int index = ui->comboBoxDisk->count() - 1;
-            ui->comboBoxDisk->setItemData(index, true, kDamagedRole);
-            ui->comboBoxDisk->setItemData(index, tr("error_disk_damaged"), Qt::ToolTipRole);
-        }
-    }
+    if (manager->DamagedDiskSearch(kDiskRoot, &damaged) == 0)
+        for (const QString& root : ListTexts(damaged))
+            add(root, true);
+    ShowDiskTexts();
     return code != 0 || disks.IsEmpty() ? -1 : 0;
+}
+
+void AddDiskFile::ShowDiskTexts()
+{
+    QComboBox* box = ui->comboBoxDisk;
+    for (int i = 0; i < box->count(); ++i) {
+        // a path reads left to right in a right-to-left language too (its leading slash stays in front)
+        QString text = INFRA::LtrRun(box->itemData(i, kRootRole).toString());
+        const bool damaged = box->itemData(i, kDamagedRole).toBool();
+        if (damaged)
+            text += QLatin1Char(' ') + tr("disk_damaged");
+        box->setItemText(i, text);
+        box->setItemData(i, damaged ? tr("error_disk_damaged") : QVariant(), Qt::ToolTipRole);
+    }
 }
 
 bool AddDiskFile::IsDamagedDiskChosen() const
@@ -253,7 +274,7 @@ int AddDiskFile::SearchDiskFiles(CLxFileDescList* list)
         return kNoSearchObject;
     if (IsDamagedDiskChosen())
         return kDamagedDisk;
-    const QByteArray disk = ui->comboBoxDisk->currentText().toUtf8();
+    const QByteArray disk = ui->comboBoxDisk->currentData(kRootRole).toString().toUtf8();
     ILxFSSearchParam param(1);
     const int code = BuildSearchParam(&param);
     if (code != 0)

@@ -59,6 +59,8 @@ private:
     void InitControls();
     void RetranslateTexts();
     void FitChannelButtons();
+    // The listed disks' texts in the language and direction in use.
+    void ShowDiskTexts();
     void SetControlsEnabled(bool enabled);
     void SetChannelButtonsEnabled(bool enabled);
     void SetAllChannelsChecked(bool checked);

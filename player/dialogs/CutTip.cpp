@@ -40,6 +40,7 @@ CutTip::CutTip(QWidget* parent) : QDialog(parent), ui(new Ui::CutTip)
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kOneShotFlags);
+    PlayerDialog::KeepTimesLeftToRight(this);
     m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     ui->comboBoxFormatCut->setView(new QListView());
     ui->comboBoxFormatCut->clear();

@@ -6,9 +6,11 @@
 #include "WindowDragger.h"
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -41,6 +43,36 @@ void SetElidedText(QLabel* label, const QString& text, unsigned charPx, int rese
     label->setToolTip(INFRA::LtrRun(text));
     label->setToolTipDuration(kPathToolTipMs);
     label->setText(INFRA::LtrRun(shown));
+}
+
+void SetMiddleElidedPath(QLabel* label, const QString& path)
+{
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = label->contentsRect().width();
+    QString shown = path;
+    if (metrics.horizontalAdvance(path) > width) {
+        // The folders give up their middle first; a name too long for that gives up its own.
+        const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+        const QString name = path.mid(cut);
+        const int room = width - metrics.horizontalAdvance(name) - 1;
+        if (cut > 0 && room >= metrics.horizontalAdvance(QStringLiteral("/ab\u2026yz/")))
+            shown = metrics.elidedText(path.left(cut), Qt::ElideMiddle, room) + name;
+        else
+            shown = metrics.elidedText(name, Qt::ElideMiddle, width);
+    }
+    label->setToolTip(INFRA::LtrRun(path));
+    label->setToolTipDuration(kPathToolTipMs);
+    label->setText(INFRA::LtrRun(shown));
+}
+
+void KeepTimesLeftToRight(QWidget* dialog)
+{
+    for (QDateTimeEdit* field : dialog->findChildren<QDateTimeEdit*>()) {
+        // a field reverses its format when it is given one right to left: it is given it again
+        const QString format = field->displayFormat();
+        field->setLayoutDirection(Qt::LeftToRight);
+        field->setDisplayFormat(format);
+    }
 }
 
 QString ChooseFolder(QWidget* parent, const QString& caption)

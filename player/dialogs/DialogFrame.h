@@ -40,6 +40,13 @@ void ApplyLanguageChange(QObject* dialog, const std::function<void()>& retransla
 void ShowNotice(QWidget* parent, const QString& title, const QString& text);
 // Shows text shortened to the label's current width, with the whole text as a tool tip.
 void SetElidedText(QLabel* label, const QString& text, unsigned charPx, int reserve);
+// Shows a path whole when it fits the label's current width, else with the middle of its folders left out, so
+// that the file's name stays in view (a name too long for that: the name alone, its middle left out); the whole
+// path is the tool tip.
+void SetMiddleElidedPath(QLabel* label, const QString& path);
+// Lays the dialog's date and time fields out left to right in every language: right to left they would show their
+// parts backwards ("59:59:23").
+void KeepTimesLeftToRight(QWidget* dialog);
 // Asks for a folder; the answer in native separators, empty when the chooser was cancelled.
 QString ChooseFolder(QWidget* parent, const QString& caption);
 // Whether a path reaches the engine whole.

@@ -44,7 +44,10 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
     }
     if (!savingPath.isEmpty()) {
         m_savingPath = savingPath;
-        PlayerDialog::SetElidedText(ui->labelPathInfo, savingPath, 5, 10);
+        // What was written (a clip, a picture) is named at the end of its path; shortened again whenever the
+        // label's width changes (it has its width on screen only once the dialog shows).
+        PlayerDialog::SetMiddleElidedPath(ui->labelPathInfo, savingPath);
+        ui->labelPathInfo->installEventFilter(this);
     } else {
         ui->labelPath->hide();
         ui->labelPathInfo->hide();
@@ -62,6 +65,13 @@ void DialogTip::StartAutoClose(int ms)
 {
     if (m_autoClose == 1)
         m_timerId = startTimer(ms, Qt::CoarseTimer);
+}
+
+bool DialogTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->labelPathInfo && event->type() == QEvent::Resize && !m_savingPath.isEmpty())
+        PlayerDialog::SetMiddleElidedPath(ui->labelPathInfo, m_savingPath);
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogTip::timerEvent(QTimerEvent* event)

@@ -26,6 +26,7 @@ public:
     void StartAutoClose(int ms);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private slots:

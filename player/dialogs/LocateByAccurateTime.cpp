@@ -17,6 +17,7 @@ LocateByAccurateTime::LocateByAccurateTime(QWidget* parent) : QDialog(parent), u
 {
     ui->setupUi(this);
     setWindowFlags(PlayerDialog::kOneShotFlags);
+    PlayerDialog::KeepTimesLeftToRight(this);
     m_drag.Install(this, ui->btnClose, ui->widgetTittle);
     // Only dates a recording time can hold.
     ui->dateTimeEdit->setDateRange(PlayerDialog::FirstRecordDate(), PlayerDialog::LastRecordDate());

@@ -10,9 +10,13 @@ namespace PlayerDialog
 
 void FitToTexts(QWidget* dialog)
 {
-    static const char* const kDesigned = "designedSize";
-    if (!dialog->property(kDesigned).isValid())
-        dialog->setProperty(kDesigned, dialog->size());
+    // The floor is the size the dialog was given: its form's at first, then any size set since the last fit
+    // (a caller's resize, the operator's); a fit alone never lowers it, so a shorter language shrinks back to it.
+    static const char* const kGiven = "givenSize";
+    static const char* const kFitted = "fittedSize";
+    const QVariant fitted = dialog->property(kFitted);
+    if (!fitted.isValid() || fitted.toSize() != dialog->size())
+        dialog->setProperty(kGiven, dialog->size());
     QLayout* layout = dialog->layout();
     if (!layout)
         return;
@@ -25,12 +29,13 @@ void FitToTexts(QWidget* dialog)
         inner->invalidate();
     layout->invalidate();
     layout->activate();
-    QSize size = dialog->property(kDesigned).toSize().expandedTo(layout->totalSizeHint());
+    QSize size = dialog->property(kGiven).toSize().expandedTo(layout->totalSizeHint());
     const QRect screen = dialog->screen()->availableGeometry();
     size.setWidth(qMin(size.width(), qMax(screen.width(), dialog->minimumWidth())));
     if (layout->hasHeightForWidth())
         size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
     dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
+    dialog->setProperty(kFitted, dialog->size());
 }
 
 } // namespace PlayerDialog

@@ -5,9 +5,12 @@
 #include "PlayerConfig.h"
 #include "dialogs/DialogTestUtil.h"
 
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 // The language menu of the main window against the staged language files: a language whose file is missing or
@@ -166,6 +169,60 @@ private slots:
             m_window->grab().save(QStringLiteral("%1/window_%2.png").arg(QFile::decodeName(shots), language));
         QTest::mouseClick(filter, Qt::LeftButton);
         QCOMPARE(Pick(QStringLiteral("English")), QString("English"));
+    }
+
+    void qtDialogsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        // Qt's own translation of the language as Debian ships it; none for English, Portuguese, Thai and Greek
+        QTest::addColumn<QString>("qtFile");
+        const QMap<QString, QString> files = {
+            {"Chinese", "zh_CN"}, {"Italian", "it"}, {"Polish", "pl"}, {"Spanish", "es"}, {"Russian", "ru"},
+            {"Turkish", "tr"},    {"Persian", "fa"}, {"French", "fr"}, {"Hebrew", "he"},  {"Czech", "cs"}};
+        for (const LanguageRow& row : CPlayerConfig::LanguageTable)
+            QTest::newRow(qPrintable(row.baseName)) << row.displayName << files.value(row.baseName);
+    }
+
+    // The standard file dialog of the Add files road speaks the language picked where Qt has a translation for it,
+    // and stays as Qt ships it where it has none.
+    void qtDialogsSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, qtFile);
+        auto restore = qScopeGuard([this] { Pick(QStringLiteral("English")); });
+        QCOMPARE(Pick(language), language);
+        QString fileType = QStringLiteral("Files of type:");
+        QString lookIn = QStringLiteral("Look in:");
+        if (!qtFile.isEmpty()) {
+            QTranslator qt;
+            const QString path =
+                QStringLiteral("%1/qtbase_%2.qm").arg(QLibraryInfo::location(QLibraryInfo::TranslationsPath), qtFile);
+            QVERIFY2(qt.load(path), qPrintable(path));
+            fileType = qt.translate("QFileDialog", "Files of type:");
+            lookIn = qt.translate("QFileDialog", "Look in:");
+            QVERIFY(!fileType.isEmpty() && fileType != QLatin1String("Files of type:"));
+            QVERIFY(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"));
+        }
+        QString shownType;
+        QString shownLookIn;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            poll.stop();
+            shownType = files->findChild<QLabel*>("fileTypeLabel")->text();
+            shownLookIn = files->findChild<QLabel*>("lookInLabel")->text();
+            direction = files->layoutDirection();
+            files->reject();
+        });
+        poll.start(20);
+        QAction action(Tr("add_file"));
+        m_window->OnMenuAddFilesTriggered(&action);
+        QCOMPARE(shownType, fileType);
+        QCOMPARE(shownLookIn, lookIn);
+        QCOMPARE(direction, QApplication::layoutDirection());
     }
 
     // Hebrew lays the window out right to left (the play list on the right); English turns it back.

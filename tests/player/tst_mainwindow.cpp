@@ -399,15 +399,24 @@ private slots:
                          [](QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
         QTest::mouseClick(Form()->btnCut, Qt::LeftButton);
         QString clip;
+        QString shown;
+        QSize size;
         bool done = false;
-        AnswerNextDialog(1, [&clip, &done](QDialog* d) {
+        AnswerNextDialog(1, [&](QDialog* d) {
             for (QLabel* l : d->findChildren<QLabel*>())
                 if (!l->toolTip().isEmpty())
                     clip = l->toolTip();
+            shown = d->findChild<QLabel*>("labelPathInfo")->text();
+            size = d->size();
             done = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY2(clip.endsWith(".orv") && QFile::exists(clip), qPrintable(clip));
+        // the notice keeps the size the window gives it and names the clip file
+        QCOMPARE(size, QSize(500, 185));
+        const QString name = QFileInfo(clip).fileName();
+        QVERIFY2(shown.endsWith(name.right(8)) && (shown.contains(name) || shown.contains(QChar(0x2026))),
+                 qPrintable(shown));
         CLxFileDescList check;
         MainWindow::MakeLocalFileDesc(clip, &check);
         LxRecordGetFileDesc(&check);

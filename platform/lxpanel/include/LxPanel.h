@@ -35,7 +35,8 @@ int LxPanelViewStart(LXHANDLE panel, int view);
 int LxPanelViewStop(LXHANDLE panel, int view);
 int LxPanelViewClose(LXHANDLE panel, int view);
 int LxPanelViewGetPlayer(LXHANDLE panel, int view, LXHANDLE* player);
-// Shows 1, 4, 9 or 16 views (other counts: the next square up).
+// Shows 1, 4, 9 or 16 views (other counts: the next square up). When the selected view is no longer shown, the
+// first view becomes the selected one and the window hears onViewSel(0), as after a click on it.
 int LxPanelViewNum(LXHANDLE panel, int count);
 
 int LxPanelAttachStream(LXHANDLE panel, int view, CLxObject* receiver, LxSignalProc member);

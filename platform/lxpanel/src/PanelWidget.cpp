@@ -90,6 +90,11 @@ void PanelWidget::SetShown(int count)
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(qBound(1, count, ViewCount())))));
     m_shown = qMin(side * side, ViewCount());
     Arrange();
+    // The window's controls act on the selected view: it stays one the operator sees.
+    if (m_selected >= m_shown) {
+        Select(0);
+        RaiseOnWindow(Window(), "onViewSel(int)", "onViewSel", Q_ARG(int, 0));
+    }
 }
 
 void PanelWidget::Arrange()
@@ -168,9 +173,14 @@ void PanelWidget::SetPanelSize(int width, int height)
         resize(width, height);
 }
 
+QWidget* PanelWidget::Window() const
+{
+    return m_host ? m_host->window() : nullptr;
+}
+
 void PanelWidget::ViewPressed(int index, Qt::MouseButton button, const QPoint& globalPos)
 {
-    QWidget* window = m_host ? m_host->window() : nullptr;
+    QWidget* window = Window();
     if (button == Qt::LeftButton) {
         Select(index);
         RaiseOnWindow(window, "onViewSel(int)", "onViewSel", Q_ARG(int, index));

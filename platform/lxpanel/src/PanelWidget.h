@@ -42,6 +42,7 @@ public:
 
     int ViewCount() const { return static_cast<int>(m_views.size()); }
     ViewWidget* View(int index) const { return m_views[static_cast<size_t>(index)]; }
+    // A count that leaves the selected view off screen selects the first view, raised as a click on it.
     void SetShown(int count);
     int Shown() const { return m_shown; }
     int Selected() const { return m_selected; }
@@ -68,6 +69,8 @@ protected:
 
 private:
     void Arrange();
+    // The top-level window that hears the panel's signals, null without a host.
+    QWidget* Window() const;
 
     QPointer<QWidget> m_host;
     std::vector<ViewWidget*> m_views;

@@ -1,5 +1,6 @@
 #include "CLxFileDescList.h"
 #include "CLxString.h"
+#include "LayoutChangeRows.h"
 #include "LxPanel.h"
 #include "PanelHost.h"
 #include "PlayerTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using HostWindow = PanelHost;
@@ -29,6 +31,8 @@ private slots:
 
     void opensSixteenViews();
     void clicksReachTheWindow();
+    void layoutChangeKeepsSelectionShown_data();
+    void layoutChangeKeepsSelectionShown();
     void walksFilesInPlayMode_data();
     void walksFilesInPlayMode();
     void seeksByFileAndTime();
@@ -39,7 +43,8 @@ private slots:
 private:
     CLxFileDescList* Files(const QStringList& paths);
     LXHANDLE Player(int view);
-    void Click(int view, Qt::MouseButton button);
+    // side: views per row of the layout shown.
+    void Click(int view, Qt::MouseButton button, int side = 2);
 
     QTemporaryDir m_dir;
     QString m_short; // 3 s, 08:00
@@ -106,12 +111,11 @@ LXHANDLE LxPanelTest::Player(int view)
     return player;
 }
 
-void LxPanelTest::Click(int view, Qt::MouseButton button)
+void LxPanelTest::Click(int view, Qt::MouseButton button, int side)
 {
     QWidget* play = m_window->play;
-    const int side = 2;
-    QPoint at((view % side) * play->width() / side + play->width() / 4,
-              (view / side) * play->height() / side + play->height() / 4);
+    QPoint at((view % side) * play->width() / side + play->width() / side / 2,
+              (view / side) * play->height() / side + play->height() / side / 2);
     QWidget* target = play->childAt(at);
     QVERIFY(target);
     QTest::mouseClick(target, button, Qt::NoModifier, target->mapFrom(play, at));
@@ -167,6 +171,29 @@ void LxPanelTest::clicksReachTheWindow()
     QCOMPARE(LxPanelEnableRightClickSelectView(m_panel, -1, 1), 0);
     Click(2, Qt::RightButton);
     QCOMPARE(LxPanelGetSelectView(m_panel), 2);
+}
+
+void LxPanelTest::layoutChangeKeepsSelectionShown_data()
+{
+    AddLayoutChangeRows();
+}
+
+// Fewer views that leave the selected one off screen select the first, and the window hears it as a click.
+void LxPanelTest::layoutChangeKeepsSelectionShown()
+{
+    QFETCH(int, from);
+    QFETCH(int, selected);
+    QFETCH(int, to);
+    QCOMPARE(LxPanelViewNum(m_panel, from), 0);
+    Click(selected, Qt::LeftButton, int(std::lround(std::sqrt(from))));
+    QCOMPARE(LxPanelGetSelectView(m_panel), selected);
+    QSignalSpy left(m_window.get(), &HostWindow::onViewSel);
+    QCOMPARE(LxPanelViewNum(m_panel, to), 0);
+    const bool hidden = selected >= to;
+    QCOMPARE(LxPanelGetSelectView(m_panel), hidden ? 0 : selected);
+    QCOMPARE(left.count(), hidden ? 1 : 0);
+    if (hidden)
+        QCOMPARE(left.at(0).at(0).toInt(), 0);
 }
 
 void LxPanelTest::walksFilesInPlayMode_data()

@@ -1,6 +1,7 @@
 #include "AddDiskFile.h"
 #include "CLxFileDescList.h"
 #include "DialogTestUtil.h"
+#include "LtrRunOrder.h"
 #include "LxFS.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,15 +33,24 @@ int UriChannel(const QString& uri)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-class StreamTranslator : public QTranslator
+// A language file with one text: "main_stream" as "Principal", or the right-to-left direction of a language.
+class OneTextTranslator : public QTranslator
 {
 public:
+    OneTextTranslator(const char* context, const char* key, const char* text)
+        : m_context(context), m_key(key), m_text(text)
+    {
+    }
     QString translate(const char* context, const char* key, const char*, int) const override
     {
-        return QByteArray(context) == "AddDiskFile" && QByteArray(key) == "main_stream" ? QString("Principal")
-                                                                                        : QString();
+        return m_context == context && m_key == key ? QString(m_text) : QString();
     }
     bool isEmpty() const override { return false; }
+
+private:
+    QByteArray m_context;
+    QByteArray m_key;
+    const char* m_text;
 };
 
 } // namespace
@@ -217,6 +228,42 @@ private slots:
         QVERIFY(dialog.findChild<QWidget*>("widgetStream")->isHidden());
     }
 
+    // Right to left, a disk's path reads as written (its leading slash stays in front), also after a language change
+    // turns the dialog right to left, and the search still finds the disk it names.
+    void diskPathsReadLeftToRight()
+    {
+        auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+        AddDiskFile dialog;
+        Delivery got;
+        connect(&dialog, &AddDiskFile::onAddDiskFile, [&](void* list) {
+            got.count++;
+            got.records = static_cast<CLxFileDescList*>(list)->GetCount();
+        });
+        auto* disks = dialog.findChild<QComboBox*>("comboBoxDisk");
+        QCOMPARE(disks->count(), 2);
+        const QString root = disks->itemText(0);
+        QVERIFY2(root.startsWith('/') && root.endsWith("demo1"), qPrintable(root));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        OneTextTranslator translator("QGuiApplication", "QT_LAYOUT_DIRECTION", "RTL");
+        QCoreApplication::installTranslator(&translator);
+        auto remove = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        QTRY_VERIFY(disks->itemText(0) != root);
+        QCOMPARE(WithoutIsolates(disks->itemText(0)), root);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_COMPARE(disks->layoutDirection(), Qt::RightToLeft);
+        for (int i = 0; i < disks->count(); ++i) {
+            const QString path = WithoutIsolates(disks->itemText(i));
+            QVERIFY2(RunInReadingOrder(disks->itemText(i), path, disks->font(), Qt::RightToLeft), qPrintable(path));
+        }
+        SetRange(&dialog, m_recorded, QTime(0, 0), m_recorded, QTime(23, 59, 59));
+        NoticeCatcher notices;
+        BoxButton(&dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(notices.m_texts, QStringList());
+        QCOMPARE(got.count, 1);
+        QVERIFY(got.records > 0);
+    }
+
     void searchDeliversTheRecordings_data()
     {
         QTest::addColumn<int>("disk");
@@ -367,7 +414,7 @@ private slots:
         auto* streams = dialog.findChild<QComboBox*>("comboBoxStream");
         streams->setCurrentIndex(1);
         SetRange(&dialog, m_recorded, QTime(8, 0), m_recorded, QTime(9, 0));
-        StreamTranslator translator;
+        OneTextTranslator translator("AddDiskFile", "main_stream", "Principal");
         QCoreApplication::installTranslator(&translator);
         QTRY_COMPARE(streams->itemText(0), QString("Principal"));
         QCOMPARE(streams->currentIndex(), 0);

@@ -4,6 +4,7 @@
 #include "DialogTestUtil.h"
 #include "PlayerConfig.h"
 
+#include <QLayout>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -172,6 +173,84 @@ private slots:
         auto* label = tip.findChild<QLabel*>("labelFilePathInfo");
         // 200 px at 5 px a character is 40 characters; a reserve of 10 leaves 30.
         QCOMPARE(label->text(), path.left(30) + "...");
+        QCOMPARE(label->toolTip(), path);
+        QCOMPARE(label->toolTipDuration(), 10000);
+    }
+
+    void noticeKeepsTheSizeItIsGiven_data()
+    {
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the clip notice's") << QSize(500, 185) << true;
+        QTest::newRow("the form's") << QSize(410, 182) << true;
+        QTest::newRow("too small for its texts") << QSize(200, 100) << false;
+    }
+
+    // The clip notice is resized to 500 x 185 before its paths are set: their fit used to shrink it to 484 x 182.
+    void noticeKeepsTheSizeItIsGiven()
+    {
+        QFETCH(QSize, given);
+        QFETCH(bool, kept);
+        DialogTip tip("cut_done", "cut_success", nullptr, 1, 1);
+        tip.resize(given);
+        tip.SetPaths("/data/rec/camera 1.orv", "/data/clips/camera 1_20261215100000.orv");
+        tip.SetNotice();
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        QVERIFY(tip.width() >= given.width() && tip.height() >= given.height());
+        if (kept)
+            QCOMPARE(tip.size(), given);
+        else
+            QVERIFY(tip.width() >= tip.layout()->totalSizeHint().width() &&
+                    tip.height() >= tip.layout()->totalSizeHint().height());
+    }
+
+    void noticeNamesTheWrittenFile_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown"); // whole, folders shortened, or the name alone shortened
+        QTest::newRow("short path") << "/data/clips"
+                                    << "cam 1.orv"
+                                    << "whole";
+        QTest::newRow("long folders") << "/srv/" + QString(90, 'f') + "/clips"
+                                      << "cam 1.orv"
+                                      << "folders";
+        QTest::newRow("long name") << "/data/clips"
+                                   << "camera 12 entrance_20261215100000_20261215100500.orv"
+                                   << "name";
+    }
+
+    // The clip notice names the clip it wrote: a long path loses the middle of its folders first, then the middle
+    // of the file's name, and its tool tip holds it whole.
+    void noticeNamesTheWrittenFile()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QString path = folder + "/" + name;
+        DialogTip tip("cut_done", "cut_success", nullptr, 1, 1);
+        tip.resize(500, 185);
+        tip.SetPaths("/data/rec/camera 12 entrance.orv", path);
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        auto* label = tip.findChild<QLabel*>("labelPathInfo");
+        const QString text = label->text();
+        const QString seen = QStringLiteral("%1 (%2 px label)").arg(text).arg(label->contentsRect().width());
+        const QChar ellipsis(0x2026);
+        if (shown == "whole") {
+            QCOMPARE(text, path);
+        } else if (shown == "folders") {
+            QVERIFY2(text.startsWith("/srv/") && text.contains(ellipsis) && text.endsWith("/" + name),
+                     qPrintable(seen));
+        } else {
+            QVERIFY2(text.startsWith(name.left(4)) && text.contains(ellipsis) && text.endsWith(name.right(4)),
+                     qPrintable(seen));
+        }
+        QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px wide in %2")
+                                .arg(label->fontMetrics().horizontalAdvance(text))
+                                .arg(label->contentsRect().width())));
         QCOMPARE(label->toolTip(), path);
         QCOMPARE(label->toolTipDuration(), 10000);
     }

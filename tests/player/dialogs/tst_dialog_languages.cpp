@@ -16,11 +16,15 @@
 #include "TextFits.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -72,6 +76,34 @@ QRect TextArea(QWidget* w)
     return QRect(w->mapTo(w->window(), r.topLeft()), r.size()).intersected(w->window()->rect());
 }
 
+// The visible framed widgets (buttons, fields) that come nearer than 2 px to w's frame.
+QStringList Touching(QWidget* w)
+{
+    QWidget* window = w->window();
+    const QRect frame(w->mapTo(window, QPoint()), w->size());
+    QStringList near;
+    for (QWidget* other : window->findChildren<QWidget*>()) {
+        const bool framed = qobject_cast<QAbstractButton*>(other) || qobject_cast<QAbstractSpinBox*>(other) ||
+                            qobject_cast<QComboBox*>(other) || qobject_cast<QLineEdit*>(other);
+        if (other == w || !framed || !other->isVisible() || other->isAncestorOf(w) || w->isAncestorOf(other))
+            continue;
+        const QRect r(other->mapTo(window, QPoint()), other->size());
+        if (r.intersects(frame.adjusted(-2, -2, 2, 2)))
+            near << QStringLiteral("%1 (%2,%3 %4x%5) near %6 (%7,%8 %9x%10)")
+                        .arg(w->objectName())
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(other->objectName())
+                        .arg(r.x())
+                        .arg(r.y())
+                        .arg(r.width())
+                        .arg(r.height());
+    }
+    return near;
+}
+
 } // namespace
 
 // Every player dialog in every language of the player: texts fit, read on their background, and run the
@@ -94,14 +126,28 @@ class TstDialogLanguages : public QObject
         QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
     }
 
-    // Shows a dialog, checks that each of its texts fits, and keeps a picture of it when asked to.
-    void CheckShown(QDialog* dialog, const QString& language, QStringList* cut)
+    // Shows a dialog, checks that each of its texts fits (and that the widgets named in apart keep clear of their
+    // neighbours), and keeps a picture of it when asked to.
+    void CheckShown(QDialog* dialog, const QString& language, QStringList* cut, const QStringList& apart = {})
     {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QApplication::processEvents();
+        for (const QString& name : apart) {
+            auto* w = dialog->findChild<QWidget*>(name);
+            QVERIFY2(w && w->isVisible(), qPrintable(name));
+            for (const QString& near : Touching(w))
+                *cut << language + QLatin1Char(' ') + near;
+        }
         for (QWidget* w : dialog->findChildren<QWidget*>()) {
             QString text;
+            // a date or time field shows its whole value
+            auto* field = qobject_cast<QAbstractSpinBox*>(w);
+            if (field && field->isVisible() && field->sizeHint().width() > field->width())
+                *cut << QStringLiteral("%1 %2.%3 \"%4\": %5 wide, %6 wanted")
+                            .arg(language, dialog->objectName(), w->objectName(), field->text())
+                            .arg(field->width())
+                            .arg(field->sizeHint().width());
             if (w->isVisible() && !Fits(w, &text))
                 *cut << QStringLiteral("%1 %2.%3 \"%4\": %5x%6 shown, %7x%8 wanted")
                             .arg(language, dialog->objectName(), w->objectName(), text)
@@ -193,8 +239,9 @@ private slots:
             CheckShown(&dialog, language, &cut);
         }
         {
+            // the channel choice: "All" and the channel numbers each in a frame of its own
             AddDiskFile dialog;
-            CheckShown(&dialog, language, &cut);
+            CheckShown(&dialog, language, &cut, {"btnChannalAll", "btnChannal1", "btnChannal16", "btnChannal64"});
         }
         {
             BackupManager dialog;
@@ -311,6 +358,33 @@ private slots:
             if (!RunInReadingOrder(unit->text(), "0 ~ 86399 s", unit->font(), unit->layoutDirection()))
                 broken << "LocateByTimeStamp.labelUnit";
         }
+        // date and time fields show their parts as they do left to right (a time is not "59:59:23")
+        auto fieldTexts = [] {
+            QMap<QString, QString> texts;
+            AddDiskFile disk;
+            CutTip cut;
+            CutParam param;
+            param.fileStart = CLxTime(2026, 12, 15, 10, 0, 0);
+            param.fileEnd = CLxTime(2026, 12, 15, 11, 0, 0);
+            param.cutStart = CLxTime(2026, 12, 15, 10, 1, 2);
+            param.cutEnd = CLxTime(2026, 12, 15, 10, 3, 4);
+            cut.SetCutParam(param);
+            LocateByAccurateTime locate;
+            const QDateTime start(QDate(2026, 12, 15), QTime(8, 0, 0));
+            locate.SetTimeRange(start.addSecs(754), start, start.addSecs(3600));
+            for (QDialog* dialog : std::initializer_list<QDialog*>{&disk, &cut, &locate})
+                for (QDateTimeEdit* field : dialog->findChildren<QDateTimeEdit*>())
+                    texts[dialog->objectName() + '.' + field->objectName()] = field->text();
+            return texts;
+        };
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        const QMap<QString, QString> leftToRight = fieldTexts();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        const QMap<QString, QString> shown = fieldTexts();
+        QCOMPARE(shown.keys(), leftToRight.keys());
+        for (const QString& name : shown.keys())
+            if (shown[name] != leftToRight[name])
+                broken << QStringLiteral("%1 \"%2\" for \"%3\"").arg(name, shown[name], leftToRight[name]);
         QVERIFY2(broken.isEmpty(), qPrintable("reordered:\n" + broken.join('\n')));
     }
 
