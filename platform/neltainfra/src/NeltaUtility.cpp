@@ -1,4 +1,5 @@
 #include "NeltaUtility.h"
+#include "QtTranslation.h"
 
 #include "Customization.h"
 
@@ -135,6 +136,8 @@ bool NeltaUtility::initLanguage(const QString& name)
             delete previous;
         }
     }
+    // Qt's own dialogs and buttons in the same language; installed first, so the program's texts win.
+    INFRA::InstallQtTranslation(translator->language());
     // The translator installed last is asked first.
     if (fallback)
         QCoreApplication::installTranslator(fallback);

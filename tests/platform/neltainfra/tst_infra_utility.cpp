@@ -160,8 +160,11 @@ void TestUtility::languageInstallsAndFallsBack()
     QVERIFY(QFileInfo(saved).lastModified() > old);
     QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Ja"));
     QCOMPARE(QCoreApplication::translate("QObject", "K9002_No"), QStringLiteral("No"));
+    // Qt's own buttons follow the language (Debian ships Qt's German texts).
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
     QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Yes"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 void TestUtility::autoRunFollowsSetting()
