@@ -1,3 +1,5 @@
+#include "KnownAddresses.h"
+#include "LogonGate.h"
 #include "LxSServer.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
@@ -370,6 +372,81 @@ private slots:
         QCOMPARE(logons.count("logged on as \"admin\""), 2);
         QVERIFY(logons.contains("127.0.0.2:"));
         QVERIFY(!logons.contains(kPassword));
+    }
+
+    // Addresses an account logged on from are kept across restarts in a file only the owner reads, at most
+    // kMax of them, and forgotten after kDays.
+    void knownAddressesKeptBounded()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("known/logon-addresses.txt"));
+        qint64 seconds = 2000000000;
+        const auto clock = [&seconds] { return seconds; };
+        {
+            lxs::KnownAddresses known(path, clock);
+            for (int i = 0; i < lxs::KnownAddresses::kMax + 10; ++i) {
+                known.LoggedOn(QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1).toLatin1());
+                ++seconds;
+            }
+            QVERIFY(!known.Contains("127.0.0.1"));
+            QVERIFY(known.Contains("127.0.1.10"));
+        }
+        QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        lxs::KnownAddresses again(path, clock);
+        QVERIFY(!again.Contains("127.0.0.10"));
+        QVERIFY(again.Contains("127.0.1.10"));
+        seconds += lxs::KnownAddresses::kDays * 86400;
+        QVERIFY(!again.Contains("127.0.1.10"));
+        // A damaged file is read as far as it makes sense.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an address 5\n127.0.0.9 x\n127.0.0.8 " + QByteArray::number(seconds) + "\n");
+        file.close();
+        lxs::KnownAddresses damaged(path, clock);
+        QVERIFY(damaged.Contains("127.0.0.8"));
+        QVERIFY(!damaged.Contains("127.0.0.9"));
+    }
+
+    // Made-up names count against the address and network only: however many, the real account stays
+    // checked at its steady rate.
+    void madeUpNamesLeaveTheAccountSlowed()
+    {
+        lxs::LogonGate gate(LxSDefaultLogonPolicy(), 3500);
+        qint64 now = 1000000;
+        lxs::LogonGate::Attempt admin;
+        admin.account = QStringLiteral(LXS_DEFAULT_ACCOUNT);
+        admin.real = true;
+        for (int i = 0; i < 10; ++i) {
+            admin.host = QStringLiteral("127.1.%1.1").arg(i).toLatin1();
+            admin.network = lxs::NetworkOf(admin.host);
+            gate.Failed(admin, now);
+        }
+        for (int i = 0; i < 100000; ++i) {
+            lxs::LogonGate::Attempt made;
+            made.account = QStringLiteral("made-up-%1").arg(i);
+            made.host = QStringLiteral("127.2.%1.%2").arg(i / 250 % 250).arg(i % 250 + 1).toLatin1();
+            made.network = lxs::NetworkOf(made.host);
+            gate.Failed(made, now);
+        }
+        // Fresh addresses, one each: only the account's burst goes through at once, then one a second.
+        int granted = 0;
+        std::vector<quint64> ids;
+        for (int i = 0; i < 20; ++i) {
+            admin.host = QStringLiteral("127.3.%1.1").arg(i).toLatin1();
+            admin.network = lxs::NetworkOf(admin.host);
+            admin.arrived = now;
+            ids.push_back(gate.Submit(this, admin));
+        }
+        const auto grants = [&] {
+            for (const auto& decision : gate.Decide(this, now))
+                granted += decision.second == lxs::LogonGate::Granted;
+            return granted;
+        };
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst));
+        now += 1000;
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst) + 1);
+        now += 1000;
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst) + 2);
     }
 
     void badInputDropsConnection_data()
