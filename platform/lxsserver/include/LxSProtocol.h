@@ -26,7 +26,10 @@
 // a few seconds and its log-on within kLxSLogonTimeoutMs; before log-on it may send only a handful of
 // requests; while its unsent replies exceed a small bound the server reads nothing more from it, and a
 // connection whose replies do not drain in time is closed. Connections not logged on are limited per
-// address and in total; when the total is reached the oldest of them from the busiest address makes room.
+// address and in total; when the total is reached the oldest of them from the busiest address makes room
+// (never a held log-on, never one from an address an account logged on from in the last 30 days). When many
+// handshakes are unfinished, new connections from an address or network holding several are closed at once,
+// before any cryptography.
 //
 // A refused log-on leaves the connection open for another try. Every log-on is answered within
 // kLxSAnswerMs of its arrival. Passwords are checked at a steady rate per account and per network, and

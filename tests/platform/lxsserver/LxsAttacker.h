@@ -48,10 +48,9 @@ public:
     {
         switch (m_attack) {
         case Attack::HalfHandshakes:
-            // A TLS record header announcing a handshake that never comes.
-            for (int i = 0; i < m_scale; ++i)
-                Raw(QStringLiteral("127.10.%1.%2").arg(i / 250).arg(i % 250 + 1),
-                    QByteArray("\x16\x03\x01\x02\x00", 5));
+            // TLS record headers announcing handshakes that never come, at most m_inFlight at once.
+            for (int i = 0; i < std::min(m_scale, m_inFlight); ++i)
+                Half();
             break;
         case Attack::FullHandshakes:
             for (int i = 0; i < m_scale / 2; ++i)
