@@ -296,11 +296,9 @@ int ServerEngine::Stop()
         (*it)->JoinedRun();
         delete *it;
     }
-    if (!m_threads.empty()) {
-        // Refusals not summarised yet still reach the log-on history.
-        m_history.Flush(Now(), true);
-    }
     m_threads.clear();
+    // Refusals not summarised yet still reach the log-on history.
+    m_history.Flush(Now(), true);
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
         m_clients.clear();

@@ -154,6 +154,20 @@ private slots:
         QVERIFY(history.contains(QStringLiteral("from %1 addresses").arg(kAddresses).toUtf8()));
     }
 
+    // Refusals whose minute has not ended when the server stops still reach the log-on history.
+    void stopWritesPendingSummaries()
+    {
+        QFile::remove(HistoryFile());
+        m_server = LxSCreateServer(0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
+        engine->LogLogonRefusal("127.0.0.9", QStringLiteral("admin"),
+                                QStringLiteral("log-on refused for account \"admin\" from 127.0.0.9:1"));
+        QVERIFY(!ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""));
+        QCOMPARE(LxSStopServer(m_server), 0);
+        QVERIFY(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\": 1 in the last"));
+    }
+
     // Refusals from 20 000 addresses, IPv4 and IPv6, rotate the debug log many times over; the log-on
     // before them and one summary line for the account stay in the small history file.
     void summarySurvivesManyAddresses()
