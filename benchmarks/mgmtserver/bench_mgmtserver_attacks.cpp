@@ -19,7 +19,7 @@
 // the operator's log-on (LxSClient) from an address an account logged on from before (127.0.0.1) and from a
 // new one (::1), the passwords checked, the server's connections and unfinished handshakes, the process's
 // resident memory and descriptors, and how long descriptors take to come back after the attack.
-// Arguments: [seconds of guessing, default 180].
+// Arguments: [seconds of guessing, default 180] [word: only the attacks whose name holds it].
 namespace
 {
 
@@ -93,7 +93,8 @@ void Row(const char* name, Attack attack, int scale, int seconds)
         peakHalf = std::max(peakHalf, engine->HalfHandshakes());
         Wait(2000);
     }
-    const qint64 checked = engine->Checked() - checkedBefore;
+    // The operator's own log-ons are checked too: what is left are the attack's.
+    const qint64 checked = engine->Checked() - checkedBefore - qint64(known.size() + fresh.size());
     const int connections = engine->Connections();
     QMetaObject::invokeMethod(
         attacker, [attacker] { attacker->End(); }, Qt::BlockingQueuedConnection);
@@ -109,15 +110,15 @@ void Row(const char* name, Attack attack, int scale, int seconds)
     delete attacker;
     std::sort(known.begin(), known.end());
     std::sort(fresh.begin(), fresh.end());
-    std::printf("| %s | known address: median %lld ms, slowest %lld ms; new address: median %lld ms, slowest %lld ms; "
-                "%d of %zu log-ons failed | %lld passwords checked in %d s; %d connections at the end; peak %d "
-                "unfinished handshakes; half handshakes opened %d, longest open %lld ms; process resident peak "
-                "%lld MiB (clients and server); descriptors %d before, back to the server's none %lld ms after the "
-                "attack |\n",
-                name, known.empty() ? 0 : known[known.size() / 2], known.empty() ? 0 : known.back(),
-                fresh.empty() ? 0 : fresh[fresh.size() / 2], fresh.empty() ? 0 : fresh.back(), failures,
-                known.size() * 2, checked, seconds, connections, peakHalf, opened, longestHalf, peakMiB,
-                descriptorsBefore, backMs);
+    std::printf(
+        "| %s | known address: median %lld ms, slowest %lld ms; new address: median %lld ms, slowest %lld ms; "
+        "%d of %zu log-ons failed | %lld of the attack's passwords checked in %d s; %d connections at the end; peak %d "
+        "unfinished handshakes; half handshakes opened %d, longest open %lld ms; process resident peak "
+        "%lld MiB (clients and server); descriptors %d before, back to the server's none %lld ms after the "
+        "attack |\n",
+        name, known.empty() ? 0 : known[known.size() / 2], known.empty() ? 0 : known.back(),
+        fresh.empty() ? 0 : fresh[fresh.size() / 2], fresh.empty() ? 0 : fresh.back(), failures, known.size() * 2,
+        checked, seconds, connections, peakHalf, opened, longestHalf, peakMiB, descriptorsBefore, backMs);
     std::fflush(stdout);
     LxSReleaseServer(server);
 }
@@ -139,10 +140,19 @@ int main(int argc, char** argv)
     LxSInitialize();
     LxSSetIdentityFile(QFile::encodeName(dir.filePath(QStringLiteral("identity.pem"))).constData());
     LxSSetDefaultPassword(kLxsAttackPassword);
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     std::printf("| attack | operator's log-on | server |\n|---|---|---|\n");
-    Row("10 000 half handshakes, 1 000 in flight", Attack::HalfHandshakes, 10000, 30);
-    Row("2 500 addresses guessing admin", Attack::GuessManyAddresses, 5000, guessSeconds);
-    Row("100 busy logged-on connections", Attack::BusyRequests, 3000, 20);
+    const auto row = [&](const char* name, Attack attack, int scale, int seconds) {
+        if (only.isEmpty() || QString::fromLatin1(name).contains(only))
+            Row(name, attack, scale, seconds);
+    };
+    row("10 000 half handshakes, 1 000 in flight", Attack::HalfHandshakes, 10000, 30);
+    row("2 500 addresses guessing admin", Attack::GuessManyAddresses, 5000, guessSeconds);
+    // A hundred sessions of the one account: the operator allows that many in NeltaServer.ini.
+    LxSConnectionLimits limits;
+    limits.maxSessionsPerAccount = 128;
+    LxSSetConnectionLimits(limits);
+    row("100 busy logged-on connections", Attack::BusyRequests, 3000, 20);
     LxSInvalidate();
     return 0;
 }

@@ -83,7 +83,13 @@ quint64 LogonGate::Submit(const void* owner, const Attempt& attempt)
     Note(m_hostScores, attempt.host, attempt.arrived);
     Note(m_networkScores, attempt.network, attempt.arrived);
     const quint64 id = ++m_nextId;
-    m_entries.emplace(id, Entry{owner, attempt, Waiting});
+    // Nothing ahead of it (a known address is ahead of all others): decided at once. Else at the next round.
+    const bool first = attempt.known || m_waiting == 0;
+    Entry& entry = m_entries.emplace(id, Entry{owner, attempt, Waiting}).first->second;
+    if (first)
+        Grant(entry, attempt.arrived);
+    if (entry.state == Waiting)
+        ++m_waiting;
     return id;
 }
 
@@ -105,6 +111,7 @@ void LogonGate::Run(qint64 now)
         }
     };
     std::vector<Candidate> waiting;
+    m_waiting = 0;
     for (auto& [id, entry] : m_entries) {
         if (entry.state != Waiting)
             continue;
@@ -118,42 +125,54 @@ void LogonGate::Run(qint64 now)
     }
     // Best first: known addresses, then those with the fewest attempts behind their network and address.
     std::sort(waiting.begin(), waiting.end());
+    m_waiting = int(waiting.size());
     for (const Candidate& c : waiting) {
         Entry& entry = m_entries.at(c.id);
-        const Attempt& a = entry.attempt;
-        const qint64 wait = a.real ? m_pairs.WaitMs(PairKey(a), now) : m_hosts.WaitMs(a.host, now);
-        if (wait > 0)
-            continue;
-        // Only where guessing shows: a crowd of right log-ons of a quiet account goes through at once.
-        auto failures = m_networkFailures.constFind(a.network);
-        Bucket* net = nullptr;
-        if (Suspect(failures == m_networkFailures.constEnd() ? nullptr : &*failures, now)) {
-            auto it = m_networks.find(a.network);
-            if (it == m_networks.end()) {
-                if (m_networks.size() >= kMaxAddresses)
-                    DropOldestHalf(m_networks);
-                it = m_networks.insert(a.network, Bucket());
-            }
-            net = &*it;
-            if (!net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, false))
-                continue;
-        }
-        if (a.real) {
-            const auto account = m_accountFailures.find(a.account);
-            if (Suspect(account == m_accountFailures.end() ? nullptr : &account->second, now) &&
-                !m_accounts[{a.account, a.known}].Take(now, kAccountChecksPerSecond, kAccountBurst, true))
-                continue;
-        }
-        if (net)
-            net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
-        entry.state = Granted;
+        Grant(entry, now);
+        m_waiting -= entry.state != Waiting;
     }
+}
+
+void LogonGate::Grant(Entry& entry, qint64 now)
+{
+    const Attempt& a = entry.attempt;
+    const qint64 wait = a.real ? m_pairs.WaitMs(PairKey(a), now) : m_hosts.WaitMs(a.host, now);
+    if (wait > 0)
+        return;
+    // Only where guessing shows: a crowd of right log-ons of a quiet account goes through at once.
+    auto failures = m_networkFailures.constFind(a.network);
+    Bucket* net = nullptr;
+    if (Suspect(failures == m_networkFailures.constEnd() ? nullptr : &*failures, now)) {
+        auto it = m_networks.find(a.network);
+        if (it == m_networks.end()) {
+            if (m_networks.size() >= kMaxAddresses)
+                DropOldestHalf(m_networks);
+            it = m_networks.insert(a.network, Bucket());
+        }
+        net = &*it;
+        if (!net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, false))
+            return;
+    }
+    if (a.real) {
+        const auto account = m_accountFailures.find(a.account);
+        if (Suspect(account == m_accountFailures.end() ? nullptr : &account->second, now) &&
+            !m_accounts[{a.account, a.known}].Take(now, kAccountChecksPerSecond, kAccountBurst, true))
+            return;
+    }
+    if (net)
+        net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
+    entry.state = Granted;
 }
 
 std::vector<std::pair<quint64, LogonGate::State>> LogonGate::Decide(const void* owner, qint64 now)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    Run(now);
+    // One round for all loops at a time: each sorts every waiting attempt.
+    const qint64 real = NeltaLogonThrottle::Now();
+    if (m_lastRound < 0 || real - m_lastRound >= kRoundMs) {
+        m_lastRound = real;
+        Run(now);
+    }
     std::vector<std::pair<quint64, State>> out;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.owner == owner && it->second.state != Waiting) {
@@ -169,7 +188,12 @@ std::vector<std::pair<quint64, LogonGate::State>> LogonGate::Decide(const void* 
 void LogonGate::Withdraw(quint64 id)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_entries.erase(id);
+    auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return;
+    if (it->second.state == Waiting)
+        --m_waiting;
+    m_entries.erase(it);
 }
 
 void LogonGate::Failed(const Attempt& attempt, qint64 now)

@@ -57,6 +57,8 @@ public:
     static constexpr double kAccountBurst = 3.0;
     static constexpr double kNetworkChecksPerSecond = 1.0;
     static constexpr double kNetworkBurst = 4.0;
+    // Rounds of decisions, at most one in this many milliseconds for all loops together.
+    static constexpr qint64 kRoundMs = 10;
     // Addresses and networks remembered for ranking and slowing; beyond it the oldest go.
     static constexpr int kMaxAddresses = 65536;
 
@@ -82,6 +84,8 @@ private:
     static QByteArray PairKey(const Attempt& attempt);
     void Note(QHash<QByteArray, Score>& table, const QByteArray& key, qint64 now);
     void Run(qint64 now);
+    // Grants the attempt when its address, network and account allow it now.
+    void Grant(Entry& entry, qint64 now);
     // More failures than the free ones, none of them forgotten yet.
     bool Suspect(const Failures* failures, qint64 now) const;
     static void AddFailure(Failures& failures, qint64 now, qint64 forgetMs);
@@ -102,6 +106,9 @@ private:
     QHash<QByteArray, Score> m_networkScores;
     std::map<quint64, Entry> m_entries;
     quint64 m_nextId = 0;
+    // Attempts waiting as of the last round or since; monotonic time of the last round.
+    int m_waiting = 0;
+    qint64 m_lastRound = -1;
 };
 
 } // namespace lxs

@@ -438,6 +438,8 @@ private slots:
             ids.push_back(gate.Submit(this, admin));
         }
         const auto grants = [&] {
+            // One round of decisions at a time.
+            QTest::qWait(int(lxs::LogonGate::kRoundMs) + 5);
             for (const auto& decision : gate.Decide(this, now))
                 granted += decision.second == lxs::LogonGate::Granted;
             return granted;
