@@ -5,6 +5,7 @@
 #include "NeltaCore.h"
 #include "NeltaInfraAPI.h"
 #include "NeltaServer.h"
+#include "ServerLimits.h"
 #include "ServerUtility.h"
 #include "ui_NeltaServer.h"
 
@@ -82,6 +83,7 @@ void PgConfig::StartServer()
     ServerState& state = m_owner->State();
     if (void* stale = state.handle.exchange(nullptr))
         LxSReleaseServer(stale);
+    LxSSetConnectionLimits(LoadServerLimits(g_settings));
     void* handle = LxSCreateServer(m_config.port);
     state.handle = handle;
     if (LxSStartServer(handle) < 0) {

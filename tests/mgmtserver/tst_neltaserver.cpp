@@ -8,6 +8,7 @@
 #include "PgConfig.h"
 #include "PgMaintain.h"
 #include "ServerData.h"
+#include "ServerLimits.h"
 #include "ServerUtility.h"
 #include "TableKeys.h"
 #include "TextFits.h"
@@ -260,7 +261,16 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, dropEvery);
         QFETCH(int, again);
-        OpenWindow(FreePort());
+        // Hundreds of sessions of one account from one address: above the shipped bounds, so raised here
+        // through the settings the console reads at each start.
+        const quint16 port = FreePort();
+        Configure(port);
+        g_settings.setValue(QLatin1String(kSessionsPerAccountKey), 1000);
+        g_settings.setValue(QLatin1String(kSessionsPerAddressKey), 1000);
+        g_settings.sync();
+        m_port = port;
+        m_window = std::make_unique<NeltaServer>();
+        QTRY_VERIFY(m_window->ServerStartRan());
         std::vector<std::unique_ptr<LxSClient>> clients;
         const auto burst = [&](int count) {
             for (int i = 0; i < count; ++i) {

@@ -1,4 +1,5 @@
 #include "ServerData.h"
+#include "ServerLimits.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -24,6 +25,40 @@ private:
     }
 
 private slots:
+    // Session bounds of NeltaServer.ini: sane values are taken, anything else keeps the library's default.
+    void sessionLimits_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("account");
+        QTest::addColumn<int>("address");
+        const LxSConnectionLimits shipped;
+        QTest::newRow("missing") << QVariant() << shipped.maxSessionsPerAccount << shipped.maxSessionsPerAddress;
+        QTest::newRow("set") << QVariant(5) << 5 << 5;
+        QTest::newRow("highest") << QVariant(kMaxSessionBound) << kMaxSessionBound << kMaxSessionBound;
+        QTest::newRow("zero") << QVariant(0) << shipped.maxSessionsPerAccount << shipped.maxSessionsPerAddress;
+        QTest::newRow("negative") << QVariant(-3) << shipped.maxSessionsPerAccount << shipped.maxSessionsPerAddress;
+        QTest::newRow("too many") << QVariant(kMaxSessionBound + 1) << shipped.maxSessionsPerAccount
+                                  << shipped.maxSessionsPerAddress;
+        QTest::newRow("text") << QVariant(QStringLiteral("many")) << shipped.maxSessionsPerAccount
+                              << shipped.maxSessionsPerAddress;
+    }
+    void sessionLimits()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, account);
+        QFETCH(int, address);
+        g_settings.clear();
+        if (stored.isValid()) {
+            g_settings.setValue(QLatin1String(kSessionsPerAccountKey), stored);
+            g_settings.setValue(QLatin1String(kSessionsPerAddressKey), stored);
+        }
+        g_settings.sync();
+        const LxSConnectionLimits limits = LoadServerLimits(g_settings);
+        QCOMPARE(limits.maxSessionsPerAccount, account);
+        QCOMPARE(limits.maxSessionsPerAddress, address);
+        QVERIFY(LxSConnectionLimits().maxSessionsPerAccount >= 1);
+    }
+
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cleanup()
     {

@@ -13,7 +13,8 @@ class QSslSocket;
 class LxSClient
 {
 public:
-    enum Result { Ok = 0, Refused = -1, AlreadyLoggedOn = -2, NetworkError = -4, UntrustedServer = -5 };
+    // TryLater: the server could not check the password in time (it is busy); nothing was decided.
+    enum Result { Ok = 0, Refused = -1, AlreadyLoggedOn = -2, NetworkError = -4, UntrustedServer = -5, TryLater = -6 };
 
     LxSClient();
     ~LxSClient();

@@ -15,6 +15,7 @@
 //   {"op":"logon","account":"admin","password":"..."}  ->   {"op":"logon","result":0,"session":"7"}
 //                                                           {"op":"logon","result":-1,"error":"refused"}
 //                                                           {"op":"logon","result":-2,"error":"already logged on"}
+//                                                           {"op":"logon","result":-6,"error":"try later"}
 //   {"op":"ping"}                                      ->   {"op":"pong"}
 //   {"op":"logoff"}                                    ->   {"op":"logoff","result":0}, then the server closes
 //   any other op                                       ->   {"op":"error","result":-3,"error":"unknown request"}
@@ -25,13 +26,19 @@
 // a few seconds and its log-on within kLxSLogonTimeoutMs; before log-on it may send only a handful of
 // requests; while its unsent replies exceed a small bound the server reads nothing more from it, and a
 // connection whose replies do not drain in time is closed. Connections not logged on are limited per
-// address and in total; when the total is reached the oldest of them from the busiest address makes room.
+// address and in total; when the total is reached the oldest of them from the busiest address makes room
+// (never a held log-on, never one from an address an account logged on from in the last 30 days). When many
+// handshakes are unfinished, new connections from an address or network holding several are closed at once,
+// before any cryptography.
 //
-// A refused log-on leaves the connection open for another try. After a few failed log-ons from one
-// address, or for one account from anywhere, each further check waits a growing while (capped) before
-// the password is checked; nothing else is read from that connection meanwhile. A right password is
-// never refused for it, only answered later. A logged-on connection is one online client until it logs
-// off or drops; the server raises event kLxSEventUsers on every such change.
+// A refused log-on leaves the connection open for another try. Every log-on is answered within
+// kLxSAnswerMs of its arrival. Passwords are checked at a steady rate per account and per network, and
+// failures from one address slow that address; addresses from which an account logged on lately go first.
+// A log-on that cannot be checked in time is answered "try later" (-6): its password was not looked at,
+// and nothing else is read from that connection until the answer. A success clears that address's failures
+// for the account. A logged-on connection is one online client until it logs off or drops; the server
+// raises event kLxSEventUsers on every such change. Its requests are rate-limited, and sessions are
+// bounded per account and per address: the oldest idle one of the account (or address) makes room.
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +46,7 @@
 constexpr int kLxSMaxLine = 4096;
 constexpr int kLxSLogonTimeoutMs = 30000;
 constexpr int kLxSMaxDepth = 4;
+constexpr int kLxSAnswerMs = 4000;
 constexpr int kLxSMaxMembers = 32;
 
 constexpr unsigned kLxSEventLog = 1;   // payload: CLxString* with one log line
@@ -49,6 +57,7 @@ constexpr unsigned kLxSEventUsers = 2; // payload: null; the online clients chan
 constexpr const char kLxSErrRefused[] = "refused";
 constexpr const char kLxSErrAlreadyLoggedOn[] = "already logged on";
 constexpr const char kLxSErrUnknown[] = "unknown request";
+constexpr const char kLxSErrTryLater[] = "try later";
 constexpr const char kLxSErrMalformed[] = "malformed message";
 
 // One client message as read from a line.

@@ -58,8 +58,13 @@ unsigned short LxSServerPort(void* handle);
 // Takes effect at the next start of a server that has no certificate yet.
 int LxSSetIdentityFile(const char* path);
 
-// Failed log-ons from one address, or for one account from anywhere, delay further checks from there or
-// of that account by a growing while (LxSProtocol.h). The policy applies to servers created afterwards.
+// The log-on policy the server ships with: three free failures per account and address, then one check a
+// second from there; failures forgotten after ten quiet minutes; refusals summarised once a minute. On top
+// of it every account and every network is checked at a steady rate and every log-on is answered within
+// kLxSAnswerMs (LxSProtocol.h).
+NeltaLogonPolicy LxSDefaultLogonPolicy();
+// Failed log-ons of an account from one address (of unknown names: from one address) delay further checks
+// from there. Applies to servers created afterwards; the default is LxSDefaultLogonPolicy().
 void LxSSetLogonPolicy(const NeltaLogonPolicy& policy);
 
 // What one connection may hold and take, and how many there may be (LxSProtocol.h).
@@ -75,6 +80,18 @@ struct LxSConnectionLimits {
     int maxUnsentBytes = 32 * 1024;
     // How long replies above that bound may take to drain before the connection is closed.
     int drainTimeoutMs = 15000;
+    // Logged-on sessions of one account and from one address; a new log-on beyond either ends the oldest
+    // idle one of them.
+    int maxSessionsPerAccount = 64;
+    int maxSessionsPerAddress = 16;
+    // Requests of one logged-on connection, and of all of an account's, per second (bursts of twice that).
+    int requestsPerSecond = 20;
+    int accountRequestsPerSecond = 200;
+    // Beyond this many unfinished handshakes, new connections from an address (or a /24, /64 network)
+    // holding several are refused before any cryptography, with a chance rising to certainty at four times it.
+    int earlyRefusalFrom = 64;
+    // Event loops sharing the connections; 0: sized to the machine.
+    int loops = 0;
 };
 // Applies to servers created afterwards.
 void LxSSetConnectionLimits(const LxSConnectionLimits& limits);

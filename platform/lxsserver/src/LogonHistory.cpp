@@ -47,11 +47,13 @@ QString LogonHistory::Path()
 
 void LogonHistory::LoggedOn(const QString& address, const QString& account)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     Write(QStringLiteral("%1 logged on as \"%2\"").arg(address, account));
 }
 
 void LogonHistory::Refused(const QString& account, const QByteArray& host, qint64 now)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     const QString key = m_accounts.size() < kMaxAccounts || m_accounts.contains(account) ? account : kOtherAccounts;
     auto it = m_accounts.find(key);
     if (it == m_accounts.end()) {
@@ -91,10 +93,11 @@ QString LogonHistory::Summary(const QString& account, const Account& entry, qint
         .arg(most);
 }
 
-void LogonHistory::Flush(qint64 now)
+void LogonHistory::Flush(qint64 now, bool all)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (auto it = m_accounts.begin(); it != m_accounts.end();) {
-        if (now - it->periodStart >= m_periodMs) {
+        if (all || now - it->periodStart >= m_periodMs) {
             Write(Summary(it.key(), *it, now));
             it = m_accounts.erase(it);
         } else {

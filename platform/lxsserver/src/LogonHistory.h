@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <mutex>
+
 namespace lxs
 {
 
@@ -14,7 +16,7 @@ QByteArray NetworkOf(const QByteArray& host);
 // A small file of its own beside the debug log for log-ons and, once a period, one summary line per
 // account of the log-ons refused for it (how many, from how many addresses and networks, the busiest
 // network). Refusals from however many addresses add a line per account and period, so they cannot push
-// the record of earlier log-ons out the way they rotate the debug log. Used on the server thread only.
+// the record of earlier log-ons out the way they rotate the debug log. Thread-safe.
 class LogonHistory
 {
 public:
@@ -22,8 +24,8 @@ public:
 
     void LoggedOn(const QString& address, const QString& account);
     void Refused(const QString& account, const QByteArray& host, qint64 now);
-    // Writes the summaries of the periods that ended.
-    void Flush(qint64 now);
+    // Writes the summaries of the periods that ended, or of all (at a stop).
+    void Flush(qint64 now, bool all = false);
 
     // <debug log folder>/<debug log name>-logons.log
     static QString Path();
@@ -43,6 +45,7 @@ private:
     QString Summary(const QString& account, const Account& entry, qint64 now) const;
 
     const qint64 m_periodMs;
+    std::recursive_mutex m_lock;
     QHash<QString, Account> m_accounts;
 };
 

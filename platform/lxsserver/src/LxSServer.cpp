@@ -117,6 +117,18 @@ int LxSSetIdentityFile(const char* path)
     return 0;
 }
 
+NeltaLogonPolicy LxSDefaultLogonPolicy()
+{
+    NeltaLogonPolicy policy;
+    policy.freeFailures = 3;
+    policy.firstDelayMs = 1000;
+    policy.maxDelayMs = 1000;
+    policy.forgetMs = 600000;
+    policy.logFirstRefusals = 5;
+    policy.logPeriodMs = 60000;
+    return policy;
+}
+
 void LxSSetLogonPolicy(const NeltaLogonPolicy& policy)
 {
     lxs::SetLogonPolicy(policy);

@@ -69,6 +69,11 @@ int ServerAccounts::SetDefaultPassword(const char* password)
     return 0;
 }
 
+bool ServerAccounts::Exists(const QString& account) const
+{
+    return account == QLatin1String(LXS_DEFAULT_ACCOUNT);
+}
+
 bool ServerAccounts::Verify(const QString& account, const QByteArray& password) const
 {
     State& s = TheState();

@@ -18,6 +18,8 @@ public:
     // The password is local 8-bit text, as the console hands it over.
     int SetDefaultPassword(const char* password);
     bool Verify(const QString& account, const QByteArray& password) const;
+    // Whether the name is an account of the server (enabled or not); other names are guesses.
+    bool Exists(const QString& account) const;
     void Reset();
 
 private:

@@ -8,14 +8,17 @@
 #include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace lxs
 {
@@ -36,7 +39,7 @@ QString& PathValue()
 
 NeltaLogonPolicy& PolicyValue()
 {
-    static NeltaLogonPolicy policy;
+    static NeltaLogonPolicy policy = LxSDefaultLogonPolicy();
     return policy;
 }
 
@@ -59,6 +62,16 @@ std::function<qint64()> TheClock()
 }
 
 constexpr int kListenBacklog = 4096;
+// A log-on is decided this long after its arrival at the latest, leaving time for the answer to travel.
+constexpr int kDecideMs = kLxSAnswerMs - 500;
+// An address, or a network, holding this many unfinished handshakes holds "many".
+constexpr int kManyPerAddress = 2;
+constexpr int kManyPerNetwork = 8;
+
+int LoopsFor(int wanted)
+{
+    return wanted > 0 ? wanted : qBound(2, QThread::idealThreadCount(), 4);
+}
 
 // Descriptors the rest of the program keeps for itself (files, logs, the console's own sockets).
 constexpr rlim_t kDescriptorReserve = 64;
@@ -143,15 +156,18 @@ void SetClock(std::function<qint64()> clock)
     ClockValue() = std::move(clock);
 }
 
-// The worker is made, listens and dies on this thread; Start learns the listen result through a promise.
+// One event loop: its worker is made and dies on this thread. The first listens; the others accept from
+// the same listening socket, so that a loop busy with handshakes leaves new connections to the rest. Start
+// learns the listen result through a promise.
 class ServerEngine::Thread : public QThread
 {
 public:
-    Thread(ServerEngine* engine, quint16 port) : m_engine(engine), m_port(port)
+    Thread(ServerEngine* engine, quint16 port, int listener) : m_engine(engine), m_port(port), m_listener(listener)
     {
         setObjectName(QStringLiteral("LxSServer"));
     }
-    std::future<int> Listening() { return m_result.get_future(); }
+    // The bound port and the listening descriptor, or -1.
+    std::future<std::pair<int, int>> Listening() { return m_result.get_future(); }
     // Taken by whoever waited for the thread's end, before it frees the engine: the worker writes to the engine
     // as it goes, and Qt's own wait is invisible to ThreadSanitizer.
     void JoinedRun() { std::lock_guard<std::mutex> lock(m_running); }
@@ -162,8 +178,20 @@ protected:
         std::lock_guard<std::mutex> running(m_running);
         ServerWorker worker(m_engine);
         worker.setMaxPendingConnections(1024);
+        if (m_listener >= 0) {
+            const int own = ::dup(m_listener);
+            if (own < 0 || !worker.setSocketDescriptor(own)) {
+                if (own >= 0)
+                    ::close(own);
+                m_result.set_value({-1, -1});
+                return;
+            }
+            m_result.set_value({int(worker.serverPort()), own});
+            exec();
+            return;
+        }
         if (!worker.listen(QHostAddress::Any, m_port)) {
-            m_result.set_value(-1);
+            m_result.set_value({-1, -1});
             return;
         }
         // Summaries of refusals are written even when the refusals stop.
@@ -173,20 +201,22 @@ protected:
         // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
         // (the operator's) waiting for its connect to be retried, whatever room the server makes.
         ::listen(int(worker.socketDescriptor()), kListenBacklog);
-        m_result.set_value(int(worker.serverPort()));
+        m_result.set_value({int(worker.serverPort()), int(worker.socketDescriptor())});
         exec();
     }
 
 private:
     ServerEngine* m_engine;
     quint16 m_port;
-    std::promise<int> m_result;
+    int m_listener;
+    std::promise<std::pair<int, int>> m_result;
     std::mutex m_running;
 };
 
 ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits)
-    : m_port(port), m_policy(policy), m_limits(limits), m_clock(TheClock()), m_throttle(policy),
-      m_accountThrottle(policy), m_refusals(policy.logFirstRefusals, policy.logPeriodMs), m_history(policy.logPeriodMs)
+    : m_port(port), m_policy(policy), m_limits(limits), m_clock(TheClock()), m_gate(policy, kDecideMs),
+      m_known(std::make_unique<KnownAddresses>(KnownAddresses::PathBeside(IdentityPath()))),
+      m_refusals(policy.logFirstRefusals, policy.logPeriodMs), m_history(policy.logPeriodMs)
 {
     if (m_limits.maxConnections <= 0)
         m_limits.maxConnections = ConnectionsFromDescriptorLimit();
@@ -219,24 +249,36 @@ int ServerEngine::Start()
     }
 
     m_silenced = false;
-    m_thread = new Thread(this, m_port);
-    auto dispatcher = std::make_unique<ServerDispatcher>();
-    if (dispatcher->IsValid())
-        m_thread->setEventDispatcher(dispatcher.release());
-    std::future<int> listening = m_thread->Listening();
-    m_thread->start();
-    const int port = listening.get();
-    if (port <= 0) {
-        m_thread->wait();
-        m_thread->JoinedRun();
-        delete m_thread;
-        m_thread = nullptr;
-        m_silenced = true;
-        return -3;
+    int listener = -1;
+    const int loops = LoopsFor(m_limits.loops);
+    for (int i = 0; i < loops; ++i) {
+        auto* thread = new Thread(this, m_port, listener);
+        auto dispatcher = std::make_unique<ServerDispatcher>();
+        if (dispatcher->IsValid())
+            thread->setEventDispatcher(dispatcher.release());
+        std::future<std::pair<int, int>> listening = thread->Listening();
+        thread->start();
+        const std::pair<int, int> bound = listening.get();
+        if (bound.first <= 0) {
+            thread->wait();
+            thread->JoinedRun();
+            delete thread;
+            if (i == 0) {
+                m_silenced = true;
+                return -3;
+            }
+            break;
+        }
+        m_threads.push_back(thread);
+        if (i == 0) {
+            m_boundPort = quint16(bound.first);
+            listener = bound.second;
+        }
     }
-    m_boundPort = quint16(port);
     m_running = true;
-    Log(QStringLiteral("management server listening on port %1").arg(m_boundPort));
+    Log(QStringLiteral("management server listening on port %1 with %2 event loops")
+            .arg(m_boundPort)
+            .arg(m_threads.size()));
     return 0;
 }
 
@@ -247,13 +289,16 @@ int ServerEngine::Stop()
         m_silenced = true;
         m_sinks.clear();
     }
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
-        m_thread->JoinedRun();
-        delete m_thread;
-        m_thread = nullptr;
+    // The loops that share the listening socket end before the one that owns it.
+    for (auto it = m_threads.rbegin(); it != m_threads.rend(); ++it) {
+        (*it)->quit();
+        (*it)->wait();
+        (*it)->JoinedRun();
+        delete *it;
     }
+    m_threads.clear();
+    // Refusals not summarised yet still reach the log-on history.
+    m_history.Flush(Now(), true);
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
         m_clients.clear();
@@ -339,16 +384,104 @@ void ServerEngine::FlushRefusals()
     m_history.Flush(now);
 }
 
-quint64 ServerEngine::AddClient(const std::string& address, const std::string& account, const std::string& time)
+bool ServerEngine::StartHandshake(const QByteArray& host, bool known)
 {
-    std::lock_guard<std::mutex> lock(m_clientMutex);
-    LxSDTOClient client;
-    client.address = address;
-    client.account = account;
-    client.logonTime = time;
-    client.session = ++m_nextSession;
-    m_clients.emplace(client.session, client);
-    return client.session;
+    const QByteArray network = NetworkOf(host);
+    std::lock_guard<std::mutex> lock(m_halfMutex);
+    const int from = std::max(1, m_limits.earlyRefusalFrom);
+    if (!known && m_half >= from &&
+        (m_halfOf.value(host) >= kManyPerAddress || m_halfOfNetwork.value(network) >= kManyPerNetwork)) {
+        // The chance rises from nothing at the threshold to certainty at four times it.
+        const quint64 chance = quint64(std::min(1.0, double(m_half - from) / (3.0 * from)) * 1000.0);
+        // A cheap spread of draws; nothing here needs to be unpredictable.
+        m_draw = m_draw * 6364136223846793005ull + 1442695040888963407ull;
+        if ((m_draw >> 33) % 1000 < chance)
+            return false;
+    }
+    ++m_half;
+    ++m_halfOf[host];
+    ++m_halfOfNetwork[network];
+    return true;
+}
+
+void ServerEngine::HandshakeEnded(const QByteArray& host)
+{
+    const QByteArray network = NetworkOf(host);
+    std::lock_guard<std::mutex> lock(m_halfMutex);
+    --m_half;
+    const auto drop = [](QHash<QByteArray, int>& table, const QByteArray& key) {
+        auto it = table.find(key);
+        if (it != table.end() && --*it <= 0)
+            table.erase(it);
+    };
+    drop(m_halfOf, host);
+    drop(m_halfOfNetwork, network);
+}
+
+int ServerEngine::HalfHandshakes() const
+{
+    std::lock_guard<std::mutex> lock(m_halfMutex);
+    return m_half;
+}
+
+QString ServerEngine::EndSessionLocked(std::map<quint64, Session>::iterator it, const char* reason)
+{
+    ServerWorker* loop = it->second.loop;
+    const quint64 session = it->first;
+    const QString line = QStringLiteral("%1 (account \"%2\") logged off: %3")
+                             .arg(QString::fromStdString(it->second.client.address),
+                                  QString::fromStdString(it->second.client.account), QLatin1String(reason));
+    m_clients.erase(it);
+    if (loop)
+        QMetaObject::invokeMethod(
+            loop, [loop, session, reason] { loop->EndSession(session, reason); }, Qt::QueuedConnection);
+    return line;
+}
+
+quint64 ServerEngine::AddClient(ServerWorker* loop, const QByteArray& host, const std::string& address,
+                                const std::string& account, const std::string& time)
+{
+    QStringList ended;
+    quint64 session = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_clientMutex);
+        // The new log-on is kept; the oldest idle session of the account, or of the address, makes room.
+        const auto oldestIdle = [this](const std::function<bool(const Session&)>& match, int bound) {
+            int count = 0;
+            auto idlest = m_clients.end();
+            for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+                if (!match(it->second))
+                    continue;
+                ++count;
+                if (idlest == m_clients.end() || it->second.active < idlest->second.active)
+                    idlest = it;
+            }
+            return count >= std::max(1, bound) ? idlest : m_clients.end();
+        };
+        auto victim =
+            oldestIdle([&](const Session& s) { return s.client.account == account; }, m_limits.maxSessionsPerAccount);
+        if (victim != m_clients.end()) {
+            ended << EndSessionLocked(victim, "too many sessions of its account");
+        }
+        victim = oldestIdle([&](const Session& s) { return s.host == host; }, m_limits.maxSessionsPerAddress);
+        if (victim != m_clients.end()) {
+            ended << EndSessionLocked(victim, "too many sessions from its address");
+        }
+        Session entry;
+        entry.client.address = address;
+        entry.client.account = account;
+        entry.client.logonTime = time;
+        entry.client.session = session = ++m_nextSession;
+        entry.host = host;
+        entry.loop = loop;
+        entry.active = NeltaLogonThrottle::Now();
+        m_clients.emplace(session, entry);
+    }
+    for (const QString& line : ended)
+        Log(line, NELTA_DBG_NOTICE);
+    if (!ended.isEmpty())
+        Raise(kLxSEventUsers, nullptr);
+    return session;
 }
 
 bool ServerEngine::RemoveClient(quint64 session)
@@ -357,12 +490,52 @@ bool ServerEngine::RemoveClient(quint64 session)
     return m_clients.erase(session) > 0;
 }
 
+void ServerEngine::Touch(quint64 session, qint64 now)
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    auto it = m_clients.find(session);
+    if (it != m_clients.end())
+        it->second.active = now;
+}
+
+bool ServerEngine::EndIdlestSession()
+{
+    QString line;
+    {
+        std::lock_guard<std::mutex> lock(m_clientMutex);
+        std::map<std::string, int> per;
+        for (const auto& entry : m_clients)
+            ++per[entry.second.client.account];
+        const auto most =
+            std::max_element(per.begin(), per.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (most == per.end())
+            return false;
+        auto idlest = m_clients.end();
+        for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+            if (it->second.client.account == most->first &&
+                (idlest == m_clients.end() || it->second.active < idlest->second.active))
+                idlest = it;
+        line = EndSessionLocked(idlest, "making room for a new connection");
+    }
+    Log(line, NELTA_DBG_NOTICE);
+    Raise(kLxSEventUsers, nullptr);
+    return true;
+}
+
+void ServerEngine::ForgetLoop(ServerWorker* loop)
+{
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    for (auto& entry : m_clients)
+        if (entry.second.loop == loop)
+            entry.second.loop = nullptr;
+}
+
 void ServerEngine::OnlineClients(std::list<LxSDTOClient>& out) const
 {
     out.clear();
     std::lock_guard<std::mutex> lock(m_clientMutex);
     for (const auto& entry : m_clients)
-        out.push_back(entry.second);
+        out.push_back(entry.second.client);
 }
 
 int ServerEngine::ExportCertificate(const QString& path) const

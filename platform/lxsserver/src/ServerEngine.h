@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KnownAddresses.h"
+#include "LogonGate.h"
 #include "LogonHistory.h"
 #include "LxSServer.h"
 #include "NeltaDebug.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,8 +29,9 @@ namespace lxs
 
 class ServerWorker;
 
-// One management server: a TLS listener on its own thread. Events go to the attached sinks on that
-// thread; a sink never runs after it was detached or the server was stopped.
+// One management server: a TLS listener shared by a few event loops on threads of their own, each owning
+// the connections it accepted, so that no one thread runs every handshake. Events go to the attached sinks
+// on those threads; a sink never runs after it was detached or the server was stopped.
 class ServerEngine
 {
 public:
@@ -65,23 +69,43 @@ public:
     // Writes the summaries of refusals whose period ended.
     void FlushRefusals();
     qint64 RefusalPeriodMs() const { return m_refusals.PeriodMs(); }
-    // Failed log-ons per address and per account.
-    NeltaLogonThrottle& AddressThrottle() { return m_throttle; }
-    NeltaLogonThrottle& AccountThrottle() { return m_accountThrottle; }
+    LogonGate& Gate() { return m_gate; }
+    KnownAddresses& Known() { return *m_known; }
     const NeltaLogonPolicy& Policy() const { return m_policy; }
     const LxSConnectionLimits& Limits() const { return m_limits; }
-    // Milliseconds of the clock the throttles and summaries use (SetClock).
+    // Milliseconds of the clock the gate and summaries use (SetClock).
     qint64 Now() const { return m_clock(); }
-    // Connections open now, logged on or not, and log-ons the throttle holds; for tests.
+
+    // A new connection from host, before its handshake: false when it is refused at once because too many
+    // handshakes are unfinished and its address or network holds several of them. Known addresses pass.
+    bool StartHandshake(const QByteArray& host, bool known);
+    void HandshakeEnded(const QByteArray& host);
+    int HalfHandshakes() const;
+
+    // Connections open now, logged on or not, log-ons waiting at the gate, and passwords checked; for tests.
     int Connections() const { return m_connections.load(); }
     int HeldLogons() const { return m_heldLogons.load(); }
-    void SetCounts(int connections, int heldLogons)
+    qint64 Checked() const { return m_checked.load(); }
+    void AddCounts(int connections, int heldLogons)
     {
-        m_connections = connections;
-        m_heldLogons = heldLogons;
+        m_connections += connections;
+        m_heldLogons += heldLogons;
     }
-    quint64 AddClient(const std::string& address, const std::string& account, const std::string& time);
+    void CountCheck() { ++m_checked; }
+    // Held by a loop while it admits a connection and makes room for it.
+    std::mutex& AdmitMutex() { return m_admitMutex; }
+
+    // A new session of loop; sessions over the account's or the address's bound end their oldest idle one.
+    quint64 AddClient(ServerWorker* loop, const QByteArray& host, const std::string& address,
+                      const std::string& account, const std::string& time);
     bool RemoveClient(quint64 session);
+    // A request of the session (monotonic milliseconds): it is not idle.
+    void Touch(quint64 session, qint64 now);
+    // Every connection is taken: the account with the most sessions ends its oldest idle one. False when
+    // there is none.
+    bool EndIdlestSession();
+    // The loop is going away: nothing is sent to it any more.
+    void ForgetLoop(ServerWorker* loop);
 
 private:
     class Thread;
@@ -89,27 +113,44 @@ private:
     quint16 m_port;
     quint16 m_boundPort = 0;
     bool m_running = false;
+    std::vector<Thread*> m_threads;
     mutable std::mutex m_tlsMutex;
     ServerIdentity m_identity;
     QSslConfiguration m_tls;
     const NeltaLogonPolicy m_policy;
     LxSConnectionLimits m_limits;
     const std::function<qint64()> m_clock;
-    NeltaLogonThrottle m_throttle;
-    NeltaLogonThrottle m_accountThrottle;
+    LogonGate m_gate;
+    std::unique_ptr<KnownAddresses> m_known;
     NeltaRefusalLog m_refusals;
-    // Touched on the server thread only.
     LogonHistory m_history;
     std::atomic<int> m_connections{0};
     std::atomic<int> m_heldLogons{0};
-    Thread* m_thread = nullptr;
+    std::atomic<qint64> m_checked{0};
+
+    // Unfinished handshakes, in all and per address and network.
+    std::mutex m_admitMutex;
+    mutable std::mutex m_halfMutex;
+    int m_half = 0;
+    QHash<QByteArray, int> m_halfOf;
+    QHash<QByteArray, int> m_halfOfNetwork;
+    quint64 m_draw = 0;
 
     std::recursive_mutex m_sinkMutex;
     std::vector<std::pair<const void*, Sink>> m_sinks;
     std::atomic<bool> m_silenced{true};
 
+    struct Session {
+        LxSDTOClient client;
+        QByteArray host;
+        ServerWorker* loop = nullptr;
+        qint64 active = 0;
+    };
+    // Ends a session on its loop; under m_clientMutex, so the loop is alive. The line to log once unlocked.
+    QString EndSessionLocked(std::map<quint64, Session>::iterator it, const char* reason);
+
     mutable std::mutex m_clientMutex;
-    std::map<quint64, LxSDTOClient> m_clients;
+    std::map<quint64, Session> m_clients;
     quint64 m_nextSession = 0;
 };
 

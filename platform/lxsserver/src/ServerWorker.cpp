@@ -11,6 +11,9 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -20,20 +23,37 @@ namespace lxs
 namespace
 {
 
-// How often held log-ons are looked at; the throttle's waits are far longer.
+// How often held log-ons are looked at; the gate's steps are far longer.
 constexpr int kHoldTickMs = 25;
+constexpr int kAcceptRetryMs = 100;
+// A logged-on connection out of requests is read again after this while.
+constexpr int kRequestPauseMs = 50;
 // Below this many connections at the peak, what they used is not worth handing back.
 constexpr int kTrimFromPeak = 32;
 constexpr int kTrimDelayMs = 200;
 
-QHostAddress PeerHost(const QSslSocket* socket)
+QHostAddress Unmapped(QHostAddress host)
 {
-    QHostAddress host = socket->peerAddress();
     bool mapped = false;
     const quint32 v4 = host.toIPv4Address(&mapped);
     if (mapped)
         host = QHostAddress(v4);
     return host;
+}
+
+QHostAddress PeerHost(const QSslSocket* socket)
+{
+    return Unmapped(socket->peerAddress());
+}
+
+// The peer of an accepted descriptor, read before anything else is spent on it.
+QByteArray DescriptorHost(qintptr descriptor)
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof(peer);
+    if (getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return QByteArray();
+    return Unmapped(QHostAddress(reinterpret_cast<const sockaddr*>(&peer))).toString().toUtf8();
 }
 
 QString PeerText(const QSslSocket* socket)
@@ -65,6 +85,11 @@ ServerWorker::ServerWorker(ServerEngine* engine) : m_engine(engine)
 {
     m_holdTick.setInterval(kHoldTickMs);
     connect(&m_holdTick, &QTimer::timeout, this, &ServerWorker::ReleaseHeld);
+    // Out of descriptors, Qt stops accepting for good: accept again once some have been given back.
+    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        m_engine->LogRefusal(QByteArray(), QStringLiteral("accepting paused: %1 (%2)").arg(errorString()).arg(error));
+        QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
+    });
     m_trim.setSingleShot(true);
     m_trim.setInterval(kTrimDelayMs);
     connect(&m_trim, &QTimer::timeout, this, [this] {
@@ -77,26 +102,53 @@ ServerWorker::ServerWorker(ServerEngine* engine) : m_engine(engine)
 
 ServerWorker::~ServerWorker()
 {
+    m_engine->ForgetLoop(this);
     close();
+    for (const auto& held : m_held)
+        m_engine->Gate().Withdraw(held.first);
+    m_held.clear();
     const QList<QSslSocket*> sockets = m_connections.keys();
     for (QSslSocket* socket : sockets) {
+        const Connection& conn = m_connections[socket];
+        if (conn.half)
+            m_engine->HandshakeEnded(conn.host);
         socket->disconnect(this);
         socket->abort();
         delete socket;
     }
     m_connections.clear();
-    m_engine->SetCounts(0, 0);
+    Count(0, 0);
 }
 
 void ServerWorker::incomingConnection(qintptr descriptor)
 {
+    const QByteArray host = DescriptorHost(descriptor);
+    const bool known = m_engine->Known().Contains(host);
+    // Refused before any cryptography: a flood of unfinished handshakes costs the server next to nothing.
+    if (host.isEmpty() || !m_engine->StartHandshake(host, known)) {
+        ::close(int(descriptor));
+        m_engine->LogRefusal(host, QStringLiteral("%1 refused before its handshake: too many unfinished handshakes")
+                                       .arg(QString::fromUtf8(host)));
+        return;
+    }
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
+        m_engine->HandshakeEnded(host);
         delete socket;
         return;
     }
-    const QByteArray host = PeerHost(socket).toString().toUtf8();
-    if (!MakeRoom(host)) {
+    // One loop at a time decides and counts: loops accepting at once never go over the total together.
+    bool room = false;
+    {
+        std::lock_guard<std::mutex> admitting(m_engine->AdmitMutex());
+        room = MakeRoom(host, known, m_engine->Connections() >= m_engine->Limits().maxConnections);
+        if (room) {
+            m_engine->AddCounts(1, 0);
+            ++m_counted;
+        }
+    }
+    if (!room) {
+        m_engine->HandshakeEnded(host);
         m_engine->LogRefusal(host, QStringLiteral("%1 refused: too many connections").arg(PeerText(socket)));
         socket->abort();
         delete socket;
@@ -108,16 +160,25 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     Connection conn;
     conn.address = PeerText(socket);
     conn.host = host;
+    conn.known = known;
     conn.order = ++m_nextOrder;
     m_connections.insert(socket, conn);
     m_pending.emplace(conn.order, socket);
     m_pendingOf[host].insert(conn.order);
     m_peak = std::max(m_peak, int(m_connections.size()));
-    Counted();
+    Count(m_connections.size(), int(m_held.size()));
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QSslSocket::bytesWritten, this, [this, socket] { OnWritten(socket); });
     connect(socket, &QSslSocket::encryptedBytesWritten, this, [this, socket] { OnWritten(socket); });
     connect(socket, &QSslSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] {
+        auto it = m_connections.find(socket);
+        if (it != m_connections.end() && it->half) {
+            it->half = false;
+            m_engine->HandshakeEnded(it->host);
+        }
+    });
+    // The loop's timers run on the monotonic clock, after each bounded batch of ready sockets.
     QTimer::singleShot(limits.handshakeTimeoutMs, socket, [this, socket] {
         if (!socket->isEncrypted())
             Drop(socket, "no handshake in time");
@@ -126,7 +187,7 @@ void ServerWorker::incomingConnection(qintptr descriptor)
         auto it = m_connections.find(socket);
         if (it == m_connections.end() || it->session != 0)
             return;
-        // A log-on the throttle holds is the server's delay: its answer decides.
+        // A held log-on gets its answer first.
         if (it->held)
             it->logonTimedOut = true;
         else
@@ -135,26 +196,51 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     socket->startServerEncryption();
 }
 
-bool ServerWorker::MakeRoom(const QByteArray& host)
+QSslSocket* ServerWorker::Victim(const std::set<quint64>& orders) const
+{
+    QSslSocket* victim = nullptr;
+    int most = -1;
+    for (quint64 order : orders) {
+        QSslSocket* socket = m_pending.at(order);
+        const Connection& conn = m_connections[socket];
+        if (conn.held || conn.known)
+            continue;
+        if (conn.failures > most) {
+            most = conn.failures;
+            victim = socket;
+        }
+    }
+    return victim;
+}
+
+bool ServerWorker::MakeRoom(const QByteArray& host, bool known, bool overTotal)
 {
     const LxSConnectionLimits& limits = m_engine->Limits();
     auto own = m_pendingOf.constFind(host);
     QSslSocket* victim = nullptr;
     const char* reason = nullptr;
     if (own != m_pendingOf.constEnd() && int(own->size()) >= limits.maxPendingPerAddress) {
-        victim = m_pending.at(*own->begin());
+        // A guesser sharing the operator's address loses its own connections first, never a held log-on.
+        victim = Victim(*own);
         reason = "too many connections from its address";
-    } else if (m_connections.size() >= limits.maxConnections) {
-        // The busiest address gives up its oldest connection not logged on, so that a new one (the
-        // operator's) always gets its turn however many a flood holds.
-        const std::set<quint64>* busiest = nullptr;
-        for (const std::set<quint64>& orders : qAsConst(m_pendingOf))
-            if (!busiest || orders.size() > busiest->size())
-                busiest = &orders;
-        if (!busiest)
+        if (!victim && !known)
             return false;
-        victim = m_pending.at(*busiest->begin());
+    } else if (overTotal) {
+        // The busiest address gives up a connection not logged on, so that a new one (the operator's)
+        // always gets its turn however many a flood holds.
+        const std::set<quint64>* busiest = nullptr;
+        size_t most = 0;
+        for (auto it = m_pendingOf.constBegin(); it != m_pendingOf.constEnd(); ++it) {
+            if (it->size() > most && Victim(*it)) {
+                most = it->size();
+                busiest = &*it;
+            }
+        }
         reason = "making room for a new connection";
+        if (busiest)
+            victim = Victim(*busiest);
+        else if (!m_engine->EndIdlestSession())
+            return false;
     }
     if (victim)
         Drop(victim, reason);
@@ -173,9 +259,49 @@ void ServerWorker::NotPending(const Connection& conn)
     }
 }
 
-void ServerWorker::Counted()
+void ServerWorker::Count(int connections, int held)
 {
-    m_engine->SetCounts(m_connections.size(), int(m_held.size()));
+    m_engine->AddCounts(connections - m_counted, held - m_countedHeld);
+    m_counted = connections;
+    m_countedHeld = held;
+}
+
+bool ServerWorker::TakeRequest(QSslSocket* socket, Connection& conn)
+{
+    const LxSConnectionLimits& limits = m_engine->Limits();
+    const qint64 now = NeltaLogonThrottle::Now();
+    const double perSecond = limits.requestsPerSecond;
+    if (conn.tokens < 0) {
+        conn.tokens = 2 * perSecond;
+        conn.tokensAt = now;
+    }
+    conn.tokens = std::min(2 * perSecond, conn.tokens + double(now - conn.tokensAt) * perSecond / 1000.0);
+    conn.tokensAt = now;
+    if (conn.tokens >= 1.0 && m_engine->Gate().TakeRequest(conn.account, now, limits.accountRequestsPerSecond,
+                                                           2.0 * limits.accountRequestsPerSecond)) {
+        conn.tokens -= 1.0;
+        m_engine->Touch(conn.session, now);
+        return true;
+    }
+    // Nothing more is read meanwhile: the peer's sending stalls once the socket's buffer is full. One that
+    // keeps sending faster than it may for as long as replies may take to drain is closed as a non-reader is.
+    if (conn.rateSince == 0)
+        conn.rateSince = now;
+    else if (now - conn.rateSince > limits.drainTimeoutMs) {
+        Drop(socket, "requests faster than allowed for too long");
+        return false;
+    }
+    if (!conn.rateWaiting) {
+        conn.rateWaiting = true;
+        QTimer::singleShot(kRequestPauseMs, socket, [this, socket] {
+            auto it = m_connections.find(socket);
+            if (it == m_connections.end())
+                return;
+            it->rateWaiting = false;
+            OnReadyRead(socket);
+        });
+    }
+    return false;
 }
 
 void ServerWorker::OnReadyRead(QSslSocket* socket)
@@ -183,7 +309,7 @@ void ServerWorker::OnReadyRead(QSslSocket* socket)
     const int maxUnsent = m_engine->Limits().maxUnsentBytes;
     for (;;) {
         auto it = m_connections.find(socket);
-        if (it == m_connections.end() || it->held)
+        if (it == m_connections.end() || it->held || it->rateWaiting)
             return;
         if (Unsent(socket) > maxUnsent) {
             // Stop reading: the socket's read buffer fills to its bound and then the peer's sending stalls.
@@ -200,10 +326,13 @@ void ServerWorker::OnReadyRead(QSslSocket* socket)
             return;
         }
         if (!socket->canReadLine()) {
+            it->rateSince = 0;
             if (socket->bytesAvailable() > kLxSMaxLine)
                 Drop(socket, "line too long");
             return;
         }
+        if (it->session != 0 && !TakeRequest(socket, *it))
+            return;
         const QByteArray line = socket->readLine(kLxSMaxLine + 2);
         if (line.size() > kLxSMaxLine + 1) {
             Drop(socket, "line too long");
@@ -263,63 +392,78 @@ void ServerWorker::Logon(QSslSocket* socket, Connection& conn, const QString& ac
         return;
     }
     conn.account = account;
-    const qint64 now = m_engine->Now();
-    if (m_engine->AddressThrottle().WaitMs(conn.host, now) > 0 ||
-        m_engine->AccountThrottle().WaitMs(account.toUtf8(), now) > 0) {
-        // Held, not refused: a guesser sharing the operator's address or account only delays the operator.
-        conn.held = true;
-        conn.heldSince = now;
-        conn.heldPassword = password;
-        m_held.push_back(socket);
-        Counted();
-        if (!m_holdTick.isActive())
-            m_holdTick.start();
-        return;
-    }
-    Check(socket, conn, password, 0);
+    LogonGate::Attempt& attempt = conn.attempt;
+    attempt.host = conn.host;
+    attempt.network = NetworkOf(conn.host);
+    attempt.account = account;
+    attempt.real = ServerAccounts::Instance().Exists(account);
+    attempt.known = conn.known;
+    attempt.tries = conn.failures;
+    attempt.arrived = m_engine->Now();
+    // Every log-on waits its turn at the gate, which answers at once when nothing stands in the way.
+    conn.held = true;
+    conn.heldPassword = password;
+    conn.gateId = m_engine->Gate().Submit(this, attempt);
+    m_held.emplace(conn.gateId, socket);
+    Count(m_connections.size(), int(m_held.size()));
+    if (!m_holdTick.isActive())
+        m_holdTick.start();
+    ReleaseHeld();
 }
 
 void ServerWorker::ReleaseHeld()
 {
-    // One at a time in arrival order: each failure lengthens the wait of those behind it, so many
-    // connections guessing at once still get few checks; none waits longer than the longest delay.
-    const qint64 now = m_engine->Now();
-    const qint64 longest = m_engine->Policy().maxDelayMs;
+    const auto decisions = m_engine->Gate().Decide(this, m_engine->Now());
     std::vector<QSslSocket*> released;
-    for (auto it = m_held.begin(); it != m_held.end();) {
-        QSslSocket* socket = *it;
+    for (const auto& [id, state] : decisions) {
+        auto held = m_held.find(id);
+        if (held == m_held.end())
+            continue;
+        QSslSocket* socket = held->second;
+        m_held.erase(held);
         auto conn = m_connections.find(socket);
-        if (conn == m_connections.end()) {
-            it = m_held.erase(it);
+        if (conn == m_connections.end())
             continue;
-        }
-        const qint64 waited = now - conn->heldSince;
-        if (waited < longest && (m_engine->AddressThrottle().WaitMs(conn->host, now) > 0 ||
-                                 m_engine->AccountThrottle().WaitMs(conn->account.toUtf8(), now) > 0)) {
-            ++it;
-            continue;
-        }
-        it = m_held.erase(it);
         conn->held = false;
-        const QString password = std::exchange(conn->heldPassword, QString());
+        conn->gateId = 0;
         released.push_back(socket);
-        Check(socket, *conn, password, waited);
+        Answer(socket, *conn, state);
     }
     if (m_held.empty())
         m_holdTick.stop();
-    Counted();
+    Count(m_connections.size(), int(m_held.size()));
     // Lines that came in meanwhile.
     for (QSslSocket* socket : released)
         OnReadyRead(socket);
+}
+
+void ServerWorker::Answer(QSslSocket* socket, Connection& conn, LogonGate::State state)
+{
+    const QString password = std::exchange(conn.heldPassword, QString());
+    const qint64 waited = m_engine->Now() - conn.attempt.arrived;
+    if (state == LogonGate::Granted) {
+        Check(socket, conn, password, waited);
+        return;
+    }
+    Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
+                   {QStringLiteral("result"), int(LxSClient::TryLater)},
+                   {QStringLiteral("error"), kLxSErrTryLater}});
+    m_engine->LogLogonRefusal(conn.host, Printable(conn.account),
+                              QStringLiteral("log-on for account \"%1\" from %2 answered \"try later\" after %3 ms")
+                                  .arg(Printable(conn.account), conn.address)
+                                  .arg(waited));
+    if (conn.logonTimedOut)
+        Drop(socket, "no log-on in time");
 }
 
 void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& password, qint64 waitedMs)
 {
     const qint64 now = m_engine->Now();
     const QString& account = conn.account;
+    m_engine->CountCheck();
     if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, password.toUtf8())) {
-        m_engine->AddressThrottle().Failed(conn.host, now);
-        m_engine->AccountThrottle().Failed(account.toUtf8(), now);
+        m_engine->Gate().Failed(conn.attempt, now);
+        ++conn.failures;
         Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
                        {QStringLiteral("result"), -1},
                        {QStringLiteral("error"), kLxSErrRefused}});
@@ -333,16 +477,27 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
             Drop(socket, "no log-on in time");
         return;
     }
-    // The account's failures stay: a log-on by the operator must not hand guessers fresh tries.
-    m_engine->AddressThrottle().Succeeded(conn.host);
+    m_engine->Gate().Succeeded(conn.attempt);
+    m_engine->Known().LoggedOn(conn.host);
     NotPending(conn);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    conn.session = m_engine->AddClient(conn.address.toStdString(), account.toStdString(), time.toStdString());
+    conn.session =
+        m_engine->AddClient(this, conn.host, conn.address.toStdString(), account.toStdString(), time.toStdString());
     Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
                    {QStringLiteral("result"), 0},
                    {QStringLiteral("session"), QString::number(conn.session)}});
     m_engine->LogLogon(conn.address, Printable(account));
     m_engine->Raise(kLxSEventUsers, nullptr);
+}
+
+void ServerWorker::EndSession(quint64 session, const char* reason)
+{
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (it->session == session) {
+            Drop(it.key(), reason);
+            return;
+        }
+    }
 }
 
 void ServerWorker::Reply(QSslSocket* socket, const QJsonObject& reply)
@@ -371,9 +526,13 @@ void ServerWorker::OnDisconnected(QSslSocket* socket)
     const Connection conn = *it;
     m_connections.erase(it);
     NotPending(conn);
-    if (conn.held)
-        m_held.remove(socket);
-    Counted();
+    if (conn.held) {
+        m_held.erase(conn.gateId);
+        m_engine->Gate().Withdraw(conn.gateId);
+    }
+    if (conn.half)
+        m_engine->HandshakeEnded(conn.host);
+    Count(m_connections.size(), int(m_held.size()));
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

@@ -1,3 +1,5 @@
+#include "KnownAddresses.h"
+#include "LogonGate.h"
 #include "LxSServer.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
@@ -18,9 +20,11 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
-constexpr int kFreeFailures = 2;
-constexpr int kFirstDelayMs = 1000;
-constexpr int kForgetMs = 60000;
+// The shipped policy's numbers, as the tests below rely on them.
+const NeltaLogonPolicy kShipped = LxSDefaultLogonPolicy();
+const int kFreeFailures = kShipped.freeFailures;
+const int kFirstDelayMs = kShipped.firstDelayMs;
+const int kForgetMs = kShipped.forgetMs;
 
 // The throttle's clock: it moves only when a test moves it.
 std::atomic<qint64> g_now{1000000};
@@ -78,12 +82,9 @@ private slots:
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         lxs::SetClock([] { return g_now.load(); });
-        NeltaLogonPolicy policy;
-        policy.freeFailures = kFreeFailures;
-        policy.firstDelayMs = kFirstDelayMs;
-        policy.maxDelayMs = 4 * kFirstDelayMs;
-        policy.forgetMs = kForgetMs;
-        // Every refusal of these cases is looked for in the log; summarising is tested on its own.
+        // The shipped policy; every refusal of these cases is looked for in the log, summarising is tested
+        // on its own.
+        NeltaLogonPolicy policy = LxSDefaultLogonPolicy();
         policy.logFirstRefusals = 1000;
         LxSSetLogonPolicy(policy);
     }
@@ -283,55 +284,74 @@ private slots:
         QVERIFY(LxSStartServer(nullptr) < 0);
     }
 
-    // Guessing from one address holds that address's further checks until the throttle's wait has passed on
-    // the test's clock, and a right password from there is answered late, never refused; refusals and drops
-    // reach the debug log without the password, the log-on the log-on history.
+    // Guessing made-up names from one address holds that address's further checks of such names until the
+    // wait has passed on the test's clock; the right password of a real account from there, or from another
+    // address, is let in at once. Refusals and drops reach the debug log without the password, the log-on the
+    // log-on history.
     void failedLogonsThrottledAndLogged()
     {
+        QCOMPARE(kShipped.freeFailures, 3);
+        QCOMPARE(kShipped.firstDelayMs, 1000);
+        QCOMPARE(kShipped.maxDelayMs, 1000);
+        QCOMPARE(kShipped.forgetMs, 600000);
         const QString logFile = m_dir.filePath(QStringLiteral("server.log"));
         NeltaDBG_SetLogFile(QFile::encodeName(logFile).constData());
         const QString wrong = QStringLiteral("wrong-guess-123");
         const auto answer = [](LxsTestPeer& peer) { return peer.HasReply() ? peer.TakeResult() : -100; };
         LxsTestPeer guesser;
         QVERIFY(guesser.Open(m_port, QStringLiteral("127.0.0.1")));
-        // The free failures are answered at once.
-        for (int i = 0; i <= kFreeFailures; ++i) {
-            guesser.Logon(QStringLiteral("nobody"), wrong);
-            QTRY_VERIFY(guesser.HasReply());
-            QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
-        }
+        // The free failures, and the check that used the last of them, are answered at once.
+        const auto freeGuesses = [&] {
+            for (int i = 0; i <= kFreeFailures; ++i) {
+                guesser.Logon(QStringLiteral("nobody"), wrong);
+                QTRY_VERIFY(guesser.HasReply());
+                QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
+            }
+        };
+        freeGuesses();
         guesser.Logon(QStringLiteral("nobody"), wrong);
         LxsTestPeer owner;
         QVERIFY(owner.Open(m_port, QStringLiteral("127.0.0.1")));
         owner.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
-        // Another address is not held by this one; its answer comes after the held ones were sent.
         LxsTestPeer elsewhere;
         QVERIFY(elsewhere.Open(m_port, QStringLiteral("127.0.0.2")));
         elsewhere.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
         QTRY_VERIFY(elsewhere.HasReply());
         QCOMPARE(elsewhere.TakeResult(), 0);
-        QTRY_COMPARE(static_cast<lxs::ServerEngine*>(m_server)->HeldLogons(), 2);
+        QTRY_VERIFY(owner.HasReply());
+        QCOMPARE(owner.TakeResult(), 0);
+        QCOMPARE(static_cast<lxs::ServerEngine*>(m_server)->HeldLogons(), 1);
+        QTest::qWait(100);
         QCOMPARE(answer(guesser), -100);
-        QCOMPARE(answer(owner), -100);
 
         g_now += kFirstDelayMs;
         QTRY_VERIFY(guesser.HasReply());
         QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
-        // That failure doubled the address's wait; the right password waits it out and is let in.
-        QTest::qWait(100);
-        QCOMPARE(answer(owner), -100);
-        g_now += 2 * kFirstDelayMs;
-        QTRY_VERIFY(owner.HasReply());
-        QCOMPARE(owner.TakeResult(), 0);
-
-        // Failures further apart than the quiet time are forgotten.
-        g_now += kForgetMs;
+        // Still held: the next guess waits again.
         guesser.Logon(QStringLiteral("nobody"), wrong);
+        QTest::qWait(200);
+        QCOMPARE(answer(guesser), -100);
+        g_now += kFirstDelayMs;
+        QTRY_VERIFY(guesser.HasReply());
+        QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
+
+        // Failures further apart than the quiet time are forgotten: the address has its free tries again,
+        // each answered at once on the test's clock, which does not move meanwhile.
+        g_now += kForgetMs;
+        // A new connection: one may send only a handful of requests before it logs on.
+        QVERIFY(guesser.Open(m_port, QStringLiteral("127.0.0.1")));
+        freeGuesses();
+        guesser.Logon(QStringLiteral("nobody"), wrong);
+        QTest::qWait(200);
+        QCOMPARE(answer(guesser), -100);
+        g_now += kFirstDelayMs;
         QTRY_VERIFY(guesser.HasReply());
         QCOMPARE(guesser.TakeResult(), int(LxSClient::Refused));
 
         QSslSocket raw;
         raw.setPeerVerifyMode(QSslSocket::VerifyNone);
+        // From an address with no failures: its log-on is checked at once, then the bad line is read.
+        QVERIFY(raw.bind(QHostAddress(QStringLiteral("127.0.0.3"))));
         raw.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
         QVERIFY(raw.waitForEncrypted(10000));
         raw.write("{\"op\":\"logon\",\"account\":\"intruder\",\"password\":\"x\"}\nnot json\n");
@@ -352,6 +372,83 @@ private slots:
         QCOMPARE(logons.count("logged on as \"admin\""), 2);
         QVERIFY(logons.contains("127.0.0.2:"));
         QVERIFY(!logons.contains(kPassword));
+    }
+
+    // Addresses an account logged on from are kept across restarts in a file only the owner reads, at most
+    // kMax of them, and forgotten after kDays.
+    void knownAddressesKeptBounded()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("known/logon-addresses.txt"));
+        qint64 seconds = 2000000000;
+        const auto clock = [&seconds] { return seconds; };
+        {
+            lxs::KnownAddresses known(path, clock);
+            for (int i = 0; i < lxs::KnownAddresses::kMax + 10; ++i) {
+                known.LoggedOn(QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1).toLatin1());
+                ++seconds;
+            }
+            QVERIFY(!known.Contains("127.0.0.1"));
+            QVERIFY(known.Contains("127.0.1.10"));
+        }
+        QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        lxs::KnownAddresses again(path, clock);
+        QVERIFY(!again.Contains("127.0.0.10"));
+        QVERIFY(again.Contains("127.0.1.10"));
+        seconds += lxs::KnownAddresses::kDays * 86400;
+        QVERIFY(!again.Contains("127.0.1.10"));
+        // A damaged file is read as far as it makes sense.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an address 5\n127.0.0.9 x\n127.0.0.8 " + QByteArray::number(seconds) + "\n");
+        file.close();
+        lxs::KnownAddresses damaged(path, clock);
+        QVERIFY(damaged.Contains("127.0.0.8"));
+        QVERIFY(!damaged.Contains("127.0.0.9"));
+    }
+
+    // Made-up names count against the address and network only: however many, the real account stays
+    // checked at its steady rate.
+    void madeUpNamesLeaveTheAccountSlowed()
+    {
+        lxs::LogonGate gate(LxSDefaultLogonPolicy(), 3500);
+        qint64 now = 1000000;
+        lxs::LogonGate::Attempt admin;
+        admin.account = QStringLiteral(LXS_DEFAULT_ACCOUNT);
+        admin.real = true;
+        for (int i = 0; i < 10; ++i) {
+            admin.host = QStringLiteral("127.1.%1.1").arg(i).toLatin1();
+            admin.network = lxs::NetworkOf(admin.host);
+            gate.Failed(admin, now);
+        }
+        for (int i = 0; i < 100000; ++i) {
+            lxs::LogonGate::Attempt made;
+            made.account = QStringLiteral("made-up-%1").arg(i);
+            made.host = QStringLiteral("127.2.%1.%2").arg(i / 250 % 250).arg(i % 250 + 1).toLatin1();
+            made.network = lxs::NetworkOf(made.host);
+            gate.Failed(made, now);
+        }
+        // Fresh addresses, one each: only the account's burst goes through at once, then one a second.
+        int granted = 0;
+        std::vector<quint64> ids;
+        for (int i = 0; i < 20; ++i) {
+            admin.host = QStringLiteral("127.3.%1.1").arg(i).toLatin1();
+            admin.network = lxs::NetworkOf(admin.host);
+            admin.arrived = now;
+            ids.push_back(gate.Submit(this, admin));
+        }
+        const auto grants = [&] {
+            // One round of decisions at a time.
+            QTest::qWait(int(lxs::LogonGate::kRoundMs) + 5);
+            for (const auto& decision : gate.Decide(this, now))
+                granted += decision.second == lxs::LogonGate::Granted;
+            return granted;
+        };
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst));
+        now += 1000;
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst) + 1);
+        now += 1000;
+        QCOMPARE(grants(), int(lxs::LogonGate::kAccountBurst) + 2);
     }
 
     void badInputDropsConnection_data()

@@ -1,3 +1,4 @@
+#include "LogonGate.h"
 #include "LxSServer.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
@@ -15,10 +16,10 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
-constexpr int kFreeFailures = 3;
-constexpr int kFirstDelayMs = 1000;
-constexpr int kMaxDelayMs = 8000;
-constexpr int kLogPeriodMs = 60000;
+// The shipped policy's numbers.
+const int kFreeFailures = LxSDefaultLogonPolicy().freeFailures;
+const int kLogPeriodMs = LxSDefaultLogonPolicy().logPeriodMs;
+constexpr int kAccountBurst = int(lxs::LogonGate::kAccountBurst);
 
 // The throttle's clock: it moves only when a test moves it.
 std::atomic<qint64> g_now{1000000};
@@ -55,13 +56,7 @@ private slots:
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
         lxs::SetClock([] { return g_now.load(); });
-        NeltaLogonPolicy policy;
-        policy.freeFailures = kFreeFailures;
-        policy.firstDelayMs = kFirstDelayMs;
-        policy.maxDelayMs = kMaxDelayMs;
-        policy.forgetMs = 3600000;
-        policy.logPeriodMs = kLogPeriodMs;
-        LxSSetLogonPolicy(policy);
+        LxSSetLogonPolicy(LxSDefaultLogonPolicy());
         // Many handshakes at once take a while under the sanitizers on a busy machine.
         LxSConnectionLimits limits;
         limits.handshakeTimeoutMs = 300000;
@@ -84,9 +79,9 @@ private slots:
         NeltaDBG_SetLogFile(nullptr);
     }
 
-    // Guesses for one account from many addresses at once: after the free ones, one check per step of
-    // the growing delay however many wait; the right password, sent behind them all, is let in once the
-    // longest delay has passed.
+    // Guesses for one account from many addresses at once: after the free ones and the account's burst, one
+    // check a second however many wait, never a bulk release; what cannot be checked in time is answered
+    // "try later", unchecked. The right password from a new address, sent after them, is let in.
     void distributedGuessingIsSlowed()
     {
 #if defined(__SANITIZE_ADDRESS__)
@@ -97,6 +92,7 @@ private slots:
         m_server = LxSCreateServer(0);
         QCOMPARE(LxSStartServer(m_server), 0);
         m_port = LxSServerPort(m_server);
+        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
         std::vector<LxsTestPeer> guessers(kAddresses);
         for (int i = 0; i < kAddresses; ++i)
             guessers[size_t(i)].Start(m_port, QStringLiteral("127.%1.%2.1").arg(1 + i / 200).arg(i % 200));
@@ -105,50 +101,71 @@ private slots:
             120000);
         for (int i = 0; i < kAddresses; ++i)
             guessers[size_t(i)].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
-        int answered = 0;
+        int refused = 0;
+        int later = 0;
         const auto answers = [&] {
             for (LxsTestPeer& peer : guessers) {
                 while (peer.HasReply()) {
-                    if (peer.TakeResult() != int(LxSClient::Refused))
+                    const int result = peer.TakeResult();
+                    if (result == int(LxSClient::Refused))
+                        ++refused;
+                    else if (result == int(LxSClient::TryLater))
+                        ++later;
+                    else
                         return -1;
-                    ++answered;
                 }
             }
-            return answered;
+            return refused;
         };
-        // The free failures, and the check that used up the last of them.
-        QTRY_COMPARE_WITH_TIMEOUT(answers(), kFreeFailures + 1, 60000);
+        // The free failures, the check that used up the last of them, and the account's burst.
+        const int first = kFreeFailures + 1 + kAccountBurst;
+        QTRY_COMPARE_WITH_TIMEOUT(answers(), first, 60000);
         QTest::qWait(300);
-        QCOMPARE(answers(), kFreeFailures + 1);
+        QCOMPARE(answers(), first);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->HeldLogons(), kAddresses - first, 60000);
+
+        // A second lets one more through, however many wait.
+        for (int i = 1; i <= 3; ++i) {
+            g_now += 1000;
+            QTRY_COMPARE_WITH_TIMEOUT(answers(), first + i, 60000);
+            QTest::qWait(200);
+            QCOMPARE(answers(), first + i);
+            QCOMPARE(later, 0);
+        }
+        // The rest are answered, unchecked, before a client's time-out.
+        g_now += kLxSAnswerMs;
+        QTRY_COMPARE_WITH_TIMEOUT((answers(), later), kAddresses - first - 3, 60000);
+        QCOMPARE(answers(), first + 3);
+        QCOMPARE(engine->Checked(), qint64(first + 3));
+
         LxsTestPeer owner;
         QVERIFY(owner.Open(m_port, QStringLiteral("127.250.0.1")));
         owner.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
-        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->HeldLogons(), kAddresses - kFreeFailures, 60000);
-
-        // Each step lets one more through: its failure doubles the wait for all the others.
-        qint64 step = kFirstDelayMs;
-        for (int i = 1; i <= 3; ++i) {
-            g_now += step;
-            QTRY_COMPARE_WITH_TIMEOUT(answers(), kFreeFailures + 1 + i, 60000);
-            QTest::qWait(200);
-            QCOMPARE(answers(), kFreeFailures + 1 + i);
-            QVERIFY(!owner.HasReply());
-            step *= 2;
-        }
-        // No one waits longer than the longest delay: the right password is then checked and let in.
-        g_now += kMaxDelayMs;
+        g_now += 1000;
         QTRY_VERIFY_WITH_TIMEOUT(owner.HasReply(), 60000);
         QCOMPARE(owner.TakeResult(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(answers(), kAddresses, 60000);
 
         // The account's summary in the log-on history, after the log-on itself.
         g_now += kLogPeriodMs;
         QTRY_VERIFY_WITH_TIMEOUT(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""), 30000);
         const QByteArray history = ReadAll(HistoryFile());
         QVERIFY(history.indexOf("127.250.0.1:") < history.indexOf("log-ons refused for account \"admin\""));
-        QVERIFY(history.contains(QStringLiteral(": %1 in the last").arg(kAddresses).toUtf8()));
+        QVERIFY2(history.contains(QStringLiteral(": %1 in the last").arg(kAddresses).toUtf8()), history.constData());
         QVERIFY(history.contains(QStringLiteral("from %1 addresses").arg(kAddresses).toUtf8()));
+    }
+
+    // Refusals whose minute has not ended when the server stops still reach the log-on history.
+    void stopWritesPendingSummaries()
+    {
+        QFile::remove(HistoryFile());
+        m_server = LxSCreateServer(0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        auto* engine = static_cast<lxs::ServerEngine*>(m_server);
+        engine->LogLogonRefusal("127.0.0.9", QStringLiteral("admin"),
+                                QStringLiteral("log-on refused for account \"admin\" from 127.0.0.9:1"));
+        QVERIFY(!ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""));
+        QCOMPARE(LxSStopServer(m_server), 0);
+        QVERIFY(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\": 1 in the last"));
     }
 
     // Refusals from 20 000 addresses, IPv4 and IPv6, rotate the debug log many times over; the log-on

@@ -233,6 +233,9 @@ private slots:
         limits.maxConnections = kIdle;
         // Long enough to hold the flood while it is made, on a slow machine too.
         limits.handshakeTimeoutMs = 10000;
+        // Making room is what this case measures: refusals at accept (tested on their own) would keep the
+        // flood from filling the server.
+        limits.earlyRefusalFrom = 4 * kIdle;
         StartServer(limits);
         OthersStillServed();
         QTRY_COMPARE(Engine()->Connections(), 0);

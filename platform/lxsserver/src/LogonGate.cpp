@@ -1,0 +1,232 @@
+#include "LogonGate.h"
+
+#include <QVector>
+
+#include <algorithm>
+#include <tuple>
+
+namespace lxs
+{
+namespace
+{
+
+template <typename Table> void DropOldestHalf(Table& table)
+{
+    QVector<qint64> times;
+    times.reserve(table.size());
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        times << it->last;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    const qint64 cut = times[times.size() / 2];
+    for (auto it = table.begin(); it != table.end();) {
+        if (it->last <= cut)
+            it = table.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
+
+bool LogonGate::Bucket::Take(qint64 now, double perSecond, double burst, bool take)
+{
+    if (tokens < 0) {
+        tokens = burst;
+        last = now;
+    }
+    if (now > last) {
+        tokens = std::min(burst, tokens + double(now - last) * perSecond / 1000.0);
+        last = now;
+    }
+    if (tokens < 1.0)
+        return false;
+    if (take)
+        tokens -= 1.0;
+    return true;
+}
+
+LogonGate::LogonGate(const NeltaLogonPolicy& policy, int answerMs)
+    : m_answerMs(answerMs), m_policy(policy), m_pairs(policy), m_hosts(policy)
+{
+}
+
+bool LogonGate::Suspect(const Failures* failures, qint64 now) const
+{
+    return failures && failures->count > m_policy.freeFailures && now - failures->last < m_policy.forgetMs;
+}
+
+void LogonGate::AddFailure(Failures& failures, qint64 now, qint64 forgetMs)
+{
+    if (now - failures.last >= forgetMs)
+        failures.count = 0;
+    ++failures.count;
+    failures.last = now;
+}
+
+QByteArray LogonGate::PairKey(const Attempt& attempt)
+{
+    return attempt.account.toUtf8() + '\n' + attempt.host;
+}
+
+void LogonGate::Note(QHash<QByteArray, Score>& table, const QByteArray& key, qint64 now)
+{
+    if (table.size() >= kMaxAddresses && !table.contains(key))
+        DropOldestHalf(table);
+    Score& score = table[key];
+    ++score.attempts;
+    score.last = now;
+}
+
+quint64 LogonGate::Submit(const void* owner, const Attempt& attempt)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    Note(m_hostScores, attempt.host, attempt.arrived);
+    Note(m_networkScores, attempt.network, attempt.arrived);
+    const quint64 id = ++m_nextId;
+    // Nothing ahead of it (a known address is ahead of all others): decided at once. Else at the next round.
+    const bool first = attempt.known || m_waiting == 0;
+    Entry& entry = m_entries.emplace(id, Entry{owner, attempt, Waiting}).first->second;
+    if (first)
+        Grant(entry, attempt.arrived);
+    if (entry.state == Waiting)
+        ++m_waiting;
+    return id;
+}
+
+void LogonGate::Run(qint64 now)
+{
+    struct Candidate {
+        bool known;
+        qint64 networkAttempts;
+        qint64 hostAttempts;
+        int tries;
+        qint64 arrived;
+        quint64 id;
+        bool operator<(const Candidate& o) const
+        {
+            if (known != o.known)
+                return known;
+            return std::tie(networkAttempts, hostAttempts, tries, arrived, id) <
+                   std::tie(o.networkAttempts, o.hostAttempts, o.tries, o.arrived, o.id);
+        }
+    };
+    std::vector<Candidate> waiting;
+    m_waiting = 0;
+    for (auto& [id, entry] : m_entries) {
+        if (entry.state != Waiting)
+            continue;
+        if (now - entry.attempt.arrived >= m_answerMs) {
+            entry.state = TryLater;
+            continue;
+        }
+        const Attempt& a = entry.attempt;
+        waiting.push_back({a.known, m_networkScores.value(a.network).attempts, m_hostScores.value(a.host).attempts,
+                           a.tries, a.arrived, id});
+    }
+    // Best first: known addresses, then those with the fewest attempts behind their network and address.
+    std::sort(waiting.begin(), waiting.end());
+    m_waiting = int(waiting.size());
+    for (const Candidate& c : waiting) {
+        Entry& entry = m_entries.at(c.id);
+        Grant(entry, now);
+        m_waiting -= entry.state != Waiting;
+    }
+}
+
+void LogonGate::Grant(Entry& entry, qint64 now)
+{
+    const Attempt& a = entry.attempt;
+    const qint64 wait = a.real ? m_pairs.WaitMs(PairKey(a), now) : m_hosts.WaitMs(a.host, now);
+    if (wait > 0)
+        return;
+    // Only where guessing shows: a crowd of right log-ons of a quiet account goes through at once.
+    auto failures = m_networkFailures.constFind(a.network);
+    Bucket* net = nullptr;
+    if (Suspect(failures == m_networkFailures.constEnd() ? nullptr : &*failures, now)) {
+        auto it = m_networks.find(a.network);
+        if (it == m_networks.end()) {
+            if (m_networks.size() >= kMaxAddresses)
+                DropOldestHalf(m_networks);
+            it = m_networks.insert(a.network, Bucket());
+        }
+        net = &*it;
+        if (!net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, false))
+            return;
+    }
+    if (a.real) {
+        const auto account = m_accountFailures.find(a.account);
+        if (Suspect(account == m_accountFailures.end() ? nullptr : &account->second, now) &&
+            !m_accounts[{a.account, a.known}].Take(now, kAccountChecksPerSecond, kAccountBurst, true))
+            return;
+    }
+    if (net)
+        net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
+    entry.state = Granted;
+}
+
+std::vector<std::pair<quint64, LogonGate::State>> LogonGate::Decide(const void* owner, qint64 now)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    // One round for all loops at a time: each sorts every waiting attempt.
+    const qint64 real = NeltaLogonThrottle::Now();
+    if (m_lastRound < 0 || real - m_lastRound >= kRoundMs) {
+        m_lastRound = real;
+        Run(now);
+    }
+    std::vector<std::pair<quint64, State>> out;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.owner == owner && it->second.state != Waiting) {
+            out.emplace_back(it->first, it->second.state);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return out;
+}
+
+void LogonGate::Withdraw(quint64 id)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return;
+    if (it->second.state == Waiting)
+        --m_waiting;
+    m_entries.erase(it);
+}
+
+void LogonGate::Failed(const Attempt& attempt, qint64 now)
+{
+    if (attempt.real)
+        m_pairs.Failed(PairKey(attempt), now);
+    else
+        m_hosts.Failed(attempt.host, now);
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (attempt.real)
+        AddFailure(m_accountFailures[attempt.account], now, m_policy.forgetMs);
+    if (m_networkFailures.size() >= kMaxAddresses && !m_networkFailures.contains(attempt.network))
+        DropOldestHalf(m_networkFailures);
+    AddFailure(m_networkFailures[attempt.network], now, m_policy.forgetMs);
+}
+
+void LogonGate::Succeeded(const Attempt& attempt)
+{
+    m_pairs.Succeeded(PairKey(attempt));
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_hostScores.remove(attempt.host);
+}
+
+int LogonGate::Queued() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return int(m_entries.size());
+}
+
+bool LogonGate::TakeRequest(const QString& account, qint64 now, double perSecond, double burst)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests[account].Take(now, perSecond, burst, true);
+}
+
+} // namespace lxs

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "LxSProtocol.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The default account's password the attacks log on with where they use the right one.
+constexpr char kLxsAttackPassword[] = "s3cret-Pass";
+
+enum class Attack {
+    HalfHandshakes,
+    FullHandshakes,
+    ConnectClose,
+    GuessOneAddress,
+    GuessManyAddresses,
+    MadeUpNames,
+    SharedAddress,
+    ManySessions,
+    BusyRequests
+};
+
+// Drives one attack on its own thread and event loop, so that it goes on while the test's own client
+// waits for its blocking log-on. Every peer is a loopback address.
+class Attacker : public QObject
+{
+public:
+    // scale: how many peers (half handshakes: how many in all, at most inFlight at once).
+    Attacker(Attack attack, quint16 port, int scale, int inFlight = 1000)
+        : m_attack(attack), m_port(port), m_scale(scale), m_inFlight(inFlight)
+    {
+    }
+    // The longest a half handshake stayed open before the server closed it, in ms.
+    qint64 LongestHalfMs() const { return m_longest.load(); }
+    int HalfOpened() const { return m_made; }
+
+    void Begin()
+    {
+        switch (m_attack) {
+        case Attack::HalfHandshakes:
+            // TLS record headers announcing handshakes that never come, at most m_inFlight at once.
+            for (int i = 0; i < std::min(m_scale, m_inFlight); ++i)
+                Half();
+            break;
+        case Attack::FullHandshakes:
+            for (int i = 0; i < m_scale / 2; ++i)
+                Tls(QStringLiteral("127.11.%1.%2").arg(i / 250).arg(i % 250 + 1), QString(), QString());
+            break;
+        case Attack::ConnectClose:
+            connect(&m_tick, &QTimer::timeout, this, [this] {
+                for (int i = 0; i < 10; ++i)
+                    Raw(QStringLiteral("127.12.0.%1").arg(++m_made % 200 + 1), QByteArray(), true);
+            });
+            m_tick.start(5);
+            break;
+        case Attack::GuessOneAddress:
+            for (int i = 0; i < 4; ++i)
+                Tls(QStringLiteral("127.13.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess"));
+            break;
+        case Attack::GuessManyAddresses:
+            for (int i = 0; i < m_scale / 2; ++i)
+                Tls(QStringLiteral("127.%1.%2.1").arg(20 + i / 250).arg(i % 250), QStringLiteral(LXS_DEFAULT_ACCOUNT),
+                    QStringLiteral("guess"));
+            break;
+        case Attack::MadeUpNames:
+            for (int i = 0; i < 8; ++i)
+                Tls(QStringLiteral("127.15.0.%1").arg(i + 1), QStringLiteral("*"), QStringLiteral("guess"));
+            break;
+        case Attack::SharedAddress:
+            for (int i = 0; i < 2; ++i)
+                Tls(QStringLiteral("127.0.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess"));
+            break;
+        case Attack::ManySessions:
+            for (int i = 0; i < m_scale / 3; ++i)
+                Tls(QStringLiteral("127.16.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT),
+                    QString::fromLatin1(kLxsAttackPassword));
+            break;
+        case Attack::BusyRequests:
+            for (int i = 0; i < m_scale / 30; ++i)
+                Tls(QStringLiteral("127.17.0.%1").arg(i + 1), QStringLiteral(LXS_DEFAULT_ACCOUNT),
+                    QString::fromLatin1(kLxsAttackPassword), true);
+            break;
+        }
+    }
+    void End()
+    {
+        m_stopped = true;
+        m_tick.stop();
+        m_sockets.clear();
+        qDeleteAll(findChildren<QAbstractSocket*>());
+    }
+
+private:
+    void Half()
+    {
+        if (m_stopped || m_made >= m_scale)
+            return;
+        const int i = m_made++;
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket* raw = socket.get();
+        if (!raw->bind(
+                QHostAddress(QStringLiteral("127.%1.%2.%3").arg(40 + i / 62500).arg(i / 250 % 250).arg(i % 250 + 1))))
+            qFatal("cannot bind");
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        connect(raw, &QTcpSocket::connected, this, [raw] { raw->write(QByteArray("\x16\x03\x01\x02\x00", 5)); });
+        connect(raw, &QTcpSocket::disconnected, this, [this, raw, since] {
+            qint64 ms = since->elapsed();
+            qint64 was = m_longest.load();
+            while (ms > was && !m_longest.compare_exchange_weak(was, ms)) {
+            }
+            raw->deleteLater();
+            Half();
+        });
+        raw->connectToHost(QHostAddress::LocalHost, m_port);
+        socket.release()->setParent(this);
+    }
+    void Raw(const QString& from, const QByteArray& first, bool closeAtOnce = false)
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket* raw = socket.get();
+        if (!raw->bind(QHostAddress(from)))
+            qFatal("cannot bind %s", qPrintable(from));
+        connect(raw, &QTcpSocket::connected, this, [raw, first, closeAtOnce] {
+            if (closeAtOnce)
+                raw->abort();
+            else if (!first.isEmpty())
+                raw->write(first);
+        });
+        raw->connectToHost(QHostAddress::LocalHost, m_port);
+        if (closeAtOnce) {
+            // Kept until closed, a few hundred at most.
+            if (m_sockets.size() > 300)
+                m_sockets.erase(m_sockets.begin(), m_sockets.begin() + 100);
+        }
+        m_sockets.push_back(std::move(socket));
+    }
+    void Tls(const QString& from, const QString& account, const QString& password, bool busy = false)
+    {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslSocket* tls = socket.get();
+        tls->setPeerVerifyMode(QSslSocket::VerifyNone);
+        // Never from the operator's address by mistake.
+        if (!tls->bind(QHostAddress(from)))
+            qFatal("cannot bind %s", qPrintable(from));
+        const auto logon = [this, tls, account, password] {
+            const QString name = account == QLatin1String("*") ? QStringLiteral("made-up-%1").arg(++m_made) : account;
+            const QJsonObject request{{QStringLiteral("op"), QStringLiteral("logon")},
+                                      {QStringLiteral("account"), name},
+                                      {QStringLiteral("password"), password}};
+            tls->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        };
+        if (!account.isEmpty()) {
+            connect(tls, &QSslSocket::encrypted, this, logon);
+            connect(tls, &QSslSocket::readyRead, this, [tls, logon, busy] {
+                bool loggedOn = false;
+                while (tls->canReadLine()) {
+                    const QJsonObject reply = QJsonDocument::fromJson(tls->readLine()).object();
+                    loggedOn = loggedOn || reply.value(QLatin1String("op")).toString() == QLatin1String("pong") ||
+                               reply.value(QLatin1String("result")).toInt(-100) == 0;
+                }
+                if (busy && loggedOn)
+                    tls->write(QByteArray("{\"op\":\"ping\"}\n").repeated(8));
+                else if (!loggedOn)
+                    logon();
+            });
+            // A guesser dropped after its handful of tries comes back.
+            connect(tls, &QSslSocket::disconnected, this, [this, from, account, password, busy] {
+                if (!m_stopped)
+                    QTimer::singleShot(20, this, [=] { Tls(from, account, password, busy); });
+            });
+        }
+        tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+        m_sockets.push_back(std::move(socket));
+    }
+
+    const Attack m_attack;
+    const quint16 m_port;
+    const int m_scale;
+    const int m_inFlight;
+    std::atomic<qint64> m_longest{0};
+    QTimer m_tick;
+    int m_made = 0;
+    bool m_stopped = false;
+    std::vector<std::unique_ptr<QAbstractSocket>> m_sockets;
+};
