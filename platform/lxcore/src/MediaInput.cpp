@@ -23,8 +23,8 @@ namespace
 
 // A seek to a picture fewer than this many past its key frame decodes on the input's own decoder. The
 // frame-threaded catch-up gives out its first picture only once each of its threads holds a packet, on a
-// decoder whose pictures are touched for the first time: nearer targets come sooner one thread alone, measured
-// with 16 views of camera clips playing at 720p and 1080p.
+// decoder whose pictures are touched for the first time: nearer targets of camera clips at 720p and 1080p came
+// sooner from one thread alone when measured on a busy machine.
 constexpr int kCatchUpFromPictures = 12;
 
 // Blocks of this size and more (pictures, their planes, a decoder's tables) are mappings of their own, given back
