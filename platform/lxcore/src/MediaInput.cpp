@@ -8,9 +8,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <malloc.h>
-#include <mutex>
-
 extern "C" {
 #include <libavutil/parseutils.h>
 }
@@ -26,17 +23,6 @@ namespace
 // decoder whose pictures are touched for the first time: nearer targets of camera clips at 720p and 1080p came
 // sooner from one thread alone when measured on a busy machine.
 constexpr int kCatchUpFromPictures = 12;
-
-// Blocks of this size and more (pictures, their planes, a decoder's tables) are mappings of their own, given back
-// to the system the moment they are freed, on whichever thread frees them. Left to itself, glibc raises this
-// threshold past a picture's size at the first such free, and a freed decoder's pictures then stay in its heaps.
-constexpr int kMappedBlockBytes = 128 * 1024;
-
-void KeepBigBlocksMapped()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); });
-}
 
 } // namespace
 
@@ -118,7 +104,6 @@ void MediaInput::SetOpenFailure(const std::string& source, bool network, int cod
 
 int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
 {
-    KeepBigBlocksMapped();
     Close();
     m_failure.clear();
     m_cause = LXFAIL_OTHER;

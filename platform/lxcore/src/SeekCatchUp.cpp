@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -110,6 +111,24 @@ bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCode
 bool ReadyFor(const ReadyDecoder& r, const AVStream* st, int threads)
 {
     return r.ctx && r.ctx->thread_count <= threads && SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
+}
+
+// A finished catch-up's pictures and tables go back to the system from a thread of their own: a trim walks every
+// heap of the process and, on a busy machine, takes from tens of milliseconds to seconds, which no view waits for.
+// One trim at a time; a request during it trims once more after it.
+void GiveBackMemory()
+{
+    static std::atomic<int> requests{0};
+    if (requests.fetch_add(1) > 0)
+        return;
+    std::thread([] {
+        int served = 1;
+        for (;;) {
+            malloc_trim(0);
+            if (requests.compare_exchange_strong(served, 0))
+                return;
+        }
+    }).detach();
 }
 
 PictureTally& CatchUpTally()
@@ -216,6 +235,7 @@ SeekCatchUp::~SeekCatchUp()
     // The decoder's threads are joined before the budget counts them free again.
     avcodec_free_context(&m_fast);
     av_packet_free(&m_held);
+    GiveBackMemory();
 }
 
 void SeekCatchUp::Send(AVPacket* packet)
