@@ -1,8 +1,10 @@
 // Drives NeltaPlayer's main window with 16 views of camera-like H.264 (720p25 at 3 Mbit/s, then 1080p25 at
-// 4 Mbit/s, sensor noise on every block, a key frame every 2 s) and prints, against FFmpeg decoding the same 16
-// clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, peak memory and
-// the worst seek to a time; then the time to the first shown window against a bare Qt widget, and the time to open
-// and show a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
+// 4 Mbit/s, sensor noise on every block, a key frame every 2 s), each in two families: P-pictures referring to one
+// picture, and B-pictures with 4 references as many cameras encode. It prints, against FFmpeg decoding the same 16
+// clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, the pictures each
+// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time and whether the OpenGL driver
+// was ever mapped; then the time to the first shown window against a bare Qt widget, and the time to open and show
+// a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
 //
 //   bench_player [seconds per phase, default 30] [--no-1080] [--clip720 FILE] [--clip1080 FILE]
 //
@@ -12,6 +14,7 @@
 
 #include "CLxFileDescList.h"
 #include "CameraClip.h"
+#include "ConsoleFirstPaint.h"
 #include "LxMedia.h"
 #include "LxPlayerView.h"
 #include "MainWindow.h"
@@ -21,10 +24,12 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,6 +78,26 @@ QStringList ClipPaths(const QString& folder, const QString& name)
     for (int i = 0; i < kViews; ++i)
         paths << QDir(folder).filePath(QStringLiteral("%1_%2.mp4").arg(name).arg(i, 2, 10, QLatin1Char('0')));
     return paths;
+}
+
+// The OpenGL driver's libraries this process maps, empty when none. (Qt's GUI library links the vendor-neutral
+// dispatch, libGL and libGLX, into every Qt program; the driver behind it loads only for an OpenGL surface.)
+QStringList OpenGlDriverMapped()
+{
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(maps unreadable)")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        const QString name = QFileInfo(path).fileName();
+        if (line.contains('/') && !found.contains(name) &&
+            (name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_")) ||
+             name.startsWith(QLatin1String("libLLVM")) || name.contains(QLatin1String("_dri.so")) ||
+             name.startsWith(QLatin1String("libgallium")) || name.startsWith(QLatin1String("libglapi"))))
+            found << name;
+    }
+    return found;
 }
 
 void Report(const QString& file, const QString& text)
@@ -140,6 +165,8 @@ void Pump(int ms)
 int RunPlayer(const QStringList& paths, int seconds, int height, const QString& report)
 {
     CPlayerConfig::GetInstance()->Load();
+    // As the player's own main: raster widgets for the whole life of the window, its popups and dialogs.
+    const RasterWindows raster;
     auto* window = new MainWindow();
     window->show();
     Pump(300);
@@ -160,6 +187,13 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
             }
         }
     };
+    auto stats = [&](int v) {
+        LXHANDLE h = nullptr;
+        LxPlayerStats st;
+        if (pc->ViewGetPlayer(window->Panel(), v, &h) != 0 || LxPlayerGetStats(h, &st) != 0)
+            return LxPlayerStats();
+        return st;
+    };
     const double cpu0 = ProcessCpu();
     for (int v = 0; v < kViews; ++v) {
         pc->SetViewFile(v, nullptr);
@@ -169,6 +203,14 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
     wall.start();
     Pump(seconds * 1000);
     const double cpu = ProcessCpu() - cpu0;
+    // Read while the views still play: a paused view keeps its picture besides.
+    QString held;
+    uint64_t mostHeld = 0;
+    for (int v = 0; v < kViews; ++v) {
+        const uint64_t n = stats(v).pictures;
+        mostHeld = qMax(mostHeld, n);
+        held += QStringLiteral(" %1").arg(n);
+    }
     // Pictures still on their way to the screen when counting stops are not counted as lost: count after they
     // had the time to be painted, with the views paused.
     for (int v = 0; v < kViews; ++v)
@@ -185,6 +227,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
                .arg(decoded > painted ? decoded - painted : 0);
     out += QStringLiteral("painted %1 pictures a second per view (real time: 25)\n")
                .arg(painted / double(kViews) / (playedMs / 1000.0), 0, 'f', 1);
+    out += QStringLiteral("pictures each view's decoder held while playing, at most %1:%2\n").arg(mostHeld).arg(held);
     for (int v = 0; v < kViews; ++v)
         pc->Resume(window->Panel(), v);
     const long playingPeak = StatusKb("VmHWM:");
@@ -219,6 +262,29 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
                .arg(worst, 0, 'f', 0)
                .arg(height > 720 ? 150 : 100);
     out += QStringLiteral("each seek, ms:%1\n").arg(seeks);
+    uint64_t fast = 0, catchUp = 0;
+    for (int v = 0; v < kViews; ++v) {
+        const LxPlayerStats st = stats(v);
+        fast += st.fastSeeks;
+        catchUp = qMax(catchUp, st.catchUpPictures);
+    }
+    out += QStringLiteral("seeks through the frame-threaded catch-up %1 of %2, which held at most %3 pictures\n")
+               .arg(fast)
+               .arg(kViews)
+               .arg(catchUp);
+    // A popup and a dialog of the window, as an operator opens them: neither may bring the OpenGL driver in.
+    window->OnViewRightSel(0, window->mapToGlobal(window->rect().center()));
+    Pump(200);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    {
+        QDialog dialog(window);
+        dialog.show();
+        Pump(200);
+    }
+    const QStringList gl = OpenGlDriverMapped();
+    out += QStringLiteral("OpenGL driver mapped after the popup and the dialog: %1\n")
+               .arg(gl.isEmpty() ? QStringLiteral("no") : gl.join(QLatin1Char(' ')));
     out += QStringLiteral("peak memory %1 MB over the whole process, seeks included; %2 MB before the seeks, %3 MB "
                           "before the views opened (aim < %4 MB)\n")
                .arg(StatusKb("VmHWM:") / 1024.0, 0, 'f', 0)
@@ -240,6 +306,9 @@ struct Phase {
     int bitRate;
     QString name;
     QString given; // a clip from the command line, or empty
+    // The made clip's family: B-pictures and references (0: P-pictures, one reference).
+    int bFrames = 0;
+    int references = 0;
 };
 
 // Starts a child phase of this program, writing its report to `report`.
@@ -270,11 +339,16 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
 {
     const QStringList paths = ClipPaths(folder, p.name);
     if (p.given.isEmpty()) {
-        printf("\n== 16 views of %s (%dx%d, 25 fps, %.0f Mbit/s, sensor noise, key frame every 2 s)\n",
-               qPrintable(p.name), p.width, p.height, p.bitRate / 1e6);
+        const QString family = p.bFrames > 0
+                                   ? QStringLiteral("%1 B-pictures, %2 references").arg(p.bFrames).arg(p.references)
+                                   : QStringLiteral("P-pictures, 1 reference");
+        printf("\n== 16 views of %s (%dx%d, 25 fps, %.0f Mbit/s, sensor noise, key frame every 2 s, %s)\n",
+               qPrintable(p.name), p.width, p.height, p.bitRate / 1e6, qPrintable(family));
         CameraClip clip;
         clip.width = p.width;
         clip.height = p.height;
+        clip.bFrames = p.bFrames;
+        clip.references = p.references;
         // Long enough that every view still plays when its turn to seek comes.
         clip.seconds = seconds + 8 + kViews * 2;
         clip.bitRate = p.bitRate;
@@ -287,8 +361,8 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
         }
         // A skipped 16x16 block costs about one bit; noise on every block costs tens of bits each.
         const double blocks = ((p.width + 15) / 16) * ((p.height + 15) / 16);
-        printf("clip: key frames %.1f KB, P-pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb, clip.otherKb,
-               clip.otherKb * 8192 / blocks);
+        printf("clip: key frames %.1f KB, other pictures %.1f KB = %.0f bits per 16x16 block\n", clip.keyKb,
+               clip.otherKb, clip.otherKb * 8192 / blocks);
     } else {
         printf("\n== 16 views of %s\n", qPrintable(p.given));
         QFile::remove(paths.first());
@@ -328,7 +402,7 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
     }
     // When the machine cannot keep up the player skips pictures and spends less: compare per picture as well.
     const double basePictures = baseCpu.value(2).toDouble();
-    printf("=> CPU ratio %.2f against FFmpeg alone; per picture shown %.2f (aim <= 1.15)\n",
+    printf("=> CPU ratio %.2f against FFmpeg alone; per picture shown %.2f (aim <= 1.10)\n",
            baseline > 0 ? cpu / baseline : 0.0,
            baseline > 0 && painted > 0 && basePictures > 0 ? (cpu / painted) / (baseline / basePictures) : 0.0);
     fflush(stdout);
@@ -360,9 +434,16 @@ int main(int argc, char** argv)
         const int at = args.indexOf(QLatin1String(name));
         return at > 0 && at + 1 < args.size() ? QFileInfo(args[at + 1]).absoluteFilePath() : QString();
     };
-    RunPhase({1280, 720, 3000000, QStringLiteral("720p"), option("--clip720")}, seconds, dir.path());
-    if (fullHd)
-        RunPhase({1920, 1080, 4000000, QStringLiteral("1080p"), option("--clip1080")}, seconds, dir.path());
+    // A clip named on the command line stands for both families of its size.
+    const QString clip720 = option("--clip720"), clip1080 = option("--clip1080");
+    RunPhase({1280, 720, 3000000, QStringLiteral("720p"), clip720}, seconds, dir.path());
+    if (clip720.isEmpty())
+        RunPhase({1280, 720, 3000000, QStringLiteral("720p_b3r4"), QString(), 3, 4}, seconds, dir.path());
+    if (fullHd) {
+        RunPhase({1920, 1080, 4000000, QStringLiteral("1080p"), clip1080}, seconds, dir.path());
+        if (clip1080.isEmpty())
+            RunPhase({1920, 1080, 4000000, QStringLiteral("1080p_b3r4"), QString(), 3, 4}, seconds, dir.path());
+    }
 
     // first shown window: a bare widget, then the player's window
     QElapsedTimer t;

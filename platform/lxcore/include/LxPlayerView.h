@@ -37,11 +37,13 @@ int LxPlayerSetBackground(LXHANDLE player, const QColor& color);
 
 // Counters for measurements.
 struct LxPlayerStats {
-    uint64_t decoded = 0;  // video pictures decoded
-    uint64_t shown = 0;    // pictures handed to the painter
-    uint64_t late = 0;     // pictures shown late (later ones are then skipped before decoding)
-    uint64_t replaced = 0; // pictures replaced before the painter took them
-    uint64_t painted = 0;  // pictures painted
-    uint64_t fastSeeks = 0; // seeks whose catch-up to the sought picture ran on frame threads
+    uint64_t decoded = 0;         // video pictures decoded
+    uint64_t shown = 0;           // pictures handed to the painter
+    uint64_t late = 0;            // pictures shown late (later ones are then skipped before decoding)
+    uint64_t replaced = 0;        // pictures replaced before the painter took them
+    uint64_t painted = 0;         // pictures painted
+    uint64_t fastSeeks = 0;       // seeks whose catch-up to the sought picture ran on frame threads
+    uint64_t pictures = 0;        // the most pictures its decoder held at once while playing
+    uint64_t catchUpPictures = 0; // the most pictures a seek's catch-up held at once
 };
 int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats);

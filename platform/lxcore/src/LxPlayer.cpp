@@ -843,6 +843,8 @@ int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats)
     stats->late = c.late;
     stats->replaced = c.replaced;
     stats->fastSeeks = c.fastSeeks;
+    stats->pictures = c.pictures;
+    stats->catchUpPictures = c.catchUpPictures;
     stats->painted = p->core->Painted();
     return LXERR_OK;
 }

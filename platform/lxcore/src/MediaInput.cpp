@@ -2,6 +2,7 @@
 
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
+#include "PictureTally.h"
 #include "SeekCatchUp.h"
 
 #include <QDateTime>
@@ -13,6 +14,17 @@ extern "C" {
 
 namespace lxcore
 {
+
+namespace
+{
+
+// A seek to a picture fewer than this many past its key frame decodes on the input's own decoder. The
+// frame-threaded catch-up gives out its first picture only once each of its threads holds a packet, on a
+// decoder whose pictures are touched for the first time: nearer targets of camera clips at 720p and 1080p came
+// sooner from one thread alone when measured on a busy machine.
+constexpr int kCatchUpFromPictures = 12;
+
+} // namespace
 
 int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
 {
@@ -32,7 +44,7 @@ int64_t SourceWallStartMs(AVFormatContext* fmt, const std::string& path)
     return info.lastModified().toSecsSinceEpoch() * 1000 - durationMs;
 }
 
-MediaInput::MediaInput() = default;
+MediaInput::MediaInput() : m_pictures(std::make_shared<PictureTally>()) {}
 
 MediaInput::~MediaInput()
 {
@@ -51,6 +63,7 @@ void MediaInput::Close()
     LxMediaCloseInput(&m_fmt);
     m_videoIndex = m_audioIndex = -1;
     m_draining = false;
+    m_skip = AVDISCARD_DEFAULT;
     m_durationMs = m_embeddedStartMs = 0;
     m_frameRate = 0;
 }
@@ -108,7 +121,8 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         Close();
         return -6;
     }
-    if (OpenStreamDecoder(m_fmt->streams[m_videoIndex], decodeThreads, &m_videoCtx) != 0) {
+    m_decodeThreads = decodeThreads;
+    if (OpenVideoDecoder() != 0) {
         const AVCodecID id = m_fmt->streams[m_videoIndex]->codecpar->codec_id;
         const AVCodec* codec = avcodec_find_decoder(id);
         m_failure = codec ? std::string("the ") + codec->name + " decoder cannot open the video stream"
@@ -147,6 +161,14 @@ int64_t MediaInput::ToMs(int64_t ts, int streamIndex) const
     return (us - m_startTs) / 1000;
 }
 
+int MediaInput::OpenVideoDecoder()
+{
+    if (OpenStreamDecoder(m_fmt->streams[m_videoIndex], m_decodeThreads, &m_videoCtx, m_pictures.get()) != 0)
+        return -1;
+    m_videoCtx->skip_frame = m_skip;
+    return 0;
+}
+
 AVCodecContext* MediaInput::VideoCodec() const
 {
     AVCodecContext* fast = m_catchUp ? m_catchUp->Decoding() : nullptr;
@@ -155,6 +177,7 @@ AVCodecContext* MediaInput::VideoCodec() const
 
 void MediaInput::SetSkipFrame(AVDiscard skip)
 {
+    m_skip = skip;
     if (m_videoCtx)
         m_videoCtx->skip_frame = skip;
     if (m_catchUp)
@@ -163,15 +186,27 @@ void MediaInput::SetSkipFrame(AVDiscard skip)
 
 MediaInput::Result MediaInput::Next()
 {
-    if (!m_fmt)
+    if (!m_fmt || (!m_videoCtx && !m_catchUp))
         return Error;
+    SeekCatchUp::SampleLoad();
     for (;;) {
         int r = AVERROR(EAGAIN);
         if (m_catchUp) {
-            r = m_catchUp->Receive(m_frame, m_videoCtx);
-            // Over: handed over to the one-thread decoder, or drained at the end of the file.
+            r = m_catchUp->Receive(m_frame);
+            // Over: handed over to the input's own decoder, or drained at the end of the file. The catch-up's
+            // pictures go before the input's decoder takes new ones.
             if (r == AVERROR_EOF) {
+                AVPacket* held = m_catchUp->TakeHeld();
                 m_catchUp.reset();
+                if (!m_videoCtx && OpenVideoDecoder() != 0) {
+                    av_packet_free(&held);
+                    return Error;
+                }
+                if (held)
+                    avcodec_send_packet(m_videoCtx, held);
+                av_packet_free(&held);
+                if (m_draining)
+                    avcodec_send_packet(m_videoCtx, nullptr);
                 continue;
             }
         } else {
@@ -201,7 +236,8 @@ MediaInput::Result MediaInput::Next()
             m_draining = true;
             if (m_catchUp)
                 m_catchUp->Drain();
-            avcodec_send_packet(m_videoCtx, nullptr);
+            if (m_videoCtx)
+                avcodec_send_packet(m_videoCtx, nullptr);
             if (m_audioCtx && m_audioOn)
                 avcodec_send_packet(m_audioCtx, nullptr);
             continue;
@@ -233,18 +269,42 @@ int MediaInput::SeekMs(int64_t relMs, bool catchUp)
     int r = avformat_seek_file(m_fmt, -1, INT64_MIN, ts, ts, AVSEEK_FLAG_BACKWARD);
     if (r < 0)
         r = av_seek_frame(m_fmt, -1, ts, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(m_videoCtx);
     if (m_audioCtx)
         avcodec_flush_buffers(m_audioCtx);
     m_draining = false;
-    if (r >= 0 && catchUp)
-        m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_videoCtx->skip_frame);
+    if (r >= 0 && catchUp) {
+        const int past = PicturesPastKey(relMs);
+        if (past < 0 || past >= kCatchUpFromPictures)
+            m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_skip);
+    }
+    // While the catch-up decodes, the input's own decoder holds no pictures; it opens again for the key frame
+    // that ends the catch-up.
+    if (m_catchUp)
+        avcodec_free_context(&m_videoCtx);
+    else if (m_videoCtx)
+        avcodec_flush_buffers(m_videoCtx);
+    else if (OpenVideoDecoder() != 0)
+        return -1;
     return r < 0 ? -1 : 0;
+}
+
+int MediaInput::PicturesPastKey(int64_t relMs) const
+{
+    const AVStream* st = m_fmt->streams[m_videoIndex];
+    if (m_frameRate <= 0)
+        return -1;
+    const int64_t target = av_rescale_q(m_startTs + relMs * 1000, AVRational{1, AV_TIME_BASE}, st->time_base);
+    const AVIndexEntry* key =
+        avformat_index_get_entry_from_timestamp(const_cast<AVStream*>(st), target, AVSEEK_FLAG_BACKWARD);
+    if (!key || key->timestamp == AV_NOPTS_VALUE || !(key->flags & AVINDEX_KEYFRAME))
+        return -1;
+    const int64_t pastMs = av_rescale_q(target - key->timestamp, st->time_base, AVRational{1, 1000});
+    return static_cast<int>(pastMs * m_frameRate / 1000 + 0.5);
 }
 
 void MediaInput::PrepareFastDecoder()
 {
-    if (m_videoCtx)
+    if (m_fmt && m_videoIndex >= 0)
         SeekCatchUp::PrepareDecoder(m_fmt->streams[m_videoIndex]);
 }
 

@@ -13,6 +13,7 @@ extern "C" {
 namespace lxcore
 {
 
+class PictureTally;
 class SeekCatchUp;
 
 // Wall-clock start of an opened local recording: its .orv tag, else its creation time, else the file's
@@ -47,8 +48,9 @@ public:
     AVFrame* Frame() const { return m_frame; }
     int64_t FrameMs() const { return m_frameMs; }
 
-    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs. With catchUp, the
-    // pictures up to the next key frame are decoded by frame threads when the process's budget is free.
+    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs. With catchUp and
+    // relMs well past that key frame, the pictures up to the next key frame are decoded by frame threads when the
+    // process's budget is free; the input's own decoder is released meanwhile.
     int SeekMs(int64_t relMs, bool catchUp = false);
 
     void EnableAudio(bool on) { m_audioOn = on; }
@@ -61,6 +63,10 @@ public:
     // Opens ahead of time the frame-threaded decoder a later seek's catch-up in this source takes over.
     void PrepareFastDecoder();
     bool CatchingUp() const { return m_catchUp != nullptr; }
+    // The source is read to its end: the pictures still coming out are its last.
+    bool Draining() const { return m_draining; }
+    // The pictures of this input's own decoder (not those of a seek's catch-up).
+    PictureTally& Pictures() const { return *m_pictures; }
 
     int64_t DurationMs() const { return m_durationMs; }
     // Wall-clock start written in the source itself (.orv tags or creation time), 0 when unknown.
@@ -72,6 +78,9 @@ public:
 private:
     void SetOpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
+    int OpenVideoDecoder();
+    // How many pictures lie between the key frame a seek to relMs lands on and relMs, -1 when the index cannot tell.
+    int PicturesPastKey(int64_t relMs) const;
 
     static int Interrupted(void* stop);
 
@@ -80,6 +89,9 @@ private:
     AVCodecContext* m_audioCtx = nullptr;
     // A seek's catch-up while it runs; the one-thread decoder above takes over from it.
     std::unique_ptr<SeekCatchUp> m_catchUp;
+    std::shared_ptr<PictureTally> m_pictures;
+    int m_decodeThreads = 1;
+    AVDiscard m_skip = AVDISCARD_DEFAULT;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;

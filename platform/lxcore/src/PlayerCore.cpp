@@ -7,6 +7,8 @@
 #include "LxToldFailures.h"
 #include "MediaInput.h"
 #include "NeltaDebug.h"
+#include "PictureTally.h"
+#include "SeekCatchUp.h"
 #include "VideoSurface.h"
 
 #include <QDateTime>
@@ -20,7 +22,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -50,6 +51,23 @@ constexpr int64_t kSkipNonKeyMs = 400;
 constexpr int kPaintWaitMs = 1000;
 // How long Stop waits for the thread before leaving it to finish alone (a stream stuck in a network call).
 constexpr int kStopWaitMs = 3000;
+// How long a snapshot of a playing view waits for its next picture (a sixteenth of the speed shows one in 640 ms).
+constexpr int kSnapWaitMs = 2000;
+
+bool HasPicture(const AVFrame* frame)
+{
+    return frame && frame->buf[0];
+}
+
+void KeepPicture(AVFrame** kept, const AVFrame* frame)
+{
+    if (!*kept)
+        *kept = av_frame_alloc();
+    if (*kept) {
+        av_frame_unref(*kept);
+        av_frame_ref(*kept, frame);
+    }
+}
 
 int64_t NowEpochMs()
 {
@@ -105,7 +123,12 @@ struct PlayerShared {
     bool error = false;
     bool hasPos = false;
     int64_t posWall = 0;
+    // The picture shown last, kept only while the view stands on it (paused, stepping, at the end of its source):
+    // a playing view's decoder holds no picture beyond those its stream refers to.
     AVFrame* last = nullptr;
+    // A snapshot of a playing view takes the next picture shown.
+    bool snapWanted = false;
+    AVFrame* snap = nullptr;
 
     std::shared_ptr<FrameMailbox> mailbox;
     bool waitingPaint = false;
@@ -118,7 +141,11 @@ struct PlayerShared {
     std::recursive_mutex evMutex;
     PlayerEvents events;
 
-    ~PlayerShared() { av_frame_free(&last); }
+    ~PlayerShared()
+    {
+        av_frame_free(&last);
+        av_frame_free(&snap);
+    }
 
     bool CommandPending() const { return seekWall >= 0 || seekUriPending || paused || anchorReset; }
 };
@@ -172,6 +199,8 @@ private:
     bool m_forceShow = false;
     // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.
     int m_skipLevel = 0;
+    // Stood on a picture since the last one shown while playing: the pictures held then are not the playing ones.
+    bool m_wasStill = true;
     FrameScaler m_scaler;
     // Pictures cycle through a few buffers: one painted, one waiting, one being written.
     static constexpr int kPoolSize = 3;
@@ -407,18 +436,32 @@ void Worker::OnVideo()
     } else {
         m_needAnchor = true;
     }
+    {
+        // Before the wait for the paint: a snapshot taken on the painting thread must not wait for it in turn.
+        std::lock_guard<std::mutex> lk(s.m);
+        if (s.snapWanted) {
+            KeepPicture(&s.snap, frame);
+            s.snapWanted = false;
+            s.cv.notify_all();
+        }
+    }
     if (!WaitPainted())
         return;
     {
         std::lock_guard<std::mutex> lk(s.m);
         s.posWall = wall;
         s.hasPos = true;
-        if (!s.last)
-            s.last = av_frame_alloc();
-        if (s.last) {
+        const bool still = s.paused || s.step || m_in->Draining();
+        if (still)
+            KeepPicture(&s.last, frame);
+        else if (s.last)
             av_frame_unref(s.last);
-            av_frame_ref(s.last, frame);
-        }
+        PictureTally& pictures = m_in->Pictures();
+        if (still || m_wasStill)
+            pictures.ResetPeak();
+        else
+            s.counters.pictures = qMax<uint64_t>(s.counters.pictures, pictures.Peak());
+        m_wasStill = still;
         if (s.step) {
             s.step = false;
             s.paused = true;
@@ -575,7 +618,9 @@ void Worker::Run()
             s.anchorReset = false;
             m_needAnchor = true;
         }
-        if (s.ended || (s.paused && !s.step && !m_forceShow)) {
+        // A view paused between two pictures shows one more, the one it then keeps.
+        const bool keepOne = s.paused && s.hasPos && !HasPicture(s.last);
+        if (s.ended || (s.paused && !s.step && !m_forceShow && !keepOne)) {
             s.cv.wait(lk);
             continue;
         }
@@ -588,8 +633,7 @@ void Worker::Run()
         MediaInput::Result r = m_in->Next();
         if (catchingUp && !m_in->CatchingUp()) {
             m_in->PrepareFastDecoder();
-            // The frame threads' pictures and tables were freed in their own heaps: give the pages back.
-            malloc_trim(0);
+            s.counters.catchUpPictures = qMax<uint64_t>(s.counters.catchUpPictures, SeekCatchUp::Pictures().Peak());
         }
         if (m_tok->stop)
             break;
@@ -745,6 +789,8 @@ void PlayerCore::Stop()
     s.hasPos = false;
     s.ended = false;
     av_frame_free(&s.last);
+    av_frame_free(&s.snap);
+    s.snapWanted = false;
     if (s.audio)
         s.audio->Flush();
     lk.unlock();
@@ -778,6 +824,9 @@ int PlayerCore::Resume()
     m_shared->paused = false;
     m_shared->step = false;
     m_shared->anchorReset = true;
+    // A playing view keeps no picture.
+    if (m_shared->last && !m_shared->ended)
+        av_frame_unref(m_shared->last);
     m_shared->cv.notify_all();
     return LXERR_OK;
 }
@@ -943,13 +992,28 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written
 {
     AVFrame* frame = nullptr;
     {
-        std::lock_guard<std::mutex> lk(m_shared->m);
-        if (!m_shared->last || !m_shared->hasPos)
+        PlayerShared& s = *m_shared;
+        std::unique_lock<std::mutex> lk(s.m);
+        if (!s.hasPos)
             return LXERR_NOSOURCE;
-        frame = av_frame_clone(m_shared->last);
+        if (HasPicture(s.last)) {
+            frame = av_frame_clone(s.last);
+        } else if (s.running && !s.ended) {
+            std::shared_ptr<RunToken> token = s.token;
+            s.snapWanted = true;
+            s.cv.wait_for(lk, std::chrono::milliseconds(kSnapWaitMs),
+                          [&] { return HasPicture(s.snap) || HasPicture(s.last) || token->stop.load(); });
+            s.snapWanted = false;
+            if (HasPicture(s.snap))
+                frame = av_frame_clone(s.snap);
+            else if (HasPicture(s.last))
+                frame = av_frame_clone(s.last);
+            if (s.snap)
+                av_frame_unref(s.snap);
+        }
+        if (!frame)
+            return LXERR_NOSOURCE;
     }
-    if (!frame)
-        return LXERR_FAIL;
     QImage image = FrameScaler().Render(frame, QSize(frame->width, frame->height), SWS_BICUBIC);
     av_frame_free(&frame);
     if (image.isNull())
@@ -1020,7 +1084,7 @@ void PlayerCore::Refresh()
     {
         std::lock_guard<std::mutex> lk(m_shared->m);
         // A running player repaints with its next picture; a paused one draws its last picture again.
-        if (m_shared->last && m_shared->hasPos && (m_shared->paused || m_shared->ended))
+        if (HasPicture(m_shared->last) && m_shared->hasPos && (m_shared->paused || m_shared->ended))
             frame = av_frame_clone(m_shared->last);
         mode = m_shared->scaleMode;
         ratio = m_shared->ratio;

@@ -47,6 +47,9 @@ struct PlayerCounters {
     std::atomic<uint64_t> late{0};
     std::atomic<uint64_t> replaced{0};
     std::atomic<uint64_t> fastSeeks{0};
+    // The most pictures the view's own decoder held at once while playing, and the most a seek's catch-up held.
+    std::atomic<uint64_t> pictures{0};
+    std::atomic<uint64_t> catchUpPictures{0};
 };
 
 // Decodes a list of sources on its own thread, paced by the clock and the speed, and hands pictures to a
@@ -89,8 +92,8 @@ public:
     void SetVolume(int volume);
     void SetDisplayScale(int mode, float ratio);
     void GetDisplayScale(int* mode, float* ratio) const;
-    // Writes the picture shown last; bmp or jpg.
-    // Writes the picture shown to path, or to the next free name when path is taken; *written is the one used.
+    // Writes the picture shown last (a playing view's next one), bmp or jpg, to path, or to the next free name
+    // when path is taken; *written is the one used.
     int Snapshot(const std::string& path, bool bmp, std::string* written);
 
     void SetHost(QWidget* host);

@@ -1,9 +1,15 @@
 #include "SeekCatchUp.h"
 
+#include "PictureTally.h"
+
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <ctime>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,6 +21,59 @@ namespace
 {
 
 std::atomic<bool> g_threadsTaken{false};
+
+constexpr int kMostThreads = 8;
+// Each frame thread holds pictures of its own: together they hold no more than four threads do at 1080p.
+constexpr int64_t kThreadPixels = 4LL * 1920 * 1088;
+
+// The cores the process keeps busy, in thousandths, averaged over the last seconds.
+class ProcessLoad
+{
+public:
+    static ProcessLoad& Get()
+    {
+        // Never destroyed: views decoding during exit still sample.
+        static ProcessLoad* load = new ProcessLoad;
+        return *load;
+    }
+
+    void Sample()
+    {
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        if (now - m_lastWall.load(std::memory_order_relaxed) < kPeriodUs)
+            return;
+        // One view samples; the others go on decoding.
+        std::unique_lock<std::mutex> lk(m_m, std::try_to_lock);
+        if (!lk.owns_lock())
+            return;
+        const int64_t wall = m_lastWall.load();
+        if (now - wall < kPeriodUs)
+            return;
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        const int64_t cpu = int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+        // After a pause in the sampling (nothing played), the next period starts afresh.
+        if (wall > 0 && now - wall < kPeriodUs * 4) {
+            const int64_t busy = (cpu - m_lastCpu) * 1000 / (now - wall);
+            const int64_t before = m_busy.load();
+            m_busy.store(before < 0 ? busy : (before + busy) / 2);
+        }
+        m_lastCpu = cpu;
+        m_lastWall.store(now);
+    }
+
+    // -1 until measured.
+    int64_t BusyMilli() const { return m_busy.load(); }
+
+private:
+    static constexpr int64_t kPeriodUs = 500000;
+    std::mutex m_m;
+    std::atomic<int64_t> m_lastWall{0};
+    int64_t m_lastCpu = 0;
+    std::atomic<int64_t> m_busy{-1};
+};
 
 struct ReadyDecoder {
     std::mutex m;
@@ -48,17 +107,42 @@ bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCode
            (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
 }
 
-bool ReadyFor(const ReadyDecoder& r, const AVStream* st)
+// A ready decoder with more threads than are free now would only make the views wait.
+bool ReadyFor(const ReadyDecoder& r, const AVStream* st, int threads)
 {
-    return r.ctx && r.ctx->thread_count == CatchUpThreads::Budget() &&
-           SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
+    return r.ctx && r.ctx->thread_count <= threads && SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
 }
 
-AVCodecContext* TakeReadyDecoder(const AVStream* st)
+// A finished catch-up's pictures and tables go back to the system from a thread of their own: a trim walks every
+// heap of the process and, on a busy machine, takes from tens of milliseconds to seconds, which no view waits for.
+// One trim at a time; a request during it trims once more after it.
+void GiveBackMemory()
+{
+    static std::atomic<int> requests{0};
+    if (requests.fetch_add(1) > 0)
+        return;
+    std::thread([] {
+        int served = 1;
+        for (;;) {
+            malloc_trim(0);
+            if (requests.compare_exchange_strong(served, 0))
+                return;
+        }
+    }).detach();
+}
+
+PictureTally& CatchUpTally()
+{
+    // Never destroyed: a picture of a catch-up may be freed during exit.
+    static auto* tally = new std::shared_ptr<PictureTally>(std::make_shared<PictureTally>());
+    return **tally;
+}
+
+AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
 {
     ReadyDecoder& r = Ready();
     std::lock_guard<std::mutex> lk(r.m);
-    if (!ReadyFor(r, st))
+    if (!ReadyFor(r, st, threads))
         return nullptr;
     AVCodecContext* ctx = r.ctx;
     r.ctx = nullptr;
@@ -68,7 +152,7 @@ AVCodecContext* TakeReadyDecoder(const AVStream* st)
 
 } // namespace
 
-int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx)
+int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, PictureTally* tally)
 {
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec)
@@ -82,6 +166,8 @@ int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx)
     }
     c->pkt_timebase = st->time_base;
     c->thread_count = threads;
+    if (tally)
+        tally->Attach(c);
     if (avcodec_open2(c, codec, nullptr) < 0) {
         avcodec_free_context(&c);
         return -1;
@@ -92,31 +178,41 @@ int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx)
 
 int CatchUpThreads::Budget()
 {
-    static const int budget = qBound(2, static_cast<int>(std::thread::hardware_concurrency()), 8);
-    return budget;
+    static const int cores = qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int64_t busy = ProcessLoad::Get().BusyMilli();
+    const int used = busy > 0 ? static_cast<int>((busy + 999) / 1000) : 0;
+    return qBound(0, cores - used, kMostThreads);
 }
 
-CatchUpThreads CatchUpThreads::Take()
+int CatchUpThreads::For(const AVStream* st)
+{
+    const int64_t pixels = int64_t(qMax(1, st->codecpar->width)) * qMax(1, st->codecpar->height);
+    return qMin<int64_t>(Budget(), kThreadPixels / pixels);
+}
+
+CatchUpThreads CatchUpThreads::Take(const AVStream* st)
 {
     CatchUpThreads threads;
-    threads.m_held = !g_threadsTaken.exchange(true);
+    const int budget = For(st);
+    if (budget >= 2 && !g_threadsTaken.exchange(true))
+        threads.m_count = budget;
     return threads;
 }
 
 CatchUpThreads::~CatchUpThreads()
 {
-    if (m_held)
+    if (m_count > 0)
         g_threadsTaken.store(false);
 }
 
-CatchUpThreads::CatchUpThreads(CatchUpThreads&& other) noexcept : m_held(std::exchange(other.m_held, false)) {}
+CatchUpThreads::CatchUpThreads(CatchUpThreads&& other) noexcept : m_count(std::exchange(other.m_count, 0)) {}
 
 CatchUpThreads& CatchUpThreads::operator=(CatchUpThreads&& other) noexcept
 {
     if (this != &other) {
-        if (m_held)
+        if (m_count > 0)
             g_threadsTaken.store(false);
-        m_held = std::exchange(other.m_held, false);
+        m_count = std::exchange(other.m_count, 0);
     }
     return *this;
 }
@@ -124,11 +220,11 @@ CatchUpThreads& CatchUpThreads::operator=(CatchUpThreads&& other) noexcept
 std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, AVDiscard skip)
 {
     std::unique_ptr<SeekCatchUp> c(new SeekCatchUp);
-    c->m_threads = CatchUpThreads::Take();
+    c->m_threads = CatchUpThreads::Take(st);
     if (c->m_threads.Count() == 0)
         return nullptr;
-    c->m_fast = TakeReadyDecoder(st);
-    if (!c->m_fast && OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast) != 0)
+    c->m_fast = TakeReadyDecoder(st, c->m_threads.Count());
+    if (!c->m_fast && OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast, &CatchUpTally()) != 0)
         return nullptr;
     c->m_fast->skip_frame = skip;
     return c;
@@ -139,6 +235,7 @@ SeekCatchUp::~SeekCatchUp()
     // The decoder's threads are joined before the budget counts them free again.
     avcodec_free_context(&m_fast);
     av_packet_free(&m_held);
+    GiveBackMemory();
 }
 
 void SeekCatchUp::Send(AVPacket* packet)
@@ -163,29 +260,42 @@ void SeekCatchUp::Drain()
     m_retiring = true;
 }
 
-int SeekCatchUp::Receive(AVFrame* frame, AVCodecContext* next)
+int SeekCatchUp::Receive(AVFrame* frame)
 {
-    const int r = avcodec_receive_frame(m_fast, frame);
-    if (r == AVERROR_EOF && m_held) {
-        avcodec_send_packet(next, m_held);
-        av_packet_free(&m_held);
-    }
-    return r;
+    return avcodec_receive_frame(m_fast, frame);
+}
+
+AVPacket* SeekCatchUp::TakeHeld()
+{
+    return std::exchange(m_held, nullptr);
+}
+
+const PictureTally& SeekCatchUp::Pictures()
+{
+    return CatchUpTally();
+}
+
+void SeekCatchUp::SampleLoad()
+{
+    ProcessLoad::Get().Sample();
 }
 
 void SeekCatchUp::PrepareDecoder(const AVStream* st)
 {
-    const int threads = CatchUpThreads::Budget();
+    const int threads = CatchUpThreads::For(st);
+    if (threads < 2)
+        return;
     ReadyDecoder& r = Ready();
     {
         std::lock_guard<std::mutex> lk(r.m);
-        if (r.opening || ReadyFor(r, st))
+        if (r.opening || (ReadyFor(r, st, threads) && r.ctx->thread_count == threads))
             return;
         r.opening = true;
     }
     AVCodecContext* ctx = nullptr;
     AVCodecParameters* par = avcodec_parameters_alloc();
-    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0 || OpenStreamDecoder(st, threads, &ctx) != 0)
+    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0 ||
+        OpenStreamDecoder(st, threads, &ctx, &CatchUpTally()) != 0)
         avcodec_parameters_free(&par);
     AVCodecContext* replaced = nullptr;
     {

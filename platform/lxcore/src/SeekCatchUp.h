@@ -10,17 +10,23 @@ extern "C" {
 namespace lxcore
 {
 
-// Opens a decoder for a stream with that many threads; 0 or -1.
-int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx);
+class PictureTally;
 
-// The frame threads for seeks: one budget of the machine's cores for the whole process, held by one catch-up
-// at a time. Each thread holds pictures of its own, so sixteen views seeking at once must not each start eight.
+// Opens a decoder for a stream with that many threads; 0 or -1. With a tally, its pictures count there.
+int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, PictureTally* tally = nullptr);
+
+// The frame threads for seeks: the cores the process leaves free, held by one catch-up at a time. Each thread
+// holds pictures of its own, so sixteen views seeking at once must not each start eight, and threads beyond the
+// free cores only wait for the views' own.
 class CatchUpThreads
 {
 public:
-    // Taken while a caller holds them, returned when it goes.
-    static CatchUpThreads Take();
+    // Taken for a stream while a caller holds them, returned when it goes; none when fewer than two are free.
+    static CatchUpThreads Take(const AVStream* st);
+    // The cores the process leaves free now, at most eight.
     static int Budget();
+    // The threads a catch-up in that stream may have now: the free cores, fewer for big pictures.
+    static int For(const AVStream* st);
 
     CatchUpThreads() = default;
     ~CatchUpThreads();
@@ -29,10 +35,10 @@ public:
     CatchUpThreads(const CatchUpThreads&) = delete;
     CatchUpThreads& operator=(const CatchUpThreads&) = delete;
 
-    int Count() const { return m_held ? Budget() : 0; }
+    int Count() const { return m_count; }
 
 private:
-    bool m_held = false;
+    int m_count = 0;
 };
 
 // A seek's catch-up: the pictures from the key frame a seek lands on up to the next key frame are decoded by
@@ -43,7 +49,7 @@ private:
 class SeekCatchUp
 {
 public:
-    // Null when another catch-up holds the threads or no decoder opens.
+    // Null when another catch-up holds the threads, too few cores are free or no decoder opens.
     static std::unique_ptr<SeekCatchUp> Start(const AVStream* st, AVDiscard skip);
     ~SeekCatchUp();
     SeekCatchUp(const SeekCatchUp&) = delete;
@@ -57,9 +63,15 @@ public:
     void SetSkipFrame(AVDiscard skip) { m_fast->skip_frame = skip; }
     // At the end of the file: the frame-threaded decoder gives out what it holds.
     void Drain();
-    // 0 with a picture, AVERROR_EOF once the catch-up is over (the held key frame then went to `next`), or
-    // another error.
-    int Receive(AVFrame* frame, AVCodecContext* next);
+    // 0 with a picture, AVERROR_EOF once the catch-up is over (its last picture given out), or another error.
+    int Receive(AVFrame* frame);
+    // Once over: the key frame that ended the catch-up, for the input's own decoder (null at the end of the file).
+    AVPacket* TakeHeld();
+
+    // Every catch-up decoder's pictures, for measurements.
+    static const PictureTally& Pictures();
+    // Measures the process's use of the cores now and then; called by the views as they decode.
+    static void SampleLoad();
 
     // A frame-threaded decoder opened ahead of time for a later seek in this stream: a seek's catch-up then starts
     // decoding at once instead of first starting its threads. One for the whole process (only one catch-up holds
@@ -73,7 +85,7 @@ private:
 
     CatchUpThreads m_threads;
     AVCodecContext* m_fast = nullptr;
-    // The key frame that ended the catch-up, for the one-thread decoder once the frame-threaded one is drained.
+    // The key frame that ended the catch-up, for the input's own decoder once the frame-threaded one is drained.
     AVPacket* m_held = nullptr;
     bool m_keySeen = false;
     bool m_retiring = false;

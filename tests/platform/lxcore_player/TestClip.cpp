@@ -71,6 +71,8 @@ int TestClip::Write(const std::string& path) const
     enc->framerate = AVRational{fps, 1};
     enc->gop_size = fps * gopSeconds;
     enc->max_b_frames = bFrames;
+    if (references > 0)
+        enc->refs = references;
     enc->bit_rate = bitRate;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

@@ -23,6 +23,8 @@ struct TestClip {
     std::string preset = "ultrafast";
     int gopSeconds = 1;
     int bFrames = 0;
+    // Pictures a picture may refer to; 0 leaves it to the preset.
+    int references = 0;
     // When set, draws picture `index` into the YUV 4:2:0 frame instead of the grey block and texture.
     std::function<void(AVFrame* frame, int index)> draw;
     // Filled by Write: the mean sizes of key and other pictures.

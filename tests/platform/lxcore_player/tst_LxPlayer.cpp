@@ -21,6 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 class LxPlayerTest : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ private slots:
     void keepsThePictureShape();
     void seeksToWallClockTime();
     void seekCaughtUpToTheEndGivesTheThreadsBack();
+    void playingViewHoldsOnlyWhatItsStreamNeeds_data();
+    void playingViewHoldsOnlyWhatItsStreamNeeds();
     void changesSpeed_data();
     void changesSpeed();
     void walksItsList();
@@ -298,6 +304,44 @@ void LxPlayerTest::seekCaughtUpToTheEndGivesTheThreadsBack()
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(PlaybackMs(other) - target) <= 40, 30000);
     QCOMPARE(LxPlayerGetStats(other, &stats), 0);
     QCOMPARE(stats.fastSeeks, uint64_t(1));
+}
+
+void LxPlayerTest::playingViewHoldsOnlyWhatItsStreamNeeds_data()
+{
+    QTest::addColumn<int>("bFrames");
+    QTest::addColumn<int>("references");
+    QTest::newRow("P-pictures, 1 reference") << 0 << 1;
+    QTest::newRow("B-pictures, 4 references") << 3 << 4;
+}
+
+// A playing view's decoder holds its stream's references and the picture it decodes, and not one more (no copy of
+// the picture shown last); a paused view keeps that picture for a snapshot.
+void LxPlayerTest::playingViewHoldsOnlyWhatItsStreamNeeds()
+{
+    QFETCH(int, bFrames);
+    QFETCH(int, references);
+    if (!avcodec_find_encoder_by_name("libx264"))
+        QSKIP("libx264 is missing: the clip's references cannot be chosen");
+    TestClip clip;
+    clip.seconds = 4;
+    clip.gopSeconds = 2;
+    clip.bFrames = bFrames;
+    clip.references = references;
+    clip.preset = "veryfast";
+    const QString path = m_dir.filePath(QStringLiteral("refs%1.mp4").arg(references));
+    QCOMPARE(clip.Write(path.toStdString()), 0);
+    QVERIFY(OpenPlayer(LocalRecordingUri(path, "mp4"), 0, 0));
+    LxPlayerStats stats;
+    QTRY_VERIFY_WITH_TIMEOUT(LxPlayerGetStats(m_player, &stats) == 0 && stats.painted >= 30, 20000);
+    QVERIFY2(stats.pictures > 0 && stats.pictures <= uint64_t(references + 1),
+             QByteArray::number(qulonglong(stats.pictures)));
+
+    QCOMPARE(LxPlayerPause(m_player), 0);
+    const QString shot = m_dir.filePath(QStringLiteral("paused%1.bmp").arg(references));
+    const std::string url = "filew://local/type=pic&format=bmp&pathname=" + shot.toStdString();
+    CLxString written;
+    QTRY_COMPARE(LxPlayerSnapshot(m_player, 0, url.c_str(), &written, LXPICTURE_BMP), 0);
+    QVERIFY(!QImage(QString::fromLocal8Bit(written.GetBuffer())).isNull());
 }
 
 void LxPlayerTest::changesSpeed_data()

@@ -1,0 +1,57 @@
+#include "PictureTally.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace lxcore
+{
+
+namespace
+{
+
+struct Held {
+    std::shared_ptr<PictureTally> tally;
+    AVBufferRef* buffer;
+};
+
+} // namespace
+
+void PictureTally::Attach(AVCodecContext* c)
+{
+    c->opaque = this;
+    c->get_buffer2 = &PictureTally::GetBuffer;
+}
+
+// Frame threads call this from their own threads.
+int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
+{
+    const int r = avcodec_default_get_buffer2(c, frame, flags);
+    if (r < 0 || !frame->buf[0])
+        return r;
+    auto* tally = static_cast<PictureTally*>(c->opaque);
+    // The picture's first plane stands for the whole picture: it goes when the last reference to the picture goes.
+    auto* held = new Held{tally->shared_from_this(), frame->buf[0]};
+    AVBufferRef* wrapped = av_buffer_create(frame->buf[0]->data, frame->buf[0]->size, &PictureTally::Release, held, 0);
+    if (!wrapped) {
+        delete held;
+        av_frame_unref(frame);
+        return AVERROR(ENOMEM);
+    }
+    frame->buf[0] = wrapped;
+    const int live = ++tally->m_live;
+    int peak = tally->m_peak.load();
+    while (live > peak && !tally->m_peak.compare_exchange_weak(peak, live)) {
+    }
+    return 0;
+}
+
+void PictureTally::Release(void* opaque, uint8_t*)
+{
+    auto* held = static_cast<Held*>(opaque);
+    av_buffer_unref(&held->buffer);
+    --held->tally->m_live;
+    delete held;
+}
+
+} // namespace lxcore
