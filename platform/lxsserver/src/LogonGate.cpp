@@ -52,7 +52,25 @@ LogonGate::LogonGate(const NeltaLogonPolicy& policy, int answerMs)
 
 bool LogonGate::Suspect(const Failures* failures, qint64 now) const
 {
-    return failures && failures->count > m_policy.freeFailures && now - failures->last < m_policy.forgetMs;
+    if (!failures)
+        return false;
+    const int pending = now - failures->grantedAt < m_answerMs ? failures->pending : 0;
+    const int count = now - failures->last < m_policy.forgetMs ? failures->count : 0;
+    return count + pending > m_policy.freeFailures;
+}
+
+void LogonGate::Pending(Failures& failures, qint64 now) const
+{
+    if (now - failures.grantedAt >= m_answerMs)
+        failures.pending = 0;
+    ++failures.pending;
+    failures.grantedAt = now;
+}
+
+void LogonGate::Settled(Failures* failures)
+{
+    if (failures && failures->pending > 0)
+        --failures->pending;
 }
 
 void LogonGate::AddFailure(Failures& failures, qint64 now, qint64 forgetMs)
@@ -162,6 +180,12 @@ void LogonGate::Grant(Entry& entry, qint64 now)
     if (net)
         net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
     entry.state = Granted;
+    // Another loop may grant the next attempt before this check ends: until then it counts as a failure.
+    if (a.real)
+        Pending(m_accountFailures[a.account], now);
+    if (m_networkFailures.size() >= kMaxAddresses && !m_networkFailures.contains(a.network))
+        DropOldestHalf(m_networkFailures);
+    Pending(m_networkFailures[a.network], now);
 }
 
 std::vector<std::pair<quint64, LogonGate::State>> LogonGate::Decide(const void* owner, qint64 now)
@@ -203,11 +227,16 @@ void LogonGate::Failed(const Attempt& attempt, qint64 now)
     else
         m_hosts.Failed(attempt.host, now);
     std::lock_guard<std::mutex> lock(m_lock);
-    if (attempt.real)
-        AddFailure(m_accountFailures[attempt.account], now, m_policy.forgetMs);
+    if (attempt.real) {
+        Failures& account = m_accountFailures[attempt.account];
+        Settled(&account);
+        AddFailure(account, now, m_policy.forgetMs);
+    }
     if (m_networkFailures.size() >= kMaxAddresses && !m_networkFailures.contains(attempt.network))
         DropOldestHalf(m_networkFailures);
-    AddFailure(m_networkFailures[attempt.network], now, m_policy.forgetMs);
+    Failures& network = m_networkFailures[attempt.network];
+    Settled(&network);
+    AddFailure(network, now, m_policy.forgetMs);
 }
 
 void LogonGate::Succeeded(const Attempt& attempt)
@@ -215,6 +244,10 @@ void LogonGate::Succeeded(const Attempt& attempt)
     m_pairs.Succeeded(PairKey(attempt));
     std::lock_guard<std::mutex> lock(m_lock);
     m_hostScores.remove(attempt.host);
+    auto account = m_accountFailures.find(attempt.account);
+    Settled(account == m_accountFailures.end() ? nullptr : &account->second);
+    auto network = m_networkFailures.find(attempt.network);
+    Settled(network == m_networkFailures.end() ? nullptr : &*network);
 }
 
 int LogonGate::Queued() const

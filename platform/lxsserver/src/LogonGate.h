@@ -75,6 +75,9 @@ private:
     struct Failures {
         int count = 0;
         qint64 last = 0;
+        // Granted checks not ended yet, and when the last was granted.
+        int pending = 0;
+        qint64 grantedAt = 0;
     };
     struct Entry {
         const void* owner = nullptr;
@@ -89,6 +92,8 @@ private:
     // More failures than the free ones, none of them forgotten yet.
     bool Suspect(const Failures* failures, qint64 now) const;
     static void AddFailure(Failures& failures, qint64 now, qint64 forgetMs);
+    void Pending(Failures& failures, qint64 now) const;
+    static void Settled(Failures* failures);
 
     mutable std::mutex m_lock;
     const int m_answerMs;

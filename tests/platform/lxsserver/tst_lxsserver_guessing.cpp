@@ -154,6 +154,34 @@ private slots:
         QVERIFY(history.contains(QStringLiteral("from %1 addresses").arg(kAddresses).toUtf8()));
     }
 
+    // Loops grant on their own: attempts granted while earlier checks were still running all passed the account's
+    // gate, so a crowd got more checks than the policy allows. A grant counts as a failure until its check succeeds.
+    void grantsCountBeforeTheirChecksEnd()
+    {
+        lxs::LogonGate gate(LxSDefaultLogonPolicy(), kLxSAnswerMs);
+        const int owner = 0;
+        lxs::LogonGate::Attempt attempt;
+        attempt.account = QStringLiteral(LXS_DEFAULT_ACCOUNT);
+        attempt.real = true;
+        attempt.arrived = g_now;
+        std::vector<lxs::LogonGate::Attempt> granted;
+        for (int i = 0; i < 20; ++i) {
+            attempt.host = QStringLiteral("127.%1.0.1").arg(i + 1).toLatin1();
+            attempt.network = QStringLiteral("127.%1.0.0/24").arg(i + 1).toLatin1();
+            gate.Submit(&owner, attempt);
+            for (const auto& decision : gate.Decide(&owner, g_now)) {
+                QCOMPARE(decision.second, lxs::LogonGate::Granted);
+                granted.push_back(attempt);
+            }
+        }
+        QCOMPARE(int(granted.size()), kFreeFailures + 1 + kAccountBurst);
+        // Ended checks take the place of the pending ones: still no more than the account's rate.
+        for (const auto& one : granted)
+            gate.Failed(one, g_now);
+        QTest::qWait(2 * int(lxs::LogonGate::kRoundMs));
+        QCOMPARE(int(gate.Decide(&owner, g_now).size()), 0);
+    }
+
     // Refusals whose minute has not ended when the server stops still reach the log-on history.
     void stopWritesPendingSummaries()
     {
