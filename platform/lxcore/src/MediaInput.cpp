@@ -64,6 +64,7 @@ void MediaInput::Close()
     m_videoIndex = m_audioIndex = -1;
     m_draining = false;
     m_skip = AVDISCARD_DEFAULT;
+    m_catchUpTargetMs = -1;
     m_durationMs = m_embeddedStartMs = 0;
     m_frameRate = 0;
 }
@@ -245,6 +246,8 @@ MediaInput::Result MediaInput::Next()
         if (r < 0)
             return Error;
         if (m_packet->stream_index == m_videoIndex) {
+            if (m_catchUpTargetMs >= 0)
+                DecideCatchUp(m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
             if (m_catchUp)
                 m_catchUp->Send(m_packet);
@@ -272,34 +275,28 @@ int MediaInput::SeekMs(int64_t relMs, bool catchUp)
     if (m_audioCtx)
         avcodec_flush_buffers(m_audioCtx);
     m_draining = false;
-    if (r >= 0 && catchUp) {
-        const int past = PicturesPastKey(relMs);
-        if (past < 0 || past >= kCatchUpFromPictures)
-            m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_skip);
-    }
-    // While the catch-up decodes, the input's own decoder holds no pictures; it opens again for the key frame
-    // that ends the catch-up.
-    if (m_catchUp)
-        avcodec_free_context(&m_videoCtx);
-    else if (m_videoCtx)
+    // Where the seek landed shows only in its first packet: the index of a clip with B-pictures holds decoding
+    // times, which point at a later key frame than the one the demuxer goes back to.
+    m_catchUpTargetMs = r >= 0 && catchUp ? relMs : -1;
+    if (m_videoCtx)
         avcodec_flush_buffers(m_videoCtx);
     else if (OpenVideoDecoder() != 0)
         return -1;
     return r < 0 ? -1 : 0;
 }
 
-int MediaInput::PicturesPastKey(int64_t relMs) const
+void MediaInput::DecideCatchUp(const AVPacket* key)
 {
-    const AVStream* st = m_fmt->streams[m_videoIndex];
-    if (m_frameRate <= 0)
-        return -1;
-    const int64_t target = av_rescale_q(m_startTs + relMs * 1000, AVRational{1, AV_TIME_BASE}, st->time_base);
-    const AVIndexEntry* key =
-        avformat_index_get_entry_from_timestamp(const_cast<AVStream*>(st), target, AVSEEK_FLAG_BACKWARD);
-    if (!key || key->timestamp == AV_NOPTS_VALUE || !(key->flags & AVINDEX_KEYFRAME))
-        return -1;
-    const int64_t pastMs = av_rescale_q(target - key->timestamp, st->time_base, AVRational{1, 1000});
-    return static_cast<int>(pastMs * m_frameRate / 1000 + 0.5);
+    const int64_t ts = key->pts != AV_NOPTS_VALUE ? key->pts : key->dts;
+    const int64_t pastMs = ts == AV_NOPTS_VALUE ? -1 : m_catchUpTargetMs - ToMs(ts, m_videoIndex);
+    m_catchUpTargetMs = -1;
+    if (pastMs >= 0 && m_frameRate > 0 && pastMs * m_frameRate / 1000 + 0.5 < kCatchUpFromPictures)
+        return;
+    m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_skip);
+    // While the catch-up decodes, the input's own decoder holds no pictures; it opens again for the key frame
+    // that ends the catch-up.
+    if (m_catchUp)
+        avcodec_free_context(&m_videoCtx);
 }
 
 void MediaInput::PrepareFastDecoder()

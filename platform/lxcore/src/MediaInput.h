@@ -79,8 +79,9 @@ private:
     void SetOpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
     int OpenVideoDecoder();
-    // How many pictures lie between the key frame a seek to relMs lands on and relMs, -1 when the index cannot tell.
-    int PicturesPastKey(int64_t relMs) const;
+    // At the first video packet after a seek (the key frame it landed on): the catch-up when the target lies far
+    // enough past it.
+    void DecideCatchUp(const AVPacket* key);
 
     static int Interrupted(void* stop);
 
@@ -92,6 +93,8 @@ private:
     std::shared_ptr<PictureTally> m_pictures;
     int m_decodeThreads = 1;
     AVDiscard m_skip = AVDISCARD_DEFAULT;
+    // The target of a seek whose catch-up is still to be decided, -1 when none.
+    int64_t m_catchUpTargetMs = -1;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;

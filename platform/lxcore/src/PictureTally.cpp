@@ -21,6 +21,13 @@ void PictureTally::Attach(AVCodecContext* c)
 {
     c->opaque = this;
     c->get_buffer2 = &PictureTally::GetBuffer;
+#if LIBAVCODEC_VERSION_MAJOR < 60
+    // Else each frame thread would wait for the caller's next call to get a picture, one thread after another.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    c->thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
 }
 
 // Frame threads call this from their own threads.

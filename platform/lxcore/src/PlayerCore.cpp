@@ -598,8 +598,6 @@ void Worker::Run()
             // machine allows; steady play goes back to one thread at the next key frame.
             SetSkip(0);
             m_in->SeekMs(rel, rel > 0);
-            if (m_in->CatchingUp())
-                s.counters.fastSeeks++;
             m_skipUntil = rel;
             m_forceShow = true;
             lk.lock();
@@ -631,6 +629,8 @@ void Worker::Run()
         m_in->EnableAudio(audio != nullptr);
         const bool catchingUp = m_in->CatchingUp();
         MediaInput::Result r = m_in->Next();
+        if (!catchingUp && m_in->CatchingUp())
+            s.counters.fastSeeks++;
         if (catchingUp && !m_in->CatchingUp()) {
             m_in->PrepareFastDecoder();
             s.counters.catchUpPictures = qMax<uint64_t>(s.counters.catchUpPictures, SeekCatchUp::Pictures().Peak());
