@@ -13,6 +13,9 @@ namespace
 struct Held {
     std::shared_ptr<PictureTally> tally;
     AVBufferRef* buffer;
+    // Made on a frame thread and released on another: the hand-over between them is FFmpeg's own, so the
+    // fields are published here where the checker and the language can see it.
+    std::atomic<bool> made{false};
 };
 
 } // namespace
@@ -39,6 +42,7 @@ int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
     auto* tally = static_cast<PictureTally*>(c->opaque);
     // The picture's first plane stands for the whole picture: it goes when the last reference to the picture goes.
     auto* held = new Held{tally->shared_from_this(), frame->buf[0]};
+    held->made.store(true, std::memory_order_release);
     AVBufferRef* wrapped = av_buffer_create(frame->buf[0]->data, frame->buf[0]->size, &PictureTally::Release, held, 0);
     if (!wrapped) {
         delete held;
@@ -56,6 +60,7 @@ int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
 void PictureTally::Release(void* opaque, uint8_t*)
 {
     auto* held = static_cast<Held*>(opaque);
+    (void)held->made.load(std::memory_order_acquire);
     av_buffer_unref(&held->buffer);
     --held->tally->m_live;
     delete held;
