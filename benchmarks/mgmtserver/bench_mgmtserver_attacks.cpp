@@ -36,19 +36,6 @@ int Descriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
-int Operator(const QString& host, quint16 port, qint64* ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    LxSClient client;
-    client.TrustAnyCertificate(true);
-    int rc = client.Connect(host, port);
-    if (rc == LxSClient::Ok)
-        rc = client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kLxsAttackPassword));
-    *ms = clock.elapsed();
-    return rc;
-}
-
 void Wait(int ms)
 {
     QElapsedTimer clock;
@@ -67,7 +54,7 @@ void Row(const char* name, Attack attack, int scale, int seconds)
     auto* engine = static_cast<lxs::ServerEngine*>(server);
     const quint16 port = LxSServerPort(server);
     qint64 ms = 0;
-    Operator(QStringLiteral("127.0.0.1"), port, &ms);
+    OperatorLogon(QStringLiteral("127.0.0.1"), port, &ms);
     const qint64 checkedBefore = engine->Checked();
     const int descriptorsBefore = Descriptors();
     QThread thread;
@@ -85,8 +72,8 @@ void Row(const char* name, Attack attack, int scale, int seconds)
     Wait(2000);
     while (clock.elapsed() < qint64(seconds) * 1000) {
         qint64 a = 0, b = 0;
-        failures += Operator(QStringLiteral("127.0.0.1"), port, &a) != 0;
-        failures += Operator(QStringLiteral("::1"), port, &b) != 0;
+        failures += OperatorLogon(QStringLiteral("127.0.0.1"), port, &a) != 0;
+        failures += OperatorLogon(QStringLiteral("::1"), port, &b) != 0;
         known.push_back(a);
         fresh.push_back(b);
         peakMiB = std::max(peakMiB, ResidentMiB());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LxSClient.h"
 #include "LxSProtocol.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,20 @@
 
 // The default account's password the attacks log on with where they use the right one.
 constexpr char kLxsAttackPassword[] = "s3cret-Pass";
+
+// The operator's own client logging on with the right password from host; how long it took in *ms.
+inline int OperatorLogon(const QString& host, quint16 port, qint64* ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    LxSClient client;
+    client.TrustAnyCertificate(true);
+    int rc = client.Connect(host, port);
+    if (rc == LxSClient::Ok)
+        rc = client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kLxsAttackPassword));
+    *ms = clock.elapsed();
+    return rc;
+}
 
 enum class Attack {
     HalfHandshakes,

@@ -47,19 +47,6 @@ private:
 #endif
     }
     // The operator's log-on through LxSClient: its result, and how long it took.
-    static int Operator(const QString& host, quint16 port, qint64* ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        LxSClient client;
-        client.TrustAnyCertificate(true);
-        int rc = client.Connect(host, port);
-        if (rc == LxSClient::Ok)
-            rc = client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
-        *ms = clock.elapsed();
-        return rc;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -100,7 +87,7 @@ private slots:
         auto* engine = static_cast<lxs::ServerEngine*>(server);
         qint64 ms = 0;
         // The operator's usual address: an account logged on from it before.
-        QCOMPARE(Operator(QStringLiteral("127.0.0.1"), port, &ms), 0);
+        QCOMPARE(OperatorLogon(QStringLiteral("127.0.0.1"), port, &ms), 0);
         const qint64 checkedBefore = engine->Checked();
         const qint64 residentBefore = LxsResidentBytes();
 
@@ -112,9 +99,9 @@ private slots:
         QTest::qWait(1500);
 
         qint64 knownMs = 0, newMs = 0;
-        const int known = Operator(QStringLiteral("127.0.0.1"), port, &knownMs);
+        const int known = OperatorLogon(QStringLiteral("127.0.0.1"), port, &knownMs);
         // IPv6 loopback: an address and network no account ever logged on from.
-        const int fresh = Operator(QStringLiteral("::1"), port, &newMs);
+        const int fresh = OperatorLogon(QStringLiteral("::1"), port, &newMs);
         const int half = engine->HalfHandshakes();
         const int connections = engine->Connections();
         const qint64 checked = engine->Checked() - checkedBefore;
