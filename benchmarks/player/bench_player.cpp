@@ -6,9 +6,10 @@
 // was ever mapped; then the time to the first shown window against a bare Qt widget, and the time to open and show
 // a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
 //
-//   bench_player [seconds per phase, default 30] [--no-1080] [--clip720 FILE] [--clip1080 FILE]
+//   bench_player [seconds per phase, default 30] [--no-1080] [--only PHASE] [--clip720 FILE] [--clip1080 FILE]
 //
-// A clip given on the command line is played in all 16 views instead of the made one. The decoding baseline and
+// --only runs one phase (720p, 720p_b3r4, 1080p or 1080p_b3r4) and nothing else. A clip given on the command
+// line is played in all 16 views instead of the made one. The decoding baseline and
 // each player phase run as processes of their own, side by side, so that each one's memory and CPU are its own
 // and both meet the same load from the rest of the machine.
 
@@ -434,16 +435,23 @@ int main(int argc, char** argv)
         const int at = args.indexOf(QLatin1String(name));
         return at > 0 && at + 1 < args.size() ? QFileInfo(args[at + 1]).absoluteFilePath() : QString();
     };
-    // A clip named on the command line stands for both families of its size.
     const QString clip720 = option("--clip720"), clip1080 = option("--clip1080");
-    RunPhase({1280, 720, 3000000, QStringLiteral("720p"), clip720}, seconds, dir.path());
-    if (clip720.isEmpty())
-        RunPhase({1280, 720, 3000000, QStringLiteral("720p_b3r4"), QString(), 3, 4}, seconds, dir.path());
-    if (fullHd) {
-        RunPhase({1920, 1080, 4000000, QStringLiteral("1080p"), clip1080}, seconds, dir.path());
-        if (clip1080.isEmpty())
-            RunPhase({1920, 1080, 4000000, QStringLiteral("1080p_b3r4"), QString(), 3, 4}, seconds, dir.path());
+    const int onlyAt = args.indexOf(QLatin1String("--only"));
+    const QString only = onlyAt > 0 ? args.value(onlyAt + 1) : QString();
+    const std::vector<Phase> phases{
+        {1280, 720, 3000000, QStringLiteral("720p"), clip720},
+        {1280, 720, 3000000, QStringLiteral("720p_b3r4"), QString(), 3, 4},
+        {1920, 1080, 4000000, QStringLiteral("1080p"), clip1080},
+        {1920, 1080, 4000000, QStringLiteral("1080p_b3r4"), QString(), 3, 4},
+    };
+    for (const Phase& p : phases) {
+        // A clip named on the command line stands for both families of its size.
+        const bool given = !(p.height > 720 ? clip1080 : clip720).isEmpty();
+        if ((only.isEmpty() && (p.height <= 720 || fullHd) && !(given && p.bFrames > 0)) || p.name == only)
+            RunPhase(p, seconds, dir.path());
     }
+    if (!only.isEmpty())
+        return 0;
 
     // first shown window: a bare widget, then the player's window
     QElapsedTimer t;
