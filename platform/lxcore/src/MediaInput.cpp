@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 extern "C" {
 #include <libavutil/parseutils.h>
 }
@@ -63,8 +65,10 @@ void MediaInput::Close()
     LxMediaCloseInput(&m_fmt);
     m_videoIndex = m_audioIndex = -1;
     m_draining = false;
+    m_seekable = false;
     m_skip = AVDISCARD_DEFAULT;
     m_catchUpTargetMs = -1;
+    m_seekTargetMs = -1;
     m_durationMs = m_embeddedStartMs = 0;
     m_frameRate = 0;
 }
@@ -149,6 +153,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     AVRational fr = av_guess_frame_rate(m_fmt, vs, nullptr);
     m_frameRate = fr.num > 0 && fr.den > 0 ? av_q2d(fr) : 0;
 
+    m_seekable = !network;
     if (!network)
         m_embeddedStartMs = SourceWallStartMs(m_fmt, source);
     return 0;
@@ -248,11 +253,18 @@ MediaInput::Result MediaInput::Next()
         if (m_packet->stream_index == m_videoIndex) {
             if (m_catchUpTargetMs >= 0)
                 DecideCatchUp(m_packet);
+            // A later seek in a file starts its catch-up on a decoder made ready from the file's own key frame.
+            if (m_seekable && (m_packet->flags & AV_PKT_FLAG_KEY) && !m_catchUp)
+                SeekCatchUp::PrepareDecoder(m_fmt->streams[m_videoIndex], m_packet);
+            const AVDiscard skip = SkipFor(m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
-            if (m_catchUp)
+            if (m_catchUp) {
+                m_catchUp->SetSkipFrame(skip);
                 m_catchUp->Send(m_packet);
-            else
+            } else {
+                m_videoCtx->skip_frame = skip;
                 avcodec_send_packet(m_videoCtx, m_packet);
+            }
         } else if (m_audioOn && m_packet->stream_index == m_audioIndex) {
             avcodec_send_packet(m_audioCtx, m_packet);
         }
@@ -278,6 +290,7 @@ int MediaInput::SeekMs(int64_t relMs, bool catchUp)
     // Where the seek landed shows only in its first packet: the index of a clip with B-pictures holds decoding
     // times, which point at a later key frame than the one the demuxer goes back to.
     m_catchUpTargetMs = r >= 0 && catchUp ? relMs : -1;
+    m_seekTargetMs = r >= 0 && relMs > 0 ? relMs : -1;
     if (m_videoCtx)
         avcodec_flush_buffers(m_videoCtx);
     else if (OpenVideoDecoder() != 0)
@@ -293,16 +306,24 @@ void MediaInput::DecideCatchUp(const AVPacket* key)
     if (pastMs >= 0 && m_frameRate > 0 && pastMs * m_frameRate / 1000 + 0.5 < kCatchUpFromPictures)
         return;
     m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_skip);
-    // While the catch-up decodes, the input's own decoder holds no pictures; it opens again for the key frame
-    // that ends the catch-up.
-    if (m_catchUp)
-        avcodec_free_context(&m_videoCtx);
+    // The input's own decoder holds no pictures meanwhile: the seek flushed them back to the pool, where the
+    // catch-up takes them. The decoder stays, its tables made, for the key frame that ends the catch-up.
 }
 
-void MediaInput::PrepareFastDecoder()
+AVDiscard MediaInput::SkipFor(const AVPacket* packet)
 {
-    if (m_fmt && m_videoIndex >= 0)
-        SeekCatchUp::PrepareDecoder(m_fmt->streams[m_videoIndex]);
+    if (m_seekTargetMs < 0)
+        return m_skip;
+    // Decoded in order: once a packet is due at the target, no later one is shown before it.
+    if (packet->dts != AV_NOPTS_VALUE && ToMs(packet->dts, m_videoIndex) >= m_seekTargetMs) {
+        m_seekTargetMs = -1;
+        return m_skip;
+    }
+    // A whole picture before the target, so the caller's own rule never wants it shown.
+    const int64_t frameMs = m_frameRate > 0 ? static_cast<int64_t>(1000 / m_frameRate) : 40;
+    if (packet->pts == AV_NOPTS_VALUE || ToMs(packet->pts, m_videoIndex) + frameMs >= m_seekTargetMs)
+        return m_skip;
+    return std::max(m_skip, AVDISCARD_NONREF);
 }
 
 } // namespace lxcore

@@ -48,9 +48,10 @@ public:
     AVFrame* Frame() const { return m_frame; }
     int64_t FrameMs() const { return m_frameMs; }
 
-    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs. With catchUp and
-    // relMs well past that key frame, the pictures up to the next key frame are decoded by frame threads when the
-    // process's budget is free; the input's own decoder is released meanwhile.
+    // Jumps to the key frame at or before relMs; the caller skips frames until it reaches relMs, and the pictures
+    // before it that nothing refers to are not decoded at all. With catchUp and relMs well past that key frame, the
+    // pictures up to the next key frame are decoded by frame threads when the process's budget is free; the
+    // input's own decoder holds no pictures meanwhile.
     int SeekMs(int64_t relMs, bool catchUp = false);
 
     void EnableAudio(bool on) { m_audioOn = on; }
@@ -61,7 +62,6 @@ public:
     // Which pictures the video decoders leave out (fast play, a late player); a seek's catch-up follows it too.
     void SetSkipFrame(AVDiscard skip);
     // Opens ahead of time the frame-threaded decoder a later seek's catch-up in this source takes over.
-    void PrepareFastDecoder();
     bool CatchingUp() const { return m_catchUp != nullptr; }
     // The source is read to its end: the pictures still coming out are its last.
     bool Draining() const { return m_draining; }
@@ -84,6 +84,8 @@ private:
     void DecideCatchUp(const AVPacket* key);
 
     static int Interrupted(void* stop);
+    // What the video decoder may leave out of that packet.
+    AVDiscard SkipFor(const AVPacket* packet);
 
     AVFormatContext* m_fmt = nullptr;
     AVCodecContext* m_videoCtx = nullptr;
@@ -95,12 +97,17 @@ private:
     AVDiscard m_skip = AVDISCARD_DEFAULT;
     // The target of a seek whose catch-up is still to be decided, -1 when none.
     int64_t m_catchUpTargetMs = -1;
+    // A seek's target until the decoding reaches it, -1 when none: before it, the pictures nothing refers to are
+    // never shown, and not decoded either.
+    int64_t m_seekTargetMs = -1;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     bool m_audioOn = false;
     bool m_draining = false;
+    // A file, not a stream: it can be sought.
+    bool m_seekable = false;
     int64_t m_startTs = 0;
     int64_t m_frameMs = 0;
     int64_t m_durationMs = 0;

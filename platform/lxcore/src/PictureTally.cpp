@@ -1,5 +1,7 @@
 #include "PictureTally.h"
 
+#include "PicturePool.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -36,7 +38,7 @@ void PictureTally::Attach(AVCodecContext* c)
 // Frame threads call this from their own threads.
 int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
 {
-    const int r = avcodec_default_get_buffer2(c, frame, flags);
+    const int r = PicturePool::GetBuffer(c, frame, flags);
     if (r < 0 || !frame->buf[0])
         return r;
     auto* tally = static_cast<PictureTally*>(c->opaque);

@@ -282,9 +282,6 @@ bool Worker::OpenItem(int index, bool announce)
     }
     m_open = index;
     m_live = item.network;
-    // A later seek in this file starts its catch-up without waiting for the decoder's threads.
-    if (!m_live)
-        m_in->PrepareFastDecoder();
     m_wallStart = start;
     m_needAnchor = true;
     m_forceShow = true;
@@ -632,7 +629,6 @@ void Worker::Run()
         if (!catchingUp && m_in->CatchingUp())
             s.counters.fastSeeks++;
         if (catchingUp && !m_in->CatchingUp()) {
-            m_in->PrepareFastDecoder();
             s.counters.catchUpPictures = qMax<uint64_t>(s.counters.catchUpPictures, SeekCatchUp::Pictures().Peak());
         }
         if (m_tok->stop)

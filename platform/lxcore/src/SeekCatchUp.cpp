@@ -7,9 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -26,19 +26,29 @@ constexpr int kMostThreads = 8;
 // Each frame thread holds pictures of its own: together they hold no more than four threads do at 1080p.
 constexpr int64_t kThreadPixels = 4LL * 1920 * 1088;
 
-// The cores the process keeps busy, in thousandths, averaged over the last seconds.
-class ProcessLoad
+// The cores the views keep busy decoding, in thousandths, averaged over the last seconds. Only the views' own
+// threads count: a catch-up's threads are the ones being sized, and counting a finished one's would shrink the next.
+class ViewLoad
 {
 public:
-    static ProcessLoad& Get()
+    static ViewLoad& Get()
     {
         // Never destroyed: views decoding during exit still sample.
-        static ProcessLoad* load = new ProcessLoad;
+        static ViewLoad* load = new ViewLoad;
         return *load;
     }
 
     void Sample()
     {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        const int64_t threadCpu = int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+        // Each view's thread adds what it spent since its last call.
+        thread_local int64_t lastThreadCpu = -1;
+        if (lastThreadCpu >= 0 && threadCpu > lastThreadCpu)
+            m_cpu.fetch_add(threadCpu - lastThreadCpu, std::memory_order_relaxed);
+        lastThreadCpu = threadCpu;
+
         const int64_t now =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
                 .count();
@@ -51,9 +61,7 @@ public:
         const int64_t wall = m_lastWall.load();
         if (now - wall < kPeriodUs)
             return;
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        const int64_t cpu = int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+        const int64_t cpu = m_cpu.load(std::memory_order_relaxed);
         // After a pause in the sampling (nothing played), the next period starts afresh.
         if (wall > 0 && now - wall < kPeriodUs * 4) {
             const int64_t busy = (cpu - m_lastCpu) * 1000 / (now - wall);
@@ -70,6 +78,7 @@ public:
 private:
     static constexpr int64_t kPeriodUs = 500000;
     std::mutex m_m;
+    std::atomic<int64_t> m_cpu{0};
     std::atomic<int64_t> m_lastWall{0};
     int64_t m_lastCpu = 0;
     std::atomic<int64_t> m_busy{-1};
@@ -107,28 +116,33 @@ bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCode
            (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
 }
 
-// A ready decoder with more threads than are free now would only make the views wait.
-bool ReadyFor(const ReadyDecoder& r, const AVStream* st, int threads)
+bool ReadyForStream(const ReadyDecoder& r, const AVStream* st)
 {
-    return r.ctx && r.ctx->thread_count <= threads && SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
+    return r.ctx && SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
 }
 
-// A finished catch-up's pictures and tables go back to the system from a thread of their own: a trim walks every
-// heap of the process and, on a busy machine, takes from tens of milliseconds to seconds, which no view waits for.
-// One trim at a time; a request during it trims once more after it.
-void GiveBackMemory()
+// A ready decoder with more threads than are free now makes the views wait; one thread over the budget costs
+// less than faulting in a new decoder's memory.
+bool ReadyFor(const ReadyDecoder& r, const AVStream* st, int threads)
 {
-    static std::atomic<int> requests{0};
-    if (requests.fetch_add(1) > 0)
-        return;
-    std::thread([] {
-        int served = 1;
-        for (;;) {
-            malloc_trim(0);
-            if (requests.compare_exchange_strong(served, 0))
-                return;
+    return ReadyForStream(r, st) && r.ctx->thread_count <= threads + 1;
+}
+
+// The decoder of the stream seen last replaces another's: it is the likelier to be sought next. Takes ownership.
+void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
+{
+    ReadyDecoder& r = Ready();
+    {
+        std::lock_guard<std::mutex> lk(r.m);
+        if (r.inputs > 0) {
+            std::swap(r.ctx, ctx);
+            std::swap(r.par, par);
+            r.timeBase = timeBase;
         }
-    }).detach();
+    }
+    // The replaced decoder's threads are joined outside the lock.
+    avcodec_free_context(&ctx);
+    avcodec_parameters_free(&par);
 }
 
 PictureTally& CatchUpTally()
@@ -150,21 +164,45 @@ AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
     return ctx;
 }
 
+// Each frame thread decodes the key frame once, so that its tables are made and its memory is touched before a
+// seek needs them: on a virtual machine, faulting in a decoder's memory costs more than the seek's decoding.
+void WarmUp(AVCodecContext* ctx, const AVPacket* key)
+{
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return;
+    for (int i = 0; i <= ctx->thread_count; ++i) {
+        const int r = avcodec_send_packet(ctx, i < ctx->thread_count ? key : nullptr);
+        if (r < 0 && r != AVERROR(EAGAIN))
+            break;
+        while (avcodec_receive_frame(ctx, frame) == 0)
+            av_frame_unref(frame);
+    }
+    av_frame_free(&frame);
+    avcodec_flush_buffers(ctx);
+}
+
 } // namespace
 
 int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, PictureTally* tally)
 {
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    return OpenStreamDecoder(st->codecpar, st->time_base, threads, ctx, tally);
+}
+
+int OpenStreamDecoder(const AVCodecParameters* par, AVRational timeBase, int threads, AVCodecContext** ctx,
+                      PictureTally* tally)
+{
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec)
         return -1;
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c)
         return -1;
-    if (avcodec_parameters_to_context(c, st->codecpar) < 0) {
+    if (avcodec_parameters_to_context(c, par) < 0) {
         avcodec_free_context(&c);
         return -1;
     }
-    c->pkt_timebase = st->time_base;
+    c->pkt_timebase = timeBase;
     c->thread_count = threads;
     if (tally)
         tally->Attach(c);
@@ -179,7 +217,7 @@ int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, Pic
 int CatchUpThreads::Budget()
 {
     static const int cores = qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const int64_t busy = ProcessLoad::Get().BusyMilli();
+    const int64_t busy = ViewLoad::Get().BusyMilli();
     const int used = busy > 0 ? static_cast<int>((busy + 999) / 1000) : 0;
     return qBound(0, cores - used, kMostThreads);
 }
@@ -227,15 +265,25 @@ std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, AVDiscard sk
     if (!c->m_fast && OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast, &CatchUpTally()) != 0)
         return nullptr;
     c->m_fast->skip_frame = skip;
+    c->m_stream = avcodec_parameters_alloc();
+    if (!c->m_stream || avcodec_parameters_copy(c->m_stream, st->codecpar) < 0)
+        avcodec_parameters_free(&c->m_stream);
+    c->m_timeBase = st->time_base;
     return c;
 }
 
 SeekCatchUp::~SeekCatchUp()
 {
-    // The decoder's threads are joined before the budget counts them free again.
-    avcodec_free_context(&m_fast);
     av_packet_free(&m_held);
-    GiveBackMemory();
+    // The decoder stays for the next seek with its threads' tables made and touched; its pictures go back to the
+    // pool, for the view's own decoder. The threads are idle before the budget counts them free again.
+    if (m_fast && m_stream) {
+        avcodec_flush_buffers(m_fast);
+        m_fast->skip_frame = AVDISCARD_DEFAULT;
+        PutReady(std::exchange(m_fast, nullptr), std::exchange(m_stream, nullptr), m_timeBase);
+    }
+    avcodec_free_context(&m_fast);
+    avcodec_parameters_free(&m_stream);
 }
 
 void SeekCatchUp::Send(AVPacket* packet)
@@ -277,44 +325,54 @@ const PictureTally& SeekCatchUp::Pictures()
 
 void SeekCatchUp::SampleLoad()
 {
-    ProcessLoad::Get().Sample();
+    ViewLoad::Get().Sample();
 }
 
-void SeekCatchUp::PrepareDecoder(const AVStream* st)
+void SeekCatchUp::PrepareDecoder(const AVStream* st, const AVPacket* key)
 {
+    // Sized to the cores the views leave free, so not before their load is known; and not while a catch-up runs:
+    // its decoder comes back when it ends.
+    if (ViewLoad::Get().BusyMilli() < 0 || g_threadsTaken.load())
+        return;
     const int threads = CatchUpThreads::For(st);
     if (threads < 2)
         return;
     ReadyDecoder& r = Ready();
     {
         std::lock_guard<std::mutex> lk(r.m);
-        if (r.opening || (ReadyFor(r, st, threads) && r.ctx->thread_count == threads))
+        // A ready decoder for this stream is kept unless the free cores changed by more than one: one that served
+        // a seek already has its memory in place.
+        if (r.opening || r.inputs == 0 || (ReadyForStream(r, st) && std::abs(r.ctx->thread_count - threads) <= 1))
             return;
         r.opening = true;
     }
-    AVCodecContext* ctx = nullptr;
     AVCodecParameters* par = avcodec_parameters_alloc();
-    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0 ||
-        OpenStreamDecoder(st, threads, &ctx, &CatchUpTally()) != 0)
+    AVPacket* packet = av_packet_clone(key);
+    if (!par || !packet || avcodec_parameters_copy(par, st->codecpar) < 0) {
         avcodec_parameters_free(&par);
-    AVCodecContext* replaced = nullptr;
-    {
+        av_packet_free(&packet);
         std::lock_guard<std::mutex> lk(r.m);
         r.opening = false;
-        // The decoder of the stream seen last replaces another's: it is the likelier to be sought next.
-        if (ctx && par) {
-            replaced = r.ctx;
-            avcodec_parameters_free(&r.par);
-            r.ctx = ctx;
-            r.par = par;
-            r.timeBase = st->time_base;
-            ctx = nullptr;
-            par = nullptr;
-        }
+        return;
     }
-    avcodec_free_context(&replaced);
-    avcodec_free_context(&ctx);
-    avcodec_parameters_free(&par);
+    // Opened and warmed on a thread of its own while the view plays on.
+    const AVRational timeBase = st->time_base;
+    std::thread([par, packet, timeBase, threads]() mutable {
+        AVCodecContext* ctx = nullptr;
+        if (OpenStreamDecoder(par, timeBase, threads, &ctx, &CatchUpTally()) == 0)
+            WarmUp(ctx, packet);
+        av_packet_free(&packet);
+        {
+            ReadyDecoder& ready = Ready();
+            std::lock_guard<std::mutex> lk(ready.m);
+            ready.opening = false;
+        }
+        if (ctx) {
+            PutReady(ctx, par, timeBase);
+        } else {
+            avcodec_parameters_free(&par);
+        }
+    }).detach();
 }
 
 void SeekCatchUp::InputOpened()

@@ -14,6 +14,8 @@ class PictureTally;
 
 // Opens a decoder for a stream with that many threads; 0 or -1. With a tally, its pictures count there.
 int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, PictureTally* tally = nullptr);
+int OpenStreamDecoder(const AVCodecParameters* par, AVRational timeBase, int threads, AVCodecContext** ctx,
+                      PictureTally* tally = nullptr);
 
 // The frame threads for seeks: the cores the process leaves free, held by one catch-up at a time. Each thread
 // holds pictures of its own, so sixteen views seeking at once must not each start eight, and threads beyond the
@@ -23,7 +25,7 @@ class CatchUpThreads
 public:
     // Taken for a stream while a caller holds them, returned when it goes; none when fewer than two are free.
     static CatchUpThreads Take(const AVStream* st);
-    // The cores the process leaves free now, at most eight.
+    // The cores the views leave free now, at most eight.
     static int Budget();
     // The threads a catch-up in that stream may have now: the free cores, fewer for big pictures.
     static int For(const AVStream* st);
@@ -70,13 +72,14 @@ public:
 
     // Every catch-up decoder's pictures, for measurements.
     static const PictureTally& Pictures();
-    // Measures the process's use of the cores now and then; called by the views as they decode.
+    // Measures the cores the views keep busy decoding; each view calls it from its own thread as it decodes.
     static void SampleLoad();
 
-    // A frame-threaded decoder opened ahead of time for a later seek in this stream: a seek's catch-up then starts
-    // decoding at once instead of first starting its threads. One for the whole process (only one catch-up holds
-    // the threads at a time), kept while any input is open.
-    static void PrepareDecoder(const AVStream* st);
+    // A frame-threaded decoder opened ahead of time for a later seek in this stream, warmed on that key frame: a
+    // seek's catch-up then starts decoding at once, into memory already in place. One for the whole process (only
+    // one catch-up holds the threads at a time), kept while any input is open; a catch-up's decoder stays as the
+    // next one. Does nothing while a fitting one is ready, so a view may call it at each key frame.
+    static void PrepareDecoder(const AVStream* st, const AVPacket* key);
     static void InputOpened();
     static void InputClosed();
 
@@ -89,6 +92,9 @@ private:
     AVPacket* m_held = nullptr;
     bool m_keySeen = false;
     bool m_retiring = false;
+    // The stream the decoder was opened for, to keep it ready for the next seek in it.
+    AVCodecParameters* m_stream = nullptr;
+    AVRational m_timeBase{0, 1};
 };
 
 } // namespace lxcore

@@ -41,6 +41,7 @@ private slots:
     void keepsThePictureShape();
     void seeksToWallClockTime();
     void seekCaughtUpToTheEndGivesTheThreadsBack();
+    void seekDecodesNoPictureNothingRefersToBeforeItsTarget();
     void playingViewHoldsOnlyWhatItsStreamNeeds_data();
     void playingViewHoldsOnlyWhatItsStreamNeeds();
     void changesSpeed_data();
@@ -304,6 +305,44 @@ void LxPlayerTest::seekCaughtUpToTheEndGivesTheThreadsBack()
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(PlaybackMs(other) - target) <= 40, 30000);
     QCOMPARE(LxPlayerGetStats(other, &stats), 0);
     QCOMPARE(stats.fastSeeks, uint64_t(1));
+}
+
+// Before a seek's target, the pictures nothing refers to are never shown: they are not decoded either, and the
+// target is still the right picture.
+void LxPlayerTest::seekDecodesNoPictureNothingRefersToBeforeItsTarget()
+{
+    if (!avcodec_find_encoder_by_name("libx264"))
+        QSKIP("libx264 is missing: no B-pictures");
+    const int64_t start = ClipStartMs(10);
+    TestClip clip;
+    clip.seconds = 4;
+    clip.gopSeconds = 2;
+    clip.bFrames = 3;
+    clip.container = "orv";
+    clip.startMs = start;
+    const QString path = m_dir.filePath(QStringLiteral("bpictures.orv"));
+    QCOMPARE(clip.Write(path.toStdString()), 0);
+    QVERIFY(OpenPlayer(LocalRecordingUri(path, "orv"), start, start + 4000));
+    QTRY_VERIFY(PlaybackMs() > 0);
+    LxPlayerPause(m_player);
+    LxPlayerStats before;
+    QTRY_VERIFY(LxPlayerGetStats(m_player, &before) == 0 && before.decoded == before.painted);
+    // 48 pictures past the key frame at the start.
+    const int64_t target = start + 1920;
+    QCOMPARE(LxPlayerSeekTime(m_player, TimeOf(target)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(PlaybackMs() - target) <= 40, 10000);
+    LxPlayerStats after;
+    QCOMPARE(LxPlayerGetStats(m_player, &after), 0);
+    const uint64_t decoded = after.decoded - before.decoded;
+    QVERIFY2(decoded < 40, QByteArray::number(qulonglong(decoded)));
+
+    const QString shot = m_dir.filePath("bseek.bmp");
+    const std::string url = "filew://local/type=pic&format=bmp&pathname=" + shot.toStdString();
+    CLxString written;
+    QCOMPARE(LxPlayerSnapshot(m_player, 0, url.c_str(), &written, LXPICTURE_BMP), 0);
+    const QImage image(QString::fromLocal8Bit(written.GetBuffer()));
+    QVERIFY(!image.isNull());
+    QCOMPARE(TestClip::SecondOfGrey(qGray(image.pixel(40, 40)), 4), 1);
 }
 
 void LxPlayerTest::playingViewHoldsOnlyWhatItsStreamNeeds_data()
