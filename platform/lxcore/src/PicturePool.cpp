@@ -14,6 +14,8 @@ extern "C" {
 #include <mutex>
 #include <sys/mman.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace lxcore
 {
@@ -73,6 +75,14 @@ public:
         m_wake.notify_one();
     }
 
+    void Reserve(size_t size, int count)
+    {
+        std::lock_guard<std::mutex> lk(m_m);
+        m_reserveSize = size;
+        m_reserveCount = count;
+        m_wake.notify_one();
+    }
+
     size_t BusyBytes()
     {
         std::lock_guard<std::mutex> lk(m_m);
@@ -91,46 +101,44 @@ private:
         Clock::time_point since;
     };
 
-    // Gives back what waited too long; sleeps while nothing waits.
+    // Gives back what waited too long; sleeps until the next is due.
     void Reap()
     {
         std::unique_lock<std::mutex> lk(m_m);
         for (;;) {
-            if (m_idle.empty()) {
-                m_wake.wait(lk);
-                continue;
-            }
-            Clock::time_point oldest = Clock::time_point::max();
-            for (const auto& i : m_idle)
-                oldest = std::min(oldest, i.second.since);
-            const Clock::time_point due = oldest + std::chrono::milliseconds(kKeepMs);
-            if (Clock::now() < due) {
-                m_wake.wait_until(lk, due);
-                continue;
-            }
-            bool gaveBack = false;
+            const Clock::time_point now = Clock::now();
+            Clock::time_point next = Clock::time_point::max();
+            std::vector<std::pair<uint8_t*, size_t>> expired;
+            int reserved = 0;
             for (auto it = m_idle.begin(); it != m_idle.end();) {
-                if (it->second.since + std::chrono::milliseconds(kKeepMs) > Clock::now()) {
+                const Clock::time_point due = it->second.since + std::chrono::milliseconds(kKeepMs);
+                if (it->first == m_reserveSize && reserved < m_reserveCount) {
+                    ++reserved;
                     ++it;
-                    continue;
+                } else if (due > now) {
+                    next = std::min(next, due);
+                    ++it;
+                } else {
+                    expired.emplace_back(it->second.block, it->first);
+                    m_idleBytes -= it->first;
+                    it = m_idle.erase(it);
                 }
-                const size_t size = it->first;
-                uint8_t* block = it->second.block;
-                it = m_idle.erase(it);
-                m_idleBytes -= size;
-                lk.unlock();
-                munmap(block, size);
-                lk.lock();
-                gaveBack = true;
             }
+            if (expired.empty()) {
+                if (next == Clock::time_point::max())
+                    m_wake.wait(lk);
+                else
+                    m_wake.wait_until(lk, next);
+                continue;
+            }
+            lk.unlock();
+            for (const auto& block : expired)
+                munmap(block.first, block.second);
             // Pictures waited in vain: the seeking is over, and the heap's free pages (the tables of the decoders
             // that came and went) go back too. A trim walks every heap of the process and on a busy machine takes
             // up to seconds, which no view waits for here.
-            if (gaveBack) {
-                lk.unlock();
-                malloc_trim(0);
-                lk.lock();
-            }
+            malloc_trim(0);
+            lk.lock();
         }
     }
 
@@ -139,6 +147,9 @@ private:
     std::multimap<size_t, Idle> m_idle;
     size_t m_idleBytes = 0;
     size_t m_busyBytes = 0;
+    // Pictures of that size kept however long they wait.
+    size_t m_reserveSize = 0;
+    int m_reserveCount = 0;
     bool m_reaper = false;
 };
 
@@ -155,43 +166,56 @@ bool Servable(const AVCodecContext* c, const AVFrame* frame)
            frame->width > 0 && frame->height > 0;
 }
 
+struct Layout {
+    int linesize[4] = {};
+    size_t planes[4] = {};
+    size_t offsets[4] = {};
+    size_t size = 0;
+};
+
+// Where the planes of a picture of that decoder lie in one block, and the block's size.
+bool Lay(AVCodecContext* c, AVPixelFormat format, int width, int height, Layout* layout)
+{
+    int w = width;
+    int h = height;
+    int lineAlign[AV_NUM_DATA_POINTERS];
+    // The decoder's own padding: whole macroblocks, and the rows its filters read around the picture.
+    avcodec_align_dimensions2(c, &w, &h, lineAlign);
+    for (;;) {
+        if (av_image_fill_linesizes(layout->linesize, format, w) < 0)
+            return false;
+        bool aligned = true;
+        for (int i = 0; i < 4; ++i)
+            aligned = aligned && layout->linesize[i] % kAlign == 0;
+        if (aligned)
+            break;
+        // The lowest set bit of the width doubles until every plane's lines come out aligned.
+        w += w & ~(w - 1);
+    }
+    const ptrdiff_t strides[4] = {layout->linesize[0], layout->linesize[1], layout->linesize[2], layout->linesize[3]};
+    if (av_image_fill_plane_sizes(layout->planes, format, h, strides) < 0)
+        return false;
+    size_t size = 0;
+    for (int i = 0; i < 4; ++i) {
+        layout->offsets[i] = size;
+        if (layout->planes[i] > 0)
+            size += (layout->planes[i] + kPlanePadding + kAlign - 1) / kAlign * kAlign;
+    }
+    const size_t page = 4096;
+    layout->size = (size + page - 1) / page * page;
+    return true;
+}
+
 } // namespace
 
 int PicturePool::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
 {
     if (!Servable(c, frame))
         return avcodec_default_get_buffer2(c, frame, flags);
-    const auto format = static_cast<AVPixelFormat>(frame->format);
-    int w = frame->width;
-    int h = frame->height;
-    int lineAlign[AV_NUM_DATA_POINTERS];
-    // The decoder's own padding: whole macroblocks, and the rows its filters read around the picture.
-    avcodec_align_dimensions2(c, &w, &h, lineAlign);
-    int linesize[4];
-    for (;;) {
-        if (av_image_fill_linesizes(linesize, format, w) < 0)
-            return AVERROR(EINVAL);
-        bool aligned = true;
-        for (int i = 0; i < 4; ++i)
-            aligned = aligned && linesize[i] % kAlign == 0;
-        if (aligned)
-            break;
-        // The lowest set bit of the width doubles until every plane's lines come out aligned.
-        w += w & ~(w - 1);
-    }
-    const ptrdiff_t strides[4] = {linesize[0], linesize[1], linesize[2], linesize[3]};
-    size_t planes[4];
-    if (av_image_fill_plane_sizes(planes, format, h, strides) < 0)
+    Layout layout;
+    if (!Lay(c, static_cast<AVPixelFormat>(frame->format), frame->width, frame->height, &layout))
         return AVERROR(EINVAL);
-    size_t offsets[4] = {};
-    size_t size = 0;
-    for (int i = 0; i < 4; ++i) {
-        offsets[i] = size;
-        if (planes[i] > 0)
-            size += (planes[i] + kPlanePadding + kAlign - 1) / kAlign * kAlign;
-    }
-    const size_t page = 4096;
-    size = (size + page - 1) / page * page;
+    const size_t size = layout.size;
     uint8_t* block = Pool::Get().Take(size);
     if (!block)
         return AVERROR(ENOMEM);
@@ -201,11 +225,21 @@ int PicturePool::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
         return AVERROR(ENOMEM);
     }
     for (int i = 0; i < 4; ++i) {
-        frame->data[i] = planes[i] > 0 ? block + offsets[i] : nullptr;
-        frame->linesize[i] = planes[i] > 0 ? linesize[i] : 0;
+        frame->data[i] = layout.planes[i] > 0 ? block + layout.offsets[i] : nullptr;
+        frame->linesize[i] = layout.planes[i] > 0 ? layout.linesize[i] : 0;
     }
     frame->extended_data = frame->data;
     return 0;
+}
+
+void PicturePool::Reserve(AVCodecContext* c, int pictures)
+{
+    Layout layout;
+    if (!c || pictures <= 0 || c->width <= 0 || c->height <= 0 || c->pix_fmt == AV_PIX_FMT_NONE ||
+        !Lay(c, c->pix_fmt, c->width, c->height, &layout))
+        Pool::Get().Reserve(0, 0);
+    else
+        Pool::Get().Reserve(layout.size, pictures);
 }
 
 size_t PicturePool::BusyBytes()

@@ -20,6 +20,11 @@ public:
     // surfaces, palettes, decoders that cannot take outside buffers) is left to FFmpeg's own.
     static int GetBuffer(AVCodecContext* c, AVFrame* frame, int flags);
 
+    // Keeps that many released pictures of that decoder's size however long they wait, in place of any kept
+    // before; none with a null decoder. For a decoder made ready for a seek: the pictures it will need beyond
+    // those the view's decoder gives back.
+    static void Reserve(AVCodecContext* c, int pictures);
+
     // Bytes of the pictures in use, and of those waiting for a taker.
     static size_t BusyBytes();
     static size_t IdleBytes();

@@ -1,5 +1,6 @@
 #include "SeekCatchUp.h"
 
+#include "PicturePool.h"
 #include "PictureTally.h"
 
 #include <QtGlobal>
@@ -138,6 +139,9 @@ void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
             std::swap(r.ctx, ctx);
             std::swap(r.par, par);
             r.timeBase = timeBase;
+            // Its catch-up holds a picture per frame thread besides the references, which the view's decoder
+            // gives back: the rest stay in place for it.
+            PicturePool::Reserve(r.ctx, r.ctx->thread_count - 1);
         }
     }
     // The replaced decoder's threads are joined outside the lock.
@@ -392,6 +396,7 @@ void SeekCatchUp::InputClosed()
             idle = r.ctx;
             r.ctx = nullptr;
             avcodec_parameters_free(&r.par);
+            PicturePool::Reserve(nullptr, 0);
         }
     }
     // Its threads are joined outside the lock.

@@ -83,6 +83,7 @@ private slots:
     void decodesAsIntoFFmpegsOwnBuffers_data();
     void decodesAsIntoFFmpegsOwnBuffers();
     void releasedPicturesServeTheNextDecoderThenGoBack();
+    void keepsTheReserveOfADecoderMadeReady();
 
 private:
     QString WriteClip(int width, int height, int bFrames = 0);
@@ -150,6 +151,32 @@ void PicturePoolTest::releasedPicturesServeTheNextDecoderThenGoBack()
     QVERIFY(!DecodeAll(path, 2, tally.get()).empty());
     QCOMPARE(PicturePool::BusyBytes() + PicturePool::IdleBytes(), mapped);
     QTRY_COMPARE_WITH_TIMEOUT(PicturePool::IdleBytes(), size_t(0), PicturePool::KeepMs() + 2000);
+}
+
+// A decoder made ready for seeks keeps the pictures it will need beyond the view's, past the wait; the rest of
+// what was released goes back, and the reserve too once it is withdrawn.
+void PicturePoolTest::keepsTheReserveOfADecoderMadeReady()
+{
+    const QString path = WriteClip(640, 360);
+    QVERIFY(!path.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(PicturePool::IdleBytes(), size_t(0), PicturePool::KeepMs() + 2000);
+    AVFormatContext* fmt = nullptr;
+    QCOMPARE(LxMediaOpenInput(&fmt, path.toLocal8Bit().constData(), false), 0);
+    const AVCodecParameters* par =
+        fmt->streams[av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)]->codecpar;
+    AVCodecContext* ready = avcodec_alloc_context3(avcodec_find_decoder(par->codec_id));
+    QCOMPARE(avcodec_parameters_to_context(ready, par), 0);
+    LxMediaCloseInput(&fmt);
+    PicturePool::Reserve(ready, 1);
+    auto tally = std::make_shared<PictureTally>();
+    QVERIFY(!DecodeAll(path, 4, tally.get()).empty());
+    const size_t released = PicturePool::IdleBytes();
+    QTest::qWait(PicturePool::KeepMs() + 1000);
+    const size_t kept = PicturePool::IdleBytes();
+    QVERIFY2(kept > 0 && kept * 3 < released, QByteArray::number(qulonglong(kept)));
+    PicturePool::Reserve(nullptr, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(PicturePool::IdleBytes(), size_t(0), PicturePool::KeepMs() + 2000);
+    avcodec_free_context(&ready);
 }
 
 QTEST_GUILESS_MAIN(PicturePoolTest)
