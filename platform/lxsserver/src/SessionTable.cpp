@@ -87,9 +87,18 @@ void SessionTable::ForgetLoop(const ServerWorker* loop)
 
 void SessionTable::Clients(std::list<LxSDTOClient>& out) const
 {
-    out.clear();
-    for (const auto& entry : m_sessions)
-        out.push_back(entry.second.client);
+    // Over the entries the list has: a console reading thousands of clients again reuses their memory instead of
+    // freeing and allocating every text while the server waits for the lock.
+    auto it = out.begin();
+    for (const auto& entry : m_sessions) {
+        if (it == out.end()) {
+            out.push_back(entry.second.client);
+            continue;
+        }
+        *it = entry.second.client;
+        ++it;
+    }
+    out.erase(it, out.end());
 }
 
 void SessionTable::Clear()

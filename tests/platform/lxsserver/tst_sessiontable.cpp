@@ -107,6 +107,14 @@ private slots:
         QCOMPARE(int(clients.size()), 2);
         QCOMPARE(clients.front().session, uint64_t(4));
         QCOMPARE(clients.back().session, uint64_t(9));
+        // A longer list read again keeps no stale entries; a shorter one grows.
+        std::list<LxSDTOClient> longer(5, LxSDTOClient{"127.9.9.9:1", "stale", "2000-01-01T00:00:00", 77});
+        table.Clients(longer);
+        QCOMPARE(int(longer.size()), 2);
+        QCOMPARE(longer.front().session, uint64_t(4));
+        QCOMPARE(longer.front().address, std::string("127.0.0.4:4000"));
+        QCOMPARE(longer.back().account, std::string("admin"));
+        QVERIFY(longer.back().logonTime.empty());
         QVERIFY(!table.Remove(5));
         table.Touch(5, 100);
         QCOMPARE(int(table.Size()), 2);
