@@ -61,15 +61,11 @@ KnownAddresses::~KnownAddresses()
 
 void KnownAddresses::LoggedOn(const QByteArray& host)
 {
-    QByteArray text;
-    quint64 change = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const qint64 now = m_now();
         const auto it = m_hosts.constFind(host);
-        if (it != m_hosts.constEnd() && now - *it < kRewriteAfterSeconds) {
-            text = TakeChange(false);
-        } else {
+        if (it == m_hosts.constEnd() || now - *it >= kRewriteAfterSeconds) {
             m_hosts.insert(host, now);
             if (m_hosts.size() > kMax) {
                 std::vector<std::pair<qint64, QByteArray>> byAge;
@@ -80,21 +76,23 @@ void KnownAddresses::LoggedOn(const QByteArray& host)
                     m_hosts.remove(byAge[i].second);
             }
             ++m_changes;
-            text = TakeChange(false);
         }
-        change = m_taken;
     }
-    if (!text.isEmpty())
-        Save(text, change);
+    Write(false);
 }
 
 void KnownAddresses::Flush()
+{
+    Write(true);
+}
+
+void KnownAddresses::Write(bool due)
 {
     QByteArray text;
     quint64 change = 0;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        text = TakeChange(true);
+        text = TakeChange(due);
         change = m_taken;
     }
     if (!text.isEmpty())

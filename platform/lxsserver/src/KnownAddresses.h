@@ -38,7 +38,9 @@ public:
     static QString PathBeside(const QString& identityPath);
 
 private:
-    // Under m_lock: the file's text when a change is due to be written (always when due is true), else empty.
+    // Writes a change not written yet when one is due (always when due is true).
+    void Write(bool due);
+    // Under m_lock: the file's text when a change is due to be written, else empty.
     QByteArray TakeChange(bool due);
     // Writes text of that change unless a later one was written already; outside m_lock, so that no other loop
     // waits for the disk.
