@@ -152,6 +152,17 @@ void PgMaintain::OnUserChanged()
 
 bool PgMaintain::ApplyClientRows(int maxChanges)
 {
+    // Most reads find the rows as they are: one walk in order tells, without building the lookup below.
+    if (m_clients.size() == m_rowSessions.size()) {
+        size_t r = 0;
+        for (const LxSDTOClient& client : m_clients) {
+            if (client.session != m_rowSessions[r] || client.address != m_rowAddresses[r])
+                break;
+            ++r;
+        }
+        if (r == m_rowSessions.size())
+            return true;
+    }
     std::unordered_map<uint64_t, const LxSDTOClient*> wanted;
     wanted.reserve(m_clients.size());
     for (const LxSDTOClient& client : m_clients)

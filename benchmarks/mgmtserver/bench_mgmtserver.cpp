@@ -3,14 +3,17 @@
 #include "PgConfig.h"
 #include "PgMaintain.h"
 #include "ServerData.h"
+#include "ServerLimits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +24,9 @@
 // Holds N logged-on loopback clients on one engine (first argument, default 1000; each costs two descriptors,
 // so N is capped by the process's descriptor limit) and reports the log-on times, with the median of the first
 // and the last thousand; then refreshes the console's client table from those clients and reports how long the
-// window is held up.
+// window is held up. The clients come one after another from as many loopback addresses (over several /24
+// networks) as the shipped bound of sessions per address needs, so that all of them stay online; the run fails
+// when fewer are online or shown.
 namespace
 {
 
@@ -29,6 +34,13 @@ constexpr int kDefaultClients = 1000;
 constexpr int kSlice = 1000;
 // Descriptors kept free for the program itself (libraries, the identity file, the console's blocker).
 constexpr rlim_t kSpareDescriptors = 64;
+// Client addresses per /24 network: 127.20.0.1 to 127.20.0.100, then 127.20.1.1 and so on.
+constexpr int kAddressesPerNetwork = 100;
+
+QString ClientAddress(int index)
+{
+    return QStringLiteral("127.20.%1.%2").arg(index / kAddressesPerNetwork).arg(index % kAddressesPerNetwork + 1);
+}
 
 double Median(std::vector<double> v)
 {
@@ -103,6 +115,19 @@ int main(int argc, char** argv)
     LxSSetIdentityFile(QFile::encodeName(dir.filePath(QStringLiteral("identity.pem"))).constData());
     LxSSetDefaultPassword("bench-password");
 
+    // The server has one account, and its shipped bound of 64 sessions would end all but 64 of the clients. As an
+    // operator with that many clients of the account does, the bound is raised in NeltaServer.ini to the clients'
+    // count; every other limit, the sessions per address among them, stays as shipped.
+    QSettings ini(dir.filePath(QStringLiteral("NeltaServer.ini")), QSettings::IniFormat);
+    ini.setValue(QLatin1String(kSessionsPerAccountKey),
+                 std::max(clientCount, LxSConnectionLimits().maxSessionsPerAccount));
+    const LxSConnectionLimits limits = LoadServerLimits(ini);
+    LxSSetConnectionLimits(limits);
+    const int addresses = (clientCount + limits.maxSessionsPerAddress - 1) / limits.maxSessionsPerAddress;
+    std::printf("%d clients from %d loopback addresses in %d /24 networks (%d sessions per address, %d per account)\n",
+                clientCount, addresses, (addresses + kAddressesPerNetwork - 1) / kAddressesPerNetwork,
+                limits.maxSessionsPerAddress, limits.maxSessionsPerAccount);
+
     void* server = LxSCreateServer(0);
     if (LxSStartServer(server) != 0) {
         std::fprintf(stderr, "server did not start\n");
@@ -113,33 +138,60 @@ int main(int argc, char** argv)
     LxSExportCertification(server, QFile::encodeName(certPath).constData());
     const QSslCertificate cert = LxSClient::ReadExportedCertificate(certPath);
 
+    // One log-on at a time, each from the next address in turn, as clients on many machines would come.
+    const auto logOn = [&](int index, double* ms) {
+        auto client = std::make_unique<LxSClient>();
+        client->PinCertificate(cert);
+        client->SetLocalAddress(ClientAddress(index % addresses));
+        QElapsedTimer clock;
+        clock.start();
+        if (client->Connect(QStringLiteral("127.0.0.1"), port) != 0 ||
+            client->Logon(QStringLiteral("admin"), QStringLiteral("bench-password")) != 0) {
+            std::fprintf(stderr, "client %d from %s: %s\n", index, qPrintable(ClientAddress(index % addresses)),
+                         qPrintable(client->LastError()));
+            client.reset();
+        }
+        *ms = double(clock.nsecsElapsed()) / 1e6;
+        return client;
+    };
+    // The server's list once it holds the count (a drop reaches it on its own thread).
+    std::list<LxSDTOClient> online;
+    const auto onlineNow = [&](size_t count) {
+        QElapsedTimer wait;
+        wait.start();
+        // A pause between copies of the list, so that the server's loops get its lock to remove the sessions.
+        for (LxSOnlineClients(server, online); online.size() != count && wait.elapsed() < 10000;
+             LxSOnlineClients(server, online))
+            QThread::msleep(10);
+        return online.size();
+    };
+
     std::vector<std::unique_ptr<LxSClient>> clients;
     std::vector<double> logonMs;
     QElapsedTimer total;
     total.start();
     for (int i = 0; i < clientCount; ++i) {
-        auto client = std::make_unique<LxSClient>();
-        client->PinCertificate(cert);
-        QElapsedTimer clock;
-        clock.start();
-        if (client->Connect(QStringLiteral("127.0.0.1"), port) != 0 ||
-            client->Logon(QStringLiteral("admin"), QStringLiteral("bench-password")) != 0) {
-            std::fprintf(stderr, "client %d: %s\n", i, qPrintable(client->LastError()));
+        double ms = 0;
+        clients.push_back(logOn(i, &ms));
+        if (!clients.back())
             return 1;
-        }
-        logonMs.push_back(double(clock.nsecsElapsed()) / 1e6);
-        clients.push_back(std::move(client));
+        logonMs.push_back(ms);
     }
-    std::list<LxSDTOClient> online;
-    LxSOnlineClients(server, online);
+    const double allMs = double(total.elapsed());
+    onlineNow(size_t(clientCount));
     std::printf("log-on of %d concurrent loopback clients (TLS handshake + log-on): median %.2f ms, p95 %.2f ms, "
                 "max %.2f ms, all in %.0f ms; online now: %zu\n",
-                clientCount, Median(logonMs), Percentile(logonMs, 0.95), Percentile(logonMs, 1.0),
-                double(total.elapsed()), online.size());
+                clientCount, Median(logonMs), Percentile(logonMs, 0.95), Percentile(logonMs, 1.0), allMs,
+                online.size());
     const size_t slice = std::min(logonMs.size(), size_t(kSlice));
-    std::printf("log-on median of the first %zu: %.2f ms; of the last %zu: %.2f ms\n", slice,
-                Median({logonMs.begin(), logonMs.begin() + long(slice)}), slice,
-                Median({logonMs.end() - long(slice), logonMs.end()}));
+    const double firstMs = Median({logonMs.begin(), logonMs.begin() + long(slice)});
+    const double lastMs = Median({logonMs.end() - long(slice), logonMs.end()});
+    std::printf("log-on median of the first %zu: %.2f ms; of the last %zu: %.2f ms (last / first %.2f)\n", slice,
+                firstMs, slice, lastMs, firstMs > 0 ? lastMs / firstMs : 0.0);
+    if (online.size() != size_t(clientCount)) {
+        std::fprintf(stderr, "FAIL: %zu online of the %d clients logged on\n", online.size(), clientCount);
+        return 1;
+    }
 
     // The console's client table. Its own server start is kept off the network by a loopback listener on
     // the port it would use; the table then reads the engine above.
@@ -172,9 +224,19 @@ int main(int argc, char** argv)
             app.processEvents();
         return double(clock.nsecsElapsed()) / 1e6;
     };
+    // Every client online must be a row of the table.
+    const auto shown = [&](const char* when) {
+        if (model->rowCount() == clientCount && online.size() == size_t(clientCount))
+            return true;
+        std::fprintf(stderr, "FAIL %s: %zu online, %d rows, for %d clients\n", when, online.size(), model->rowCount(),
+                     clientCount);
+        return false;
+    };
     const double fillMs = follow(int(online.size()));
     std::printf("client table filled from %d online clients (%d rows) in %.1f ms; window held at most %.2f ms\n",
                 int(online.size()), model->rowCount(), fillMs, double(app.longestNs) / 1e6);
+    if (!shown("after the fill"))
+        return 1;
 
     std::vector<double> heldMs;
     for (int round = 0; round < 20; ++round) {
@@ -184,27 +246,31 @@ int main(int argc, char** argv)
     std::printf("client table refresh with nothing changed, %d rows: window held median %.2f ms, max %.2f ms\n",
                 model->rowCount(), Median(heldMs), Percentile(heldMs, 1.0));
 
-    // A burst: every ninth client drops, and as many log on anew.
+    // A burst: every ninth client drops, and as many log on anew from the same addresses once the server has seen
+    // the drops.
     int dropped = 0;
     for (size_t i = 0; i < clients.size(); i += 9, ++dropped)
         clients[i]->Abort();
-    for (size_t i = 0; i < clients.size(); i += 9) {
-        clients[i] = std::make_unique<LxSClient>();
-        clients[i]->PinCertificate(cert);
-        if (clients[i]->Connect(QStringLiteral("127.0.0.1"), port) != 0 ||
-            clients[i]->Logon(QStringLiteral("admin"), QStringLiteral("bench-password")) != 0) {
-            std::fprintf(stderr, "client %zu: %s\n", i, qPrintable(clients[i]->LastError()));
-            return 1;
-        }
+    if (onlineNow(clients.size() - size_t(dropped)) != clients.size() - size_t(dropped)) {
+        std::fprintf(stderr, "FAIL: %zu online after %d drops of %zu clients\n", online.size(), dropped,
+                     clients.size());
+        return 1;
     }
-    // The drops reach the server on its own thread: wait until it has seen them all.
-    wait.restart();
-    do {
-        LxSOnlineClients(server, online);
-    } while (online.size() != clients.size() && wait.elapsed() < 10000);
+    std::vector<double> againMs;
+    for (size_t i = 0; i < clients.size(); i += 9) {
+        double ms = 0;
+        clients[i] = logOn(int(i), &ms);
+        if (!clients[i])
+            return 1;
+        againMs.push_back(ms);
+    }
+    onlineNow(clients.size());
     const double burstMs = follow(int(online.size()));
-    std::printf("client table after %d drops and %d log-ons: %d rows in %.1f ms; window held at most %.2f ms\n",
-                dropped, dropped, model->rowCount(), burstMs, double(app.longestNs) / 1e6);
+    std::printf("client table after %d drops and %d log-ons (median %.2f ms): %d rows in %.1f ms; window held at most "
+                "%.2f ms\n",
+                dropped, dropped, Median(againMs), model->rowCount(), burstMs, double(app.longestNs) / 1e6);
+    if (!shown("after the burst"))
+        return 1;
 
     state.handle = nullptr;
     state.running = false;

@@ -25,6 +25,8 @@ public:
     void PinCertificate(const QSslCertificate& certificate);
     // Accept whatever certificate the server presents; only for tests on loopback and explicit demos.
     void TrustAnyCertificate(bool trust);
+    // Connect from this local address (a loopback 127.x.y.z stands for a client on another machine); empty: any.
+    void SetLocalAddress(const QString& address);
 
     int Connect(const QString& host, quint16 port, int timeoutMs = 5000);
     int Logon(const QString& account, const QString& password, int timeoutMs = 5000);
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     QSslCertificate m_pinned;
     bool m_trustAny = false;
+    QString m_local;
     QString m_error;
     QString m_session;
 };

@@ -4,6 +4,7 @@
 #include "ServerCertificate.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
@@ -25,6 +26,11 @@ void LxSClient::TrustAnyCertificate(bool trust)
     m_trustAny = trust;
 }
 
+void LxSClient::SetLocalAddress(const QString& address)
+{
+    m_local = address;
+}
+
 int LxSClient::Connect(const QString& host, quint16 port, int timeoutMs)
 {
     Abort();
@@ -36,6 +42,11 @@ int LxSClient::Connect(const QString& host, quint16 port, int timeoutMs)
     // The server's certificate is self-signed: it is checked by pinning below, not by a CA chain.
     m_socket->setPeerVerifyMode(QSslSocket::QueryPeer);
     m_socket->setProtocol(QSsl::TlsV1_2OrLater);
+    if (!m_local.isEmpty() && !m_socket->bind(QHostAddress(m_local))) {
+        m_error = m_socket->errorString();
+        Abort();
+        return NetworkError;
+    }
     m_socket->connectToHostEncrypted(host, port);
     if (!m_socket->waitForEncrypted(timeoutMs)) {
         m_error = m_socket->errorString();

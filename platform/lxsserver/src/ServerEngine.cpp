@@ -194,9 +194,12 @@ protected:
             m_result.set_value({-1, -1});
             return;
         }
-        // Summaries of refusals are written even when the refusals stop.
+        // Summaries of refusals, and known addresses not written yet, are written even when log-ons stop.
         QTimer flush;
-        QObject::connect(&flush, &QTimer::timeout, [this] { m_engine->FlushRefusals(); });
+        QObject::connect(&flush, &QTimer::timeout, [this] {
+            m_engine->FlushRefusals();
+            m_engine->Known().Flush();
+        });
         flush.start(int(qBound<qint64>(100, m_engine->RefusalPeriodMs() / 4, 60000)));
         // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
         // (the operator's) waiting for its connect to be retried, whatever room the server makes.
@@ -299,9 +302,10 @@ int ServerEngine::Stop()
     m_threads.clear();
     // Refusals not summarised yet still reach the log-on history.
     m_history.Flush(Now(), true);
+    m_known->Flush();
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
-        m_clients.clear();
+        m_clients.Clear();
     }
     m_running = false;
     m_boundPort = 0;
@@ -424,14 +428,14 @@ int ServerEngine::HalfHandshakes() const
     return m_half;
 }
 
-QString ServerEngine::EndSessionLocked(std::map<quint64, Session>::iterator it, const char* reason)
+QString ServerEngine::EndSessionLocked(const SessionTable::Session& victim, const char* reason)
 {
-    ServerWorker* loop = it->second.loop;
-    const quint64 session = it->first;
+    ServerWorker* loop = victim.loop;
+    const quint64 session = victim.client.session;
     const QString line = QStringLiteral("%1 (account \"%2\") logged off: %3")
-                             .arg(QString::fromStdString(it->second.client.address),
-                                  QString::fromStdString(it->second.client.account), QLatin1String(reason));
-    m_clients.erase(it);
+                             .arg(QString::fromStdString(victim.client.address),
+                                  QString::fromStdString(victim.client.account), QLatin1String(reason));
+    m_clients.Remove(session);
     if (loop)
         QMetaObject::invokeMethod(
             loop, [loop, session, reason] { loop->EndSession(session, reason); }, Qt::QueuedConnection);
@@ -446,28 +450,11 @@ quint64 ServerEngine::AddClient(ServerWorker* loop, const QByteArray& host, cons
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
         // The new log-on is kept; the oldest idle session of the account, or of the address, makes room.
-        const auto oldestIdle = [this](const std::function<bool(const Session&)>& match, int bound) {
-            int count = 0;
-            auto idlest = m_clients.end();
-            for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-                if (!match(it->second))
-                    continue;
-                ++count;
-                if (idlest == m_clients.end() || it->second.active < idlest->second.active)
-                    idlest = it;
-            }
-            return count >= std::max(1, bound) ? idlest : m_clients.end();
-        };
-        auto victim =
-            oldestIdle([&](const Session& s) { return s.client.account == account; }, m_limits.maxSessionsPerAccount);
-        if (victim != m_clients.end()) {
-            ended << EndSessionLocked(victim, "too many sessions of its account");
-        }
-        victim = oldestIdle([&](const Session& s) { return s.host == host; }, m_limits.maxSessionsPerAddress);
-        if (victim != m_clients.end()) {
-            ended << EndSessionLocked(victim, "too many sessions from its address");
-        }
-        Session entry;
+        if (const SessionTable::Session* victim = m_clients.IdlestOfAccount(account, m_limits.maxSessionsPerAccount))
+            ended << EndSessionLocked(*victim, "too many sessions of its account");
+        if (const SessionTable::Session* victim = m_clients.IdlestOfAddress(host, m_limits.maxSessionsPerAddress))
+            ended << EndSessionLocked(*victim, "too many sessions from its address");
+        SessionTable::Session entry;
         entry.client.address = address;
         entry.client.account = account;
         entry.client.logonTime = time;
@@ -475,7 +462,7 @@ quint64 ServerEngine::AddClient(ServerWorker* loop, const QByteArray& host, cons
         entry.host = host;
         entry.loop = loop;
         entry.active = NeltaLogonThrottle::Now();
-        m_clients.emplace(session, entry);
+        m_clients.Add(entry);
     }
     for (const QString& line : ended)
         Log(line, NELTA_DBG_NOTICE);
@@ -487,15 +474,13 @@ quint64 ServerEngine::AddClient(ServerWorker* loop, const QByteArray& host, cons
 bool ServerEngine::RemoveClient(quint64 session)
 {
     std::lock_guard<std::mutex> lock(m_clientMutex);
-    return m_clients.erase(session) > 0;
+    return m_clients.Remove(session);
 }
 
 void ServerEngine::Touch(quint64 session, qint64 now)
 {
     std::lock_guard<std::mutex> lock(m_clientMutex);
-    auto it = m_clients.find(session);
-    if (it != m_clients.end())
-        it->second.active = now;
+    m_clients.Touch(session, now);
 }
 
 bool ServerEngine::EndIdlestSession()
@@ -503,19 +488,10 @@ bool ServerEngine::EndIdlestSession()
     QString line;
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
-        std::map<std::string, int> per;
-        for (const auto& entry : m_clients)
-            ++per[entry.second.client.account];
-        const auto most =
-            std::max_element(per.begin(), per.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        if (most == per.end())
+        const SessionTable::Session* idlest = m_clients.IdlestOfBusiestAccount();
+        if (!idlest)
             return false;
-        auto idlest = m_clients.end();
-        for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
-            if (it->second.client.account == most->first &&
-                (idlest == m_clients.end() || it->second.active < idlest->second.active))
-                idlest = it;
-        line = EndSessionLocked(idlest, "making room for a new connection");
+        line = EndSessionLocked(*idlest, "making room for a new connection");
     }
     Log(line, NELTA_DBG_NOTICE);
     Raise(kLxSEventUsers, nullptr);
@@ -525,17 +501,13 @@ bool ServerEngine::EndIdlestSession()
 void ServerEngine::ForgetLoop(ServerWorker* loop)
 {
     std::lock_guard<std::mutex> lock(m_clientMutex);
-    for (auto& entry : m_clients)
-        if (entry.second.loop == loop)
-            entry.second.loop = nullptr;
+    m_clients.ForgetLoop(loop);
 }
 
 void ServerEngine::OnlineClients(std::list<LxSDTOClient>& out) const
 {
-    out.clear();
     std::lock_guard<std::mutex> lock(m_clientMutex);
-    for (const auto& entry : m_clients)
-        out.push_back(entry.second.client);
+    m_clients.Clients(out);
 }
 
 int ServerEngine::ExportCertificate(const QString& path) const

@@ -8,6 +8,7 @@
 #include "NeltaLogonThrottle.h"
 #include "NeltaRefusalLog.h"
 #include "ServerCertificate.h"
+#include "SessionTable.h"
 
 #include <QHostAddress>
 #include <QSslConfiguration>
@@ -140,17 +141,11 @@ private:
     std::vector<std::pair<const void*, Sink>> m_sinks;
     std::atomic<bool> m_silenced{true};
 
-    struct Session {
-        LxSDTOClient client;
-        QByteArray host;
-        ServerWorker* loop = nullptr;
-        qint64 active = 0;
-    };
     // Ends a session on its loop; under m_clientMutex, so the loop is alive. The line to log once unlocked.
-    QString EndSessionLocked(std::map<quint64, Session>::iterator it, const char* reason);
+    QString EndSessionLocked(const SessionTable::Session& victim, const char* reason);
 
     mutable std::mutex m_clientMutex;
-    std::map<quint64, Session> m_clients;
+    SessionTable m_clients;
     quint64 m_nextSession = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "NeltaDebug.h"
 #include "ServerEngine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslSocket>
 #include <QStandardPaths>
@@ -246,6 +247,24 @@ private slots:
         QCOMPARE(counter.users.load(), 5);
     }
 
+    // A client connects from the loopback address it is given, as one on another machine would; an address
+    // this machine does not have is refused before anything is sent.
+    void clientFromChosenAddress()
+    {
+        LxSClient client;
+        client.SetLocalAddress(QStringLiteral("127.3.0.7"));
+        QCOMPARE(LogOn(client), 0);
+        std::list<LxSDTOClient> clients;
+        LxSOnlineClients(m_server, clients);
+        QCOMPARE(int(clients.size()), 1);
+        QVERIFY(QString::fromStdString(clients.front().address).startsWith(QLatin1String("127.3.0.7:")));
+
+        LxSClient elsewhere;
+        elsewhere.SetLocalAddress(QStringLiteral("192.0.2.1"));
+        QCOMPARE(LogOn(elsewhere), int(LxSClient::NetworkError));
+        QVERIFY(!elsewhere.LastError().isEmpty());
+    }
+
     // No call reaches a receiver once the server stopped, even with clients still connected.
     void stopSilencesAndRestart()
     {
@@ -405,6 +424,37 @@ private slots:
         lxs::KnownAddresses damaged(path, clock);
         QVERIFY(damaged.Contains("127.0.0.8"));
         QVERIFY(!damaged.Contains("127.0.0.9"));
+    }
+
+    // Clients from more addresses than are kept change the list at every log-on: the file is written at once
+    // after a quiet while, else at most once a while (a flush to disk at every log-on held its loop up), and
+    // what was not written yet is written by a flush or at the end.
+    void knownAddressesWrittenAtMostOnceAWhile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("coalesced/logon-addresses.txt"));
+        const auto written = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        {
+            lxs::KnownAddresses known(path);
+            QElapsedTimer clock;
+            clock.start();
+            known.LoggedOn("127.4.0.1");
+            QVERIFY(written().contains("127.4.0.1 "));
+            known.LoggedOn("127.4.0.2");
+            if (clock.elapsed() < lxs::KnownAddresses::kSaveEveryMs)
+                QVERIFY(!written().contains("127.4.0.2 "));
+            known.Flush();
+            QVERIFY(written().contains("127.4.0.2 "));
+            known.LoggedOn("127.4.0.3");
+            QTest::qWait(int(lxs::KnownAddresses::kSaveEveryMs));
+            known.LoggedOn("127.4.0.4");
+            QVERIFY(written().contains("127.4.0.4 "));
+            known.LoggedOn("127.4.0.5");
+        }
+        QVERIFY(written().contains("127.4.0.5 "));
+        QVERIFY(written().contains("127.4.0.3 "));
     }
 
     // Made-up names count against the address and network only: however many, the real account stays
