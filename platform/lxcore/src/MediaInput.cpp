@@ -306,8 +306,11 @@ void MediaInput::DecideCatchUp(const AVPacket* key)
     if (pastMs >= 0 && m_frameRate > 0 && pastMs * m_frameRate / 1000 + 0.5 < kCatchUpFromPictures)
         return;
     m_catchUp = SeekCatchUp::Start(m_fmt->streams[m_videoIndex], m_skip);
-    // The input's own decoder holds no pictures meanwhile: the seek flushed them back to the pool, where the
-    // catch-up takes them. The decoder stays, its tables made, for the key frame that ends the catch-up.
+    // While the catch-up decodes, the input's own decoder holds nothing: its pictures, flushed by the seek, go to
+    // the catch-up through the pool, and its tables go too. It opens again for the key frame that ends the
+    // catch-up.
+    if (m_catchUp)
+        avcodec_free_context(&m_videoCtx);
 }
 
 AVDiscard MediaInput::SkipFor(const AVPacket* packet)

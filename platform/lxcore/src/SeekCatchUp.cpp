@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -147,6 +148,26 @@ void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
     // The replaced decoder's threads are joined outside the lock.
     avcodec_free_context(&ctx);
     avcodec_parameters_free(&par);
+}
+
+// The view's decoder that came and went leaves free pages in the heap, which go back to the system from a thread
+// of their own: a trim walks every heap of the process and, on a busy machine, takes from tens of milliseconds to
+// seconds, which no view waits for. The catch-up's own memory stays in place and is not touched by it. One trim at
+// a time; a request during it trims once more after it.
+void GiveBackMemory()
+{
+    static std::atomic<int> requests{0};
+    if (requests.fetch_add(1) > 0)
+        return;
+    std::thread([] {
+        int served = 1;
+        for (;;) {
+            malloc_trim(0);
+            // Else served now holds the requests made meanwhile: one more trim serves them all.
+            if (requests.compare_exchange_strong(served, 0))
+                return;
+        }
+    }).detach();
 }
 
 PictureTally& CatchUpTally()
@@ -288,6 +309,7 @@ SeekCatchUp::~SeekCatchUp()
     }
     avcodec_free_context(&m_fast);
     avcodec_parameters_free(&m_stream);
+    GiveBackMemory();
 }
 
 void SeekCatchUp::Send(AVPacket* packet)
