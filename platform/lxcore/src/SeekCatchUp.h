@@ -17,7 +17,7 @@ int OpenStreamDecoder(const AVStream* st, int threads, AVCodecContext** ctx, Pic
 int OpenStreamDecoder(const AVCodecParameters* par, AVRational timeBase, int threads, AVCodecContext** ctx,
                       PictureTally* tally = nullptr);
 
-// The frame threads for seeks: the cores the process leaves free, held by one catch-up at a time. Each thread
+// The frame threads for seeks: the cores the views leave free, held by one catch-up at a time. Each thread
 // holds pictures of its own, so sixteen views seeking at once must not each start eight, and threads beyond the
 // free cores only wait for the views' own.
 class CatchUpThreads
