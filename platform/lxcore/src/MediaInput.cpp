@@ -1,5 +1,6 @@
 #include "MediaInput.h"
 
+#include "H264Packets.h"
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "PictureTally.h"
@@ -257,6 +258,12 @@ MediaInput::Result MediaInput::Next()
             if (m_seekable && (m_packet->flags & AV_PKT_FLAG_KEY) && !m_catchUp)
                 SeekCatchUp::PrepareDecoder(m_fmt->streams[m_videoIndex], m_packet);
             const AVDiscard skip = SkipFor(m_packet);
+            // A picture the decoder would leave out anyway never reaches it: in a frame-threaded catch-up it
+            // would hold a thread's turn that a picture to decode could use.
+            if (skip >= AVDISCARD_NONREF && NothingRefersTo(m_fmt->streams[m_videoIndex]->codecpar, m_packet)) {
+                av_packet_unref(m_packet);
+                continue;
+            }
             // A damaged packet is skipped; the decoder resynchronises on the next key frame.
             if (m_catchUp) {
                 m_catchUp->SetSkipFrame(skip);

@@ -2,6 +2,7 @@
 
 #include "LxMedia.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -36,6 +37,18 @@ void Encode(AVCodecContext* enc, const AVFrame* frame, AVPacket* pkt, const AVSt
 }
 
 } // namespace
+
+uint32_t TestClip::Checksum(const AVFrame* frame)
+{
+    uint32_t sum = 0;
+    for (int p = 0; p < 3; ++p) {
+        const int w = p ? (frame->width + 1) / 2 : frame->width;
+        const int h = p ? (frame->height + 1) / 2 : frame->height;
+        for (int y = 0; y < h; ++y)
+            sum = sum * 31 + qChecksum(reinterpret_cast<const char*>(frame->data[p] + y * frame->linesize[p]), uint(w));
+    }
+    return sum;
+}
 
 int TestClip::SecondOfGrey(int grey, int seconds)
 {

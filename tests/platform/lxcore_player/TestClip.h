@@ -39,6 +39,8 @@ struct TestClip {
     static int WriteUnplayable(const std::string& kind, const std::string& path);
 
     static int GreyOfSecond(int second) { return 40 + (second * 17) % 180; }
+    // A checksum of a decoded 4:2:0 picture's visible pixels, whatever its line padding.
+    static uint32_t Checksum(const AVFrame* frame);
     // The second an RGB grey level (as decoded into a picture) stands for, -1 when none is near.
     static int SecondOfGrey(int grey, int seconds);
 };

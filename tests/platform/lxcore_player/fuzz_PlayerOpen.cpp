@@ -32,6 +32,8 @@ std::vector<uint8_t> MakeClip(const char* container)
     clip.width = 64;
     clip.height = 48;
     clip.seconds = 1;
+    // B-pictures: a seek leaves out those nothing refers to, which the packet reader finds.
+    clip.bFrames = 2;
     clip.container = container;
     clip.startMs = 1714550400000;
     if (clip.Write(g_path) != 0)
@@ -87,8 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (r == lxcore::MediaInput::End || r == lxcore::MediaInput::Error)
                 break;
         }
+        // Up to the target, the pictures nothing refers to are read and left out.
         input.SeekMs(500);
-        input.Next();
+        for (int i = 0; i < 15 && input.Next() == lxcore::MediaInput::Video; ++i) {
+        }
     }
     return 0;
 }

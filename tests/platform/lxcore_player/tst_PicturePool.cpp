@@ -46,15 +46,7 @@ std::vector<quint32> DecodeAll(const QString& path, int threads, PictureTally* t
                         sums.push_back(0xbad);
                 }
             }
-            quint32 sum = 0;
-            for (int p = 0; p < 3; ++p) {
-                const int w = p ? (frame->width + 1) / 2 : frame->width;
-                const int h = p ? (frame->height + 1) / 2 : frame->height;
-                for (int y = 0; y < h; ++y)
-                    sum = sum * 31 +
-                          qChecksum(reinterpret_cast<const char*>(frame->data[p] + y * frame->linesize[p]), uint(w));
-            }
-            sums.push_back(sum);
+            sums.push_back(TestClip::Checksum(frame));
             av_frame_unref(frame);
         }
     };
