@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -130,9 +131,26 @@ bool ReadyFor(const ReadyDecoder& r, const AVStream* st, int threads)
     return ReadyForStream(r, st) && r.ctx->thread_count <= threads + 1;
 }
 
-// The decoder of the stream seen last replaces another's: it is the likelier to be sought next. Takes ownership.
+PictureTally& CatchUpTally()
+{
+    // Never destroyed: a picture of a catch-up may be freed during exit.
+    static auto* tally = new std::shared_ptr<PictureTally>(std::make_shared<PictureTally>());
+    return **tally;
+}
+
+// The decoder of the stream seen last replaces another's: it is the likelier to be sought next. Takes ownership
+// of a drained decoder. Its catch-up holds a picture per frame thread besides the references, which the view's
+// decoder gives back: the rest stay in place for it. It waits unflushed while the pictures it still refers to fit
+// in that reserve: a flush frees its threads' tables, which the heap trim after each catch-up would give back to
+// the system, and the next seek would fault them in again page by page. Whoever takes it flushes it.
 void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
 {
+    const int reserve = ctx->thread_count - 1;
+    int held = CatchUpTally().Live();
+    if (held > reserve) {
+        avcodec_flush_buffers(ctx);
+        held = 0;
+    }
     ReadyDecoder& r = Ready();
     {
         std::lock_guard<std::mutex> lk(r.m);
@@ -140,9 +158,7 @@ void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
             std::swap(r.ctx, ctx);
             std::swap(r.par, par);
             r.timeBase = timeBase;
-            // Its catch-up holds a picture per frame thread besides the references, which the view's decoder
-            // gives back: the rest stay in place for it.
-            PicturePool::Reserve(r.ctx, r.ctx->thread_count - 1);
+            PicturePool::Reserve(r.ctx, std::max(0, reserve - held));
         }
     }
     // The replaced decoder's threads are joined outside the lock.
@@ -170,27 +186,26 @@ void GiveBackMemory()
     }).detach();
 }
 
-PictureTally& CatchUpTally()
-{
-    // Never destroyed: a picture of a catch-up may be freed during exit.
-    static auto* tally = new std::shared_ptr<PictureTally>(std::make_shared<PictureTally>());
-    return **tally;
-}
-
 AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
 {
     ReadyDecoder& r = Ready();
-    std::lock_guard<std::mutex> lk(r.m);
-    if (!ReadyFor(r, st, threads))
-        return nullptr;
-    AVCodecContext* ctx = r.ctx;
-    r.ctx = nullptr;
-    avcodec_parameters_free(&r.par);
+    AVCodecContext* ctx = nullptr;
+    {
+        std::lock_guard<std::mutex> lk(r.m);
+        if (!ReadyFor(r, st, threads))
+            return nullptr;
+        ctx = std::exchange(r.ctx, nullptr);
+        avcodec_parameters_free(&r.par);
+    }
+    // Its pictures go to the pool for this catch-up to take back, and its tables to the heap, where they are
+    // found again at once. Its threads are parked outside the lock.
+    avcodec_flush_buffers(ctx);
     return ctx;
 }
 
 // Each frame thread decodes the key frame once, so that its tables are made and its memory is touched before a
-// seek needs them: on a virtual machine, faulting in a decoder's memory costs more than the seek's decoding.
+// seek needs them: on a virtual machine, faulting in a decoder's memory costs more than the seek's decoding. It is
+// left drained.
 void WarmUp(AVCodecContext* ctx, const AVPacket* key)
 {
     AVFrame* frame = av_frame_alloc();
@@ -204,7 +219,6 @@ void WarmUp(AVCodecContext* ctx, const AVPacket* key)
             av_frame_unref(frame);
     }
     av_frame_free(&frame);
-    avcodec_flush_buffers(ctx);
 }
 
 } // namespace
@@ -300,10 +314,11 @@ std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, AVDiscard sk
 SeekCatchUp::~SeekCatchUp()
 {
     av_packet_free(&m_held);
-    // The decoder stays for the next seek with its threads' tables made and touched; its pictures go back to the
-    // pool, for the view's own decoder. The threads are idle before the budget counts them free again.
+    // The decoder stays for the next seek with its threads' tables made and touched. The threads are idle before
+    // the budget counts them free again: drained, or flushed when the catch-up ends before its end.
     if (m_fast && m_stream) {
-        avcodec_flush_buffers(m_fast);
+        if (!m_drained)
+            avcodec_flush_buffers(m_fast);
         m_fast->skip_frame = AVDISCARD_DEFAULT;
         PutReady(std::exchange(m_fast, nullptr), std::exchange(m_stream, nullptr), m_timeBase);
     }
@@ -336,7 +351,9 @@ void SeekCatchUp::Drain()
 
 int SeekCatchUp::Receive(AVFrame* frame)
 {
-    return avcodec_receive_frame(m_fast, frame);
+    const int r = avcodec_receive_frame(m_fast, frame);
+    m_drained = m_drained || r == AVERROR_EOF;
+    return r;
 }
 
 AVPacket* SeekCatchUp::TakeHeld()

@@ -92,6 +92,8 @@ private:
     AVPacket* m_held = nullptr;
     bool m_keySeen = false;
     bool m_retiring = false;
+    // Every picture given out: the decoder can wait as it is for the next seek, which flushes it.
+    bool m_drained = false;
     // The stream the decoder was opened for, to keep it ready for the next seek in it.
     AVCodecParameters* m_stream = nullptr;
     AVRational m_timeBase{0, 1};

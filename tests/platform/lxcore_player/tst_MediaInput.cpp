@@ -66,20 +66,19 @@ void MediaInputTest::seekGivesThePicturePlayThroughGives()
     }
     QVERIFY(played.count(targetMs));
 
-    QCOMPARE(input.SeekMs(targetMs, catchUp), 0);
-    // As a view does: pictures from half a picture before the target on are shown.
-    for (MediaInput::Result r; (r = input.Next()) != MediaInput::Video || input.FrameMs() < targetMs - 20;)
-        QVERIFY(r != MediaInput::Error && r != MediaInput::End);
-    QCOMPARE(input.FrameMs(), int64_t(targetMs));
-    for (auto& kv : played)
-        if (kv.first > targetMs - 200 && kv.first < targetMs + 100)
-            qDebug() << kv.first << kv.second;
-    qDebug() << "got" << TestClip::Checksum(input.Frame());
-    QCOMPARE(TestClip::Checksum(input.Frame()), played[targetMs]);
-    // And the pictures after it.
-    for (int i = 0; i < 5 && input.Next() == MediaInput::Video; ++i) {
-        QVERIFY(played.count(input.FrameMs()));
-        QCOMPARE(TestClip::Checksum(input.Frame()), played[input.FrameMs()]);
+    // Twice: the second seek's catch-up takes the decoder the first one left ready.
+    for (int seek = 0; seek < 2; ++seek) {
+        QCOMPARE(input.SeekMs(targetMs, catchUp), 0);
+        // As a view does: pictures from half a picture before the target on are shown.
+        for (MediaInput::Result r; (r = input.Next()) != MediaInput::Video || input.FrameMs() < targetMs - 20;)
+            QVERIFY(r != MediaInput::Error && r != MediaInput::End);
+        QCOMPARE(input.FrameMs(), int64_t(targetMs));
+        QCOMPARE(TestClip::Checksum(input.Frame()), played[targetMs]);
+        // And the pictures after it.
+        for (int i = 0; i < 5 && input.Next() == MediaInput::Video; ++i) {
+            QVERIFY(played.count(input.FrameMs()));
+            QCOMPARE(TestClip::Checksum(input.Frame()), played[input.FrameMs()]);
+        }
     }
 }
 
