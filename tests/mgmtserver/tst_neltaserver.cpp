@@ -476,7 +476,7 @@ private slots:
         const QSslCertificate exported = LxSClient::ReadExportedCertificate(path);
         QVERIFY(!exported.isNull());
         QVERIFY(exported != before);
-        QVERIFY(exported.effectiveDate().daysTo(exported.expiryDate()) <= 825);
+        QVERIFY(exported.effectiveDate().secsTo(exported.expiryDate()) <= 825 * 86400);
         LxSClient client;
         client.TrustAnyCertificate(true);
         QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), m_port), 0);

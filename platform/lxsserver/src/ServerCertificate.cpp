@@ -76,8 +76,10 @@ QByteArray GeneratePem(QString* error)
     bool ok = bn && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
     BN_free(bn);
     ok = ok && X509_set_version(cert.get(), 2) == 1;
+    // An hour back for clocks a little behind; that hour comes off the end, so that the whole validity stays
+    // within its days.
     ok = ok && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    ok = ok && X509_gmtime_adj(X509_getm_notAfter(cert.get()), kIdentityValidDays * 24 * 3600);
+    ok = ok && X509_gmtime_adj(X509_getm_notAfter(cert.get()), kIdentityValidDays * 24 * 3600 - 3600);
     ok = ok && X509_set_pubkey(cert.get(), key.get()) == 1;
     X509_NAME* name = X509_get_subject_name(cert.get());
     ok = ok && X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Nelta"), -1,

@@ -336,8 +336,8 @@ private slots:
         const QSslCertificate first = ExportedCertificate(m_server, xml, &from, &until);
         QVERIFY(!first.isNull());
         QVERIFY(from.isValid() && until.isValid());
-        QVERIFY(from.daysTo(until) <= 825);
-        QVERIFY(from.daysTo(until) >= 824);
+        QVERIFY(from.secsTo(until) <= 825 * 86400);
+        QVERIFY(from.secsTo(until) >= 824 * 86400);
 
         QCOMPARE(LxSRenewCertification(m_server, kLxSRenewMarginDays), 0);
         QCOMPARE(LxSRenewCertification(nullptr, kLxSRenewMarginDays), -1);
@@ -350,7 +350,7 @@ private slots:
         const QSslCertificate renewed = ExportedCertificate(m_server, xml, &renewedFrom, &renewedUntil);
         QVERIFY(!renewed.isNull());
         QVERIFY(renewed != first);
-        QVERIFY(renewedFrom.daysTo(renewedUntil) <= 825);
+        QVERIFY(renewedFrom.secsTo(renewedUntil) <= 825 * 86400);
         LxSClient client;
         client.PinCertificate(renewed);
         QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), m_port), int(LxSClient::Ok));
@@ -401,8 +401,8 @@ private slots:
             ExportedCertificate(m_server, m_dir.filePath(QStringLiteral("c.xml")), &from, &until);
         QVERIFY(!now.isNull());
         QVERIFY(now != planted);
-        QVERIFY(from.daysTo(until) <= 825);
-        QVERIFY(from.daysTo(until) >= 824);
+        QVERIFY(from.secsTo(until) <= 825 * 86400);
+        QVERIFY(from.secsTo(until) >= 824 * 86400);
     }
 };
 
