@@ -9,7 +9,7 @@ namespace lxcore
 namespace
 {
 
-enum NalType { kNonIdrSlice = 1, kIdrSlice = 5, kDelimiter = 9, kFiller = 12 };
+enum NalType { kNonIdrSlice = 1, kDelimiter = 9, kFiller = 12 };
 
 // One NAL unit's verdict: -1 rules the packet out, 0 is neutral, 1 is a picture nothing refers to.
 int Verdict(uint8_t header)
@@ -61,18 +61,16 @@ bool StartCodes(const uint8_t* p, size_t size)
     if (size < lead + 4 || p[lead] != 0 || p[lead + 1] != 0 || p[lead + 2] != 1)
         return false;
     bool slice = false;
-    bool any = false;
-    for (size_t i = 0; i + 3 < size; ++i) {
+    for (size_t i = lead; i + 3 < size; ++i) {
         if (p[i] != 0 || p[i + 1] != 0 || p[i + 2] != 1)
             continue;
         const int v = Verdict(p[i + 3]);
         if (v < 0)
             return false;
-        any = true;
         slice = slice || v > 0;
         i += 2;
     }
-    return any && slice;
+    return slice;
 }
 
 } // namespace

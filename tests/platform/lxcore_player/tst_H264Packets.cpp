@@ -84,17 +84,9 @@ void H264PacketsTest::readsNalUnits_data()
     const QByteArray slice = QByteArray::fromHex("019a0c0e");
     QTest::newRow("length-prefixed slice") << 4 << QByteArray::fromHex("00000004") + slice << true;
     QTest::newRow("two-byte lengths") << 2 << QByteArray::fromHex("0004") + slice << true;
-    QTest::newRow("delimiter and slice") << 4
-                                         << QByteArray::fromHex("000000020910"
-                                                                "00000004") +
-                                                slice
-                                         << true;
+    QTest::newRow("delimiter and slice") << 4 << QByteArray::fromHex("00000002091000000004") + slice << true;
     QTest::newRow("referenced slice") << 4 << QByteArray::fromHex("00000004419a0c0e") << false;
-    QTest::newRow("SEI beside") << 4
-                                << QByteArray::fromHex("000000020605"
-                                                       "00000004") +
-                                       slice
-                                << false;
+    QTest::newRow("SEI beside") << 4 << QByteArray::fromHex("00000002060500000004") + slice << false;
     QTest::newRow("delimiter only") << 4 << QByteArray::fromHex("000000020910") << false;
     QTest::newRow("length past the end") << 4 << QByteArray::fromHex("00000009") + slice << false;
     QTest::newRow("zero length") << 4 << QByteArray::fromHex("00000000") + slice << false;
@@ -102,14 +94,9 @@ void H264PacketsTest::readsNalUnits_data()
                                       << false;
     QTest::newRow("forbidden bit") << 4 << QByteArray::fromHex("00000004819a0c0e") << false;
     QTest::newRow("start code") << 0 << QByteArray::fromHex("000001") + slice << true;
-    QTest::newRow("long start code, delimiter") << 0
-                                                << QByteArray::fromHex("000000010910"
-                                                                       "00000001") +
-                                                       slice
-                                                << true;
+    QTest::newRow("long start code, delimiter") << 0 << QByteArray::fromHex("00000001091000000001") + slice << true;
     QTest::newRow("start code, key slice") << 0 << QByteArray::fromHex("00000165888400") << false;
-    QTest::newRow("start code, parameter set first")
-        << 0 << QByteArray::fromHex("0000016742") + QByteArray::fromHex("000001") + slice << false;
+    QTest::newRow("start code, parameter set first") << 0 << QByteArray::fromHex("0000016742000001") + slice << false;
     QTest::newRow("bytes before the start code") << 0 << QByteArray::fromHex("ff000001") + slice << false;
     QTest::newRow("no start code") << 0 << slice << false;
 }
