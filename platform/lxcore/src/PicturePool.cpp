@@ -72,7 +72,11 @@ public:
             m_reaper = true;
             std::thread([this] { Reap(); }).detach();
         }
-        m_wake.notify_one();
+        // A block given now is due after every one waiting already, so only a reaper with nothing due needs to
+        // know, and only of a block the reserve does not keep. Waking it for each picture cost a switch of threads
+        // per picture, and each wake a walk of the idle.
+        if (m_reaperIdle && (size != m_reserveSize || m_idle.count(size) > static_cast<size_t>(m_reserveCount)))
+            m_wake.notify_one();
     }
 
     void Reserve(size_t size, int count)
@@ -125,10 +129,13 @@ private:
                 }
             }
             if (expired.empty()) {
-                if (next == Clock::time_point::max())
+                if (next == Clock::time_point::max()) {
+                    m_reaperIdle = true;
                     m_wake.wait(lk);
-                else
+                    m_reaperIdle = false;
+                } else {
                     m_wake.wait_until(lk, next);
+                }
                 continue;
             }
             lk.unlock();
@@ -151,6 +158,8 @@ private:
     size_t m_reserveSize = 0;
     int m_reserveCount = 0;
     bool m_reaper = false;
+    // The reaper waits with nothing due.
+    bool m_reaperIdle = true;
 };
 
 void Release(void* opaque, uint8_t* data)

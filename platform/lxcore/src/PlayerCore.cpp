@@ -177,7 +177,10 @@ private:
     void OnEnd(bool failed);
     void OnVideo();
     void OnAudio(const std::shared_ptr<AudioSink>& audio);
-    void Deliver(const AVFrame* frame);
+    QSize ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mailbox);
+    QImage Render(const AVFrame* frame, QSize size);
+    bool PoolHasRoom() const;
+    void Deliver(const AVFrame* frame, QImage early);
     void MarkEnded(bool failed);
     bool WaitPainted();
     void SetSkip(int level);
@@ -202,8 +205,9 @@ private:
     // Stood on a picture since the last one shown while playing: the pictures held then are not the playing ones.
     bool m_wasStill = true;
     FrameScaler m_scaler;
-    // Pictures cycle through a few buffers: one painted, one waiting, one being written.
-    static constexpr int kPoolSize = 3;
+    // Pictures cycle through two buffers: one painted, one being written. A picture posted before the one before it
+    // was painted (the painter stalled) gets a buffer of its own.
+    static constexpr int kPoolSize = 2;
     QImage m_pool[kPoolSize];
     SwrContext* m_swr = nullptr;
     int m_swrRate = 0;
@@ -363,24 +367,44 @@ void Worker::OnEnd(bool failed)
     MarkEnded(failed);
 }
 
-void Worker::Deliver(const AVFrame* frame)
+// The view's mailbox and the size a picture takes in it; an invalid size when the view shows none.
+QSize Worker::ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mailbox)
 {
-    std::shared_ptr<FrameMailbox> mailbox;
     int mode;
     float ratio;
     {
         std::lock_guard<std::mutex> lk(s.m);
-        mailbox = s.mailbox;
+        *mailbox = s.mailbox;
         mode = s.scaleMode;
         ratio = s.ratio;
     }
-    if (!mailbox)
-        return;
-    QSize size = FitPicture(frame, mailbox->TargetSize(), mode, ratio);
+    return *mailbox ? FitPicture(frame, (*mailbox)->TargetSize(), mode, ratio) : QSize();
+}
+
+QImage Worker::Render(const AVFrame* frame, QSize size)
+{
     // One pass from the decoder's format straight to the view's size. Down to a third or less, two-tap filtering
     // samples no more of the picture than taking the nearest pixel does, and costs half again as much.
     const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    QImage image = m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    return m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+}
+
+bool Worker::PoolHasRoom() const
+{
+    for (const QImage& image : m_pool)
+        if (image.isNull() || image.isDetached())
+            return true;
+    return false;
+}
+
+// `early` is the picture scaled before the wait for its time; a view resized meanwhile gets it scaled again.
+void Worker::Deliver(const AVFrame* frame, QImage early)
+{
+    std::shared_ptr<FrameMailbox> mailbox;
+    const QSize size = ViewSize(frame, &mailbox);
+    if (!mailbox)
+        return;
+    QImage image = early.size() == size ? std::move(early) : Render(frame, size);
     if (image.isNull())
         return;
     s.counters.shown++;
@@ -408,7 +432,16 @@ void Worker::OnVideo()
         stepping = s.step;
         speed = s.speed;
     }
+    QImage early;
     if (!m_live && !m_forceShow && !stepping) {
+        // Scaled now, while the decoder's picture is still in the processor's cache: by its time the other views
+        // have run through the cache, and scaling then waited on memory for half its time. Only into a free
+        // buffer: while the picture before is still to be painted, a third buffer per view would cost more memory
+        // than the cache saves.
+        std::shared_ptr<FrameMailbox> mailbox;
+        const QSize size = ViewSize(frame, &mailbox);
+        if (size.isValid() && PoolHasRoom())
+            early = Render(frame, size);
         const auto now = Clock::now();
         if (m_needAnchor) {
             m_anchor = now;
@@ -465,7 +498,7 @@ void Worker::OnVideo()
         }
     }
     m_forceShow = false;
-    Deliver(frame);
+    Deliver(frame, std::move(early));
 }
 
 // A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted
