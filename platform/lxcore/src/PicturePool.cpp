@@ -158,8 +158,8 @@ private:
     size_t m_reserveSize = 0;
     int m_reserveCount = 0;
     bool m_reaper = false;
-    // The reaper waits with nothing due.
-    bool m_reaperIdle = true;
+    // The reaper waits with nothing due; a reaper just started walks the idle blocks before it waits.
+    bool m_reaperIdle = false;
 };
 
 void Release(void* opaque, uint8_t* data)
