@@ -2,6 +2,7 @@
 
 #include "LxCoreDefs.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" {
@@ -50,18 +51,31 @@ QImage FrameScaler::AlignedImage(QSize size)
     return QImage(data, size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
 }
 
+// An empty slot is free too: isDetached() is false for a null image.
+bool FrameScaler::IsFree(const QImage& image)
+{
+    return image.isNull() || image.isDetached();
+}
+
+bool FrameScaler::HasRoom(const QImage* pool, int poolSize)
+{
+    return std::any_of(pool, pool + poolSize, IsFree);
+}
+
 QImage FrameScaler::Render(const AVFrame* frame, QSize size, int flags, QImage* pool, int poolSize)
 {
     if (!size.isValid() || size.isEmpty() || frame->width <= 0 || frame->height <= 0)
         return QImage();
     QImage* slot = nullptr;
-    // An empty slot is free too: isDetached() is false for a null image.
+    // One of the right size is preferred: it is written without a new allocation.
     for (int i = 0; i < poolSize; ++i) {
-        if (pool[i].size() == size && pool[i].isDetached()) {
+        if (!IsFree(pool[i]))
+            continue;
+        if (pool[i].size() == size) {
             slot = &pool[i];
             break;
         }
-        if (!slot && (pool[i].isNull() || pool[i].isDetached()))
+        if (!slot)
             slot = &pool[i];
     }
     QImage fresh;

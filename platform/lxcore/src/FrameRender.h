@@ -27,10 +27,14 @@ public:
 
     // With a pool, an image of it that nobody else holds any more is written again instead of a new one.
     QImage Render(const AVFrame* frame, QSize size, int flags, QImage* pool = nullptr, int poolSize = 0);
+    // Whether Render would write into an image of the pool rather than allocate one.
+    static bool HasRoom(const QImage* pool, int poolSize);
 
     static QImage AlignedImage(QSize size);
 
 private:
+    static bool IsFree(const QImage& image);
+
     SwsContext* m_sws = nullptr;
 };
 

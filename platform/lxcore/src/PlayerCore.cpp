@@ -179,7 +179,6 @@ private:
     void OnAudio(const std::shared_ptr<AudioSink>& audio);
     QSize ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mailbox);
     QImage Render(const AVFrame* frame, QSize size);
-    bool PoolHasRoom() const;
     void Deliver(const AVFrame* frame, QImage early);
     void MarkEnded(bool failed);
     bool WaitPainted();
@@ -389,14 +388,6 @@ QImage Worker::Render(const AVFrame* frame, QSize size)
     return m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
 }
 
-bool Worker::PoolHasRoom() const
-{
-    for (const QImage& image : m_pool)
-        if (image.isNull() || image.isDetached())
-            return true;
-    return false;
-}
-
 // `early` is the picture scaled before the wait for its time; a view resized meanwhile gets it scaled again.
 void Worker::Deliver(const AVFrame* frame, QImage early)
 {
@@ -440,7 +431,7 @@ void Worker::OnVideo()
         // than the cache saves.
         std::shared_ptr<FrameMailbox> mailbox;
         const QSize size = ViewSize(frame, &mailbox);
-        if (size.isValid() && PoolHasRoom())
+        if (size.isValid() && FrameScaler::HasRoom(m_pool, kPoolSize))
             early = Render(frame, size);
         const auto now = Clock::now();
         if (m_needAnchor) {
