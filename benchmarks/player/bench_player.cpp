@@ -2,9 +2,10 @@
 // 4 Mbit/s, sensor noise on every block, a key frame every 2 s), each in two families: P-pictures referring to one
 // picture, and B-pictures with 4 references as many cameras encode. It prints, against FFmpeg decoding the same 16
 // clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, the pictures each
-// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time and whether the OpenGL driver
-// was ever mapped; then the time to the first shown window against a bare Qt widget, and the time to open and show
-// a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X server.
+// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time (with what each seek decoded)
+// and whether the OpenGL driver was ever mapped; then the time to the first shown window against a bare Qt widget,
+// and the time to open and show a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X
+// server.
 //
 //   bench_player [seconds per phase, default 30] [--no-1080] [--only PHASE] [--clip720 FILE] [--clip1080 FILE]
 //
@@ -137,6 +138,47 @@ void PacedDecode(const std::string& path, int seconds, std::atomic<long>* frames
     LxMediaCloseInput(&fmt);
 }
 
+// Where view v seeks to, from its clip's start: just before a key frame, the worst case for its group of pictures.
+int64_t SeekTargetMs(int v)
+{
+    return int64_t(1 + v % 5) * 1000 + 960;
+}
+
+// What a seek to `targetMs` into the clip decodes: the packets from the key frame before the target up to it, in
+// KB. Groups of pictures differ in weight (an encoder's rate control often makes its first group the heaviest),
+// and the worst seek is usually the one into the heaviest.
+double KbFromKeyFrame(const QString& path, int64_t targetMs)
+{
+    AVFormatContext* fmt = nullptr;
+    if (LxMediaOpenInput(&fmt, path.toUtf8().constData(), false) != 0)
+        return 0;
+    const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    AVPacket* pkt = av_packet_alloc();
+    int64_t first = AV_NOPTS_VALUE;
+    int64_t bytes = 0;
+    while (vs >= 0 && av_read_frame(fmt, pkt) >= 0) {
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (pkt->stream_index == vs && ts != AV_NOPTS_VALUE) {
+            if (first == AV_NOPTS_VALUE)
+                first = ts;
+            const int64_t ms = av_rescale_q(ts - first, fmt->streams[vs]->time_base, AVRational{1, 1000});
+            const bool key = pkt->flags & AV_PKT_FLAG_KEY;
+            if (key && ms > targetMs) {
+                av_packet_unref(pkt);
+                break;
+            }
+            if (key)
+                bytes = 0;
+            if (ms <= targetMs)
+                bytes += pkt->size;
+        }
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    LxMediaCloseInput(&fmt);
+    return bytes / 1024.0;
+}
+
 // Child process: the baseline of one phase. Reports "cpu <seconds> <pictures>".
 int RunBaseline(const QStringList& paths, int seconds, const QString& report)
 {
@@ -243,7 +285,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
         if (!f)
             continue;
         CLxTime target = f->timeS;
-        target.Add(int64_t(1 + v % 5) * 1000 + 960);
+        target.Add(SeekTargetMs(v));
         QElapsedTimer t;
         t.start();
         pc->SeekTime(window->Panel(), v, f->kind, target);
@@ -263,6 +305,12 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
                .arg(worst, 0, 'f', 0)
                .arg(height > 720 ? 150 : 100);
     out += QStringLiteral("each seek, ms:%1\n").arg(seeks);
+    // Read after the seeks, so that reading the clips changes none of them.
+    QString weights;
+    for (int v = 0; v < kViews; ++v)
+        weights +=
+            QStringLiteral(" %1").arg(KbFromKeyFrame(paths.value(v, paths.value(0)), SeekTargetMs(v)), 0, 'f', 0);
+    out += QStringLiteral("what each seek decoded, from its key frame to its target, KB:%1\n").arg(weights);
     uint64_t fast = 0, catchUp = 0;
     for (int v = 0; v < kViews; ++v) {
         const LxPlayerStats st = stats(v);
