@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 extern "C" {
 #include <libavutil/parseutils.h>
@@ -173,7 +174,40 @@ int MediaInput::OpenVideoDecoder()
     if (OpenStreamDecoder(m_fmt->streams[m_videoIndex], m_decodeThreads, &m_videoCtx, m_pictures.get()) != 0)
         return -1;
     m_videoCtx->skip_frame = m_skip;
+    // H.264's decoder tells each band once it is deblocked, as it tells its frame threads; in order only from a
+    // decoder that decodes on the caller's thread.
+    if (m_videoCtx->active_thread_type == 0 && m_videoCtx->codec_id == AV_CODEC_ID_H264)
+        m_videoCtx->draw_horiz_band = &MediaInput::TellBand;
     return 0;
+}
+
+namespace
+{
+
+// The input whose Next runs on this thread: FFmpeg names only the decoder to its band callback, and the decoder's
+// opaque is its picture tally's.
+thread_local MediaInput* t_decoding = nullptr;
+
+class DecodingScope
+{
+public:
+    explicit DecodingScope(MediaInput* in) : m_outer(std::exchange(t_decoding, in)) {}
+    ~DecodingScope() { t_decoding = m_outer; }
+    DecodingScope(const DecodingScope&) = delete;
+    DecodingScope& operator=(const DecodingScope&) = delete;
+
+private:
+    MediaInput* m_outer;
+};
+
+} // namespace
+
+void MediaInput::TellBand(AVCodecContext* c, const AVFrame* buffer, int*, int y, int, int rows)
+{
+    MediaInput* in = t_decoding;
+    // A picture held back for reordering comes out after others were decoded into their own buffers.
+    if (in && c == in->m_videoCtx && c->has_b_frames == 0 && in->m_bandHook)
+        in->m_bandHook(Band{buffer, c->width, c->height, y, rows});
 }
 
 AVCodecContext* MediaInput::VideoCodec() const
@@ -196,6 +230,7 @@ MediaInput::Result MediaInput::Next()
     if (!m_fmt || (!m_videoCtx && !m_catchUp))
         return Error;
     SeekCatchUp::SampleLoad();
+    const DecodingScope decoding(this);
     for (;;) {
         int r = AVERROR(EAGAIN);
         if (m_catchUp) {

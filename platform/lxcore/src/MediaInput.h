@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,16 @@ class MediaInput
 {
 public:
     enum Result { Error = -1, End = 0, Video = 1, Audio = 2 };
+
+    // Rows [y, y + rows) of a picture of width x height that the input's own decoder has just finished; final
+    // unless the picture comes out damaged. `buffer` is the decoder's, which may hold more lines than the picture.
+    struct Band {
+        const AVFrame* buffer;
+        int width;
+        int height;
+        int y;
+        int rows;
+    };
 
     MediaInput();
     ~MediaInput();
@@ -63,6 +74,9 @@ public:
     void SetSkipFrame(AVDiscard skip);
     // Opens ahead of time the frame-threaded decoder a later seek's catch-up in this source takes over.
     bool CatchingUp() const { return m_catchUp != nullptr; }
+    // Told each band as the input's own one-thread decoder finishes it, top to bottom, on the thread that calls
+    // Next. Only while each picture comes out as soon as it is decoded; a seek's catch-up tells none.
+    void SetBandHook(std::function<void(const Band&)> hook) { m_bandHook = std::move(hook); }
     // The source is read to its end: the pictures still coming out are its last.
     bool Draining() const { return m_draining; }
     // The pictures of this input's own decoder (not those of a seek's catch-up).
@@ -84,6 +98,8 @@ private:
     void DecideCatchUp(const AVPacket* key);
 
     static int Interrupted(void* stop);
+    static void TellBand(AVCodecContext* c, const AVFrame* buffer, int offset[AV_NUM_DATA_POINTERS], int y, int type,
+                         int rows);
     // What the video decoder may leave out of that packet.
     AVDiscard SkipFor(const AVPacket* packet);
 
@@ -93,6 +109,7 @@ private:
     // A seek's catch-up while it runs; the one-thread decoder above takes over from it.
     std::unique_ptr<SeekCatchUp> m_catchUp;
     std::shared_ptr<PictureTally> m_pictures;
+    std::function<void(const Band&)> m_bandHook;
     int m_decodeThreads = 1;
     AVDiscard m_skip = AVDISCARD_DEFAULT;
     // The target of a seek whose catch-up is still to be decided, -1 when none.

@@ -178,7 +178,10 @@ private:
     void OnVideo();
     void OnAudio(const std::shared_ptr<AudioSink>& audio);
     QSize ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mailbox);
+    QSize ViewSize(QSize picture, AVRational sampleAspect, std::shared_ptr<FrameMailbox>* mailbox);
+    static int ScaleFlags(QSize picture, QSize size);
     QImage Render(const AVFrame* frame, QSize size);
+    void OnBand(const MediaInput::Band& band);
     void Deliver(const AVFrame* frame, QImage early);
     void MarkEnded(bool failed);
     bool WaitPainted();
@@ -204,6 +207,8 @@ private:
     // Stood on a picture since the last one shown while playing: the pictures held then are not the playing ones.
     bool m_wasStill = true;
     FrameScaler m_scaler;
+    // The picture being decoded, scaled band by band into the pool.
+    BandScaler m_bands;
     // Pictures cycle through two buffers: one painted, one being written. A picture posted before the one before it
     // was painted (the painter stalled) gets a buffer of its own.
     static constexpr int kPoolSize = 2;
@@ -243,6 +248,7 @@ bool Worker::OpenItem(int index, bool announce)
     if (opened)
         m_in = std::move(probed);
     m_in->SetInterrupt(&m_tok->stop);
+    m_in->SetBandHook([this](const MediaInput::Band& band) { OnBand(band); });
     if (!opened)
         r = m_in->Open(item.source, item.network, 1);
     // A worker that Stop gave up waiting for must not touch the state of a later run.
@@ -369,6 +375,11 @@ void Worker::OnEnd(bool failed)
 // The view's mailbox and the size a picture takes in it; an invalid size when the view shows none.
 QSize Worker::ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mailbox)
 {
+    return ViewSize(QSize(frame->width, frame->height), frame->sample_aspect_ratio, mailbox);
+}
+
+QSize Worker::ViewSize(QSize picture, AVRational sampleAspect, std::shared_ptr<FrameMailbox>* mailbox)
+{
     int mode;
     float ratio;
     {
@@ -377,15 +388,39 @@ QSize Worker::ViewSize(const AVFrame* frame, std::shared_ptr<FrameMailbox>* mail
         mode = s.scaleMode;
         ratio = s.ratio;
     }
-    return *mailbox ? FitPicture(frame, (*mailbox)->TargetSize(), mode, ratio) : QSize();
+    return *mailbox ? FitPicture(picture, sampleAspect, (*mailbox)->TargetSize(), mode, ratio) : QSize();
+}
+
+// One pass from the decoder's format straight to the view's size. Down to a third or less, two-tap filtering
+// samples no more of the picture than taking the nearest pixel does, and costs half again as much.
+int Worker::ScaleFlags(QSize picture, QSize size)
+{
+    const bool small = size.width() * 3 <= picture.width() && size.height() * 3 <= picture.height();
+    return small ? SWS_POINT : SWS_FAST_BILINEAR;
 }
 
 QImage Worker::Render(const AVFrame* frame, QSize size)
 {
-    // One pass from the decoder's format straight to the view's size. Down to a third or less, two-tap filtering
-    // samples no more of the picture than taking the nearest pixel does, and costs half again as much.
-    const bool small = size.width() * 3 <= frame->width && size.height() * 3 <= frame->height;
-    return m_scaler.Render(frame, size, small ? SWS_POINT : SWS_FAST_BILINEAR, m_pool, kPoolSize);
+    return m_scaler.Render(frame, size, ScaleFlags(QSize(frame->width, frame->height), size), m_pool, kPoolSize);
+}
+
+// Scaled as the decoder finishes the rows, while they are still in the processor's cache: by the end of a picture
+// its top has left the cache, and scaling it then waits on memory for half its time. Not for the pictures a seek
+// passes over, and only into a free buffer, as the scaling before the wait: the picture before this one is usually
+// still being painted when this one starts, and the bands wait for its buffer.
+void Worker::OnBand(const MediaInput::Band& band)
+{
+    if (band.y == 0) {
+        m_bands.Drop();
+        if (m_skipUntil >= 0)
+            return;
+        const QSize picture(band.width, band.height);
+        std::shared_ptr<FrameMailbox> mailbox;
+        const QSize size = ViewSize(picture, band.buffer->sample_aspect_ratio, &mailbox);
+        if (!m_bands.Begin(band.buffer, picture, size, ScaleFlags(picture, size), m_pool, kPoolSize))
+            return;
+    }
+    m_bands.Add(band.buffer, band.y, band.rows);
 }
 
 // `early` is the picture scaled before the wait for its time; a view resized meanwhile gets it scaled again.
@@ -407,6 +442,7 @@ void Worker::OnVideo()
 {
     AVFrame* frame = m_in->Frame();
     s.counters.decoded++;
+    QImage banded = m_bands.Take(frame);
     const int64_t ms = m_in->FrameMs();
     if (m_skipUntil >= 0 && !m_live) {
         double fps = m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
@@ -425,13 +461,16 @@ void Worker::OnVideo()
     }
     QImage early;
     if (!m_live && !m_forceShow && !stepping) {
-        // Scaled now, while the decoder's picture is still in the processor's cache: by its time the other views
-        // have run through the cache, and scaling then waited on memory for half its time. Only into a free
-        // buffer: while the picture before is still to be painted, a third buffer per view would cost more memory
-        // than the cache saves.
+        // Scaled now, if its bands were not scaled as it was decoded, while the picture is still in the
+        // processor's cache: by its time the other views have run through the cache, and scaling then waited on
+        // memory for half its time. Only into a free buffer: while the picture before is still to be painted, a
+        // third buffer per view would cost more memory than the cache saves.
         std::shared_ptr<FrameMailbox> mailbox;
         const QSize size = ViewSize(frame, &mailbox);
-        if (size.isValid() && FrameScaler::HasRoom(m_pool, kPoolSize))
+        if (size.isValid() && banded.size() == size)
+            early = std::move(banded);
+        banded = QImage();
+        if (early.isNull() && size.isValid() && FrameScaler::HasRoom(m_pool, kPoolSize))
             early = Render(frame, size);
         const auto now = Clock::now();
         if (m_needAnchor) {
@@ -489,7 +528,7 @@ void Worker::OnVideo()
         }
     }
     m_forceShow = false;
-    Deliver(frame, std::move(early));
+    Deliver(frame, early.isNull() ? std::move(banded) : std::move(early));
 }
 
 // A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted

@@ -1,11 +1,19 @@
+#include "FrameRender.h"
 #include "MediaInput.h"
 #include "TestClip.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+using lxcore::BandScaler;
+using lxcore::FrameScaler;
 using lxcore::MediaInput;
 
 class MediaInputTest : public QObject
@@ -15,10 +23,33 @@ class MediaInputTest : public QObject
 private slots:
     void seekGivesThePicturePlayThroughGives_data();
     void seekGivesThePicturePlayThroughGives();
+    void bandsGiveTheWholePicturesImage_data();
+    void bandsGiveTheWholePicturesImage();
 
 private:
+    QString Clip(const QString& name, int bFrames);
+
     QTemporaryDir m_dir;
 };
+
+// A camera-like clip of 320 x 180: its pictures are coded 192 lines high, so the decoder's buffers hold more
+// lines than the picture.
+QString MediaInputTest::Clip(const QString& name, int bFrames)
+{
+    const QString path = m_dir.filePath(name);
+    if (!QFile::exists(path)) {
+        TestClip clip;
+        clip.width = 320;
+        clip.height = 180;
+        clip.seconds = 2;
+        clip.bFrames = bFrames;
+        clip.detail = true;
+        clip.preset = "veryfast";
+        if (clip.Write(path.toStdString()) != 0)
+            return QString();
+    }
+    return path;
+}
 
 void MediaInputTest::seekGivesThePicturePlayThroughGives_data()
 {
@@ -79,6 +110,118 @@ void MediaInputTest::seekGivesThePicturePlayThroughGives()
             QVERIFY(played.count(input.FrameMs()));
             QCOMPARE(TestClip::Checksum(input.Frame()), played[input.FrameMs()]);
         }
+    }
+}
+
+void MediaInputTest::bandsGiveTheWholePicturesImage_data()
+{
+    QTest::addColumn<int>("bFrames");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("flags");
+    // The line from which the pool has a free image (the picture before painted), -1 from the start.
+    QTest::addColumn<int>("freeFrom");
+
+    for (const QSize& size : {QSize(100, 56), QSize(333, 201), QSize(640, 360)}) {
+        const int flags = size.width() * 3 <= 320 ? SWS_POINT : SWS_FAST_BILINEAR;
+        QTest::addRow("%dx%d", size.width(), size.height()) << 0 << false << size << flags << -1;
+    }
+    QTest::addRow("pool free halfway") << 0 << false << QSize(100, 56) << int(SWS_POINT) << 90;
+    QTest::addRow("pool never free") << 0 << false << QSize(100, 56) << int(SWS_POINT) << 1000;
+    QTest::addRow("damaged packet") << 0 << true << QSize(100, 56) << int(SWS_POINT) << -1;
+    QTest::addRow("B-pictures") << 3 << false << QSize(100, 56) << int(SWS_POINT) << -1;
+}
+
+// A picture scaled band by band as it is decoded is exactly the one scaled whole; a picture whose rows changed
+// after their band (concealment of a damaged packet) or that comes out after others were decoded (B-pictures) is
+// left to the whole scaling.
+void MediaInputTest::bandsGiveTheWholePicturesImage()
+{
+    QFETCH(int, bFrames);
+    QFETCH(bool, damaged);
+    QFETCH(QSize, size);
+    QFETCH(int, flags);
+    QFETCH(int, freeFrom);
+    if (bFrames > 0 && !avcodec_find_encoder_by_name("libx264"))
+        QSKIP("libx264 is missing: no B-pictures");
+    QString path = Clip(bFrames > 0 ? "bands-b.mp4" : "bands-p.mp4", bFrames);
+    QVERIFY(!path.isEmpty());
+    if (damaged) {
+        // The second half of the tenth picture lost, as zeros: its decoder conceals the rows it cannot decode.
+        AVFormatContext* fmt = nullptr;
+        QCOMPARE(avformat_open_input(&fmt, path.toLocal8Bit().constData(), nullptr, nullptr), 0);
+        AVPacket* packet = av_packet_alloc();
+        int64_t pos = -1;
+        int length = 0;
+        for (int n = 0; pos < 0 && av_read_frame(fmt, packet) == 0; av_packet_unref(packet))
+            if (packet->stream_index == 0 && ++n == 10) {
+                pos = packet->pos + packet->size / 2;
+                length = packet->size / 2;
+            }
+        av_packet_free(&packet);
+        avformat_close_input(&fmt);
+        QVERIFY(pos > 0 && length > 16);
+        const QString cut = m_dir.filePath("bands-damaged.mp4");
+        QFile::remove(cut);
+        QVERIFY(QFile::copy(path, cut));
+        QFile file(cut);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(pos));
+        QCOMPARE(file.write(QByteArray(length, '\0')), qint64(length));
+        file.close();
+        path = cut;
+    }
+
+    MediaInput input;
+    QCOMPARE(input.Open(path.toStdString(), false), 0);
+    BandScaler bands;
+    QImage pool[2] = {FrameScaler::AlignedImage(size), FrameScaler::AlignedImage(size)};
+    QImage painting[2];
+    int told = 0;
+    input.SetBandHook([&](const MediaInput::Band& band) {
+        ++told;
+        QCOMPARE(band.width, 320);
+        QCOMPARE(band.height, 180);
+        if (band.y == 0) {
+            painting[0] = pool[0];
+            painting[1] = pool[1];
+            bands.Begin(band.buffer, QSize(band.width, band.height), size, flags, pool, 2);
+        }
+        if (band.y >= freeFrom)
+            painting[0] = painting[1] = QImage();
+        bands.Add(band.buffer, band.y, band.rows);
+    });
+    int pictures = 0, banded = 0, broken = 0;
+    for (MediaInput::Result r; (r = input.Next()) != MediaInput::End;) {
+        QVERIFY(r != MediaInput::Error);
+        if (r != MediaInput::Video)
+            continue;
+        ++pictures;
+        const AVFrame* frame = input.Frame();
+        const bool concealed = frame->decode_error_flags != 0;
+        broken += concealed;
+        painting[0] = painting[1] = QImage();
+        const QImage image = bands.Take(frame);
+        if (image.isNull())
+            continue;
+        QVERIFY2(!concealed, "a concealed picture must be scaled whole");
+        ++banded;
+        const QImage whole = FrameScaler().Render(frame, size, flags);
+        QCOMPARE(image.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            QVERIFY2(memcmp(image.constScanLine(y), whole.constScanLine(y), size.width() * 4) == 0,
+                     qPrintable(QStringLiteral("picture %1, line %2").arg(pictures).arg(y)));
+    }
+    QVERIFY(pictures > 40);
+    if (bFrames > 0) {
+        QCOMPARE(told, 0);
+    } else if (freeFrom > 180) {
+        QCOMPARE(banded, 0);
+    } else if (damaged) {
+        QVERIFY(broken > 0);
+        QCOMPARE(banded, pictures - broken);
+    } else {
+        QCOMPARE(banded, pictures);
     }
 }
 
