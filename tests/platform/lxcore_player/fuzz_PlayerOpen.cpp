@@ -1,11 +1,15 @@
 // Feeds small corrupt recordings to the player's open path (the engine's probe, then decoding a few
-// pictures). Each input damages one of three small valid clips (mp4, avi, .orv): its first byte picks the clip,
-// the next two where it is cut off, and the rest are (offset, offset, value) triples written over it.
+// pictures, each scaled band by band as a view does). Each input damages one of four small valid clips (mp4,
+// avi and .orv with B-pictures, mp4 without): its first byte picks the clip, the next two where it is cut off, and
+// the rest are (offset, offset, value) triples written over it.
 
 #include "CLxFileDescList.h"
+#include "FrameRender.h"
 #include "LxCore.h"
 #include "MediaInput.h"
 #include "TestClip.h"
+
+#include <QImage>
 
 #include <fstream>
 #include <iterator>
@@ -19,6 +23,7 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libswscale/swscale.h>
 }
 
 namespace
@@ -26,14 +31,15 @@ namespace
 std::string g_path;
 std::vector<std::vector<uint8_t>> g_clips;
 
-std::vector<uint8_t> MakeClip(const char* container)
+std::vector<uint8_t> MakeClip(const char* container, int bFrames)
 {
     TestClip clip;
     clip.width = 64;
     clip.height = 48;
     clip.seconds = 1;
-    // B-pictures: a seek leaves out those nothing refers to, which the packet reader finds.
-    clip.bFrames = 2;
+    // B-pictures: a seek leaves out those nothing refers to, which the packet reader finds. Without them the
+    // decoder tells its bands.
+    clip.bFrames = bFrames;
     clip.container = container;
     clip.startMs = 1714550400000;
     if (clip.Write(g_path) != 0)
@@ -53,7 +59,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     close(fd);
     g_path = name;
     for (const char* container : {"mp4", "avi", "orv"})
-        g_clips.push_back(MakeClip(container));
+        g_clips.push_back(MakeClip(container, 2));
+    g_clips.push_back(MakeClip("mp4", 0));
     return 0;
 }
 
@@ -83,11 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LxPlayerDelete(player);
 
     lxcore::MediaInput input;
+    lxcore::BandScaler bands;
+    QImage pool[2];
+    input.SetBandHook([&](const lxcore::MediaInput::Band& band) {
+        if (band.y == 0)
+            bands.Begin(band.buffer, QSize(band.width, band.height), QSize(37, 29), SWS_FAST_BILINEAR, pool, 2);
+        bands.Add(band.buffer, band.y, band.rows);
+    });
     if (input.Open(g_path, false) == 0) {
         for (int i = 0; i < 30; ++i) {
             lxcore::MediaInput::Result r = input.Next();
             if (r == lxcore::MediaInput::End || r == lxcore::MediaInput::Error)
                 break;
+            if (r == lxcore::MediaInput::Video)
+                bands.Take(input.Frame());
         }
         // Up to the target, the pictures nothing refers to are read and left out.
         input.SeekMs(500);
