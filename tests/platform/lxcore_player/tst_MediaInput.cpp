@@ -142,8 +142,8 @@ void MediaInputTest::bandsGiveTheWholePicturesImage()
     QFETCH(QSize, size);
     QFETCH(int, flags);
     QFETCH(int, freeFrom);
-    if (bFrames > 0 && !avcodec_find_encoder_by_name("libx264"))
-        QSKIP("libx264 is missing: no B-pictures");
+    if (!avcodec_find_encoder_by_name("libx264"))
+        QSKIP("libx264 is missing: only H.264 decoders tell bands");
     QString path = Clip(bFrames > 0 ? "bands-b.mp4" : "bands-p.mp4", bFrames);
     QVERIFY(!path.isEmpty());
     if (damaged) {
