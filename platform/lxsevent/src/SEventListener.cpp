@@ -359,13 +359,13 @@ bool SEventListener::HandleRegister(Connection& c, const QByteArray& body)
     c.role = msg.role;
     c.type = msg.type;
     c.name = msg.name;
-    if (!Send(c, LxSE::EncodeRegisterReply(LxSE::ResultOk)))
-        return false;
+    // Told before the peer learns it is in: connections are served on several threads, so a peer that registers
+    // after this one's reply must not be told first.
     if (msg.role == LxSE::RoleDevice)
         m_server->Notify(1, QByteArray());
     else
         m_server->Notify(msg.role == LxSE::RoleServer ? 2 : 3, msg.name + ' ' + c.address);
-    return true;
+    return Send(c, LxSE::EncodeRegisterReply(LxSE::ResultOk));
 }
 
 bool SEventListener::HandleEvent(Connection& c, const QByteArray& body)

@@ -30,6 +30,12 @@ struct Recorder : ILxCallback {
             return -1;
         return 0;
     }
+    // Called on the server's threads.
+    QStringList Texts()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return texts;
+    }
     std::atomic<int> tableChanges{0};
     std::mutex lock;
     QStringList texts;
@@ -523,8 +529,8 @@ void TestLxSEventEngine::callbackCodesAndDetach()
     QTRY_COMPARE(recorder.tableChanges.load(), 1);
     QCOMPARE(RegisterDevice(server, "record-1", 50, LxSE::RoleServer), 0);
     QCOMPARE(RegisterDevice(viewer, "desk", 0, LxSE::RoleClient), 0);
-    QTRY_COMPARE(recorder.texts.size(), 2);
-    QCOMPARE(recorder.texts, (QStringList{"2:record-1 127.0.0.1", "3:desk 127.0.0.1"}));
+    QTRY_COMPARE(recorder.Texts().size(), 2);
+    QCOMPARE(recorder.Texts(), (QStringList{"2:record-1 127.0.0.1", "3:desk 127.0.0.1"}));
     // Servers and clients are not devices.
     std::vector<LxSEDeviceRecord> devices;
     LxSGetDeviceTable(handle, &devices);
