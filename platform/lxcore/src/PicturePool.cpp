@@ -6,9 +6,11 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <malloc.h>
 #include <map>
 #include <mutex>
@@ -68,10 +70,7 @@ public:
         m_busyBytes -= size;
         m_idleBytes += size;
         m_idle.emplace(size, Idle{block, Clock::now()});
-        if (!m_reaper) {
-            m_reaper = true;
-            std::thread([this] { Reap(); }).detach();
-        }
+        StartReaper();
         // A block given now is due after every one waiting already, so only a reaper with nothing due needs to
         // know, and only of a block the reserve does not keep. Waking it for each picture cost a switch of threads
         // per picture, and each wake a walk of the idle.
@@ -84,6 +83,10 @@ public:
         std::lock_guard<std::mutex> lk(m_m);
         m_reserveSize = size;
         m_reserveCount = count;
+        // Made up once the decoders that just started or stopped have settled: until then their pictures come and
+        // go, and the idle ones are no measure of what a seek will find.
+        m_fillAt = size > 0 && count > 0 ? Clock::now() + std::chrono::milliseconds(kKeepMs) : Clock::time_point::max();
+        StartReaper();
         m_wake.notify_one();
     }
 
@@ -105,13 +108,49 @@ private:
         Clock::time_point since;
     };
 
-    // Gives back what waited too long; sleeps until the next is due.
+    void StartReaper()
+    {
+        if (!m_reaper) {
+            m_reaper = true;
+            std::thread([this] { Reap(); }).detach();
+        }
+    }
+
+    // The reserve's missing blocks, touched here: pages the system hands out anew cost the most on their first
+    // touch, which a seek's decoding would otherwise pay for.
+    void Fill(std::unique_lock<std::mutex>& lk)
+    {
+        m_fillAt = Clock::time_point::max();
+        const size_t size = m_reserveSize;
+        const int count = m_reserveCount - static_cast<int>(m_idle.count(size));
+        if (count <= 0)
+            return;
+        lk.unlock();
+        std::vector<uint8_t*> blocks;
+        for (int i = 0; i < count; ++i) {
+            void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block == MAP_FAILED)
+                break;
+            std::memset(block, 0, size);
+            blocks.push_back(static_cast<uint8_t*>(block));
+        }
+        lk.lock();
+        // Were the reserve changed meanwhile, these wait like any other released block.
+        for (uint8_t* block : blocks) {
+            m_idle.emplace(size, Idle{block, Clock::now()});
+            m_idleBytes += size;
+        }
+    }
+
+    // Gives back what waited too long and makes up the reserve; sleeps until the next is due.
     void Reap()
     {
         std::unique_lock<std::mutex> lk(m_m);
         for (;;) {
+            if (Clock::now() >= m_fillAt)
+                Fill(lk);
             const Clock::time_point now = Clock::now();
-            Clock::time_point next = Clock::time_point::max();
+            Clock::time_point next = m_fillAt;
             std::vector<std::pair<uint8_t*, size_t>> expired;
             int reserved = 0;
             for (auto it = m_idle.begin(); it != m_idle.end();) {
@@ -157,6 +196,8 @@ private:
     // Pictures of that size kept however long they wait.
     size_t m_reserveSize = 0;
     int m_reserveCount = 0;
+    // When the reserve's missing blocks are made.
+    Clock::time_point m_fillAt = Clock::time_point::max();
     bool m_reaper = false;
     // The reaper waits with nothing due; a reaper just started walks the idle blocks before it waits.
     bool m_reaperIdle = false;

@@ -24,6 +24,7 @@ namespace
 {
 
 std::atomic<bool> g_threadsTaken{false};
+std::atomic<int> g_madeReady{0};
 
 constexpr int kMostThreads = 8;
 // Each frame thread holds pictures of its own: together they hold no more than four threads do at 1080p.
@@ -87,11 +88,17 @@ private:
     std::atomic<int64_t> m_busy{-1};
 };
 
+// A ready decoder's stream that showed no key frame for this long plays no more (closed or paused), and a key
+// frame of another stream may have a decoder made ready in its place.
+constexpr std::chrono::milliseconds kStreamQuiet(10000);
+
 struct ReadyDecoder {
     std::mutex m;
     AVCodecContext* ctx = nullptr;
     AVCodecParameters* par = nullptr;
     AVRational timeBase{0, 1};
+    // When the ready decoder's stream last showed a key frame.
+    std::chrono::steady_clock::time_point seen;
     bool opening = false;
     // Open inputs; the last to close frees the ready decoder, so that no threads idle in a process not playing.
     int inputs = 0;
@@ -138,11 +145,12 @@ PictureTally& CatchUpTally()
     return **tally;
 }
 
-// The decoder of the stream seen last replaces another's: it is the likelier to be sought next. Takes ownership
-// of a drained decoder. Its catch-up holds a picture per frame thread besides the references, which the view's
-// decoder gives back: the rest stay in place for it. It waits unflushed while the pictures it still refers to fit
-// in that reserve: a flush frees its threads' tables, which the heap trim after each catch-up would give back to
-// the system, and the next seek would fault them in again page by page. Whoever takes it flushes it.
+// The decoder put last replaces another's: a catch-up's stream, sought last, is the likelier to be sought next, and
+// a decoder is made ready ahead only where none is ready for a stream still playing. Takes ownership of a drained
+// decoder. Its catch-up holds a picture per frame thread besides the references, which the view's decoder gives
+// back: the rest stay in place for it. It waits unflushed while the pictures it still refers to fit in that
+// reserve: a flush frees its threads' tables, which the heap trim after each catch-up would give back to the
+// system, and the next seek would fault them in again page by page. Whoever takes it flushes it.
 void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
 {
     const int reserve = ctx->thread_count - 1;
@@ -158,6 +166,7 @@ void PutReady(AVCodecContext* ctx, AVCodecParameters* par, AVRational timeBase)
             std::swap(r.ctx, ctx);
             std::swap(r.par, par);
             r.timeBase = timeBase;
+            r.seen = std::chrono::steady_clock::now();
             PicturePool::Reserve(r.ctx, std::max(0, reserve - held));
         }
     }
@@ -203,16 +212,18 @@ AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
     return ctx;
 }
 
-// Each frame thread decodes the key frame once, so that its tables are made and its memory is touched before a
-// seek needs them: on a virtual machine, faulting in a decoder's memory costs more than the seek's decoding. It is
+// Each frame thread decodes the key frame twice, so that its tables are made and its memory is touched before a
+// seek needs them: on a virtual machine, faulting in a decoder's memory costs more than the seek's decoding. Twice,
+// as in a catch-up each thread holds the tables of the picture it decodes and of the one it decoded before. It is
 // left drained.
 void WarmUp(AVCodecContext* ctx, const AVPacket* key)
 {
     AVFrame* frame = av_frame_alloc();
     if (!frame)
         return;
-    for (int i = 0; i <= ctx->thread_count; ++i) {
-        const int r = avcodec_send_packet(ctx, i < ctx->thread_count ? key : nullptr);
+    const int sends = 2 * ctx->thread_count;
+    for (int i = 0; i <= sends; ++i) {
+        const int r = avcodec_send_packet(ctx, i < sends ? key : nullptr);
         if (r < 0 && r != AVERROR(EAGAIN))
             break;
         while (avcodec_receive_frame(ctx, frame) == 0)
@@ -366,6 +377,11 @@ const PictureTally& SeekCatchUp::Pictures()
     return CatchUpTally();
 }
 
+int SeekCatchUp::DecodersMadeReady()
+{
+    return g_madeReady.load();
+}
+
 void SeekCatchUp::SampleLoad()
 {
     ViewLoad::Get().Sample();
@@ -383,12 +399,24 @@ void SeekCatchUp::PrepareDecoder(const AVStream* st, const AVPacket* key)
     ReadyDecoder& r = Ready();
     {
         std::lock_guard<std::mutex> lk(r.m);
+        const auto now = std::chrono::steady_clock::now();
+        const bool same = ReadyForStream(r, st);
+        if (same)
+            r.seen = now;
+        if (r.opening || r.inputs == 0)
+            return;
         // A ready decoder for this stream is kept unless the free cores changed by more than one: one that served
         // a seek already has its memory in place.
-        if (r.opening || r.inputs == 0 || (ReadyForStream(r, st) && std::abs(r.ctx->thread_count - threads) <= 1))
+        if (same && std::abs(r.ctx->thread_count - threads) <= 1)
+            return;
+        // One for another stream is kept while that stream plays: views of different cameras would otherwise make
+        // a decoder ready at each of their key frames, several times a second. A seek in this stream makes its own,
+        // which then stays ready.
+        if (r.ctx && !same && now - r.seen < kStreamQuiet)
             return;
         r.opening = true;
     }
+    g_madeReady.fetch_add(1);
     AVCodecParameters* par = avcodec_parameters_alloc();
     AVPacket* packet = av_packet_clone(key);
     if (!par || !packet || avcodec_parameters_copy(par, st->codecpar) < 0) {

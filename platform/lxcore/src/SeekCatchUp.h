@@ -72,13 +72,16 @@ public:
 
     // Every catch-up decoder's pictures, for measurements.
     static const PictureTally& Pictures();
+    // How many decoders were made ready ahead of a seek (PrepareDecoder), for measurements.
+    static int DecodersMadeReady();
     // Measures the cores the views keep busy decoding; each view calls it from its own thread as it decodes.
     static void SampleLoad();
 
     // A frame-threaded decoder opened ahead of time for a later seek in this stream, warmed on that key frame: a
     // seek's catch-up then starts decoding at once, into memory already in place. One for the whole process (only
     // one catch-up holds the threads at a time), kept while any input is open; a catch-up's decoder stays as the
-    // next one. Does nothing while a fitting one is ready, so a view may call it at each key frame.
+    // next one. Does nothing while a fitting one is ready, or one for another stream that still plays, so a view
+    // may call it at each key frame.
     static void PrepareDecoder(const AVStream* st, const AVPacket* key);
     static void InputOpened();
     static void InputClosed();

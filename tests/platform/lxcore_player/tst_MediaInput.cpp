@@ -1,5 +1,6 @@
 #include "FrameRender.h"
 #include "MediaInput.h"
+#include "SeekCatchUp.h"
 #include "TestClip.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <map>
+#include <thread>
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -25,6 +27,7 @@ private slots:
     void seekGivesThePicturePlayThroughGives();
     void bandsGiveTheWholePicturesImage_data();
     void bandsGiveTheWholePicturesImage();
+    void readyDecoderStaysWhileItsStreamPlays();
 
 private:
     QString Clip(const QString& name, int bFrames);
@@ -223,6 +226,46 @@ void MediaInputTest::bandsGiveTheWholePicturesImage()
     } else {
         QCOMPARE(banded, pictures);
     }
+}
+
+// Views of two kinds of camera play side by side. The decoder made ready for a seek in one kind's stream stays while
+// that stream plays: making one ready at each key frame of either would open and warm a frame-threaded decoder
+// several times a second.
+void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
+{
+    // Made ready only with two or more cores left free beside the views.
+    if (std::thread::hardware_concurrency() < 4)
+        QSKIP("fewer than 4 cores: no decoder is made ready for seeks");
+    QStringList paths;
+    for (const QSize& size : {QSize(320, 240), QSize(352, 288)}) {
+        TestClip clip;
+        clip.width = size.width();
+        clip.height = size.height();
+        clip.seconds = 8;
+        const QString path = m_dir.filePath(QStringLiteral("camera_%1.mp4").arg(size.width()));
+        QCOMPARE(clip.Write(path.toStdString()), 0);
+        paths << path;
+    }
+    MediaInput inputs[2];
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(inputs[i].Open(paths[i].toStdString(), false), 0);
+    const int before = lxcore::SeekCatchUp::DecodersMadeReady();
+    // A key frame a second in each; paced so that the views' load is measured after the first few, as the cores
+    // the views leave free size the decoder.
+    int ended = 0;
+    while (ended < 2) {
+        ended = 0;
+        for (MediaInput& input : inputs) {
+            MediaInput::Result r = MediaInput::Audio;
+            while (r == MediaInput::Audio)
+                r = input.Next();
+            QVERIFY(r != MediaInput::Error);
+            ended += r == MediaInput::End;
+        }
+        QThread::msleep(8);
+    }
+    const int made = lxcore::SeekCatchUp::DecodersMadeReady() - before;
+    QVERIFY2(made >= 1 && made <= 2, QByteArray::number(made));
 }
 
 QTEST_GUILESS_MAIN(MediaInputTest)

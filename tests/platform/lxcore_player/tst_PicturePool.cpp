@@ -146,7 +146,8 @@ void PicturePoolTest::releasedPicturesServeTheNextDecoderThenGoBack()
 }
 
 // A decoder made ready for seeks keeps the pictures it will need beyond the view's, past the wait; the rest of
-// what was released goes back, and the reserve too once it is withdrawn.
+// what was released goes back, and the reserve too once it is withdrawn. A reserve beyond what was released is
+// made up, and a decoder of that size then maps nothing of its own.
 void PicturePoolTest::keepsTheReserveOfADecoderMadeReady()
 {
     const QString path = WriteClip(640, 360);
@@ -166,6 +167,12 @@ void PicturePoolTest::keepsTheReserveOfADecoderMadeReady()
     QTest::qWait(PicturePool::KeepMs() + 1000);
     const size_t kept = PicturePool::IdleBytes();
     QVERIFY2(kept > 0 && kept * 3 < released, QByteArray::number(qulonglong(kept)));
+    // A reserve larger than what was released is made up, once the decoders had the time to settle.
+    PicturePool::Reserve(ready, 3);
+    QCOMPARE(PicturePool::IdleBytes(), kept);
+    QTRY_COMPARE_WITH_TIMEOUT(PicturePool::IdleBytes(), 3 * kept, PicturePool::KeepMs() + 2000);
+    QVERIFY(!DecodeAll(path, 1, tally.get()).empty());
+    QCOMPARE(PicturePool::BusyBytes() + PicturePool::IdleBytes(), 3 * kept);
     PicturePool::Reserve(nullptr, 0);
     QTRY_COMPARE_WITH_TIMEOUT(PicturePool::IdleBytes(), size_t(0), PicturePool::KeepMs() + 2000);
     avcodec_free_context(&ready);
