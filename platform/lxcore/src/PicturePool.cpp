@@ -56,12 +56,12 @@ public:
                 return block;
             }
         }
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED)
+        uint8_t* block = Map(size);
+        if (!block)
             return nullptr;
         std::lock_guard<std::mutex> lk(m_m);
         m_busyBytes += size;
-        return static_cast<uint8_t*>(block);
+        return block;
     }
 
     void Give(uint8_t* block, size_t size)
@@ -108,6 +108,13 @@ private:
         Clock::time_point since;
     };
 
+    // A block of its own pages, null when the system has none.
+    static uint8_t* Map(size_t size)
+    {
+        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return block == MAP_FAILED ? nullptr : static_cast<uint8_t*>(block);
+    }
+
     void StartReaper()
     {
         if (!m_reaper) {
@@ -128,11 +135,11 @@ private:
         lk.unlock();
         std::vector<uint8_t*> blocks;
         for (int i = 0; i < count; ++i) {
-            void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block == MAP_FAILED)
+            uint8_t* block = Map(size);
+            if (!block)
                 break;
             std::memset(block, 0, size);
-            blocks.push_back(static_cast<uint8_t*>(block));
+            blocks.push_back(block);
         }
         lk.lock();
         // Were the reserve changed meanwhile, these wait like any other released block.
