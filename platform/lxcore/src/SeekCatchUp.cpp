@@ -25,6 +25,7 @@ namespace
 
 std::atomic<bool> g_threadsTaken{false};
 std::atomic<int> g_madeReady{0};
+std::atomic<int> g_openedForSeek{0};
 
 constexpr int kMostThreads = 8;
 // Each frame thread holds pictures of its own: together they hold no more than four threads do at 1080p.
@@ -126,9 +127,26 @@ bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCode
            (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
 }
 
+// Whether a decoder set up for stream a decodes stream b once it is given b's parameter sets with b's first packet.
+// H.264 in its MP4 form takes them so; cameras of one size often differ in those alone (level, entropy coding,
+// references), and a seek among them then finds its decoder ready. Whatever sets the decoder's buffers up or holds
+// pictures back is alike.
+bool SwitchableDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b,
+                            AVRational bBase)
+{
+    auto lengthPrefixed = [](const AVCodecParameters* p) {
+        return p->codec_id == AV_CODEC_ID_H264 && p->extradata_size >= 7 && p->extradata[0] == 1;
+    };
+    return lengthPrefixed(a) && lengthPrefixed(b) && av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type &&
+           a->codec_tag == b->codec_tag && a->format == b->format && a->width == b->width && a->height == b->height &&
+           a->field_order == b->field_order && a->video_delay == b->video_delay &&
+           a->bits_per_raw_sample == b->bits_per_raw_sample;
+}
+
 bool ReadyForStream(const ReadyDecoder& r, const AVStream* st)
 {
-    return r.ctx && SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base);
+    return r.ctx && (SameDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base) ||
+                     SwitchableDecoderInput(r.par, r.timeBase, st->codecpar, st->time_base));
 }
 
 // A ready decoder with more threads than are free now makes the views wait; one thread over the budget costs
@@ -195,7 +213,8 @@ void GiveBackMemory()
     }).detach();
 }
 
-AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
+// With the stream whose parameter sets the decoder holds.
+AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads, AVCodecParameters** holds)
 {
     ReadyDecoder& r = Ready();
     AVCodecContext* ctx = nullptr;
@@ -204,7 +223,7 @@ AVCodecContext* TakeReadyDecoder(const AVStream* st, int threads)
         if (!ReadyFor(r, st, threads))
             return nullptr;
         ctx = std::exchange(r.ctx, nullptr);
-        avcodec_parameters_free(&r.par);
+        *holds = std::exchange(r.par, nullptr);
     }
     // Its pictures go to the pool for this catch-up to take back, and its tables to the heap, where they are
     // found again at once. Its threads are parked outside the lock.
@@ -311,20 +330,33 @@ std::unique_ptr<SeekCatchUp> SeekCatchUp::Start(const AVStream* st, AVDiscard sk
     c->m_threads = CatchUpThreads::Take(st);
     if (c->m_threads.Count() == 0)
         return nullptr;
-    c->m_fast = TakeReadyDecoder(st, c->m_threads.Count());
-    if (!c->m_fast && OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast, &CatchUpTally()) != 0)
+    AVCodecParameters* par = avcodec_parameters_alloc();
+    if (!par || avcodec_parameters_copy(par, st->codecpar) < 0) {
+        avcodec_parameters_free(&par);
         return nullptr;
-    c->m_fast->skip_frame = skip;
-    c->m_stream = avcodec_parameters_alloc();
-    if (!c->m_stream || avcodec_parameters_copy(c->m_stream, st->codecpar) < 0)
-        avcodec_parameters_free(&c->m_stream);
+    }
     c->m_timeBase = st->time_base;
+    c->m_fast = TakeReadyDecoder(st, c->m_threads.Count(), &c->m_stream);
+    if (!c->m_fast) {
+        g_openedForSeek.fetch_add(1);
+        if (OpenStreamDecoder(st, c->m_threads.Count(), &c->m_fast, &CatchUpTally()) != 0) {
+            avcodec_parameters_free(&par);
+            return nullptr;
+        }
+        c->m_stream = par;
+    } else if (SameDecoderInput(c->m_stream, c->m_timeBase, par, st->time_base)) {
+        avcodec_parameters_free(&par);
+    } else {
+        c->m_switchTo = par;
+    }
+    c->m_fast->skip_frame = skip;
     return c;
 }
 
 SeekCatchUp::~SeekCatchUp()
 {
     av_packet_free(&m_held);
+    avcodec_parameters_free(&m_switchTo);
     // The decoder stays for the next seek with its threads' tables made and touched. The threads are idle before
     // the budget counts them free again: drained, or flushed when the catch-up ends before its end.
     if (m_fast && m_stream) {
@@ -348,6 +380,16 @@ void SeekCatchUp::Send(AVPacket* packet)
             return;
         }
         m_keySeen = true;
+    }
+    // The decoder takes another stream's parameter sets before it decodes the packet they come with. Without
+    // them it would decode this stream with the other's, so no packet goes without.
+    if (m_switchTo) {
+        uint8_t* sets = av_packet_new_side_data(packet, AV_PKT_DATA_NEW_EXTRADATA, m_switchTo->extradata_size);
+        if (!sets)
+            return;
+        std::memcpy(sets, m_switchTo->extradata, m_switchTo->extradata_size);
+        avcodec_parameters_free(&m_stream);
+        m_stream = std::exchange(m_switchTo, nullptr);
     }
     // A damaged packet is skipped; the decoder resynchronises on the next key frame.
     avcodec_send_packet(m_fast, packet);
@@ -380,6 +422,11 @@ const PictureTally& SeekCatchUp::Pictures()
 int SeekCatchUp::DecodersMadeReady()
 {
     return g_madeReady.load();
+}
+
+int SeekCatchUp::DecodersOpenedForSeeks()
+{
+    return g_openedForSeek.load();
 }
 
 void SeekCatchUp::SampleLoad()

@@ -74,6 +74,8 @@ public:
     static const PictureTally& Pictures();
     // How many decoders were made ready ahead of a seek (PrepareDecoder), for measurements.
     static int DecodersMadeReady();
+    // How many catch-ups found no decoder ready and opened their own, for measurements.
+    static int DecodersOpenedForSeeks();
     // Measures the cores the views keep busy decoding; each view calls it from its own thread as it decodes.
     static void SampleLoad();
 
@@ -97,8 +99,10 @@ private:
     bool m_retiring = false;
     // Every picture given out: the decoder can wait as it is for the next seek, which flushes it.
     bool m_drained = false;
-    // The stream the decoder was opened for, to keep it ready for the next seek in it.
+    // The stream whose parameter sets the decoder holds, to keep it ready for the next seek in it.
     AVCodecParameters* m_stream = nullptr;
+    // This catch-up's stream, while the decoder still holds another's parameter sets: given with the first packet.
+    AVCodecParameters* m_switchTo = nullptr;
     AVRational m_timeBase{0, 1};
 };
 

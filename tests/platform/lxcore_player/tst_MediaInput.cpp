@@ -28,6 +28,7 @@ private slots:
     void bandsGiveTheWholePicturesImage_data();
     void bandsGiveTheWholePicturesImage();
     void readyDecoderStaysWhileItsStreamPlays();
+    void readyDecoderServesAnotherCameraOfItsSize();
 
 private:
     QString Clip(const QString& name, int bFrames);
@@ -266,6 +267,54 @@ void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
     }
     const int made = lxcore::SeekCatchUp::DecodersMadeReady() - before;
     QVERIFY2(made >= 1 && made <= 2, QByteArray::number(made));
+}
+
+// Two cameras of one size whose encoders set their streams up differently (entropy coding, transforms, profile).
+// Seeks in one and the other, in turn, take the decoder the seek before left ready, and each gives the picture
+// playing through gives: decoding one camera's stream with the other's parameter sets would not.
+void MediaInputTest::readyDecoderServesAnotherCameraOfItsSize()
+{
+    if (!avcodec_find_encoder_by_name("libx264"))
+        QSKIP("libx264 is missing");
+    constexpr int64_t kTargetMs = 1920;
+    MediaInput inputs[2];
+    std::map<int64_t, uint32_t> played[2];
+    const char* presets[2] = {"ultrafast", "veryfast"};
+    for (int i = 0; i < 2; ++i) {
+        TestClip clip;
+        clip.seconds = 4;
+        clip.gopSeconds = 2;
+        clip.detail = true;
+        clip.preset = presets[i];
+        const QString path = m_dir.filePath(QStringLiteral("kind_%1.mp4").arg(presets[i]));
+        QCOMPARE(clip.Write(path.toStdString()), 0);
+        QCOMPARE(inputs[i].Open(path.toStdString(), false), 0);
+        for (MediaInput::Result r; (r = inputs[i].Next()) != MediaInput::End;) {
+            QVERIFY(r != MediaInput::Error);
+            if (r == MediaInput::Video)
+                played[i][inputs[i].FrameMs()] = TestClip::Checksum(inputs[i].Frame());
+        }
+        QVERIFY(played[i].count(kTargetMs));
+    }
+    QVERIFY(played[0][kTargetMs] != played[1][kTargetMs]);
+
+    const int opened = lxcore::SeekCatchUp::DecodersOpenedForSeeks();
+    for (int seek = 0; seek < 4; ++seek) {
+        MediaInput& input = inputs[seek % 2];
+        QCOMPARE(input.SeekMs(kTargetMs, true), 0);
+        for (MediaInput::Result r; (r = input.Next()) != MediaInput::Video || input.FrameMs() < kTargetMs - 20;)
+            QVERIFY(r != MediaInput::Error && r != MediaInput::End);
+        if (!input.CatchingUp())
+            QSKIP("too few cores free for a seek's frame threads");
+        QCOMPARE(input.FrameMs(), kTargetMs);
+        QVERIFY2(TestClip::Checksum(input.Frame()) == played[seek % 2][kTargetMs], presets[seek % 2]);
+        // Its decoder is ready for the next seek once its catch-up ends, at the next key frame.
+        while (input.CatchingUp())
+            QVERIFY(input.Next() != MediaInput::Error);
+    }
+    // The first seek may find none ready.
+    const int own = lxcore::SeekCatchUp::DecodersOpenedForSeeks() - opened;
+    QVERIFY2(own <= 1, QByteArray::number(own));
 }
 
 QTEST_GUILESS_MAIN(MediaInputTest)
