@@ -128,16 +128,19 @@ bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCode
 }
 
 // Whether a decoder set up for stream a decodes stream b once it is given b's parameter sets with b's first packet.
-// H.264 in its MP4 form takes them so; cameras of one size often differ in those alone (level, entropy coding,
-// references), and a seek among them then finds its decoder ready. Whatever sets the decoder's buffers up or holds
-// pictures back is alike.
+// H.264 and H.265 in their MP4 form take them so; cameras of one size often differ in those alone (level, entropy
+// coding, references, filters), and a seek among them then finds its decoder ready. Whatever sets the decoder's
+// buffers up or holds pictures back is alike.
 bool SwitchableDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b,
                             AVRational bBase)
 {
+    // The MP4 form's record starts with its version, 1; a start code starts with 0.
     auto lengthPrefixed = [](const AVCodecParameters* p) {
-        return p->codec_id == AV_CODEC_ID_H264 && p->extradata_size >= 7 && p->extradata[0] == 1;
+        return (p->codec_id == AV_CODEC_ID_H264 || p->codec_id == AV_CODEC_ID_HEVC) && p->extradata_size >= 7 &&
+               p->extradata[0] == 1;
     };
-    return lengthPrefixed(a) && lengthPrefixed(b) && av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type &&
+    return lengthPrefixed(a) && lengthPrefixed(b) && a->codec_id == b->codec_id && av_cmp_q(aBase, bBase) == 0 &&
+           a->codec_type == b->codec_type &&
            a->codec_tag == b->codec_tag && a->format == b->format && a->width == b->width && a->height == b->height &&
            a->field_order == b->field_order && a->video_delay == b->video_delay &&
            a->bits_per_raw_sample == b->bits_per_raw_sample;

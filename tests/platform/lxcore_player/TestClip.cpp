@@ -62,8 +62,8 @@ int TestClip::SecondOfGrey(int grey, int seconds)
 
 int TestClip::Write(const std::string& path) const
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-    if (!codec)
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.c_str());
+    if (!codec && encoder == "libx264")
         codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec)
         return -1;
@@ -89,11 +89,15 @@ int TestClip::Write(const std::string& path) const
     enc->bit_rate = bitRate;
     if (out->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (std::string(codec->name) == "libx264") {
+    const std::string name = codec->name;
+    if (name == "libx264" || name == "libx265") {
         av_opt_set(enc->priv_data, "preset", preset.c_str(), 0);
         const std::string keys = std::to_string(fps * gopSeconds);
-        av_opt_set(enc->priv_data, "x264-params",
-                   ("keyint=" + keys + ":min-keyint=" + keys + ":scenecut=0:log=0").c_str(), 0);
+        std::string options = "keyint=" + keys + ":min-keyint=" + keys + ":scenecut=0";
+        options += name == "libx264" ? ":log=0" : ":log-level=none:bframes=" + std::to_string(bFrames);
+        if (!encoderOptions.empty())
+            options += ":" + encoderOptions;
+        av_opt_set(enc->priv_data, name == "libx264" ? "x264-params" : "x265-params", options.c_str(), 0);
     }
     if (avcodec_open2(enc, codec, nullptr) < 0) {
         avcodec_free_context(&enc);

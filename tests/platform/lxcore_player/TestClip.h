@@ -6,7 +6,7 @@
 
 struct AVFrame;
 
-// Writes a synthetic H.264 clip (MPEG-4 part 2 where libx264 is missing) for the player tests: one key
+// Writes a synthetic H.264 or H.265 clip (MPEG-4 part 2 where libx264 is missing) for the player tests: one key
 // frame per second, and a grey block whose level tells the second the picture belongs to (GreyOfSecond).
 struct TestClip {
     int width = 320;
@@ -19,8 +19,12 @@ struct TestClip {
     // Camera-like detail (moving texture) and bit rate, for measurements.
     bool detail = false;
     int bitRate = 400000;
-    // libx264 preset: "ultrafast" is quick to write; slower ones use CABAC and deblocking like cameras do.
+    // "libx264", or "libx265" for H.265; a missing libx264 falls back to MPEG-4 part 2.
+    std::string encoder = "libx264";
+    // Preset: "ultrafast" is quick to write; slower ones use CABAC and deblocking like cameras do.
     std::string preset = "ultrafast";
+    // More of the encoder's own options, "key=value:key=value".
+    std::string encoderOptions;
     int gopSeconds = 1;
     int bFrames = 0;
     // Pictures a picture may refer to; 0 leaves it to the preset.

@@ -28,6 +28,7 @@ private slots:
     void bandsGiveTheWholePicturesImage_data();
     void bandsGiveTheWholePicturesImage();
     void readyDecoderStaysWhileItsStreamPlays();
+    void readyDecoderServesAnotherCameraOfItsSize_data();
     void readyDecoderServesAnotherCameraOfItsSize();
 
 private:
@@ -269,13 +270,27 @@ void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
     QVERIFY2(made >= 1 && made <= 2, QByteArray::number(made));
 }
 
-// Two cameras of one size whose encoders set their streams up differently (entropy coding, transforms, profile).
-// Seeks in one and the other, in turn, take the decoder the seek before left ready, and each gives the picture
-// playing through gives: decoding one camera's stream with the other's parameter sets would not.
+void MediaInputTest::readyDecoderServesAnotherCameraOfItsSize_data()
+{
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<QStringList>("options");
+    // CAVLC against CABAC with 8x8 transforms.
+    QTest::addRow("H.264") << "libx264" << QStringList{"", ""};
+    // Sample offsets, sign hiding and intra smoothing on against off.
+    QTest::addRow("H.265") << "libx265"
+                           << QStringList{"sao=0:signhide=0:strong-intra-smoothing=0",
+                                          "sao=1:signhide=1:strong-intra-smoothing=1"};
+}
+
+// Two cameras of one size whose encoders set their streams up differently. Seeks in one and the other, in turn,
+// take the decoder the seek before left ready, and each gives the picture playing through gives: decoding one
+// camera's stream with the other's parameter sets would not.
 void MediaInputTest::readyDecoderServesAnotherCameraOfItsSize()
 {
-    if (!avcodec_find_encoder_by_name("libx264"))
-        QSKIP("libx264 is missing");
+    QFETCH(QString, encoder);
+    QFETCH(QStringList, options);
+    if (!avcodec_find_encoder_by_name(encoder.toLatin1().constData()))
+        QSKIP("the encoder is missing");
     constexpr int64_t kTargetMs = 1920;
     MediaInput inputs[2];
     std::map<int64_t, uint32_t> played[2];
@@ -285,8 +300,10 @@ void MediaInputTest::readyDecoderServesAnotherCameraOfItsSize()
         clip.seconds = 4;
         clip.gopSeconds = 2;
         clip.detail = true;
+        clip.encoder = encoder.toStdString();
         clip.preset = presets[i];
-        const QString path = m_dir.filePath(QStringLiteral("kind_%1.mp4").arg(presets[i]));
+        clip.encoderOptions = options[i].toStdString();
+        const QString path = m_dir.filePath(QStringLiteral("kind_%1_%2.mp4").arg(encoder, presets[i]));
         QCOMPARE(clip.Write(path.toStdString()), 0);
         QCOMPARE(inputs[i].Open(path.toStdString(), false), 0);
         for (MediaInput::Result r; (r = inputs[i].Next()) != MediaInput::End;) {
