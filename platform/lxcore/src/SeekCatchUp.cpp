@@ -112,38 +112,37 @@ ReadyDecoder& Ready()
     return *ready;
 }
 
+// Whether decoders for streams a and b set their buffers up alike and hold as many pictures back.
+bool SameBuffers(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase)
+{
+    return av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type && a->codec_id == b->codec_id &&
+           a->codec_tag == b->codec_tag && a->format == b->format && a->width == b->width && a->height == b->height &&
+           a->field_order == b->field_order && a->video_delay == b->video_delay &&
+           a->bits_per_raw_sample == b->bits_per_raw_sample;
+}
+
 // Whether a decoder opened for stream a decodes stream b exactly as one opened for b would.
 bool SameDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase)
 {
-    return av_cmp_q(aBase, bBase) == 0 && a->codec_type == b->codec_type && a->codec_id == b->codec_id &&
-           a->codec_tag == b->codec_tag && a->format == b->format && a->profile == b->profile && a->level == b->level &&
-           a->width == b->width && a->height == b->height &&
-           av_cmp_q(a->sample_aspect_ratio, b->sample_aspect_ratio) == 0 && a->field_order == b->field_order &&
-           a->color_range == b->color_range && a->color_primaries == b->color_primaries &&
-           a->color_trc == b->color_trc && a->color_space == b->color_space &&
-           a->chroma_location == b->chroma_location && a->video_delay == b->video_delay &&
-           a->bits_per_coded_sample == b->bits_per_coded_sample && a->bits_per_raw_sample == b->bits_per_raw_sample &&
-           a->extradata_size == b->extradata_size &&
+    return SameBuffers(a, aBase, b, bBase) && a->profile == b->profile && a->level == b->level &&
+           av_cmp_q(a->sample_aspect_ratio, b->sample_aspect_ratio) == 0 && a->color_range == b->color_range &&
+           a->color_primaries == b->color_primaries && a->color_trc == b->color_trc &&
+           a->color_space == b->color_space && a->chroma_location == b->chroma_location &&
+           a->bits_per_coded_sample == b->bits_per_coded_sample && a->extradata_size == b->extradata_size &&
            (a->extradata_size == 0 || std::memcmp(a->extradata, b->extradata, a->extradata_size) == 0);
 }
 
 // Whether a decoder set up for stream a decodes stream b once it is given b's parameter sets with b's first packet.
 // H.264 and H.265 in their MP4 form take them so; cameras of one size often differ in those alone (level, entropy
-// coding, references, filters), and a seek among them then finds its decoder ready. Whatever sets the decoder's
-// buffers up or holds pictures back is alike.
-bool SwitchableDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b,
-                            AVRational bBase)
+// coding, references, filters), and a seek among them then finds its decoder ready.
+bool SwitchableDecoderInput(const AVCodecParameters* a, AVRational aBase, const AVCodecParameters* b, AVRational bBase)
 {
     // The MP4 form's record starts with its version, 1; a start code starts with 0.
     auto lengthPrefixed = [](const AVCodecParameters* p) {
         return (p->codec_id == AV_CODEC_ID_H264 || p->codec_id == AV_CODEC_ID_HEVC) && p->extradata_size >= 7 &&
                p->extradata[0] == 1;
     };
-    return lengthPrefixed(a) && lengthPrefixed(b) && a->codec_id == b->codec_id && av_cmp_q(aBase, bBase) == 0 &&
-           a->codec_type == b->codec_type &&
-           a->codec_tag == b->codec_tag && a->format == b->format && a->width == b->width && a->height == b->height &&
-           a->field_order == b->field_order && a->video_delay == b->video_delay &&
-           a->bits_per_raw_sample == b->bits_per_raw_sample;
+    return lengthPrefixed(a) && lengthPrefixed(b) && SameBuffers(a, aBase, b, bBase);
 }
 
 bool ReadyForStream(const ReadyDecoder& r, const AVStream* st)
