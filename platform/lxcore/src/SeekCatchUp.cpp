@@ -31,8 +31,10 @@ constexpr int kMostThreads = 8;
 // Each frame thread holds pictures of its own: together they hold no more than four threads do at 1080p.
 constexpr int64_t kThreadPixels = 4LL * 1920 * 1088;
 
-// The cores the views keep busy decoding, in thousandths, averaged over the last seconds. Only the views' own
-// threads count: a catch-up's threads are the ones being sized, and counting a finished one's would shrink the next.
+// The cores the views keep busy decoding, in thousandths, averaged over the last four seconds: longer than a
+// camera's group of pictures, as views opened together decode their key frames together, and a shorter average
+// swings with them. Only the views' own threads count: a catch-up's threads are the ones being sized, and counting a
+// finished one's would shrink the next.
 class ViewLoad
 {
 public:
@@ -63,30 +65,43 @@ public:
         std::unique_lock<std::mutex> lk(m_m, std::try_to_lock);
         if (!lk.owns_lock())
             return;
-        const int64_t wall = m_lastWall.load();
-        if (now - wall < kPeriodUs)
+        if (now - m_lastWall.load() < kPeriodUs)
             return;
+        // After a pause in the sampling (nothing played), the average starts afresh.
+        if (m_marks > 0 && now - m_lastWall.load() >= kPeriodUs * 4)
+            m_marks = 0;
         const int64_t cpu = m_cpu.load(std::memory_order_relaxed);
-        // After a pause in the sampling (nothing played), the next period starts afresh.
-        if (wall > 0 && now - wall < kPeriodUs * 4) {
-            const int64_t busy = (cpu - m_lastCpu) * 1000 / (now - wall);
-            const int64_t before = m_busy.load();
-            m_busy.store(before < 0 ? busy : (before + busy) / 2);
-        }
-        m_lastCpu = cpu;
+        m_ring[m_next] = Mark{now, cpu};
+        m_next = (m_next + 1) % kMarks;
+        m_marks = std::min(m_marks + 1, kMarks);
+        const Mark& oldest = m_ring[(m_next + kMarks - m_marks) % kMarks];
+        if (m_marks > 1)
+            m_busy.store((cpu - oldest.cpu) * 1000 / (now - oldest.wall));
+        m_settled.store(m_marks == kMarks);
         m_lastWall.store(now);
     }
 
     // -1 until measured.
     int64_t BusyMilli() const { return m_busy.load(); }
+    // Whether the average spans the whole of its time.
+    bool Settled() const { return m_settled.load(); }
 
 private:
     static constexpr int64_t kPeriodUs = 500000;
+    static constexpr int kPeriods = 8;
+    static constexpr int kMarks = kPeriods + 1;
+    struct Mark {
+        int64_t wall = 0;
+        int64_t cpu = 0;
+    };
     std::mutex m_m;
     std::atomic<int64_t> m_cpu{0};
     std::atomic<int64_t> m_lastWall{0};
-    int64_t m_lastCpu = 0;
+    Mark m_ring[kMarks];
+    int m_next = 0;
+    int m_marks = 0;
     std::atomic<int64_t> m_busy{-1};
+    std::atomic<bool> m_settled{false};
 };
 
 // A ready decoder's stream that showed no key frame for this long plays no more (closed or paused), and a key
@@ -289,7 +304,9 @@ int CatchUpThreads::Budget()
 {
     static const int cores = qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
     const int64_t busy = ViewLoad::Get().BusyMilli();
-    const int used = busy > 0 ? static_cast<int>((busy + 999) / 1000) : 0;
+    // Rounded to the nearest core: a thread on a core the views keep less than half busy waits only while they
+    // decode. Sixteen views of 720p leave 6.6 cores free, and seven threads catch up sooner than six.
+    const int used = busy > 0 ? static_cast<int>((busy + 500) / 1000) : 0;
     return qBound(0, cores - used, kMostThreads);
 }
 
@@ -438,9 +455,10 @@ void SeekCatchUp::SampleLoad()
 
 void SeekCatchUp::PrepareDecoder(const AVStream* st, const AVPacket* key)
 {
-    // Sized to the cores the views leave free, so not before their load is known; and not while a catch-up runs:
-    // its decoder comes back when it ends.
-    if (ViewLoad::Get().BusyMilli() < 0 || g_threadsTaken.load())
+    // Sized to the cores the views leave free, so not before their load is known over the whole average: views
+    // that are still starting load less than they will. And not while a catch-up runs: its decoder comes back when
+    // it ends.
+    if (!ViewLoad::Get().Settled() || g_threadsTaken.load())
         return;
     const int threads = CatchUpThreads::For(st);
     if (threads < 2)

@@ -252,8 +252,8 @@ void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(inputs[i].Open(paths[i].toStdString(), false), 0);
     const int before = lxcore::SeekCatchUp::DecodersMadeReady();
-    // A key frame a second in each; paced so that the views' load is measured after the first few, as the cores
-    // the views leave free size the decoder.
+    // A key frame a second in each; paced as views play, as the cores the views leave free, measured over their
+    // last seconds of play, size the decoder.
     int ended = 0;
     while (ended < 2) {
         ended = 0;
@@ -264,7 +264,7 @@ void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
             QVERIFY(r != MediaInput::Error);
             ended += r == MediaInput::End;
         }
-        QThread::msleep(8);
+        QThread::msleep(40);
     }
     const int made = lxcore::SeekCatchUp::DecodersMadeReady() - before;
     QVERIFY2(made >= 1 && made <= 2, QByteArray::number(made));
