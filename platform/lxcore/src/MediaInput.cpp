@@ -137,6 +137,11 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         Close();
         return -6;
     }
+    // Opened here only to tell a stream that no decoder takes. The one that decodes opens on the thread that plays,
+    // whose heap then holds its memory: held in the heap of the thread that opened the file (the window's, for a
+    // view), it would leave a hole there when a seek releases it, and the window's own allocations would wander
+    // through the hole and keep it in memory.
+    avcodec_free_context(&m_videoCtx);
     m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
     if (m_audioIndex >= 0 && OpenStreamDecoder(m_fmt->streams[m_audioIndex], 1, &m_audioCtx) != 0)
         m_audioIndex = -1;
@@ -227,7 +232,7 @@ void MediaInput::SetSkipFrame(AVDiscard skip)
 
 MediaInput::Result MediaInput::Next()
 {
-    if (!m_fmt || (!m_videoCtx && !m_catchUp))
+    if (!m_fmt || (!m_videoCtx && !m_catchUp && OpenVideoDecoder() != 0))
         return Error;
     SeekCatchUp::SampleLoad();
     const DecodingScope decoding(this);
