@@ -65,10 +65,11 @@ public:
         std::unique_lock<std::mutex> lk(m_m, std::try_to_lock);
         if (!lk.owns_lock())
             return;
-        if (now - m_lastWall.load() < kPeriodUs)
+        const int64_t sinceLast = now - m_lastWall.load();
+        if (sinceLast < kPeriodUs)
             return;
         // After a pause in the sampling (nothing played), the average starts afresh.
-        if (m_marks > 0 && now - m_lastWall.load() >= kPeriodUs * 4)
+        if (sinceLast >= kPeriodUs * 4)
             m_marks = 0;
         const int64_t cpu = m_cpu.load(std::memory_order_relaxed);
         m_ring[m_next] = Mark{now, cpu};
