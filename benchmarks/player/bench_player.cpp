@@ -2,10 +2,11 @@
 // 4 Mbit/s, sensor noise on every block, a key frame every 2 s), each in two families: P-pictures referring to one
 // picture, and B-pictures with 4 references as many cameras encode. It prints, against FFmpeg decoding the same 16
 // clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, the pictures each
-// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time (with what each seek decoded)
-// and whether the OpenGL driver was ever mapped; then the time to the first shown window against a bare Qt widget,
-// and the time to open and show a play list of 10 000 entries. With a DISPLAY set the window is a real one on that X
-// server.
+// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time (with what each seek decoded, and
+// the same pictures decoded again by FFmpeg alone on the catch-up's threads once nothing else runs: the machine's
+// own floor for that seek) and whether the OpenGL driver was ever mapped; then the time to the first shown window
+// against a bare Qt widget, and the time to open and show a play list of 10 000 entries. With a DISPLAY set the
+// window is a real one on that X server.
 //
 //   bench_player [seconds per phase, default 30] [--no-1080] [--only PHASE] [--clip720 FILE] [--clip1080 FILE]
 //
@@ -38,6 +39,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -179,6 +181,83 @@ double KbFromKeyFrame(const QString& path, int64_t targetMs)
     return bytes / 1024.0;
 }
 
+// The floor of a seek on this machine: FFmpeg alone decoding what a seek to `targetMs` decodes (from the key frame
+// before it to the picture at it, the pictures nothing refers to left out), on `threads` frame threads of a decoder
+// opened and warmed beforehand as the player's catch-up is. The median of five, in ms; -1 when the clip cannot be
+// read.
+double SeekFloorMs(const QString& path, int64_t targetMs, int threads)
+{
+    AVFormatContext* fmt = nullptr;
+    if (threads < 1 || LxMediaOpenInput(&fmt, path.toUtf8().constData(), false) != 0)
+        return -1;
+    const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVStream* st = vs >= 0 ? fmt->streams[vs] : nullptr;
+    const AVCodec* codec = st ? avcodec_find_decoder(st->codecpar->codec_id) : nullptr;
+    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (dec) {
+        avcodec_parameters_to_context(dec, st->codecpar);
+        dec->pkt_timebase = st->time_base;
+        dec->thread_count = threads;
+        dec->thread_type = FF_THREAD_FRAME;
+    }
+    if (!dec || avcodec_open2(dec, codec, nullptr) < 0) {
+        avcodec_free_context(&dec);
+        LxMediaCloseInput(&fmt);
+        return -1;
+    }
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const int64_t first = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+    auto toMs = [&](int64_t ts) { return av_rescale_q(ts - first, st->time_base, AVRational{1, 1000}); };
+    const int64_t targetTs = first + av_rescale_q(targetMs, AVRational{1, 1000}, st->time_base);
+    std::vector<double> times;
+    // The first run warms the decoder and brings the file's pages in; it is not counted.
+    for (int run = 0; run <= 5; ++run) {
+        if (avformat_seek_file(fmt, vs, INT64_MIN, targetTs, targetTs, AVSEEK_FLAG_BACKWARD) < 0)
+            break;
+        avcodec_flush_buffers(dec);
+        QElapsedTimer t;
+        t.start();
+        bool keySeen = false, reached = false, draining = false;
+        while (!reached) {
+            if (!draining) {
+                if (av_read_frame(fmt, pkt) < 0) {
+                    draining = true;
+                } else if (pkt->stream_index == vs) {
+                    // The next key frame ends the group: what the decoder still holds comes out, as in the
+                    // player's catch-up.
+                    draining = keySeen && (pkt->flags & AV_PKT_FLAG_KEY);
+                    keySeen = keySeen || (pkt->flags & AV_PKT_FLAG_KEY);
+                    dec->skip_frame = pkt->pts != AV_NOPTS_VALUE && toMs(pkt->pts) + 40 < targetMs ? AVDISCARD_NONREF
+                                                                                                   : AVDISCARD_DEFAULT;
+                    if (!draining)
+                        avcodec_send_packet(dec, pkt);
+                }
+                av_packet_unref(pkt);
+                if (draining)
+                    avcodec_send_packet(dec, nullptr);
+            }
+            int r = 0;
+            while (!reached && (r = avcodec_receive_frame(dec, frame)) == 0) {
+                reached = toMs(frame->best_effort_timestamp) + 20 >= targetMs;
+                av_frame_unref(frame);
+            }
+            if (draining && r == AVERROR_EOF)
+                break;
+        }
+        if (run > 0 && reached)
+            times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    LxMediaCloseInput(&fmt);
+    if (times.empty())
+        return -1;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Child process: the baseline of one phase. Reports "cpu <seconds> <pictures>".
 int RunBaseline(const QStringList& paths, int seconds, const QString& report)
 {
@@ -278,6 +357,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
     // One view at a time, the others playing; the group of pictures before the target is decoded from its key
     // frame, and just before the next key frame is the worst case.
     double worst = 0;
+    int worstView = 0;
     QString seeks;
     for (int v = 0; v < kViews; ++v) {
         CLxFile* f = nullptr;
@@ -297,7 +377,10 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
                 break;
             QThread::usleep(300);
         }
-        worst = qMax(worst, double(t.nsecsElapsed()) / 1e6);
+        if (t.nsecsElapsed() / 1e6 > worst) {
+            worst = t.nsecsElapsed() / 1e6;
+            worstView = v;
+        }
         seeks += QStringLiteral(" %1").arg(t.nsecsElapsed() / 1e6, 0, 'f', 0);
         Pump(1500);
     }
@@ -311,16 +394,22 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
         weights +=
             QStringLiteral(" %1").arg(KbFromKeyFrame(paths.value(v, paths.value(0)), SeekTargetMs(v)), 0, 'f', 0);
     out += QStringLiteral("what each seek decoded, from its key frame to its target, KB:%1\n").arg(weights);
-    uint64_t fast = 0, catchUp = 0;
+    uint64_t fast = 0, catchUp = 0, threads = 0;
     for (int v = 0; v < kViews; ++v) {
         const LxPlayerStats st = stats(v);
         fast += st.fastSeeks;
         catchUp = qMax(catchUp, st.catchUpPictures);
+        threads = qMax(threads, st.catchUpThreads);
     }
-    out += QStringLiteral("seeks through the frame-threaded catch-up %1 of %2, which held at most %3 pictures\n")
-               .arg(fast)
-               .arg(kViews)
-               .arg(catchUp);
+    out +=
+        QStringLiteral("seeks through the frame-threaded catch-up %1 of %2, on at most %3 threads, which held at most "
+                       "%4 pictures\n")
+            .arg(fast)
+            .arg(kViews)
+            .arg(threads)
+            .arg(catchUp);
+    // For the parent to decode the worst seek's pictures again with FFmpeg alone, once nothing else runs.
+    out += QStringLiteral("floor %1 %2\n").arg(SeekTargetMs(worstView)).arg(stats(worstView).catchUpThreads);
     // A popup and a dialog of the window, as an operator opens them: neither may bring the OpenGL driver in.
     window->OnViewRightSel(0, window->mapToGlobal(window->rect().center()));
     Pump(200);
@@ -442,10 +531,18 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
     }
     double cpu = 0, painted = 0;
     for (const QString& line : player) {
-        if (line.startsWith(QLatin1String("cpu ")))
+        if (line.startsWith(QLatin1String("cpu "))) {
             cpu = line.mid(4).toDouble();
-        else
+        } else if (line.startsWith(QLatin1String("floor "))) {
+            // Both children have finished: the machine runs nothing else of this benchmark.
+            const QStringList f = line.split(' ');
+            const double floorMs = SeekFloorMs(paths.first(), f.value(1).toLongLong(), f.value(2).toInt());
+            printf("the worst seek's pictures decoded by FFmpeg alone on %d frame threads, nothing else playing: %.0f "
+                   "ms (median of 5)\n",
+                   f.value(2).toInt(), floorMs);
+        } else {
             printf("%s\n", qPrintable(line));
+        }
         if (line.startsWith(QLatin1String("pictures decoded")))
             painted = line.section(QLatin1String("painted "), 1, 1).section(',', 0, 0).toDouble();
     }

@@ -45,5 +45,6 @@ struct LxPlayerStats {
     uint64_t fastSeeks = 0;       // seeks whose catch-up to the sought picture ran on frame threads
     uint64_t pictures = 0;        // the most pictures its decoder held at once while playing
     uint64_t catchUpPictures = 0; // the most pictures a seek's catch-up held at once
+    uint64_t catchUpThreads = 0;  // the most frame threads a seek's catch-up decoded on
 };
 int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats);

@@ -845,6 +845,7 @@ int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats)
     stats->fastSeeks = c.fastSeeks;
     stats->pictures = c.pictures;
     stats->catchUpPictures = c.catchUpPictures;
+    stats->catchUpThreads = c.catchUpThreads;
     stats->painted = p->core->Painted();
     return LXERR_OK;
 }

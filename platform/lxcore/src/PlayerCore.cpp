@@ -689,8 +689,11 @@ void Worker::Run()
         m_in->EnableAudio(audio != nullptr);
         const bool catchingUp = m_in->CatchingUp();
         MediaInput::Result r = m_in->Next();
-        if (!catchingUp && m_in->CatchingUp())
+        if (!catchingUp && m_in->CatchingUp()) {
             s.counters.fastSeeks++;
+            s.counters.catchUpThreads =
+                qMax<uint64_t>(s.counters.catchUpThreads, uint64_t(qMax(0, m_in->VideoCodec()->thread_count)));
+        }
         if (catchingUp && !m_in->CatchingUp()) {
             s.counters.catchUpPictures = qMax<uint64_t>(s.counters.catchUpPictures, SeekCatchUp::Pictures().Peak());
         }

@@ -50,6 +50,8 @@ struct PlayerCounters {
     // The most pictures the view's own decoder held at once while playing, and the most a seek's catch-up held.
     std::atomic<uint64_t> pictures{0};
     std::atomic<uint64_t> catchUpPictures{0};
+    // The most frame threads a seek's catch-up decoded on.
+    std::atomic<uint64_t> catchUpThreads{0};
 };
 
 // Decodes a list of sources on its own thread, paced by the clock and the speed, and hands pictures to a

@@ -290,6 +290,7 @@ void LxPlayerTest::seekCaughtUpToTheEndGivesTheThreadsBack()
     LxPlayerStats stats;
     QCOMPARE(LxPlayerGetStats(m_player, &stats), 0);
     QCOMPARE(stats.fastSeeks, uint64_t(1));
+    QVERIFY(stats.catchUpThreads >= 2);
 
     // The ended view stays open while another view seeks.
     LXHANDLE other = CreatePlayer(nullptr, uri, start, start + 10000);
