@@ -111,18 +111,37 @@ void Report(const QString& file, const QString& text)
         out.write(text.toUtf8());
 }
 
+// A decoder of the input's video stream on `threads` threads, as the player opens its own, and the stream's index;
+// null when the input has no video it can decode.
+AVCodecContext* OpenVideoDecoder(AVFormatContext* fmt, int threads, int* index)
+{
+    *index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVStream* st = *index >= 0 ? fmt->streams[*index] : nullptr;
+    const AVCodec* codec = st ? avcodec_find_decoder(st->codecpar->codec_id) : nullptr;
+    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!dec || avcodec_parameters_to_context(dec, st->codecpar) < 0) {
+        avcodec_free_context(&dec);
+        return nullptr;
+    }
+    dec->pkt_timebase = st->time_base;
+    dec->thread_count = threads;
+    if (avcodec_open2(dec, codec, nullptr) < 0)
+        avcodec_free_context(&dec);
+    return dec;
+}
+
 // Baseline: one thread per clip decodes with FFmpeg alone, paced at 25 pictures a second, for `seconds`.
 void PacedDecode(const std::string& path, int seconds, std::atomic<long>* frames)
 {
     AVFormatContext* fmt = nullptr;
     if (LxMediaOpenInput(&fmt, path.c_str(), false) != 0)
         return;
-    const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[vs]->codecpar->codec_id);
-    AVCodecContext* dec = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(dec, fmt->streams[vs]->codecpar);
-    dec->thread_count = 1;
-    avcodec_open2(dec, codec, nullptr);
+    int vs = -1;
+    AVCodecContext* dec = OpenVideoDecoder(fmt, 1, &vs);
+    if (!dec) {
+        LxMediaCloseInput(&fmt);
+        return;
+    }
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const auto start = std::chrono::steady_clock::now();
@@ -190,21 +209,13 @@ double SeekFloorMs(const QString& path, int64_t targetMs, int threads)
     AVFormatContext* fmt = nullptr;
     if (threads < 1 || LxMediaOpenInput(&fmt, path.toUtf8().constData(), false) != 0)
         return -1;
-    const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVStream* st = vs >= 0 ? fmt->streams[vs] : nullptr;
-    const AVCodec* codec = st ? avcodec_find_decoder(st->codecpar->codec_id) : nullptr;
-    AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (dec) {
-        avcodec_parameters_to_context(dec, st->codecpar);
-        dec->pkt_timebase = st->time_base;
-        dec->thread_count = threads;
-        dec->thread_type = FF_THREAD_FRAME;
-    }
-    if (!dec || avcodec_open2(dec, codec, nullptr) < 0) {
-        avcodec_free_context(&dec);
+    int vs = -1;
+    AVCodecContext* dec = OpenVideoDecoder(fmt, threads, &vs);
+    if (!dec) {
         LxMediaCloseInput(&fmt);
         return -1;
     }
+    const AVStream* st = fmt->streams[vs];
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     const int64_t first = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
