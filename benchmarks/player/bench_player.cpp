@@ -253,7 +253,8 @@ double SeekFloorMs(const QString& path, int64_t targetMs, int threads)
                 reached = toMs(frame->best_effort_timestamp) + 20 >= targetMs;
                 av_frame_unref(frame);
             }
-            if (draining && r == AVERROR_EOF)
+            // Drained, or a decoder that failed for good.
+            if (draining && r < 0)
                 break;
         }
         if (run > 0 && reached)
