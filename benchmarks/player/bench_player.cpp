@@ -56,6 +56,8 @@ namespace
 {
 
 constexpr int kViews = 16;
+// Between one view's seek and the next's.
+constexpr int kSeekGapMs = 1500;
 
 double ProcessCpu()
 {
@@ -222,8 +224,12 @@ double SeekFloorMs(const QString& path, int64_t targetMs, int threads)
     auto toMs = [&](int64_t ts) { return av_rescale_q(ts - first, st->time_base, AVRational{1, 1000}); };
     const int64_t targetTs = first + av_rescale_q(targetMs, AVRational{1, 1000}, st->time_base);
     std::vector<double> times;
-    // The first run warms the decoder and brings the file's pages in; it is not counted.
+    // The first run warms the decoder and brings the file's pages in; it is not counted. The others come as far apart
+    // as the player's seeks: a virtual machine whose cores idled in between wakes them more slowly than one that
+    // just decoded, and runs back to back would give a floor no seek of the player meets.
     for (int run = 0; run <= 5; ++run) {
+        if (run > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSeekGapMs));
         if (avformat_seek_file(fmt, vs, INT64_MIN, targetTs, targetTs, AVSEEK_FLAG_BACKWARD) < 0)
             break;
         avcodec_flush_buffers(dec);
@@ -394,7 +400,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
             worstView = v;
         }
         seeks += QStringLiteral(" %1").arg(t.nsecsElapsed() / 1e6, 0, 'f', 0);
-        Pump(1500);
+        Pump(kSeekGapMs);
     }
     out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
                .arg(worst, 0, 'f', 0)
