@@ -555,9 +555,12 @@ void RunPhase(const Phase& p, int seconds, const QString& folder)
             // Both children have finished: the machine runs nothing else of this benchmark.
             const QStringList f = line.split(' ');
             const double floorMs = SeekFloorMs(paths.first(), f.value(1).toLongLong(), f.value(2).toInt());
-            printf("the worst seek's pictures decoded by FFmpeg alone on %d frame threads, nothing else playing: %.0f "
-                   "ms (median of 5)\n",
-                   f.value(2).toInt(), floorMs);
+            if (floorMs < 0)
+                printf("the worst seek's pictures could not be decoded again by FFmpeg alone: no floor\n");
+            else
+                printf("the worst seek's pictures decoded by FFmpeg alone on %d frame threads, nothing else playing: "
+                       "%.0f ms (median of 5)\n",
+                       f.value(2).toInt(), floorMs);
         } else {
             printf("%s\n", qPrintable(line));
         }
