@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Serves an H.264 clip over RTSP on 127.0.0.1 for the player's live-stream test.
+"""Serves H.264 over RTSP on 127.0.0.1 for the player's live-stream test and the live-view benchmark.
 
-usage: rtsp_server.py <clip.mp4> [port]
-Listens on the given loopback port (else a free one), prints "PORT <n>" once ready, serves the clip (looped) at /live and stops when
-its standard input closes.
+usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT]
+Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
+clip (looped) or, for "-", the pictures read from standard input (each a 4-byte big-endian length and one access
+unit), timestamped as they come, as a camera would. With --jitter or --loss the RTP packets leave through
+GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). Stops when its
+standard input closes.
 """
 import sys
 import threading
@@ -15,17 +18,45 @@ gi.require_version("GstRtspServer", "1.0")
 from gi.repository import GLib, Gst, GstRtspServer  # noqa: E402
 
 
+def option(name, count):
+    if name not in sys.argv:
+        return None
+    at = sys.argv.index(name)
+    values = [float(v) for v in sys.argv[at + 1:at + 1 + count]]
+    del sys.argv[at:at + 1 + count]
+    return values
+
+
 def main():
     Gst.init(None)
+    jitter = option("--jitter", 2)
+    loss = option("--loss", 1)
     clip = sys.argv[1]
+    tail = "rtph264pay name=pay0 pt=96"
+    if jitter or loss:
+        low, high = jitter or (0, 0)
+        tail = ("rtph264pay pt=96 ! netsim min-delay=%d max-delay=%d delay-distribution=uniform "
+                "delay-probability=%s drop-probability=%f allow-reordering=true ! identity name=pay0"
+                % (low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
+    if clip == "-":
+        head = ("appsrc name=src is-live=true do-timestamp=true format=time "
+                "caps=video/x-h264,stream-format=byte-stream,alignment=au")
+    else:
+        head = "multifilesrc location=\"%s\" loop=true ! qtdemux" % clip.replace('"', "")
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
     server.set_service(sys.argv[2] if len(sys.argv) > 2 else "0")
     factory = GstRtspServer.RTSPMediaFactory()
-    factory.set_launch(
-        "( multifilesrc location=\"%s\" loop=true ! qtdemux ! h264parse config-interval=-1 "
-        "! rtph264pay name=pay0 pt=96 )" % clip.replace('"', ""))
+    factory.set_launch("( %s ! h264parse config-interval=-1 ! %s )" % (head, tail))
     factory.set_shared(True)
+    sources = []
+    lock = threading.Lock()
+
+    def configured(_factory, media):
+        with lock:
+            sources.append(media.get_element().get_by_name("src"))
+
+    factory.connect("media-configure", configured)
     server.get_mount_points().add_factory("/live", factory)
     if server.attach(None) == 0:
         print("ERROR cannot listen", flush=True)
@@ -33,11 +64,21 @@ def main():
     print("PORT %d" % server.get_bound_port(), flush=True)
     loop = GLib.MainLoop()
 
-    def wait_for_stdin():
-        sys.stdin.read()
+    def read_input():
+        stream = sys.stdin.buffer
+        while clip == "-":
+            size = stream.read(4)
+            if len(size) < 4:
+                break
+            data = stream.read(int.from_bytes(size, "big"))
+            with lock:
+                targets = [src for src in sources if src is not None]
+            for src in targets:
+                src.emit("push-buffer", Gst.Buffer.new_wrapped(data))
+        stream.read()
         GLib.idle_add(loop.quit)
 
-    threading.Thread(target=wait_for_stdin, daemon=True).start()
+    threading.Thread(target=read_input, daemon=True).start()
     loop.run()
     return 0
 

@@ -1,0 +1,171 @@
+#include "LiveInput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace lxcore
+{
+
+namespace
+{
+
+// How long a hole among the packets is waited for: past the jitter being absorbed, within these bounds.
+constexpr int64_t kLeastReorderUs = 20000;
+constexpr int64_t kMostReorderUs = 300000;
+// The longest wait for packets before the stop flag and the hole deadline are looked at again.
+constexpr int64_t kReadSliceUs = 100000;
+
+} // namespace
+
+bool LiveInput::Takes(const std::string& url)
+{
+    return url.size() > 7 && strncasecmp(url.c_str(), "rtsp://", 7) == 0;
+}
+
+LiveInput::~LiveInput()
+{
+    m_client.Close();
+    avcodec_parameters_free(&m_parameters);
+}
+
+void LiveInput::SetInterrupt(const std::atomic<bool>* stop)
+{
+    m_stop = stop;
+    m_client.SetInterrupt(stop);
+}
+
+int LiveInput::Open(const std::string& url)
+{
+    m_url = url;
+    int r = m_client.Describe(url);
+    if (r == 0 && !m_client.Video().found) {
+        m_client.Close();
+        return kNotOurs;
+    }
+    if (r == 0) {
+        r = m_client.Play(RtspClient::kUdp);
+        // A server that carries no UDP is asked again for the packets inside the connection.
+        if (r == RtspClient::kUdpSilent && (r = m_client.Describe(url)) == 0)
+            r = m_client.Play(RtspClient::kTcp);
+    }
+    if (r != 0) {
+        m_failure = m_client.Failure();
+        m_client.Close();
+        return r < 0 ? r : -5;
+    }
+    const SdpVideo& video = m_client.Video();
+    m_clockRate = video.clockRate;
+    m_assembler = RtpH264Assembler(video.payloadType);
+    m_pacer = LivePacer(video.clockRate);
+    m_parameters = avcodec_parameters_alloc();
+    if (!m_parameters)
+        return -1;
+    m_parameters->codec_type = AVMEDIA_TYPE_VIDEO;
+    m_parameters->codec_id = AV_CODEC_ID_H264;
+    if (!video.parameterSets.empty()) {
+        const size_t size = video.parameterSets.size();
+        m_parameters->extradata = static_cast<uint8_t*>(av_malloc(size + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!m_parameters->extradata)
+            return -1;
+        memcpy(m_parameters->extradata, video.parameterSets.data(), size);
+        memset(m_parameters->extradata + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        m_parameters->extradata_size = int(size);
+    }
+    return 0;
+}
+
+int LiveInput::Receive(int64_t untilUs)
+{
+    int r = m_client.Receive(
+        untilUs, [this](const uint8_t* data, size_t size, int64_t nowUs) { m_assembler.Push(data, size, nowUs); });
+    if (r == RtspClient::kUdpSilent) {
+        // Nothing came over UDP since PLAY (a firewall between): the same session again inside the connection.
+        m_client.Close();
+        r = m_client.Describe(m_url);
+        if (r == 0)
+            r = m_client.Play(RtspClient::kTcp);
+        if (r != 0) {
+            m_failure = m_client.Failure();
+            return AVERROR(EIO);
+        }
+        return 0;
+    }
+    if (r == RtspClient::kEnded) {
+        m_failure = m_client.Failure();
+        return AVERROR_EOF;
+    }
+    if (r < 0) {
+        m_failure = m_client.Failure();
+        return AVERROR(EIO);
+    }
+    return 0;
+}
+
+void LiveInput::PassOverStale()
+{
+    while (m_client.Receive(0, nullptr) == 1) {
+    }
+    m_assembler.Reset();
+    m_pacer.Reset();
+}
+
+int LiveInput::Read(AVPacket* packet)
+{
+    if (m_lastReadUs > 0 && LiveNowUs() - m_lastReadUs > kPausedUs)
+        PassOverStale();
+    for (;;) {
+        if (m_stop && m_stop->load())
+            return AVERROR_EXIT;
+        const int64_t now = LiveNowUs();
+        LivePicture picture;
+        if (m_assembler.Take(now, &picture)) {
+            m_lastReadUs = now;
+            m_arrivedUs = picture.arrivedUs;
+            if (m_first) {
+                m_first = false;
+                m_firstTimestamp = picture.timestamp;
+                m_extended = 0;
+            } else {
+                m_extended += int32_t(picture.timestamp - m_lastTimestamp);
+            }
+            m_lastTimestamp = picture.timestamp;
+            if (av_new_packet(packet, int(picture.data.size())) < 0)
+                return AVERROR(ENOMEM);
+            memcpy(packet->data, picture.data.data(), picture.data.size());
+            packet->pts = packet->dts = m_extended;
+            packet->stream_index = 0;
+            packet->flags = picture.key ? AV_PKT_FLAG_KEY : 0;
+            m_handedUs = LiveNowUs();
+            return 0;
+        }
+        int64_t until = now + kReadSliceUs;
+        const int64_t deadline = m_assembler.Deadline();
+        if (deadline >= 0)
+            until = std::min(until, deadline);
+        const int r = Receive(until);
+        if (r < 0)
+            return r;
+    }
+}
+
+int LiveInput::Hold(int64_t pts)
+{
+    // When it would have been ready had it been decoded as soon as it was whole: the wait behind the picture
+    // before, still held for its own time, is the buffer's doing, not the network's.
+    const int64_t now = LiveNowUs();
+    const int64_t ready = m_arrivedUs + (now - m_handedUs);
+    const int64_t due = m_pacer.Due(uint32_t(m_firstTimestamp + pts), ready);
+    m_assembler.SetReorderWaitUs(std::clamp(m_pacer.SpreadUs() + kLeastReorderUs, kLeastReorderUs, kMostReorderUs));
+    for (int64_t now = LiveNowUs(); now < due; now = LiveNowUs()) {
+        if (m_stop && m_stop->load())
+            return AVERROR_EXIT;
+        const int r = Receive(due);
+        if (r < 0)
+            return r;
+    }
+    m_lastReadUs = LiveNowUs();
+    return 0;
+}
+
+} // namespace lxcore

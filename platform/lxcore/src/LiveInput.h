@@ -1,0 +1,73 @@
+#pragma once
+
+#include "LivePacer.h"
+#include "RtpH264Assembler.h"
+#include "RtspClient.h"
+
+#include <atomic>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace lxcore
+{
+
+// A live H.264 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
+// bit (each picture is handed out as soon as its last packet is in, not when the next one begins), and the
+// jitter buffer that holds each decoded picture until its time. Streams of another codec are left to FFmpeg.
+class LiveInput
+{
+public:
+    // Open's answer for a stream this input does not read.
+    static constexpr int kNotOurs = 1;
+    // Whether the URL is one this input may read (plain RTSP).
+    static bool Takes(const std::string& url);
+
+    LiveInput() = default;
+    ~LiveInput();
+    LiveInput(const LiveInput&) = delete;
+    LiveInput& operator=(const LiveInput&) = delete;
+
+    void SetInterrupt(const std::atomic<bool>* stop);
+    // 0 once the stream plays; kNotOurs for a video codec other than H.264; else a negative code.
+    int Open(const std::string& url);
+    const std::string& Failure() const { return m_failure; }
+    // H.264 with the parameter sets of the stream's description.
+    const AVCodecParameters* Parameters() const { return m_parameters; }
+    AVRational TimeBase() const { return AVRational{1, m_clockRate}; }
+
+    // The next whole picture (pts in TimeBase, counted from the first); 0, AVERROR_EOF when the server ended the
+    // stream, another negative code when it is lost or the input is stopped.
+    int Read(AVPacket* packet);
+    // Waits, reading the network, until the decoded picture with that pts is due; 0 or a code as Read's.
+    int Hold(int64_t pts);
+    const RtpH264Assembler::Stats& Counts() const { return m_assembler.Counts(); }
+
+    // A read this long after the one before follows a pause: what came meanwhile is stale and is passed over.
+    static constexpr int64_t kPausedUs = 500000;
+
+private:
+    int Receive(int64_t untilUs);
+    void PassOverStale();
+
+    const std::atomic<bool>* m_stop = nullptr;
+    std::string m_url;
+    std::string m_failure;
+    RtspClient m_client;
+    RtpH264Assembler m_assembler{96};
+    LivePacer m_pacer;
+    AVCodecParameters* m_parameters = nullptr;
+    int m_clockRate = 90000;
+    bool m_first = true;
+    int64_t m_firstTimestamp = 0;
+    int64_t m_extended = 0;
+    uint32_t m_lastTimestamp = 0;
+    int64_t m_lastReadUs = 0;
+    // When the picture being decoded was whole, and when it went to the decoder.
+    int64_t m_arrivedUs = 0;
+    int64_t m_handedUs = 0;
+};
+
+} // namespace lxcore
