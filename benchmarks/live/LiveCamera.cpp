@@ -14,12 +14,8 @@ namespace
 constexpr uint8_t kOff = 16;
 constexpr uint8_t kOn = 235;
 constexpr int kRows = 2;
-
-// Cells are a 24th of the width and a 20th of the height.
-QSize CellSize(int width, int height)
-{
-    return QSize(width / LiveCamera::kCellsPerRow, height / 20);
-}
+// Cells are a 24th of the width and a 20th of the height, so that they scale with the picture.
+constexpr int kRowsPerPicture = 20;
 
 } // namespace
 
@@ -68,16 +64,16 @@ int LiveCamera::Open(int width, int height, int fps, int keyInterval, int bitRat
 void LiveCamera::Draw(uint32_t number, uint32_t ticks)
 {
     const int w = m_frame->width, h = m_frame->height;
-    const QSize cell = CellSize(w, h);
+    const int cellRows = kRows * h / kRowsPerPicture;
     const uint64_t bits = uint64_t(number & 0xffff) << 32 | ticks;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = m_frame->data[0] + y * m_frame->linesize[0];
-        const bool cells = y < kRows * cell.height();
+        const bool cells = y < cellRows;
         for (int x = 0; x < w; ++x) {
             int v;
             if (cells) {
-                const int index = (y / cell.height()) * kCellsPerRow + x / cell.width();
-                v = x < kCellsPerRow * cell.width() && (bits >> (47 - index)) & 1 ? kOn : kOff;
+                const int index = (y * kRowsPerPicture / h) * kCellsPerRow + x * kCellsPerRow / w;
+                v = (bits >> (47 - index)) & 1 ? kOn : kOff;
             } else {
                 const int sx = x + int(number) * 2, sy = y + int(number);
                 v = 60 + ((sx / 7 + sy / 11) & 63) + ((sx * sy >> 9) & 31);
@@ -93,7 +89,7 @@ void LiveCamera::Draw(uint32_t number, uint32_t ticks)
         for (int y = 0; y < h / 2; ++y) {
             uint8_t* row = m_frame->data[p] + y * m_frame->linesize[p];
             for (int x = 0; x < w / 2; ++x)
-                row[x] = uint8_t(y < kRows * cell.height() / 2 ? 128 : 128 + (p == 1 ? (x / 16) & 15 : (y / 16) & 15));
+                row[x] = uint8_t(y < cellRows / 2 ? 128 : 128 + (p == 1 ? (x / 16) & 15 : (y / 16) & 15));
         }
 }
 
@@ -115,18 +111,19 @@ int LiveCamera::Take(uint32_t number, std::string* accessUnit)
 
 bool LiveCamera::Read(const QImage& image, QRect picture, uint32_t* number, uint32_t* ticks)
 {
-    const QSize cell = CellSize(picture.width(), picture.height());
-    if (cell.width() < 4 || cell.height() < 4 || !image.rect().contains(picture))
+    const double cellWidth = double(picture.width()) / kCellsPerRow;
+    const double cellHeight = double(picture.height()) / kRowsPerPicture;
+    if (cellWidth < 4 || cellHeight < 4 || !image.rect().contains(picture))
         return false;
     uint64_t bits = 0;
     for (int index = 0; index < kRows * kCellsPerRow; ++index) {
-        const int left = picture.left() + (index % kCellsPerRow) * cell.width();
-        const int top = picture.top() + (index / kCellsPerRow) * cell.height();
+        const double left = picture.left() + (index % kCellsPerRow) * cellWidth;
+        const double top = picture.top() + (index / kCellsPerRow) * cellHeight;
         // The middle half of the cell, away from the edges that scaling and coding blur.
         int sum = 0, count = 0;
-        for (int y = top + cell.height() / 4; y < top + cell.height() * 3 / 4; ++y) {
+        for (int y = int(top + cellHeight / 4 + 0.5); y < int(top + cellHeight * 3 / 4 + 0.5); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = left + cell.width() / 4; x < left + cell.width() * 3 / 4; ++x, ++count)
+            for (int x = int(left + cellWidth / 4 + 0.5); x < int(left + cellWidth * 3 / 4 + 0.5); ++x, ++count)
                 sum += qGreen(line[x]);
         }
         const int mean = count ? sum / count : 128;

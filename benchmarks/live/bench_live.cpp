@@ -161,6 +161,8 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     const int32_t age = int32_t(wall - ticks);
     if (!read || age < 0 || age > 100000) {
+        if (getenv("BENCH_LIVE_DUMP") && view->unreadable == 50)
+            store.copy(rect).save(QStringLiteral("/tmp/unreadable.png"));
         view->unreadable++;
         return 0;
     }
@@ -358,7 +360,14 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     } else {
         Pump(seconds * 1000);
     }
+    LxPlayerStats totals;
     for (View& v : views) {
+        LxPlayerStats st;
+        if (LxPlayerGetStats(v.player, &st) == 0) {
+            totals.decoded += st.decoded;
+            totals.painted += st.painted;
+            totals.replaced += st.replaced;
+        }
         LxPlayerDetachDraw(v.player, &v, &OnDrawn);
         LxPlayerStop(v.player);
         LxPlayerClose(v.player);
@@ -368,6 +377,9 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     camera.waitForFinished(5000);
     server.waitForFinished(5000);
     Report(views, runStart, stallAt, resumed, encodeMs, seconds);
+    printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
+           static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),
+           static_cast<unsigned long long>(totals.replaced));
     return 0;
 }
 

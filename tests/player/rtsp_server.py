@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Serves H.264 over RTSP on 127.0.0.1 for the player's live-stream test and the live-view benchmark.
 
-usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT]
+usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
+                      [--auth basic|digest USER PASSWORD]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each a 4-byte big-endian length and one access
 unit), timestamped as they come, as a camera would. With --jitter or --loss the RTP packets leave through
-GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). Stops when its
-standard input closes.
+GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). --tcp refuses RTP
+over UDP; --auth asks for that user and password. Stops when its standard input closes.
 """
 import sys
 import threading
@@ -15,22 +16,41 @@ import gi
 
 gi.require_version("Gst", "1.0")
 gi.require_version("GstRtspServer", "1.0")
-from gi.repository import GLib, Gst, GstRtspServer  # noqa: E402
+gi.require_version("GstRtsp", "1.0")
+from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
 
 
-def option(name, count):
+def option(name, count, kind=float):
     if name not in sys.argv:
         return None
     at = sys.argv.index(name)
-    values = [float(v) for v in sys.argv[at + 1:at + 1 + count]]
+    values = [kind(v) for v in sys.argv[at + 1:at + 1 + count]]
     del sys.argv[at:at + 1 + count]
     return values
+
+
+def ask_password(server, factory, method, user, password):
+    auth = GstRtspServer.RTSPAuth()
+    token = GstRtspServer.RTSPToken()
+    token.set_string("media.factory.role", "user")
+    if method == "digest":
+        auth.set_supported_methods(GstRtsp.RTSPAuthMethod.DIGEST)
+        auth.add_digest(user, password, token)
+    else:
+        auth.add_basic(GstRtspServer.RTSPAuth.make_basic(user, password), token)
+    server.set_auth(auth)
+    permissions = GstRtspServer.RTSPPermissions()
+    permissions.add_permission_for_role("user", "media.factory.access", True)
+    permissions.add_permission_for_role("user", "media.factory.construct", True)
+    factory.set_permissions(permissions)
 
 
 def main():
     Gst.init(None)
     jitter = option("--jitter", 2)
     loss = option("--loss", 1)
+    tcp = option("--tcp", 0) is not None
+    password = option("--auth", 3, str)
     clip = sys.argv[1]
     tail = "rtph264pay name=pay0 pt=96"
     if jitter or loss:
@@ -49,6 +69,10 @@ def main():
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch("( %s ! h264parse config-interval=-1 ! %s )" % (head, tail))
     factory.set_shared(True)
+    if tcp:
+        factory.set_protocols(GstRtsp.RTSPLowerTrans.TCP)
+    if password:
+        ask_password(server, factory, *password)
     sources = []
     lock = threading.Lock()
 

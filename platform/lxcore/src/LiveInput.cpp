@@ -1,5 +1,7 @@
 #include "LiveInput.h"
 
+#include "NeltaDebug.h"
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -25,6 +27,11 @@ bool LiveInput::Takes(const std::string& url)
 
 LiveInput::~LiveInput()
 {
+    const RtpH264Assembler::Stats& n = m_assembler.Counts();
+    if (n.packets > 0)
+        NELTA_LOG(NELTA_DBG_WARNING, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out",
+                  static_cast<unsigned long long>(n.packets), static_cast<unsigned long long>(n.lost),
+                  static_cast<unsigned long long>(n.damaged), static_cast<unsigned long long>(n.skipped));
     m_client.Close();
     avcodec_parameters_free(&m_parameters);
 }
@@ -46,7 +53,8 @@ int LiveInput::Open(const std::string& url)
     if (r == 0) {
         r = m_client.Play(RtspClient::kUdp);
         // A server that carries no UDP is asked again for the packets inside the connection.
-        if (r == RtspClient::kUdpSilent && (r = m_client.Describe(url)) == 0)
+        if (r == RtspClient::kUdpSilent && (r = m_client.Play(RtspClient::kTcp)) != 0 &&
+            (r = m_client.Describe(url)) == 0)
             r = m_client.Play(RtspClient::kTcp);
     }
     if (r != 0) {

@@ -370,6 +370,8 @@ int RtspClient::Play(Transport transport)
         ask =
             "Transport: RTP/AVP;unicast;client_port=" + std::to_string(port) + "-" + std::to_string(port + 1) + "\r\n";
     } else {
+        CloseFd(&m_rtpFd);
+        CloseFd(&m_rtcpFd);
         ask = "Transport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n";
     }
     RtspResponse answer;
