@@ -161,8 +161,6 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     const int32_t age = int32_t(wall - ticks);
     if (!read || age < 0 || age > 100000) {
-        if (getenv("BENCH_LIVE_DUMP") && view->unreadable == 50)
-            store.copy(rect).save(QStringLiteral("/tmp/unreadable.png"));
         view->unreadable++;
         return 0;
     }
@@ -194,9 +192,6 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
     double freezeMs = 0;
     int unreadable = 0;
     std::vector<double> early, late;
-    if (getenv("BENCH_LIVE_DUMP"))
-        for (const Sample& s : views[0].samples)
-            fprintf(stderr, "DUMP %lld %u %.1f\n", (long long)(s.paintedUs - runStartUs) / 1000, s.number, s.latencyMs);
     for (const View& v : views) {
         unreadable += v.unreadable;
         if (v.samples.empty())

@@ -2,12 +2,12 @@
 """Serves H.264 over RTSP on 127.0.0.1 for the player's live-stream test and the live-view benchmark.
 
 usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
-                      [--auth basic|digest USER PASSWORD]
+                      [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each a 4-byte big-endian length and one access
 unit), timestamped as they come, as a camera would. With --jitter or --loss the RTP packets leave through
 GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). --tcp refuses RTP
-over UDP; --auth asks for that user and password. Stops when its standard input closes.
+over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip. Stops when its standard input closes.
 """
 import sys
 import threading
@@ -51,13 +51,15 @@ def main():
     loss = option("--loss", 1)
     tcp = option("--tcp", 0) is not None
     password = option("--auth", 3, str)
+    sound = option("--sound", 1, str)
+    codec = "h265" if option("--h265", 0) is not None else "h264"
     clip = sys.argv[1]
-    tail = "rtph264pay name=pay0 pt=96"
+    tail = "rtp%spay name=pay0 pt=96" % codec
     if jitter or loss:
         low, high = jitter or (0, 0)
-        tail = ("rtph264pay pt=96 ! netsim min-delay=%d max-delay=%d delay-distribution=uniform "
+        tail = ("rtp%spay pt=96 ! netsim min-delay=%d max-delay=%d delay-distribution=uniform "
                 "delay-probability=%s drop-probability=%f allow-reordering=true ! identity name=pay0"
-                % (low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
+                % (codec, low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
     if clip == "-":
         head = ("appsrc name=src is-live=true do-timestamp=true format=time "
                 "caps=video/x-h264,stream-format=byte-stream,alignment=au")
@@ -67,8 +69,14 @@ def main():
     server.set_address("127.0.0.1")
     server.set_service(sys.argv[2] if len(sys.argv) > 2 else "0")
     factory = GstRtspServer.RTSPMediaFactory()
-    factory.set_launch("( %s ! h264parse config-interval=-1 ! %s )" % (head, tail))
-    factory.set_shared(True)
+    sounds = {
+        "pcma": "audio/x-raw,rate=8000,channels=1 ! alawenc ! rtppcmapay name=pay1",
+        "aac": "audioconvert ! voaacenc ! rtpmp4gpay name=pay1",
+    }
+    tone = " audiotestsrc is-live=true ! %s" % sounds[sound[0]] if sound else ""
+    factory.set_launch("( %s ! %sparse config-interval=-1 ! %s%s )" % (head, codec, tail, tone))
+    # One camera for every client of the pictures from standard input; a clip plays afresh for each.
+    factory.set_shared(clip == "-")
     if tcp:
         factory.set_protocols(GstRtsp.RTSPLowerTrans.TCP)
     if password:

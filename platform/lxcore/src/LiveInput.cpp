@@ -29,11 +29,12 @@ LiveInput::~LiveInput()
 {
     const RtpH264Assembler::Stats& n = m_assembler.Counts();
     if (n.packets > 0)
-        NELTA_LOG(NELTA_DBG_WARNING, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out",
+        NELTA_LOG(NELTA_DBG_NOTICE, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out",
                   static_cast<unsigned long long>(n.packets), static_cast<unsigned long long>(n.lost),
                   static_cast<unsigned long long>(n.damaged), static_cast<unsigned long long>(n.skipped));
     m_client.Close();
     avcodec_parameters_free(&m_parameters);
+    avcodec_parameters_free(&m_audioParameters);
 }
 
 void LiveInput::SetInterrupt(const std::atomic<bool>* stop)
@@ -46,53 +47,133 @@ int LiveInput::Open(const std::string& url)
 {
     m_url = url;
     int r = m_client.Describe(url);
-    if (r == 0 && !m_client.Video().found) {
+    const SdpStreams& streams = m_client.Streams();
+    const SdpMedia& video = streams.video;
+    const SdpMedia& audio = streams.audio;
+    const bool g711 = (IsEncoding(audio, "PCMA") || IsEncoding(audio, "PCMU")) && audio.channels == 1;
+    m_aac = IsEncoding(audio, "MPEG4-GENERIC") && audio.channels > 0 && ParseAacFormat(audio.fmtp, &m_aacFormat);
+    m_audio = audio.present && (g711 || m_aac) && audio.clockRate > 0;
+    // Another video codec, H.264 in the interleaved mode (units that only make sense reordered by their own
+    // numbers), or a sound this input does not carry: FFmpeg reads the stream, sound and all.
+    if (r == 0 &&
+        (!IsEncoding(video, "H264") || H264PacketizationMode(video.fmtp) > 1 || (audio.present && !m_audio))) {
         m_client.Close();
         return kNotOurs;
     }
     if (r == 0) {
-        r = m_client.Play(RtspClient::kUdp);
+        r = m_client.Play(RtspClient::kUdp, m_audio);
         // A server that carries no UDP is asked again for the packets inside the connection.
-        if (r == RtspClient::kUdpSilent && (r = m_client.Play(RtspClient::kTcp)) != 0 &&
+        if (r == RtspClient::kUdpSilent && (r = m_client.Play(RtspClient::kTcp, m_audio)) != 0 &&
             (r = m_client.Describe(url)) == 0)
-            r = m_client.Play(RtspClient::kTcp);
+            r = m_client.Play(RtspClient::kTcp, m_audio);
     }
     if (r != 0) {
         m_failure = m_client.Failure();
         m_client.Close();
         return r < 0 ? r : -5;
     }
-    const SdpVideo& video = m_client.Video();
-    m_clockRate = video.clockRate;
+    m_clockRate = video.clockRate > 0 ? video.clockRate : 90000;
     m_assembler = RtpH264Assembler(video.payloadType);
-    m_pacer = LivePacer(video.clockRate);
+    m_pacer = LivePacer(m_clockRate);
     m_parameters = avcodec_parameters_alloc();
     if (!m_parameters)
         return -1;
     m_parameters->codec_type = AVMEDIA_TYPE_VIDEO;
     m_parameters->codec_id = AV_CODEC_ID_H264;
-    if (!video.parameterSets.empty()) {
-        const size_t size = video.parameterSets.size();
-        m_parameters->extradata = static_cast<uint8_t*>(av_malloc(size + AV_INPUT_BUFFER_PADDING_SIZE));
+    const std::vector<uint8_t> sets = H264ParameterSets(video.fmtp);
+    if (!sets.empty()) {
+        m_parameters->extradata = static_cast<uint8_t*>(av_malloc(sets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!m_parameters->extradata)
             return -1;
-        memcpy(m_parameters->extradata, video.parameterSets.data(), size);
-        memset(m_parameters->extradata + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
-        m_parameters->extradata_size = int(size);
+        memcpy(m_parameters->extradata, sets.data(), sets.size());
+        memset(m_parameters->extradata + sets.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        m_parameters->extradata_size = int(sets.size());
     }
+    if (m_audio) {
+        m_audioPayloadType = audio.payloadType;
+        m_audioClockRate = audio.clockRate;
+        m_audioParameters = avcodec_parameters_alloc();
+        if (!m_audioParameters)
+            return -1;
+        m_audioParameters->codec_type = AVMEDIA_TYPE_AUDIO;
+        m_audioParameters->codec_id = m_aac                       ? AV_CODEC_ID_AAC
+                                      : IsEncoding(audio, "PCMA") ? AV_CODEC_ID_PCM_ALAW
+                                                                  : AV_CODEC_ID_PCM_MULAW;
+        m_audioParameters->sample_rate = audio.clockRate;
+        av_channel_layout_default(&m_audioParameters->ch_layout, audio.channels);
+        if (m_aac) {
+            const std::vector<uint8_t>& config = m_aacFormat.config;
+            m_audioParameters->extradata =
+                static_cast<uint8_t*>(av_malloc(config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+            if (!m_audioParameters->extradata)
+                return -1;
+            memcpy(m_audioParameters->extradata, config.data(), config.size());
+            memset(m_audioParameters->extradata + config.size(), 0, AV_INPUT_BUFFER_PADDING_SIZE);
+            m_audioParameters->extradata_size = int(config.size());
+        }
+    }
+    return 0;
+}
+
+AVRational LiveInput::TimeBase(int stream) const
+{
+    return AVRational{1, stream == kAudioStream ? m_audioClockRate : m_clockRate};
+}
+
+void LiveInput::TakeSound(const uint8_t* data, size_t size)
+{
+    RtpHeader h;
+    if (!ParseRtp(data, size, &h) || h.payloadType != m_audioPayloadType || h.size == 0)
+        return;
+    auto keep = [this](uint32_t timestamp, const uint8_t* data, size_t size) {
+        // Bounded: sound nobody reads (a paused view) is dropped oldest first.
+        if (m_sound.size() >= kMostSoundPackets)
+            m_sound.pop_front();
+        m_sound.push_back({timestamp, std::vector<uint8_t>(data, data + size)});
+    };
+    if (!m_aac) {
+        keep(h.timestamp, h.payload, h.size);
+        return;
+    }
+    std::vector<AacUnit> units;
+    SplitAacUnits(m_aacFormat, h.payload, h.size, &units);
+    for (size_t i = 0; i < units.size(); ++i)
+        keep(h.timestamp + uint32_t(i * kAacSamples), units[i].data, units[i].size);
+}
+
+int LiveInput::ReadSound(AVPacket* packet)
+{
+    const Sound sound = std::move(m_sound.front());
+    m_sound.pop_front();
+    if (!m_soundStarted) {
+        m_soundStarted = true;
+        m_soundTimestamp = sound.timestamp;
+    }
+    m_soundExtended += int32_t(sound.timestamp - m_soundTimestamp);
+    m_soundTimestamp = sound.timestamp;
+    if (av_new_packet(packet, int(sound.payload.size())) < 0)
+        return AVERROR(ENOMEM);
+    memcpy(packet->data, sound.payload.data(), sound.payload.size());
+    packet->pts = packet->dts = m_soundExtended;
+    packet->stream_index = kAudioStream;
+    packet->flags = AV_PKT_FLAG_KEY;
     return 0;
 }
 
 int LiveInput::Receive(int64_t untilUs)
 {
-    int r = m_client.Receive(
-        untilUs, [this](const uint8_t* data, size_t size, int64_t nowUs) { m_assembler.Push(data, size, nowUs); });
+    int r = m_client.Receive(untilUs, [this](int stream, const uint8_t* data, size_t size, int64_t nowUs) {
+        if (stream == RtspClient::kVideo)
+            m_assembler.Push(data, size, nowUs);
+        else
+            TakeSound(data, size);
+    });
     if (r == RtspClient::kUdpSilent) {
         // Nothing came over UDP since PLAY (a firewall between): the same session again inside the connection.
         m_client.Close();
         r = m_client.Describe(m_url);
         if (r == 0)
-            r = m_client.Play(RtspClient::kTcp);
+            r = m_client.Play(RtspClient::kTcp, m_audio);
         if (r != 0) {
             m_failure = m_client.Failure();
             return AVERROR(EIO);
@@ -116,6 +197,7 @@ void LiveInput::PassOverStale()
     }
     m_assembler.Reset();
     m_pacer.Reset();
+    m_sound.clear();
 }
 
 int LiveInput::Read(AVPacket* packet)
@@ -125,6 +207,8 @@ int LiveInput::Read(AVPacket* packet)
     for (;;) {
         if (m_stop && m_stop->load())
             return AVERROR_EXIT;
+        if (!m_sound.empty())
+            return ReadSound(packet);
         const int64_t now = LiveNowUs();
         LivePicture picture;
         if (m_assembler.Take(now, &picture)) {

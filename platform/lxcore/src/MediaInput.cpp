@@ -169,6 +169,10 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     if (m_live) {
         m_startTs = 0;
         m_seekable = false;
+        m_audioIndex = m_live->AudioParameters() ? LiveInput::kAudioStream : -1;
+        if (m_audioIndex >= 0 &&
+            OpenStreamDecoder(m_live->AudioParameters(), m_live->TimeBase(m_audioIndex), 1, &m_audioCtx) != 0)
+            m_audioIndex = -1;
         return 0;
     }
     m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
@@ -199,7 +203,7 @@ int64_t MediaInput::ToMs(int64_t ts, int streamIndex) const
 
 AVRational MediaInput::TimeBase(int streamIndex) const
 {
-    return m_live ? m_live->TimeBase() : m_fmt->streams[streamIndex]->time_base;
+    return m_live ? m_live->TimeBase(streamIndex) : m_fmt->streams[streamIndex]->time_base;
 }
 
 const AVCodecParameters* MediaInput::VideoParameters() const

@@ -98,8 +98,10 @@ void RtspClient::Close()
     }
     m_session.clear();
     CloseFd(&m_fd);
-    CloseFd(&m_rtpFd);
-    CloseFd(&m_rtcpFd);
+    for (Track& t : m_tracks) {
+        CloseFd(&t.rtpFd);
+        CloseFd(&t.rtcpFd);
+    }
     m_in.clear();
 }
 
@@ -197,7 +199,15 @@ int RtspClient::SendRequest(const std::string& method, const std::string& uri, c
         if (!answer.empty())
             text += "Authorization: " + answer + "\r\n";
     }
-    text += headers + "\r\n";
+    text += headers;
+    // What the server gave back (session, nonce, addresses) never makes a line of its own in a request.
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
+        if (text.compare(at, 2, "\r\n") == 0)
+            at += 2;
+        else
+            text.erase(at, 1);
+    }
+    text += "\r\n";
     return SendText(text) ? cseq : -1;
 }
 
@@ -214,15 +224,13 @@ int RtspClient::TakeFromConnection(const Sink& sink, RtspResponse* answer, int* 
         const auto* data = reinterpret_cast<const uint8_t*>(m_in.data() + 4);
         const int channel = uint8_t(m_in[1]);
         int result = 3;
-        if (channel == m_channel && sink) {
-            result = 1;
-            m_lastPacketUs = LiveNowUs();
-            m_gotPacket = true;
-            if (length >= 12)
-                m_sourceSsrc = uint32_t(data[8]) << 24 | uint32_t(data[9]) << 16 | uint32_t(data[10]) << 8 | data[11];
-            sink(data, length, m_lastPacketUs);
-        } else if (channel == m_channel + 1 && IsRtcpBye(data, length)) {
-            result = kEnded;
+        for (int i = 0; i < m_trackCount; ++i) {
+            if (channel == m_tracks[i].channel && sink) {
+                TookPacket(i, data, length, LiveNowUs(), sink);
+                result = i == kVideo ? 1 : 3;
+            } else if (channel == m_tracks[i].channel + 1 && IsRtcpBye(data, length)) {
+                result = kEnded;
+            }
         }
         m_in.erase(0, 4 + length);
         return result;
@@ -314,32 +322,35 @@ int RtspClient::Describe(const std::string& url)
         m_contentBase = answer.Header("Content-Location");
     if (m_contentBase.empty())
         m_contentBase = m_url.requestUri;
-    std::string sessionControl;
-    m_video = ParseSdpVideo(answer.body, &sessionControl);
-    m_base = ResolveControl(m_contentBase, sessionControl, "*");
-    m_setupUri = ResolveControl(m_contentBase, sessionControl, m_video.control);
-    if (m_setupUri.find_first_of("\r\n ") != std::string::npos || m_base.find_first_of("\r\n ") != std::string::npos)
-        return Fail("the stream description names no usable address");
-    if (!m_video.found && m_video.otherEncoding.empty())
+    m_streams = ParseSdp(answer.body);
+    m_base = ResolveControl(m_contentBase, m_streams.sessionControl, "*");
+    m_tracks[kVideo].uri = ResolveControl(m_contentBase, m_streams.sessionControl, m_streams.video.control);
+    m_tracks[kAudio].uri = ResolveControl(m_contentBase, m_streams.sessionControl, m_streams.audio.control);
+    for (const std::string& uri : {m_base, m_tracks[kVideo].uri, m_tracks[kAudio].uri})
+        if (uri.find_first_of("\r\n ") != std::string::npos)
+            return Fail("the stream description names no usable address");
+    if (!m_streams.video.present)
         return Fail("the stream has no video", -6);
     return 0;
 }
 
-int RtspClient::OpenUdp()
+int RtspClient::OpenUdp(Track* track)
 {
+    int& rtpFd = track->rtpFd;
+    int& rtcpFd = track->rtcpFd;
     // An even port for RTP and the next one for RTCP, as the profile wants.
     for (int attempt = 0; attempt < 32; ++attempt) {
-        CloseFd(&m_rtpFd);
-        CloseFd(&m_rtcpFd);
-        m_rtpFd = socket(m_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        m_rtcpFd = socket(m_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (m_rtpFd < 0 || m_rtcpFd < 0)
+        CloseFd(&rtpFd);
+        CloseFd(&rtcpFd);
+        rtpFd = socket(m_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        rtcpFd = socket(m_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (rtpFd < 0 || rtcpFd < 0)
             break;
         sockaddr_storage addr{};
         socklen_t len = m_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
         addr.ss_family = sa_family_t(m_family);
-        if (bind(m_rtpFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            getsockname(m_rtpFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        if (bind(rtpFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+            getsockname(rtpFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
             break;
         auto* port = m_family == AF_INET6 ? &reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
                                           : &reinterpret_cast<sockaddr_in*>(&addr)->sin_port;
@@ -347,43 +358,57 @@ int RtspClient::OpenUdp()
         if (rtp % 2 != 0 || rtp >= 65535)
             continue;
         *port = htons(uint16_t(rtp + 1));
-        if (bind(m_rtcpFd, reinterpret_cast<sockaddr*>(&addr), len) != 0)
+        if (bind(rtcpFd, reinterpret_cast<sockaddr*>(&addr), len) != 0)
             continue;
-        setsockopt(m_rtpFd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
+        setsockopt(rtpFd, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
         const int one = 1;
-        setsockopt(m_rtpFd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
+        setsockopt(rtpFd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
         return rtp;
     }
-    CloseFd(&m_rtpFd);
-    CloseFd(&m_rtcpFd);
+    CloseFd(&rtpFd);
+    CloseFd(&rtcpFd);
     return -1;
 }
 
-int RtspClient::Play(Transport transport)
+int RtspClient::Setup(int stream, Transport transport)
 {
-    m_transport = transport;
+    Track& track = m_tracks[stream];
+    CloseFd(&track.rtpFd);
+    CloseFd(&track.rtcpFd);
     std::string ask;
     if (transport == kUdp) {
-        const int port = OpenUdp();
+        const int port = OpenUdp(&track);
         if (port < 0)
             return Fail("cannot open UDP ports");
-        ask =
-            "Transport: RTP/AVP;unicast;client_port=" + std::to_string(port) + "-" + std::to_string(port + 1) + "\r\n";
+        ask = "Transport: RTP/AVP;unicast;client_port=" + std::to_string(port) + "-" + std::to_string(port + 1);
     } else {
-        CloseFd(&m_rtpFd);
-        CloseFd(&m_rtcpFd);
-        ask = "Transport: RTP/AVP/TCP;unicast;interleaved=0-1\r\n";
+        ask = "Transport: RTP/AVP/TCP;unicast;interleaved=" + std::to_string(2 * stream) + "-" +
+              std::to_string(2 * stream + 1);
     }
     RtspResponse answer;
-    int r = Request("SETUP", m_setupUri, ask, &answer);
+    const int r = Request("SETUP", track.uri, ask + "\r\n", &answer);
     if (r != 0)
         return answer.status == 461 ? kUdpSilent : r;
-    m_session = ParseSession(answer.Header("Session"), &m_timeoutSeconds);
+    if (m_session.empty())
+        m_session = ParseSession(answer.Header("Session"), &m_timeoutSeconds);
     const RtspTransport t = ParseTransport(answer.Header("Transport"));
-    m_channel = transport == kTcp && t.channelRtp >= 0 ? t.channelRtp : 0;
-    m_serverRtcpPort = t.serverRtcp;
+    track.channel = transport == kTcp ? (t.channelRtp >= 0 ? t.channelRtp : 2 * stream) : -1;
+    track.serverRtcpPort = t.serverRtcp;
+    return 0;
+}
+
+int RtspClient::Play(Transport transport, bool audio)
+{
+    m_transport = transport;
+    m_trackCount = audio && m_streams.audio.present ? 2 : 1;
+    for (int i = 0; i < m_trackCount; ++i) {
+        const int r = Setup(i, transport);
+        if (r != 0)
+            return r;
+    }
     m_ssrc = QRandomGenerator::global()->generate();
-    r = Request("PLAY", m_base, "Range: npt=0.000-\r\n", &answer);
+    RtspResponse answer;
+    const int r = Request("PLAY", m_base, "Range: npt=0.000-\r\n", &answer);
     if (r != 0)
         return r;
     m_playedUs = m_lastPacketUs = LiveNowUs();
@@ -395,45 +420,48 @@ int RtspClient::Play(Transport transport)
 
 void RtspClient::SendReport()
 {
-    if (m_rtcpFd < 0 || m_serverRtcpPort <= 0)
-        return;
-    // A receiver report with one block, and the CNAME every compound packet carries.
-    uint8_t p[64] = {0};
-    auto put32 = [&](size_t at, uint32_t v) {
-        p[at] = uint8_t(v >> 24);
-        p[at + 1] = uint8_t(v >> 16);
-        p[at + 2] = uint8_t(v >> 8);
-        p[at + 3] = uint8_t(v);
-    };
-    p[0] = 0x81;
-    p[1] = 201;
-    p[3] = 7;
-    put32(4, m_ssrc);
-    put32(8, m_sourceSsrc);
-    const char cname[] = "nelta";
-    p[32] = 0x81;
-    p[33] = 202;
-    p[35] = 3;
-    put32(36, m_ssrc);
-    p[40] = 1;
-    p[41] = sizeof cname - 1;
-    memcpy(p + 42, cname, sizeof cname - 1);
-    sockaddr_storage to{};
-    socklen_t len = 0;
-    if (m_family == AF_INET6) {
-        auto* a = reinterpret_cast<sockaddr_in6*>(&to);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(uint16_t(m_serverRtcpPort));
-        inet_pton(AF_INET6, m_peer.c_str(), &a->sin6_addr);
-        len = sizeof *a;
-    } else {
-        auto* a = reinterpret_cast<sockaddr_in*>(&to);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(uint16_t(m_serverRtcpPort));
-        inet_pton(AF_INET, m_peer.c_str(), &a->sin_addr);
-        len = sizeof *a;
+    for (int i = 0; i < m_trackCount; ++i) {
+        const Track& track = m_tracks[i];
+        if (track.rtcpFd < 0 || track.serverRtcpPort <= 0)
+            continue;
+        // A receiver report with one block, and the CNAME every compound packet carries.
+        uint8_t p[64] = {0};
+        auto put32 = [&](size_t at, uint32_t v) {
+            p[at] = uint8_t(v >> 24);
+            p[at + 1] = uint8_t(v >> 16);
+            p[at + 2] = uint8_t(v >> 8);
+            p[at + 3] = uint8_t(v);
+        };
+        p[0] = 0x81;
+        p[1] = 201;
+        p[3] = 7;
+        put32(4, m_ssrc);
+        put32(8, track.sourceSsrc);
+        const char cname[] = "nelta";
+        p[32] = 0x81;
+        p[33] = 202;
+        p[35] = 3;
+        put32(36, m_ssrc);
+        p[40] = 1;
+        p[41] = sizeof cname - 1;
+        memcpy(p + 42, cname, sizeof cname - 1);
+        sockaddr_storage to{};
+        socklen_t len = 0;
+        if (m_family == AF_INET6) {
+            auto* a = reinterpret_cast<sockaddr_in6*>(&to);
+            a->sin6_family = AF_INET6;
+            a->sin6_port = htons(uint16_t(track.serverRtcpPort));
+            inet_pton(AF_INET6, m_peer.c_str(), &a->sin6_addr);
+            len = sizeof *a;
+        } else {
+            auto* a = reinterpret_cast<sockaddr_in*>(&to);
+            a->sin_family = AF_INET;
+            a->sin_port = htons(uint16_t(track.serverRtcpPort));
+            inet_pton(AF_INET, m_peer.c_str(), &a->sin_addr);
+            len = sizeof *a;
+        }
+        sendto(track.rtcpFd, p, 52, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), len);
     }
-    sendto(m_rtcpFd, p, 52, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), len);
 }
 
 void RtspClient::KeepAlive()
@@ -460,8 +488,11 @@ int RtspClient::ReceiveUdp(const Sink& sink)
     const int64_t steadyNowUs = LiveNowUs();
     int got = 0;
     uint8_t buffer[65536];
-    for (int fd : {m_rtpFd, m_rtcpFd}) {
-        for (;;) {
+    for (int i = 0; i < m_trackCount * 2; ++i) {
+        const int stream = i / 2;
+        const bool rtcp = i % 2 == 1;
+        const int fd = rtcp ? m_tracks[stream].rtcpFd : m_tracks[stream].rtpFd;
+        while (fd >= 0) {
             sockaddr_storage from{};
             alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
             iovec io{buffer, sizeof buffer};
@@ -478,7 +509,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
             // Only the server's packets: anyone else's could change what is shown.
             if (AddressText(reinterpret_cast<sockaddr*>(&from)) != m_peer)
                 continue;
-            if (fd == m_rtcpFd) {
+            if (rtcp) {
                 if (IsRtcpBye(buffer, size_t(n)))
                     return Fail("the server ended the stream", kEnded);
                 continue;
@@ -493,17 +524,24 @@ int RtspClient::ReceiveUdp(const Sink& sink)
                         arrivedUs = steadyNowUs - waitedUs;
                 }
             }
-            m_lastPacketUs = std::max(m_lastPacketUs, arrivedUs);
-            m_gotPacket = true;
-            if (n >= 12)
-                m_sourceSsrc =
-                    uint32_t(buffer[8]) << 24 | uint32_t(buffer[9]) << 16 | uint32_t(buffer[10]) << 8 | buffer[11];
-            if (sink)
-                sink(buffer, size_t(n), arrivedUs);
-            got = 1;
+            TookPacket(stream, buffer, size_t(n), arrivedUs, sink);
+            got = got || stream == kVideo;
         }
     }
     return got;
+}
+
+void RtspClient::TookPacket(int stream, const uint8_t* data, size_t size, int64_t nowUs, const Sink& sink)
+{
+    if (stream == kVideo) {
+        m_lastPacketUs = std::max(m_lastPacketUs, nowUs);
+        m_gotPacket = true;
+    }
+    if (size >= 12)
+        m_tracks[stream].sourceSsrc =
+            uint32_t(data[8]) << 24 | uint32_t(data[9]) << 16 | uint32_t(data[10]) << 8 | data[11];
+    if (sink)
+        sink(stream, data, size, nowUs);
 }
 
 int RtspClient::Receive(int64_t untilUs, const Sink& sink)
@@ -530,8 +568,13 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
             return Fail("no packets for 10 s", kFailed);
         if (got || now >= untilUs || Stopped())
             return got;
-        pollfd p[3] = {{m_fd, POLLIN, 0}, {m_rtpFd, POLLIN, 0}, {m_rtcpFd, POLLIN, 0}};
-        const int n = poll(p, m_transport == kUdp ? 3 : 1, PollMs(std::min(untilUs, m_nextKeepAliveUs)));
+        pollfd p[5] = {{m_fd, POLLIN, 0}};
+        nfds_t count = 1;
+        for (int i = 0; m_transport == kUdp && i < m_trackCount; ++i) {
+            p[count++] = {m_tracks[i].rtpFd, POLLIN, 0};
+            p[count++] = {m_tracks[i].rtcpFd, POLLIN, 0};
+        }
+        const int n = poll(p, count, PollMs(std::min(untilUs, m_nextKeepAliveUs)));
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!ReadSome(untilUs))
                 return Fail("the server closed the connection", kEnded);

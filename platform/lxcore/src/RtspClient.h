@@ -13,10 +13,11 @@ namespace lxcore
 // The steady clock in microseconds, the clock of the live input's timings.
 int64_t LiveNowUs();
 
-// An RTSP session that plays the first video stream of a URL: DESCRIBE, SETUP, PLAY over one TCP connection,
-// with Digest or Basic authentication, the RTP packets over UDP or interleaved in the connection, keep-alives,
-// receiver reports, and TEARDOWN when it goes. Every wait is bounded and ends early when the interrupt flag is set.
-// The credentials go only into Authorization headers, never into a log line or a failure text.
+// An RTSP session that plays the first video stream of a URL, and its first audio stream when asked: DESCRIBE,
+// SETUP, PLAY over one TCP connection, with Digest or Basic authentication, the RTP packets over UDP or
+// interleaved in the connection, keep-alives, receiver reports, and TEARDOWN when it goes. Every wait is bounded and
+// ends early when the interrupt flag is set. The credentials go only into Authorization headers, never into a log line
+// or a failure text.
 class RtspClient
 {
 public:
@@ -26,7 +27,10 @@ public:
     static constexpr int kFailed = -2;
     static constexpr int kUdpSilent = -3;
 
-    using Sink = std::function<void(const uint8_t* data, size_t size, int64_t nowUs)>;
+    // The streams' numbers, as the sink is told them.
+    static constexpr int kVideo = 0;
+    static constexpr int kAudio = 1;
+    using Sink = std::function<void(int stream, const uint8_t* data, size_t size, int64_t nowUs)>;
 
     RtspClient() = default;
     ~RtspClient();
@@ -36,11 +40,11 @@ public:
     void SetInterrupt(const std::atomic<bool>* stop) { m_stop = stop; }
     // Connects and asks for the stream description; 0, or a negative code with Failure() saying why.
     int Describe(const std::string& url);
-    // What the description says of the video stream (read after Describe).
-    const SdpVideo& Video() const { return m_video; }
-    // Sets the video stream up over that transport and starts it.
-    int Play(Transport transport);
-    // Takes packets until untilUs (LiveNowUs's clock) or until some came: each video RTP packet goes to sink.
+    // What the description says of the streams (read after Describe).
+    const SdpStreams& Streams() const { return m_streams; }
+    // Sets the video stream (with audio, the audio stream too) up over that transport and starts them.
+    int Play(Transport transport, bool audio);
+    // Takes packets until untilUs (LiveNowUs's clock) or until some came: each RTP packet goes to sink.
     // 1 when packets came, 0 when the time is up; kEnded when the server ended the stream or went, kFailed when
     // nothing came for too long, kUdpSilent when no UDP packet came after PLAY (a firewall: try TCP).
     int Receive(int64_t untilUs, const Sink& sink);
@@ -68,9 +72,19 @@ private:
     // Takes an interleaved packet or a message off the front of m_in: 1 a video packet (to sink), 2 a message
     // (a response into answer), 3 anything else; 0 when what is there is not all in, kEnded or kFailed.
     int TakeFromConnection(const Sink& sink, RtspResponse* answer, int* answerSeq);
-    int OpenUdp();
+    struct Track {
+        std::string uri;
+        int rtpFd = -1;
+        int rtcpFd = -1;
+        int serverRtcpPort = 0;
+        int channel = -1;
+        uint32_t sourceSsrc = 0;
+    };
+    int OpenUdp(Track* track);
+    int Setup(int stream, Transport transport);
     // Takes what the UDP sockets hold: 1 when video packets came, 0 when none, kEnded on the server's BYE.
     int ReceiveUdp(const Sink& sink);
+    void TookPacket(int stream, const uint8_t* data, size_t size, int64_t nowUs, const Sink& sink);
     void SendReport();
     void KeepAlive();
 
@@ -78,12 +92,11 @@ private:
     RtspUrl m_url;
     std::string m_failure;
     int m_fd = -1;
-    int m_rtpFd = -1;
-    int m_rtcpFd = -1;
+    Track m_tracks[2];
+    int m_trackCount = 0;
     // The server's address, the only one whose UDP packets are taken.
     std::string m_peer;
     int m_family = 0;
-    int m_serverRtcpPort = 0;
     std::string m_in;
     int m_cseq = 0;
     std::vector<std::string> m_challenges;
@@ -92,13 +105,10 @@ private:
     int m_timeoutSeconds = 60;
     bool m_getParameter = false;
     std::string m_base;
-    std::string m_setupUri;
     std::string m_contentBase;
-    SdpVideo m_video;
+    SdpStreams m_streams;
     Transport m_transport = kUdp;
-    int m_channel = 0;
     uint32_t m_ssrc = 0;
-    uint32_t m_sourceSsrc = 0;
     int64_t m_playedUs = 0;
     int64_t m_lastPacketUs = 0;
     int64_t m_nextKeepAliveUs = 0;

@@ -91,23 +91,6 @@ std::map<std::string, std::string> ChallengeParams(const std::string& text)
     return out;
 }
 
-// An attribute of an SDP "a=fmtp" line's list ("a=b; c=d").
-std::string FmtpParam(const std::string& fmtp, const char* name)
-{
-    size_t at = 0;
-    while (at < fmtp.size()) {
-        size_t end = fmtp.find(';', at);
-        if (end == std::string::npos)
-            end = fmtp.size();
-        const std::string item = Trim(fmtp.substr(at, end - at));
-        const size_t eq = item.find('=');
-        if (eq != std::string::npos && Lower(Trim(item.substr(0, eq))) == name)
-            return Trim(item.substr(eq + 1));
-        at = end + 1;
-    }
-    return std::string();
-}
-
 } // namespace
 
 bool RtspUrl::Parse(const std::string& url)
@@ -211,15 +194,11 @@ long ParseMessageHead(const char* data, size_t size, RtspResponse* out)
     return long(end + 4);
 }
 
-SdpVideo ParseSdpVideo(const std::string& sdp, std::string* sessionControl)
+SdpStreams ParseSdp(const std::string& sdp)
 {
-    SdpVideo video;
-    sessionControl->clear();
-    // Which media section a line is in: -1 the session, 0 the first video, 1 any other.
-    int section = -1;
-    bool seenVideo = false;
-    std::string encoding;
-    std::string fmtp;
+    SdpStreams out;
+    SdpMedia* media = nullptr;
+    bool inSession = true;
     size_t at = 0;
     while (at < sdp.size()) {
         size_t end = sdp.find('\n', at);
@@ -228,47 +207,83 @@ SdpVideo ParseSdpVideo(const std::string& sdp, std::string* sessionControl)
         const std::string line = Trim(sdp.substr(at, end - at));
         at = end + 1;
         if (line.rfind("m=", 0) == 0) {
-            section = 1;
-            if (!seenVideo && line.rfind("m=video ", 0) == 0) {
-                seenVideo = true;
-                section = 0;
-                // "m=video <port> <proto> <format>..."
-                const size_t fmt = line.find(' ', line.find(' ', 8) + 1);
-                if (fmt != std::string::npos)
-                    video.payloadType = atoi(line.c_str() + fmt + 1);
+            inSession = false;
+            // "m=<kind> <port> <proto> <format>...": the first section of each kind is kept.
+            media = nullptr;
+            SdpMedia* kind = line.rfind("m=video ", 0) == 0   ? &out.video
+                             : line.rfind("m=audio ", 0) == 0 ? &out.audio
+                                                              : nullptr;
+            const size_t proto = line.find(' ', 2);
+            const size_t format = proto == std::string::npos ? proto : line.find(' ', proto + 1);
+            const size_t type = format == std::string::npos ? format : line.find(' ', format + 1);
+            if (kind && !kind->present && type != std::string::npos) {
+                media = kind;
+                media->present = true;
+                media->payloadType = atoi(line.c_str() + type + 1);
+                if (media->payloadType == 0 || media->payloadType == 8) {
+                    media->encoding = media->payloadType == 0 ? "PCMU" : "PCMA";
+                    media->clockRate = 8000;
+                }
             }
             continue;
         }
         if (line.rfind("a=control:", 0) == 0) {
-            if (section < 0)
-                *sessionControl = line.substr(10);
-            else if (section == 0)
-                video.control = line.substr(10);
+            if (inSession)
+                out.sessionControl = line.substr(10);
+            else if (media)
+                media->control = line.substr(10);
             continue;
         }
-        if (section != 0)
+        if (!media)
             continue;
-        const std::string pt = std::to_string(video.payloadType) + " ";
+        const std::string pt = std::to_string(media->payloadType) + " ";
         if (line.rfind("a=rtpmap:" + pt, 0) == 0) {
+            // "<encoding>/<clock rate>[/<channels>]"
             const std::string map = line.substr(9 + pt.size());
             const size_t slash = map.find('/');
-            encoding = map.substr(0, slash);
-            if (slash != std::string::npos)
-                video.clockRate = atoi(map.c_str() + slash + 1);
+            media->encoding = map.substr(0, slash);
+            media->clockRate = slash == std::string::npos ? 0 : atoi(map.c_str() + slash + 1);
+            const size_t second = slash == std::string::npos ? slash : map.find('/', slash + 1);
+            media->channels = second == std::string::npos ? 1 : atoi(map.c_str() + second + 1);
         } else if (line.rfind("a=fmtp:" + pt, 0) == 0) {
-            fmtp = line.substr(7 + pt.size());
+            media->fmtp = line.substr(7 + pt.size());
         }
     }
-    if (!seenVideo || video.payloadType < 0 || video.payloadType > 127)
-        return SdpVideo();
-    if (Lower(encoding) != "h264") {
-        video.otherEncoding = encoding.empty() ? std::string("payload ") + std::to_string(video.payloadType) : encoding;
-        return video;
+    for (SdpMedia* m : {&out.video, &out.audio})
+        if (m->present && (m->payloadType < 0 || m->payloadType > 127))
+            *m = SdpMedia();
+    return out;
+}
+
+std::string FmtpParam(const std::string& fmtp, const char* name)
+{
+    size_t at = 0;
+    while (at < fmtp.size()) {
+        size_t end = fmtp.find(';', at);
+        if (end == std::string::npos)
+            end = fmtp.size();
+        const std::string item = Trim(fmtp.substr(at, end - at));
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos && Lower(Trim(item.substr(0, eq))) == name)
+            return Trim(item.substr(eq + 1));
+        at = end + 1;
     }
-    if (video.clockRate <= 0)
-        video.clockRate = 90000;
-    video.found = true;
-    video.packetizationMode = atoi(FmtpParam(fmtp, "packetization-mode").c_str());
+    return std::string();
+}
+
+bool IsEncoding(const SdpMedia& media, const char* name)
+{
+    return Lower(media.encoding) == Lower(name);
+}
+
+int H264PacketizationMode(const std::string& fmtp)
+{
+    return atoi(FmtpParam(fmtp, "packetization-mode").c_str());
+}
+
+std::vector<uint8_t> H264ParameterSets(const std::string& fmtp)
+{
+    std::vector<uint8_t> out;
     const std::string sets = FmtpParam(fmtp, "sprop-parameter-sets");
     size_t from = 0;
     while (from < sets.size()) {
@@ -278,12 +293,12 @@ SdpVideo ParseSdpVideo(const std::string& sdp, std::string* sessionControl)
         const QByteArray nal = QByteArray::fromBase64(QByteArray::fromStdString(sets.substr(from, comma - from)));
         if (!nal.isEmpty()) {
             const uint8_t start[4] = {0, 0, 0, 1};
-            video.parameterSets.insert(video.parameterSets.end(), start, start + 4);
-            video.parameterSets.insert(video.parameterSets.end(), nal.begin(), nal.end());
+            out.insert(out.end(), start, start + 4);
+            out.insert(out.end(), nal.begin(), nal.end());
         }
         from = comma + 1;
     }
-    return video;
+    return out;
 }
 
 std::string ResolveControl(const std::string& base, const std::string& sessionControl, const std::string& control)

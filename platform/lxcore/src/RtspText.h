@@ -39,19 +39,33 @@ struct RtspResponse {
 // is no RTSP message.
 long ParseMessageHead(const char* data, size_t size, RtspResponse* out);
 
-// What the SDP says of its first H.264 video stream.
-struct SdpVideo {
-    bool found = false;
-    // The first video stream's encoding, when it is not H.264.
-    std::string otherEncoding;
+// One media section of a stream description.
+struct SdpMedia {
+    bool present = false;
     int payloadType = -1;
-    int clockRate = 90000;
+    // From its rtpmap, else the static payload type's (0 PCMU, 8 PCMA); empty when neither names it.
+    std::string encoding;
+    int clockRate = 0;
+    int channels = 1;
     std::string control;
-    // Its sprop-parameter-sets, as start-code separated NAL units.
-    std::vector<uint8_t> parameterSets;
-    int packetizationMode = 0;
+    std::string fmtp;
 };
-SdpVideo ParseSdpVideo(const std::string& sdp, std::string* sessionControl);
+
+// The first video and the first audio section of a description, and its session-level control.
+struct SdpStreams {
+    std::string sessionControl;
+    SdpMedia video;
+    SdpMedia audio;
+};
+SdpStreams ParseSdp(const std::string& sdp);
+
+// An H.264 stream's sprop-parameter-sets as start-code separated NAL units, and its packetization mode.
+std::vector<uint8_t> H264ParameterSets(const std::string& fmtp);
+int H264PacketizationMode(const std::string& fmtp);
+// An attribute of an "a=fmtp" line's list ("a=b; c=d"), named in lower case; empty when it has none.
+std::string FmtpParam(const std::string& fmtp, const char* name);
+// Whether an encoding name is that one, whatever its case.
+bool IsEncoding(const SdpMedia& media, const char* name);
 
 // Where a stream's SETUP goes: its control attribute read against the base URL.
 std::string ResolveControl(const std::string& base, const std::string& sessionControl, const std::string& control);

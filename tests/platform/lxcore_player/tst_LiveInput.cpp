@@ -1,4 +1,5 @@
 #include "LiveInput.h"
+#include "MediaInput.h"
 #include "RtspTestServer.h"
 #include "TestClip.h"
 
@@ -35,6 +36,9 @@ private slots:
     void asksForThePassword_data();
     void asksForThePassword();
     void endsWhenTheServerGoes();
+    void carriesTheSound_data();
+    void carriesTheSound();
+    void leavesOtherCodecsToFFmpeg();
 };
 
 void LiveInputTest::initTestCase()
@@ -141,6 +145,63 @@ void LiveInputTest::endsWhenTheServerGoes()
     QCOMPARE(r, AVERROR_EOF);
     QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()));
     av_packet_free(&packet);
+}
+
+void LiveInputTest::carriesTheSound_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("codecId");
+    QTest::newRow("G.711 A-law") << "pcma" << int(AV_CODEC_ID_PCM_ALAW);
+    QTest::newRow("AAC") << "aac" << int(AV_CODEC_ID_AAC);
+}
+
+// A view that listens hears a live stream's sound beside its pictures.
+void LiveInputTest::carriesTheSound()
+{
+    QFETCH(QString, codec);
+    QFETCH(int, codecId);
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip, "--sound", codec}));
+    {
+        LiveInput live;
+        QCOMPARE(live.Open(Url(server.Port())), 0);
+        QVERIFY(live.AudioParameters());
+        QCOMPARE(int(live.AudioParameters()->codec_id), codecId);
+    }
+    lxcore::MediaInput in;
+    QCOMPARE(in.Open(Url(server.Port()), true), 0);
+    QVERIFY(in.HasAudio());
+    in.EnableAudio(true);
+    int pictures = 0, sounds = 0;
+    for (int i = 0; i < 400 && (pictures < 10 || sounds < 10); ++i) {
+        const lxcore::MediaInput::Result r = in.Next();
+        QVERIFY(r == lxcore::MediaInput::Video || r == lxcore::MediaInput::Audio);
+        pictures += r == lxcore::MediaInput::Video;
+        if (r == lxcore::MediaInput::Audio) {
+            QVERIFY(in.Frame()->nb_samples > 0);
+            ++sounds;
+        }
+    }
+    QVERIFY(pictures >= 10);
+    QVERIFY(sounds >= 10);
+}
+
+// A stream of a codec the live input does not read plays through FFmpeg's own input.
+void LiveInputTest::leavesOtherCodecsToFFmpeg()
+{
+    const QString clip = m_dir.filePath(QStringLiteral("live265.mp4"));
+    TestClip h265;
+    h265.encoder = "libx265";
+    QCOMPARE(h265.Write(clip.toStdString()), 0);
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{clip, "--h265"}));
+    LiveInput live;
+    QCOMPARE(live.Open(Url(server.Port())), LiveInput::kNotOurs);
+    lxcore::MediaInput in;
+    QCOMPARE(in.Open(Url(server.Port()), true), 0);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(in.Next(), lxcore::MediaInput::Video);
+    QCOMPARE(in.Width(), 320);
 }
 
 QTEST_GUILESS_MAIN(LiveInputTest)

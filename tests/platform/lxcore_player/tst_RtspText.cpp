@@ -13,7 +13,7 @@ private slots:
     void readsUrls();
     void readsMessageHeads_data();
     void readsMessageHeads();
-    void readsTheVideoOfADescription();
+    void readsTheStreamsOfADescription();
     void resolvesControls_data();
     void resolvesControls();
     void answersChallenges();
@@ -108,30 +108,36 @@ void RtspTextTest::readsMessageHeads()
         QCOMPARE(r.ContentLength(), size_t(10));
 }
 
-void RtspTextTest::readsTheVideoOfADescription()
+void RtspTextTest::readsTheStreamsOfADescription()
 {
     const std::string sdp =
         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=x\r\na=control:*\r\n"
         "m=audio 0 RTP/AVP 8\r\na=control:stream=0\r\n"
         "m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"
         "a=fmtp:96 packetization-mode=1;sprop-parameter-sets=Z0LAHpWgUAEA,aM48gA==;profile-level-id=42c01e\r\n"
-        "a=control:stream=1\r\n";
-    std::string session;
-    const SdpVideo v = ParseSdpVideo(sdp, &session);
-    QVERIFY(v.found);
-    QCOMPARE(v.payloadType, 96);
-    QCOMPARE(v.clockRate, 90000);
-    QCOMPARE(v.control, std::string("stream=1"));
-    QCOMPARE(v.packetizationMode, 1);
-    QCOMPARE(session, std::string("*"));
-    const QByteArray sets(reinterpret_cast<const char*>(v.parameterSets.data()), int(v.parameterSets.size()));
-    QCOMPARE(sets.toHex(), QByteArray("000000016742c01e95a05001000000000168ce3c80"));
+        "a=control:stream=1\r\n"
+        "m=audio 0 RTP/AVP 97\r\na=rtpmap:97 MPEG4-GENERIC/48000/2\r\n";
+    const SdpStreams s = ParseSdp(sdp);
+    QCOMPARE(s.sessionControl, std::string("*"));
+    QVERIFY(s.video.present && IsEncoding(s.video, "H264"));
+    QCOMPARE(s.video.payloadType, 96);
+    QCOMPARE(s.video.clockRate, 90000);
+    QCOMPARE(s.video.control, std::string("stream=1"));
+    QCOMPARE(H264PacketizationMode(s.video.fmtp), 1);
+    const std::vector<uint8_t> sets = H264ParameterSets(s.video.fmtp);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(sets.data()), int(sets.size())).toHex(),
+             QByteArray("000000016742c01e95a05001000000000168ce3c80"));
+    // The first audio section, named by its static payload type.
+    QVERIFY(s.audio.present && IsEncoding(s.audio, "pcma"));
+    QCOMPARE(s.audio.clockRate, 8000);
+    QCOMPARE(s.audio.control, std::string("stream=0"));
 
-    const SdpVideo h265 = ParseSdpVideo("m=video 0 RTP/AVP 97\r\na=rtpmap:97 H265/90000\r\n", &session);
-    QVERIFY(!h265.found);
-    QCOMPARE(h265.otherEncoding, std::string("H265"));
-    QVERIFY(!ParseSdpVideo("m=audio 0 RTP/AVP 0\r\n", &session).found);
-    QVERIFY(ParseSdpVideo("m=audio 0 RTP/AVP 0\r\n", &session).otherEncoding.empty());
+    const SdpStreams other = ParseSdp("m=video 0 RTP/AVP 97\r\na=rtpmap:97 H265/90000\r\n"
+                                      "m=audio 0 RTP/AVP 98\r\na=rtpmap:98 L16/16000/2\r\n");
+    QVERIFY(other.video.present && IsEncoding(other.video, "H265"));
+    QCOMPARE(other.audio.channels, 2);
+    QVERIFY(!ParseSdp("m=audio 0 RTP/AVP 0\r\n").video.present);
+    QVERIFY(!ParseSdp("m=video 0 RTP/AVP\r\nm=video 0 RTP/AVP 300\r\n").video.present);
 }
 
 void RtspTextTest::resolvesControls_data()
