@@ -145,19 +145,7 @@ int LiveInput::ReadSound(AVPacket* packet)
 {
     const Sound sound = std::move(m_sound.front());
     m_sound.pop_front();
-    if (!m_soundStarted) {
-        m_soundStarted = true;
-        m_soundTimestamp = sound.timestamp;
-    }
-    m_soundExtended += int32_t(sound.timestamp - m_soundTimestamp);
-    m_soundTimestamp = sound.timestamp;
-    if (av_new_packet(packet, int(sound.payload.size())) < 0)
-        return AVERROR(ENOMEM);
-    memcpy(packet->data, sound.payload.data(), sound.payload.size());
-    packet->pts = packet->dts = m_soundExtended;
-    packet->stream_index = kAudioStream;
-    packet->flags = AV_PKT_FLAG_KEY;
-    return 0;
+    return FillPacket(packet, sound.payload, m_soundTimeline.Next(sound.timestamp), kAudioStream, true);
 }
 
 int LiveInput::Receive(int64_t untilUs)
@@ -200,6 +188,17 @@ void LiveInput::PassOverStale()
     m_sound.clear();
 }
 
+int LiveInput::FillPacket(AVPacket* packet, const std::vector<uint8_t>& data, int64_t pts, int stream, bool key)
+{
+    if (av_new_packet(packet, int(data.size())) < 0)
+        return AVERROR(ENOMEM);
+    memcpy(packet->data, data.data(), data.size());
+    packet->pts = packet->dts = pts;
+    packet->stream_index = stream;
+    packet->flags = key ? AV_PKT_FLAG_KEY : 0;
+    return 0;
+}
+
 int LiveInput::Read(AVPacket* packet)
 {
     if (m_lastReadUs > 0 && LiveNowUs() - m_lastReadUs > kPausedUs)
@@ -214,20 +213,10 @@ int LiveInput::Read(AVPacket* packet)
         if (m_assembler.Take(now, &picture)) {
             m_lastReadUs = now;
             m_arrivedUs = picture.arrivedUs;
-            if (m_first) {
-                m_first = false;
-                m_firstTimestamp = picture.timestamp;
-                m_extended = 0;
-            } else {
-                m_extended += int32_t(picture.timestamp - m_lastTimestamp);
-            }
-            m_lastTimestamp = picture.timestamp;
-            if (av_new_packet(packet, int(picture.data.size())) < 0)
-                return AVERROR(ENOMEM);
-            memcpy(packet->data, picture.data.data(), picture.data.size());
-            packet->pts = packet->dts = m_extended;
-            packet->stream_index = 0;
-            packet->flags = picture.key ? AV_PKT_FLAG_KEY : 0;
+            const int r =
+                FillPacket(packet, picture.data, m_timeline.Next(picture.timestamp), kVideoStream, picture.key);
+            if (r < 0)
+                return r;
             m_handedUs = LiveNowUs();
             return 0;
         }
@@ -247,7 +236,7 @@ int LiveInput::Hold(int64_t pts)
     // before, still held for its own time, is the buffer's doing, not the network's.
     const int64_t now = LiveNowUs();
     const int64_t ready = m_arrivedUs + (now - m_handedUs);
-    const int64_t due = m_pacer.Due(uint32_t(m_firstTimestamp + pts), ready);
+    const int64_t due = m_pacer.Due(m_timeline.Timestamp(pts), ready);
     m_assembler.SetReorderWaitUs(std::clamp(m_pacer.SpreadUs() + kLeastReorderUs, kLeastReorderUs, kMostReorderUs));
     for (int64_t now = LiveNowUs(); now < due; now = LiveNowUs()) {
         if (m_stop && m_stop->load())

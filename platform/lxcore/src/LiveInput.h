@@ -3,6 +3,7 @@
 #include "LivePacer.h"
 #include "RtpAudio.h"
 #include "RtpH264Assembler.h"
+#include "RtpTimeline.h"
 #include "RtspClient.h"
 
 #include <atomic>
@@ -62,6 +63,7 @@ private:
     void PassOverStale();
     void TakeSound(const uint8_t* data, size_t size);
     int ReadSound(AVPacket* packet);
+    static int FillPacket(AVPacket* packet, const std::vector<uint8_t>& data, int64_t pts, int stream, bool key);
 
     struct Sound {
         uint32_t timestamp;
@@ -87,13 +89,8 @@ private:
     int m_audioPayloadType = -1;
     int m_audioClockRate = 8000;
     std::deque<Sound> m_sound;
-    bool m_soundStarted = false;
-    uint32_t m_soundTimestamp = 0;
-    int64_t m_soundExtended = 0;
-    bool m_first = true;
-    int64_t m_firstTimestamp = 0;
-    int64_t m_extended = 0;
-    uint32_t m_lastTimestamp = 0;
+    RtpTimeline m_soundTimeline;
+    RtpTimeline m_timeline;
     int64_t m_lastReadUs = 0;
     // When the picture being decoded was whole, and when it went to the decoder.
     int64_t m_arrivedUs = 0;

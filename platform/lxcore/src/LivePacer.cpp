@@ -8,21 +8,14 @@ namespace lxcore
 
 void LivePacer::Reset()
 {
-    m_started = false;
+    m_timeline.Reset();
     m_history.clear();
     m_spreadUs = 0;
 }
 
 int64_t LivePacer::Due(uint32_t timestamp, int64_t readyUs)
 {
-    if (!m_started) {
-        m_started = true;
-        m_extended = 0;
-    } else {
-        m_extended += int32_t(timestamp - m_lastTimestamp);
-    }
-    m_lastTimestamp = timestamp;
-    const int64_t mediaUs = m_extended * 1000000 / m_clockRate;
+    const int64_t mediaUs = m_timeline.Next(timestamp) * 1000000 / m_clockRate;
     const int64_t transitUs = readyUs - mediaUs;
 
     if (!m_history.empty() && (transitUs > m_delayUs + kLeapUs || transitUs < m_baseUs - kLeapUs))

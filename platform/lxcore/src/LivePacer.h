@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RtpTimeline.h"
+
 #include <cstdint>
 #include <deque>
 
@@ -47,9 +49,7 @@ private:
     };
 
     int m_clockRate;
-    bool m_started = false;
-    uint32_t m_lastTimestamp = 0;
-    int64_t m_extended = 0;
+    RtpTimeline m_timeline;
     std::deque<Sample> m_history;
     int64_t m_baseUs = 0;
     int64_t m_spreadUs = 0;
