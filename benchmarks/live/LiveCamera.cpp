@@ -109,11 +109,12 @@ int LiveCamera::Take(uint32_t number, std::string* accessUnit)
     return 0;
 }
 
-bool LiveCamera::Read(const QImage& image, QRect picture, uint32_t* number, uint32_t* ticks)
+bool LiveCamera::ReadCells(const std::function<int(int x, int y)>& level, QRect picture, uint32_t* number,
+                           uint32_t* ticks)
 {
     const double cellWidth = double(picture.width()) / kCellsPerRow;
     const double cellHeight = double(picture.height()) / kRowsPerPicture;
-    if (cellWidth < 4 || cellHeight < 4 || !image.rect().contains(picture))
+    if (cellWidth < 4 || cellHeight < 4)
         return false;
     uint64_t bits = 0;
     for (int index = 0; index < kRows * kCellsPerRow; ++index) {
@@ -121,11 +122,9 @@ bool LiveCamera::Read(const QImage& image, QRect picture, uint32_t* number, uint
         const double top = picture.top() + (index / kCellsPerRow) * cellHeight;
         // The middle half of the cell, away from the edges that scaling and coding blur.
         int sum = 0, count = 0;
-        for (int y = int(top + cellHeight / 4 + 0.5); y < int(top + cellHeight * 3 / 4 + 0.5); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int y = int(top + cellHeight / 4 + 0.5); y < int(top + cellHeight * 3 / 4 + 0.5); ++y)
             for (int x = int(left + cellWidth / 4 + 0.5); x < int(left + cellWidth * 3 / 4 + 0.5); ++x, ++count)
-                sum += qGreen(line[x]);
-        }
+                sum += level(x, y);
         const int mean = count ? sum / count : 128;
         if (mean > 64 && mean < 192)
             return false;
@@ -134,4 +133,18 @@ bool LiveCamera::Read(const QImage& image, QRect picture, uint32_t* number, uint
     *number = uint32_t(bits >> 32);
     *ticks = uint32_t(bits);
     return true;
+}
+
+bool LiveCamera::Read(const QImage& image, QRect picture, uint32_t* number, uint32_t* ticks)
+{
+    if (!image.rect().contains(picture))
+        return false;
+    return ReadCells([&](int x, int y) { return qGreen(reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]); },
+                     picture, number, ticks);
+}
+
+bool LiveCamera::Read(const AVFrame* frame, uint32_t* number, uint32_t* ticks)
+{
+    return ReadCells([&](int x, int y) { return int(frame->data[0][y * frame->linesize[0] + x]); },
+                     QRect(0, 0, frame->width, frame->height), number, ticks);
 }

@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct AVCodecContext;
@@ -30,11 +31,15 @@ public:
     static uint64_t WallTicks();
     // Reads the cells of a picture shown at `picture` in an RGB32 image; false when they are not clean.
     static bool Read(const QImage& image, QRect picture, uint32_t* number, uint32_t* ticks);
+    // The same from a decoded picture's luma.
+    static bool Read(const AVFrame* frame, uint32_t* number, uint32_t* ticks);
 
     static constexpr int kCellsPerRow = 24;
 
 private:
     void Draw(uint32_t number, uint32_t ticks);
+    static bool ReadCells(const std::function<int(int x, int y)>& level, QRect picture, uint32_t* number,
+                          uint32_t* ticks);
 
     AVCodecContext* m_codec = nullptr;
     AVFrame* m_frame = nullptr;

@@ -7,14 +7,16 @@
 // the 40 ms period), the pictures lost and the longest freeze, and, after the camera stalls for 3 s, how soon the
 // views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
 // network namespace the benchmark makes (unshare -rn), or, where the kernel has no netem, GStreamer's network
-// simulator on the server's RTP packets. The camera's own encoding time is printed beside the figures: it is part
-// of every latency and no player can take it away.
+// simulator on the server's RTP packets. Beside the figures, two floors measured in the same run: the camera's own
+// encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
+// alone as soon as each picture is whole, with no jitter buffer and no painting.
 //
 //   bench_live [seconds per run, default 60] [--only loopback|jitter] [--views 1|16] [--drift MINUTES]
 //
 // --drift adds a run of that many minutes per view count that compares the median of its first and last minute.
 
 #include "LiveCamera.h"
+#include "LiveInput.h"
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
@@ -123,6 +125,65 @@ int RunCamera()
     return 0;
 }
 
+// The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age
+// read from its luma as soon as it is decoded.
+class DecodeFloor
+{
+public:
+    explicit DecodeFloor(const std::string& url) : m_thread([this, url] { Run(url); }) {}
+    ~DecodeFloor()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Ages in ms past the first seconds.
+    std::vector<double> Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_ages;
+    }
+
+private:
+    void Run(const std::string& url)
+    {
+        lxcore::LiveInput in;
+        in.SetInterrupt(&m_stop);
+        if (in.Open(url) != 0)
+            return;
+        AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        if (c && packet && frame && avcodec_parameters_to_context(c, in.Parameters()) >= 0 &&
+            avcodec_open2(c, c->codec, nullptr) >= 0) {
+            const int64_t from = SteadyUs() + kWarmUpUs;
+            while (!m_stop && in.Read(packet) == 0) {
+                avcodec_send_packet(c, packet);
+                av_packet_unref(packet);
+                while (avcodec_receive_frame(c, frame) == 0) {
+                    const uint32_t wall = uint32_t(LiveCamera::WallTicks());
+                    uint32_t number = 0, ticks = 0;
+                    if (SteadyUs() > from && LiveCamera::Read(frame, &number, &ticks)) {
+                        const int32_t age = int32_t(wall - ticks);
+                        if (age >= 0 && age < 100000)
+                            m_ages.push_back(age / 10.0);
+                    }
+                    av_frame_unref(frame);
+                }
+            }
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&c);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<double> m_ages;
+    std::thread m_thread;
+};
+
 struct Sample {
     int64_t paintedUs;
     double latencyMs;
@@ -185,7 +246,7 @@ bool Netem()
 }
 
 void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtUs, uint32_t resumed, double encodeMs,
-            int seconds)
+            const std::vector<double>& floor, int seconds)
 {
     std::vector<double> latencies, spacing;
     uint64_t expected = 0, shown = 0;
@@ -232,7 +293,9 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
     printf("capture to screen: median %.1f ms, p95 %.1f ms (aims < 50 and < 70 on loopback, median < 100 with "
            "jitter); %zu pictures read, %d unreadable\n",
            Percentile(latencies, 0.5), p95, latencies.size(), unreadable);
-    printf("encoding at the camera: median %.1f ms of that\n", encodeMs);
+    printf("floors in this run: encoding at the camera, median %.1f ms; the stream decoded by FFmpeg alone as soon "
+           "as each picture is whole, median %.1f ms, p95 %.1f ms\n",
+           encodeMs, Percentile(floor, 0.5), Percentile(floor, 0.95));
     printf("spacing of consecutive pictures: %.1f %% within 40 +- 8 ms (aim >= 95 %%)\n", even);
     printf("pictures lost: %llu of %llu (%.2f %%), longest freeze %.0f ms (a key frame every %d ms)\n",
            static_cast<unsigned long long>(expected > shown ? expected - shown : 0),
@@ -345,6 +408,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
         LxPlayerAttachDraw(v.player, &v, &OnDrawn);
         LxPlayerStart(v.player);
     }
+    DecodeFloor floor(url);
     const int64_t runStart = SteadyUs();
     int64_t stallAt = 0;
     if (stall) {
@@ -355,6 +419,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     } else {
         Pump(seconds * 1000);
     }
+    const std::vector<double> floorAges = floor.Stop();
     LxPlayerStats totals;
     for (View& v : views) {
         LxPlayerStats st;
@@ -371,7 +436,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     camera.closeWriteChannel();
     camera.waitForFinished(5000);
     server.waitForFinished(5000);
-    Report(views, runStart, stallAt, resumed, encodeMs, seconds);
+    Report(views, runStart, stallAt, resumed, encodeMs, floorAges, seconds);
     printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
            static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),
            static_cast<unsigned long long>(totals.replaced));

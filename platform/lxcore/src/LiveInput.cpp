@@ -17,6 +17,8 @@ constexpr int64_t kLeastReorderUs = 20000;
 constexpr int64_t kMostReorderUs = 300000;
 // The longest wait for packets before the stop flag and the hole deadline are looked at again.
 constexpr int64_t kReadSliceUs = 100000;
+// How many reads of what the sockets hold a view coming back from a pause passes over at most.
+constexpr int kStaleRounds = 64;
 
 } // namespace
 
@@ -181,7 +183,7 @@ int LiveInput::Receive(int64_t untilUs)
 
 void LiveInput::PassOverStale()
 {
-    while (m_client.Receive(0, nullptr) == 1) {
+    for (int round = 0; round < kStaleRounds && m_client.Receive(0, nullptr) == 1; ++round) {
     }
     m_assembler.Reset();
     m_pacer.Reset();

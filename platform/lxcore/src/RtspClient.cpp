@@ -31,6 +31,7 @@ constexpr int kSliceMs = 50;
 constexpr size_t kMaxBuffered = 256 * 1024;
 constexpr int kReceiveBuffer = 4 << 20;
 constexpr int64_t kReportUs = 5000000;
+constexpr int kMostPacketsAtOnce = 1024;
 constexpr const char* kUserAgent = "NeltaPlayer";
 
 void CloseFd(int* fd)
@@ -492,7 +493,8 @@ int RtspClient::ReceiveUdp(const Sink& sink)
         const int stream = i / 2;
         const bool rtcp = i % 2 == 1;
         const int fd = rtcp ? m_tracks[stream].rtcpFd : m_tracks[stream].rtpFd;
-        while (fd >= 0) {
+        // Bounded, so that a flood of packets never keeps the thread from the pictures it holds.
+        for (int taken = 0; fd >= 0 && taken < kMostPacketsAtOnce; ++taken) {
             sockaddr_storage from{};
             alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
             iovec io{buffer, sizeof buffer};
