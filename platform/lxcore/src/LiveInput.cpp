@@ -1,5 +1,6 @@
 #include "LiveInput.h"
 
+#include "LxCoreDefs.h"
 #include "NeltaDebug.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ int LiveInput::Open(const std::string& url)
     if (r != 0) {
         m_failure = m_client.Failure();
         m_client.Close();
-        return r < 0 ? r : -5;
+        return r < 0 ? r : LXERR_OPEN;
     }
     m_clockRate = video.clockRate > 0 ? video.clockRate : 90000;
     m_assembler = RtpH264Assembler(video.payloadType);

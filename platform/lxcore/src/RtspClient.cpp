@@ -1,5 +1,6 @@
 #include "RtspClient.h"
 
+#include "LxCoreDefs.h"
 #include "NeltaDebug.h"
 
 #include <QRandomGenerator>
@@ -269,8 +270,10 @@ int RtspClient::AwaitAnswer(int cseq, RtspResponse* out)
             return Fail("the server's answer is too long");
         if (r != 0)
             continue;
-        if (Stopped())
-            return Fail("stopped", -1);
+        if (Stopped()) {
+            m_failure = "stopped";
+            return LXERR_FAIL;
+        }
         if (LiveNowUs() >= until)
             return Fail("the server did not answer in time");
         if (!ReadSome(until))
@@ -298,8 +301,7 @@ int RtspClient::Request(const std::string& method, const std::string& uri, const
         m_nonceCount = 0;
     }
     if (out->status != 200)
-        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason,
-                    out->status == 401 ? -13 : -5);
+        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason);
     return 0;
 }
 
@@ -308,7 +310,7 @@ int RtspClient::Describe(const std::string& url)
     Close();
     m_failure.clear();
     if (!m_url.Parse(url))
-        return Fail("not an RTSP URL the player reads", -4);
+        return Fail("not an RTSP URL the player reads", LXERR_ARG);
     int r = Connect();
     if (r != 0)
         return r;
@@ -331,7 +333,7 @@ int RtspClient::Describe(const std::string& url)
         if (uri.find_first_of("\r\n ") != std::string::npos)
             return Fail("the stream description names no usable address");
     if (!m_streams.video.present)
-        return Fail("the stream has no video", -6);
+        return Fail("the stream has no video", LXERR_FORMAT);
     return 0;
 }
 

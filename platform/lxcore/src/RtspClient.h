@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LxCoreDefs.h"
 #include "RtspText.h"
 
 #include <atomic>
@@ -60,7 +61,7 @@ public:
 
 private:
     bool Stopped() const { return m_stop && m_stop->load(); }
-    int Fail(const std::string& why, int code = -5);
+    int Fail(const std::string& why, int code = LXERR_OPEN);
     int Connect();
     bool SendText(const std::string& text);
     // Reads what the connection holds into m_in, waiting until untilUs; false when it closed or failed.

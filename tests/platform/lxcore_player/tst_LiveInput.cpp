@@ -1,4 +1,5 @@
 #include "LiveInput.h"
+#include "LxCoreDefs.h"
 #include "MediaInput.h"
 #include "RtspTestServer.h"
 #include "TestClip.h"
@@ -106,8 +107,8 @@ void LiveInputTest::asksForThePassword_data()
     QTest::newRow("basic") << "basic" << QByteArray("user:s3cret@") << 0;
     QTest::newRow("digest") << "digest" << QByteArray("user:s3cret@") << 0;
     QTest::newRow("digest, percent-encoded") << "digest" << QByteArray("us%65r:s3cr%65t@") << 0;
-    QTest::newRow("wrong password") << "digest" << QByteArray("user:wrong@") << -13;
-    QTest::newRow("none") << "digest" << QByteArray() << -13;
+    QTest::newRow("wrong password") << "digest" << QByteArray("user:wrong@") << int(LXERR_OPEN);
+    QTest::newRow("none") << "digest" << QByteArray() << int(LXERR_OPEN);
 }
 
 void LiveInputTest::asksForThePassword()
