@@ -37,6 +37,7 @@ private slots:
     void asksForThePassword_data();
     void asksForThePassword();
     void endsWhenTheServerGoes();
+    void passesOverWhatCameDuringAPause();
     void carriesTheSound_data();
     void carriesTheSound();
     void leavesOtherCodecsToFFmpeg();
@@ -145,6 +146,29 @@ void LiveInputTest::endsWhenTheServerGoes()
     }
     QCOMPARE(r, AVERROR_EOF);
     QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()));
+    av_packet_free(&packet);
+}
+
+// A view coming back from a pause shows what the camera sees now, starting at a key frame, not what queued up.
+void LiveInputTest::passesOverWhatCameDuringAPause()
+{
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip}));
+    LiveInput in;
+    QCOMPARE(in.Open(Url(server.Port())), 0);
+    AVPacket* packet = av_packet_alloc();
+    int64_t before = 0;
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(in.Read(packet), 0);
+        before = packet->pts;
+        av_packet_unref(packet);
+    }
+    QTest::qSleep(1500);
+    QCOMPARE(in.Read(packet), 0);
+    QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
+    // At 90 kHz: at least the second paused, not the pictures queued meanwhile.
+    QVERIFY2(packet->pts - before >= 90000, QByteArray::number(qlonglong(packet->pts - before)));
+    av_packet_unref(packet);
     av_packet_free(&packet);
 }
 
