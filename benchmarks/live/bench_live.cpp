@@ -74,8 +74,9 @@ double Percentile(std::vector<double> v, double p)
     return v[at];
 }
 
-// Camera process: pictures every 40 ms to standard output, each a 4-byte big-endian length and one access unit;
-// "stall <ms>" on standard input stops taking pictures that long. Numbers go by time, so a stall leaves a gap.
+// Camera process: pictures every 40 ms to standard output, each the steady clock's nanoseconds when it was taken
+// (8 bytes), its length (4 bytes, both big-endian) and one access unit; "stall <ms>" on standard input stops
+// taking pictures that long. Numbers go by time, so a stall leaves a gap.
 int RunCamera()
 {
     signal(SIGPIPE, SIG_IGN);
@@ -113,9 +114,14 @@ int RunCamera()
         if (camera.Take(n, &picture) != 0)
             return 1;
         encodeMs.push_back((SteadyUs() - t0) / 1000.0);
+        const uint64_t taken = uint64_t(t0) * 1000;
         const uint32_t size = uint32_t(picture.size());
-        const unsigned char head[4] = {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)};
-        if (fwrite(head, 1, 4, stdout) != 4 || fwrite(picture.data(), 1, size, stdout) != size || fflush(stdout))
+        unsigned char head[12];
+        for (int i = 0; i < 8; ++i)
+            head[i] = uint8_t(taken >> (56 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            head[8 + i] = uint8_t(size >> (24 - 8 * i));
+        if (fwrite(head, 1, 12, stdout) != 12 || fwrite(picture.data(), 1, size, stdout) != size || fflush(stdout))
             break;
         if (encodeMs.size() % 250 == 0) {
             fprintf(stderr, "ENCODE %.2f\n", Percentile(encodeMs, 0.5));
@@ -124,6 +130,12 @@ int RunCamera()
     }
     return 0;
 }
+
+struct Sample {
+    int64_t paintedUs;
+    double latencyMs;
+    uint32_t number;
+};
 
 // The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age
 // read from its luma as soon as it is decoded.
@@ -137,8 +149,8 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    // Ages in ms past the first seconds.
-    std::vector<double> Stop()
+    // Ages in ms past the first seconds, each with when it was decoded.
+    std::vector<Sample> Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
@@ -168,7 +180,7 @@ private:
                     if (SteadyUs() > from && LiveCamera::Read(frame, &number, &ticks)) {
                         const int32_t age = int32_t(wall - ticks);
                         if (age >= 0 && age < 100000)
-                            m_ages.push_back(age / 10.0);
+                            m_ages.push_back({SteadyUs(), age / 10.0, number});
                     }
                     av_frame_unref(frame);
                 }
@@ -180,14 +192,8 @@ private:
     }
 
     std::atomic<bool> m_stop{false};
-    std::vector<double> m_ages;
+    std::vector<Sample> m_ages;
     std::thread m_thread;
-};
-
-struct Sample {
-    int64_t paintedUs;
-    double latencyMs;
-    uint32_t number;
 };
 
 struct View {
@@ -246,13 +252,24 @@ bool Netem()
 }
 
 void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtUs, uint32_t resumed, double encodeMs,
-            const std::vector<double>& floor, int seconds)
+            const std::vector<Sample>& floor, int seconds)
 {
     std::vector<double> latencies, spacing;
     uint64_t expected = 0, shown = 0;
     double freezeMs = 0;
     int unreadable = 0;
-    std::vector<double> early, late;
+    // The first and the last minute, of the views and of the floor.
+    std::vector<double> early, late, floorAll, floorEarly, floorLate;
+    auto minute = [&](int64_t atUs, double ms, std::vector<double>* first, std::vector<double>* last) {
+        if (atUs - runStartUs < 60000000 + kWarmUpUs)
+            first->push_back(ms);
+        if (atUs - runStartUs > int64_t(seconds) * 1000000 - 60000000)
+            last->push_back(ms);
+    };
+    for (const Sample& s : floor) {
+        floorAll.push_back(s.latencyMs);
+        minute(s.paintedUs, s.latencyMs, &floorEarly, &floorLate);
+    }
     for (const View& v : views) {
         unreadable += v.unreadable;
         if (v.samples.empty())
@@ -266,10 +283,7 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
             if (!last)
                 first = s.number;
             latencies.push_back(s.latencyMs);
-            if (s.paintedUs - runStartUs < 60000000 + kWarmUpUs)
-                early.push_back(s.latencyMs);
-            if (s.paintedUs - runStartUs > int64_t(seconds) * 1000000 - 60000000)
-                late.push_back(s.latencyMs);
+            minute(s.paintedUs, s.latencyMs, &early, &late);
             if (last && s.number == last->number + 1)
                 spacing.push_back((s.paintedUs - last->paintedUs) / 1000.0);
             // The camera's stall is no freeze of the view.
@@ -295,7 +309,7 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
            Percentile(latencies, 0.5), p95, latencies.size(), unreadable);
     printf("floors in this run: encoding at the camera, median %.1f ms; the stream decoded by FFmpeg alone as soon "
            "as each picture is whole, median %.1f ms, p95 %.1f ms\n",
-           encodeMs, Percentile(floor, 0.5), Percentile(floor, 0.95));
+           encodeMs, Percentile(floorAll, 0.5), Percentile(floorAll, 0.95));
     printf("spacing of consecutive pictures: %.1f %% within 40 +- 8 ms (aim >= 95 %%)\n", even);
     printf("pictures lost: %llu of %llu (%.2f %%), longest freeze %.0f ms (a key frame every %d ms)\n",
            static_cast<unsigned long long>(expected > shown ? expected - shown : 0),
@@ -330,8 +344,9 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
         }
     }
     if (!early.empty() && !late.empty() && seconds >= 150)
-        printf("drift: median of the first minute %.1f ms, of the last minute %.1f ms\n", Percentile(early, 0.5),
-               Percentile(late, 0.5));
+        printf("drift: median of the first minute %.1f ms, of the last minute %.1f ms (the floor's: %.1f and %.1f "
+               "ms)\n",
+               Percentile(early, 0.5), Percentile(late, 0.5), Percentile(floorEarly, 0.5), Percentile(floorLate, 0.5));
 }
 
 // Viewer process: the camera, the server and `count` views for `seconds`; prints the figures.
@@ -419,7 +434,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     } else {
         Pump(seconds * 1000);
     }
-    const std::vector<double> floorAges = floor.Stop();
+    const std::vector<Sample> floorAges = floor.Stop();
     LxPlayerStats totals;
     for (View& v : views) {
         LxPlayerStats st;

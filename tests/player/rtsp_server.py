@@ -4,8 +4,9 @@
 usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
                       [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
-clip (looped) or, for "-", the pictures read from standard input (each a 4-byte big-endian length and one access
-unit), timestamped as they come, as a camera would. With --jitter or --loss the RTP packets leave through
+clip (looped) or, for "-", the pictures read from standard input (each the monotonic clock's nanoseconds when it
+was taken, 8 bytes, then its length, 4 bytes, both big-endian, and one access unit), timestamped with the time it
+was taken, as a camera does. With --jitter or --loss the RTP packets leave through
 GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). --tcp refuses RTP
 over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip. Stops when its standard input closes.
 """
@@ -61,7 +62,7 @@ def main():
                 "delay-probability=%s drop-probability=%f allow-reordering=true ! identity name=pay0"
                 % (codec, low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
     if clip == "-":
-        head = ("appsrc name=src is-live=true do-timestamp=true format=time "
+        head = ("appsrc name=src is-live=true format=time "
                 "caps=video/x-h264,stream-format=byte-stream,alignment=au")
     else:
         head = "multifilesrc location=\"%s\" loop=true ! qtdemux" % clip.replace('"', "")
@@ -86,7 +87,7 @@ def main():
 
     def configured(_factory, media):
         with lock:
-            sources.append(media.get_element().get_by_name("src"))
+            sources.append(media.get_element())
 
     factory.connect("media-configure", configured)
     server.get_mount_points().add_factory("/live", factory)
@@ -99,14 +100,22 @@ def main():
     def read_input():
         stream = sys.stdin.buffer
         while clip == "-":
-            size = stream.read(4)
-            if len(size) < 4:
+            head = stream.read(12)
+            if len(head) < 12:
                 break
-            data = stream.read(int.from_bytes(size, "big"))
+            taken = int.from_bytes(head[:8], "big")
+            data = stream.read(int.from_bytes(head[8:], "big"))
             with lock:
-                targets = [src for src in sources if src is not None]
-            for src in targets:
-                src.emit("push-buffer", Gst.Buffer.new_wrapped(data))
+                targets = list(sources)
+            for pipeline in targets:
+                # The pipelines run on the monotonic clock: a picture's time is when it was taken, less the start.
+                pts = taken - pipeline.get_base_time()
+                src = pipeline.get_by_name("src")
+                if src is None or pts < 0:
+                    continue
+                buffer = Gst.Buffer.new_wrapped(data)
+                buffer.pts = buffer.dts = pts
+                src.emit("push-buffer", buffer)
         stream.read()
         GLib.idle_add(loop.quit)
 
