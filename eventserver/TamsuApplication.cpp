@@ -90,6 +90,7 @@ void TamsuApplication::SetupWindow()
     connect(this, &TamsuApplication::SigServerLogin, this, &TamsuApplication::OnServerLogin);
     connect(this, &TamsuApplication::SigClientLogin, this, &TamsuApplication::OnClientLogin);
     connect(this, &TamsuApplication::SigDeviceLogin, this, &TamsuApplication::OnDeviceLogin);
+    connect(this, &TamsuApplication::SigDeviceRefused, this, &TamsuApplication::OnDeviceRefused);
     connect(form.m_check_autoboot, &QCheckBox::clicked, this, &TamsuApplication::OnAutoBoot);
 
     form.m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
@@ -168,6 +169,9 @@ int TamsuApplication::OnServerEvent(void* context, unsigned code, void*, void* p
     switch (code) {
     case 1:
         emit window->SigDeviceLogin();
+        return 0;
+    case LXSE_EVENT_DEVICE_REFUSED:
+        emit window->SigDeviceRefused();
         return 0;
     case 2:
     case 3: {
