@@ -142,7 +142,8 @@ void TamsuApplication::StartAtLaunch(bool portValid)
                         ErrorMs);
     if (m_server)
         m_attached = LxSAttachEventServer(m_server, m_callback, &ILxCallback::OnSignal) == LXSE_OK;
-    OnDeviceLogin();
+    // The table, and the devices refused before the console listened.
+    OnDeviceRefused();
     m_serverStartRan = true;
 }
 
