@@ -65,9 +65,15 @@ void DalixRecordServer::OnChnRefresh()
 
 void DalixRecordServer::OnBlockRefresh()
 {
-    if (m_blockRow < 0)
+    // Before any block query, the disk the operator picked in the disk-status table, else the first.
+    int row = m_blockRow;
+    if (row < 0 && m_diskStatusModel && m_diskStatusModel->GetRowCount() > 0) {
+        const QModelIndex current = ui->m_table_disk_status->currentIndex();
+        row = current.isValid() ? current.row() : 0;
+    }
+    if (row < 0)
         return;
-    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(m_blockRow), &DalixRecordServer::OnGetBlockInfoReturn);
+    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(row), &DalixRecordServer::OnGetBlockInfoReturn);
 }
 
 void DalixRecordServer::OnChnExport() {}
