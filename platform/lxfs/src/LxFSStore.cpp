@@ -223,6 +223,7 @@ int LxFSStore::Start()
         // Sealed first, so that the recount frees a sealed block left without files.
         const bool sealed = SealStaleBlocksLocked(*d, cfg);
         const Recovery rc = RecoverLocked(*d);
+        ClearFullIfFreeLocked(*d, "a block is free after the start");
         if (!rc.Changed() && !sealed && !d->unsaved) {
             if (rc.outside)
                 FS_LOG("LxFSStore::Start", "disk %u (%s): %u files lie beyond the last block; left alone", d->id,
@@ -238,6 +239,7 @@ int LxFSStore::Start()
     }
     if (!m_checker.joinable()) {
         m_checkStop = false;
+        m_goneLookAsked = false;
         m_checker = std::thread(&LxFSStore::CheckLoop, this);
     }
     return LXFS_OK;
@@ -253,7 +255,7 @@ int LxFSStore::Stop()
             m_started = false;
             for (auto& d : m_disks) {
                 ++d->generation;
-                d->openPaths.clear();
+                d->ForgetWriting();
                 // A last try for what the index still lacks; the next start finds the files anyway.
                 if (d->Usable() && d->unsaved)
                     SaveLocked(*d);
@@ -274,14 +276,27 @@ std::thread LxFSStore::TakeCheckerLocked()
 
 void LxFSStore::CheckLoop()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> g(m_lock);
+    Clock::time_point lastGoneLook = Clock::now();
     while (!m_checkStop) {
-        // A wake before the time (a new interval, or a spurious one) only makes one more cheap look.
-        m_checkWake.wait_for(g, m_checkInterval);
+        // While a disk waits for room, its free space is looked at often; a wake before the time only makes one
+        // more cheap look.
+        const bool watch =
+            m_started && std::any_of(m_disks.begin(), m_disks.end(), [](const auto& d) { return d->WaitsForRoom(); });
+        const Clock::time_point goneLookAt = lastGoneLook + m_checkInterval;
+        m_checkWake.wait_until(g, watch ? std::min(goneLookAt, Clock::now() + kRoomWatch) : goneLookAt);
         if (m_checkStop || !m_started)
             continue;
         for (auto& d : m_disks)
-            DropGoneLocked(*d);
+            if (d->WaitsForRoom())
+                WatchRoomLocked(*d);
+        if (m_goneLookAsked || Clock::now() >= lastGoneLook + m_checkInterval) {
+            m_goneLookAsked = false;
+            lastGoneLook = Clock::now();
+            for (auto& d : m_disks)
+                DropGoneLocked(*d);
+        }
     }
 }
 
@@ -289,6 +304,7 @@ void LxFSStore::SetGoneCheckInterval(std::chrono::milliseconds interval)
 {
     std::lock_guard<std::mutex> g(m_lock);
     m_checkInterval = std::max(interval, std::chrono::milliseconds(1));
+    m_goneLookAsked = true;
     m_checkWake.notify_all();
 }
 
@@ -339,7 +355,7 @@ void LxFSStore::RefreshIndexLocked(Disk& disk)
     disk.signature = sig;
     disk.loadResult = r;
     ++disk.generation;
-    disk.openPaths.clear();
+    disk.ForgetWriting();
     disk.unsaved = false;
     if (r == LXFS_OK) {
         disk.index = std::move(idx);
@@ -396,7 +412,7 @@ void LxFSStore::RescanLocked()
         if (disk->id != id->second) {
             disk->id = id->second;
             ++disk->generation;
-            disk->openPaths.clear();
+            disk->ForgetWriting();
         }
         next.push_back(std::move(disk));
     }
@@ -427,7 +443,7 @@ std::vector<LxFSDiskState> LxFSStore::Disks()
         s.type = d->type;
         if (d->loadResult == LXFS_OK) {
             s.state = LXFS_DISK_FORMATTED | (m_started ? LXFS_DISK_MOUNTED | LXFS_DISK_READY : LXFS_DISK_CLOSED);
-            if (m_started && !d->openPaths.empty())
+            if (m_started && d->Writing())
                 s.state |= LXFS_DISK_WRITING;
             s.state |= d->StateBits();
             s.totalBytes = d->index.totalBytes;

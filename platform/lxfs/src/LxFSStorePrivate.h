@@ -31,6 +31,16 @@ constexpr uint32_t kTypeVolume = 2;
 constexpr uint64_t kMB = 1024ull * 1024ull;
 constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 30000;
+// A disk without room has its free space looked at this often; room grown by at least kRoomStep since the last look
+// is tried at once.
+constexpr std::chrono::milliseconds kRoomWatch{250};
+constexpr uint64_t kRoomStep = kMB;
+
+// A stream's key among a disk's writers.
+inline uint32_t StreamKey(uint16_t channel, uint8_t stream)
+{
+    return static_cast<uint32_t>(channel) << 8 | stream;
+}
 
 struct FileSignature {
     bool exists = false;
@@ -62,6 +72,8 @@ void AddToBlock(LxFSIndex& idx, const LxFSIndexRecord& r);
 // again. True when anything changed.
 bool RecountBlocks(LxFSIndex& idx);
 
+// What of the medium under root may still be written, in bytes; false when it cannot be asked.
+bool MediumRoom(const std::string& root, uint64_t* room);
 // A disk's space as recording can count on it: the index's figures, bounded by what the medium itself holds and has
 // free. Other files on it, or a medium smaller than the index claims, fill it before the index's blocks do.
 void BoundByMedium(const std::string& root, uint64_t* total, uint64_t* used);
@@ -102,6 +114,11 @@ struct LxFSStore::Disk {
     uint32_t dataFaultSerial = 0;    // files begun from this serial on tell whether recordings are written again
     bool unsaved = false;            // the index in memory holds what index.bin lacks
     uint32_t shownState = 0;         // the full and error bits as last logged
+    bool shownStopped = false;       // and whether no stream wrote on it then
+    // Streams that write on the disk (see LxFSWriter): key (StreamKey) → the block of their latest file.
+    std::map<uint32_t, uint32_t> writers;
+    uint64_t roomSeen = 0;   // the medium's room at the last look while the disk is full
+    bool mediumFull = false; // and the medium had next to none when it filled (not a quota, nor a passing failure)
     int retryMs = 0;
     std::chrono::steady_clock::time_point retryAt;
     // Block folder → its change time at the last look for gone files, valid for one generation of the index.
@@ -114,6 +131,17 @@ struct LxFSStore::Disk {
                LxFSStoreDetail::FaultBits(dataFault);
     }
     bool Faulty() const { return indexFault || dataFault; }
+    // Streams write on it, or are about to: a file just begun counts too, unless writes are failing (then only its
+    // data landing shows that the disk takes recordings again).
+    bool Writing() const { return !writers.empty() || (!dataFault && !openPaths.empty()); }
+    // Full for want of room on the medium, or of a free block: its free space is watched.
+    bool WaitsForRoom() const { return Usable() && (StateBits() & LXFS_DISK_FULL); }
+    // Files open and streams writing belong to one generation of the index.
+    void ForgetWriting()
+    {
+        openPaths.clear();
+        writers.clear();
+    }
 
     std::string IndexPath() const { return root + "/" + LXFS_INDEX_NAME; }
     bool Usable() const { return loadResult == LXFS_OK; }

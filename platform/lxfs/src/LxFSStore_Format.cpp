@@ -102,7 +102,7 @@ int LxFSStore::Format(unsigned diskId)
     const LxFSConfig cfg = LxFSReadConfig(m_configFile.empty() ? LxFSDefaultConfigFile() : m_configFile);
     // Open files on this disk become stale: their writers drop them.
     ++d->generation;
-    d->openPaths.clear();
+    d->ForgetWriting();
 
     // The room the old recordings take is the new format's to count as free.
     uint64_t freed = 0;

@@ -338,7 +338,7 @@ bool LxFSStore::RebuildLocked(Disk& disk, const LxFSConfig& cfg)
     disk.index.flags = 0;
     disk.loadResult = LXFS_OK;
     ++disk.generation;
-    disk.openPaths.clear();
+    disk.ForgetWriting();
     const Recovery rc = RecoverLocked(disk);
     // Each stream carries on in its latest block that has room.
     std::map<std::pair<uint16_t, uint8_t>, LxFSIndexBlock*> latest;
@@ -462,6 +462,7 @@ void LxFSStore::DropRecordsLocked(Disk& disk, const std::vector<bool>& gone, con
     idx.records = std::move(kept);
     RecountBlocks(idx);
     const int saved = SaveLocked(disk);
+    ClearFullIfFreeLocked(disk, "recordings deleted freed a block");
     ++m_stateChanges;
     std::string names;
     for (uint32_t b : blocks) {

@@ -6,7 +6,7 @@
 
 using namespace LxFSStoreDetail;
 
-int LxFSStore::GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out)
+int LxFSStore::GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out, std::vector<uint32_t>* written)
 {
     if (!out)
         return LXFS_EARG;
@@ -19,6 +19,11 @@ int LxFSStore::GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out)
     if (!d->Usable())
         return d->loadResult;
     *out = d->index.blocks;
+    if (written) {
+        written->clear();
+        for (const auto& w : d->writers)
+            written->push_back(w.second);
+    }
     return LXFS_OK;
 }
 

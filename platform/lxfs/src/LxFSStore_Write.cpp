@@ -140,6 +140,15 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     if (!ticket || file.stream >= 3 || file.cuid.size() > LXFS_MAX_CUID)
         return LXFS_EARG;
     std::lock_guard<std::mutex> g(m_lock);
+    const int r = BeginFileLocked(file, ticket);
+    // A stream without a file writes nowhere; one with a new file writes once its data lands (Grow).
+    if (r != LXFS_OK)
+        DropWriterLocked(file.channel, file.stream, "a stream found no room");
+    return r;
+}
+
+int LxFSStore::BeginFileLocked(const LxFSNewFile& file, LxFSTicket* ticket)
+{
     if (!m_started)
         return LXFS_EBUSY;
     RescanLocked();
@@ -161,6 +170,9 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
         if (!disk && !usable->empty())
             PickLocked(*usable, file, &disk, &block, &undo, &reclaimed);
     if (!disk) {
+        // Told once per disk, with the stream that found no room gone from its writers.
+        for (auto& d : m_disks)
+            d->writers.erase(StreamKey(file.channel, file.stream));
         for (std::vector<Disk*>* usable : {&writable, &faulty}) {
             for (Disk* d : *usable) {
                 d->full = true;
@@ -221,6 +233,7 @@ int LxFSStore::BeginFile(const LxFSNewFile& file, LxFSTicket* ticket)
     *ticket = t;
     ticket->generation = disk->generation;
     disk->openPaths.insert(t.path);
+    NoteStateLocked(*disk, "a file is begun on it");
     return LXFS_OK;
 }
 
@@ -231,6 +244,7 @@ int LxFSStore::Grow(const LxFSTicket& ticket, uint64_t bytes)
     if (!d || !d->Usable() || d->generation != ticket.generation || ticket.block >= d->index.blocks.size())
         return LXFS_ENOTFOUND;
     ClearDataFaultLocked(*d, ticket);
+    NoteWriterLocked(*d, ticket);
     RetryUnsavedLocked();
     const LxFSIndexBlock& b = d->index.blocks[ticket.block];
     return b.bytesUsed + bytes >= d->index.blockBytes ? 1 : LXFS_OK;
@@ -274,6 +288,7 @@ int LxFSStore::CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& recor
     AddToBlock(d->index, r);
     d->index.records.push_back(r);
     ClearDataFaultLocked(*d, ticket);
+    NoteWriterLocked(*d, ticket);
     // A save that fails keeps the record in memory: the next save that works writes it (SaveLocked).
     SaveLocked(*d);
     return LXFS_OK;
@@ -286,8 +301,10 @@ int LxFSStore::SalvageFile(const LxFSTicket& ticket)
     const int result = LxOrvProbeFile(ticket.path.c_str(), &probe);
     std::lock_guard<std::mutex> g(m_lock);
     Disk* d = EndTicketLocked(ticket);
+    DropWriterLocked(ticket.record.channel, ticket.record.stream, "a stream's file failed");
     if (!d)
         return LXFS_ENOTFOUND;
+    NoteStateLocked(*d, "a file failed");
     // The file says what it holds; the ticket, whose stream it is.
     probe.info.channel = ticket.record.channel;
     probe.info.stream = ticket.record.stream;
@@ -308,4 +325,7 @@ void LxFSStore::AbortFile(const LxFSTicket& ticket)
     Disk* d = FindLocked(ticket.diskId);
     if (d && d->generation == ticket.generation)
         d->openPaths.erase(ticket.path);
+    DropWriterLocked(ticket.record.channel, ticket.record.stream, "a stream's file was dropped");
+    if (d)
+        NoteStateLocked(*d, "a file was dropped");
 }
