@@ -351,9 +351,8 @@ bool MainWindow::MatchesSearch(const QString& name, const QString& text)
 
 void MainWindow::on_btnSearch_clicked()
 {
+    // An empty search matches every name: the whole list again.
     const QString text = ui->lineEditSearchParam->text();
-    if (text.isEmpty())
-        return;
     for (int i = 0; i < ui->m_playfileList->count(); ++i)
         ui->m_playfileList->item(i)->setHidden(!MatchesSearch(ui->m_playfileList->GetItemName(i), text));
 }
