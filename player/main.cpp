@@ -13,6 +13,7 @@
 int main(int argc, char** argv)
 {
     NeltaDBG_CaptureQtMessages();
+    UseRasterWindows();
     QApplication app(argc, argv);
     // the names are paths as the operator wrote them, relative to where the player was started
     QStringList names;
@@ -47,10 +48,8 @@ int main(int argc, char** argv)
     config->InstallLanguage(config->m_language);
     config->ApplyAppFont();
     QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
-    // The style sheet before the first widget, so that each is polished once; the window is a raster surface, so
-    // the OpenGL driver does not load before the first paint (the player draws no OpenGL view).
+    // The style sheet before the first widget, so that each is polished once.
     config->ApplySkin();
-    RasterWindows raster;
     MainWindow window;
     window.OpenCommandLineNames(names + early);
     window.show();
