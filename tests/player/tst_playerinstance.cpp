@@ -57,7 +57,8 @@ class TstPlayerInstance : public QObject
         const QString path = m_dir.filePath("clips/" + name);
         if (!QFile::exists(path)) {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            if (DemoWriteSample(path, 160, 90, 1, 1) != 0)
+            // long enough to be seen playing after the later start has ended, also in a sanitizer build
+            if (DemoWriteSample(path, 160, 90, 4, 1) != 0)
                 return QString();
         }
         return path;
