@@ -3,9 +3,10 @@
 // as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s); GStreamer's RTSP server (the
 // tests' rtsp_server.py) serves them on loopback, and the player's own views (1, then 16 in a 1280x720 window)
 // play the stream. Each painted picture's cells are read back from the window's backing store as the view paints
-// them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures (share within 8 ms of
-// the 40 ms period), the pictures lost and the longest freeze, and, after the camera stalls for 3 s, how soon the
-// views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
+// them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures and of consecutive
+// paints (share within 8 ms of the 40 ms period), the pictures shown of those taken, those the decoder concealed a
+// loss in and those whose cells do not read, the longest gap between painted pictures, and, after the camera stalls
+// for 3 s, how soon the views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
 // network namespace the benchmark makes (unshare -rn), or, where the kernel has no netem, GStreamer's network
 // simulator on the server's RTP packets. Beside the figures, two floors measured in the same run: the camera's own
 // encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
