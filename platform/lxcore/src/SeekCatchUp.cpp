@@ -14,6 +14,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <utility>
 
@@ -301,9 +302,20 @@ int OpenStreamDecoder(const AVCodecParameters* par, AVRational timeBase, int thr
     return 0;
 }
 
+int CatchUpThreads::Cores()
+{
+    // A process held to some of the machine's cores (taskset, a container's cpuset) runs no more threads at once
+    // than it has cores; threads beyond them only wait for the views'.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return qMax(1, CPU_COUNT(&allowed));
+    return qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int CatchUpThreads::Budget()
 {
-    static const int cores = qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = Cores();
     const int64_t busy = ViewLoad::Get().BusyMilli();
     // Rounded to the nearest core: a thread on a core the views keep less than half busy waits only while they
     // decode. Sixteen views of 720p leave 6.6 cores free, and seven threads catch up sooner than six.
