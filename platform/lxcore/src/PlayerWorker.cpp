@@ -7,6 +7,8 @@
 #include "PlayerShared.h"
 #include "SeekCatchUp.h"
 
+#include <utility>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
@@ -290,6 +292,7 @@ void PlayerWorker::Run()
         if (s.anchorReset) {
             s.anchorReset = false;
             m_needAnchor = true;
+            m_slotWait = true;
         }
         // A view paused between two pictures shows one more, the one it then keeps.
         const bool keepOne = s.paused && s.hasPos && !HasPicture(s.last);
@@ -298,8 +301,15 @@ void PlayerWorker::Run()
             continue;
         }
         const int speed = s.speed;
+        // Not for a picture shown at once (after an open, a seek or a step), nor for a live stream, which plays
+        // as it comes.
+        const bool slotWait = std::exchange(m_slotWait, false) && !m_forceShow && !s.paused && !m_live;
+        if (slotWait && WaitForSlot(lk, speed))
+            continue;
         std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
         lk.unlock();
+        if (slotWait)
+            s.counters.slotDecodeUs = SteadyUs(Clock::now());
 
         m_in->EnableAudio(audio != nullptr);
         const bool catchingUp = m_in->CatchingUp();

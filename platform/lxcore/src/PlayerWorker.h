@@ -2,6 +2,7 @@
 
 #include "FrameRender.h"
 #include "MediaInput.h"
+#include "PaceSlot.h"
 
 #include <QImage>
 #include <QSize>
@@ -50,6 +51,11 @@ private:
     void Deliver(const AVFrame* frame, QImage early);
     void MarkEnded(bool failed);
     bool WaitPainted();
+    // Before the first picture decoded after a resume or a new speed: waits, with the lock held, for the view's slot;
+    // true when a command or a stop came first.
+    bool WaitForSlot(std::unique_lock<std::mutex>& lk, int speed);
+    // The time between two pictures at that speed.
+    int64_t PeriodUs(int speed) const;
     void SetSkip(int level);
     void AdjustSkip(int64_t lateMs, int speed, bool keyFrame);
 
@@ -65,6 +71,12 @@ private:
     Clock::time_point m_anchor;
     int64_t m_anchorMs = 0;
     bool m_needAnchor = true;
+    // The view's place in the picture period, held while it plays.
+    PaceSlot m_slot = PaceSlot::Take();
+    // Resumed or given a new speed: the next picture is decoded at the view's slot.
+    bool m_slotWait = false;
+    // The picture being decoded was started at the view's slot: it is shown at once, and the clock starts from it.
+    bool m_atSlot = false;
     int64_t m_skipUntil = -1;
     bool m_forceShow = false;
     // 0 decodes every picture, 1 skips those nothing refers to, 2 decodes key frames only.

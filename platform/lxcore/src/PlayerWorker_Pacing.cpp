@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace lxcore
 {
 
@@ -84,7 +86,9 @@ void PlayerWorker::OnVideo()
             early = Render(frame, size);
         const auto now = Clock::now();
         if (m_needAnchor) {
-            m_anchor = now;
+            // Decoded at the view's slot, the picture is shown at once; any other waits for the slot, so that the
+            // view's next pictures are decoded there too.
+            m_anchor = std::exchange(m_atSlot, false) ? now : m_slot.Next(now, PeriodUs(speed));
             m_anchorMs = ms;
             m_needAnchor = false;
         }
@@ -105,6 +109,7 @@ void PlayerWorker::OnVideo()
         AdjustSkip(lateMs, speed, frame->key_frame);
     } else {
         m_needAnchor = true;
+        m_atSlot = false;
     }
     {
         // Before the wait for the paint: a snapshot taken on the painting thread must not wait for it in turn.
@@ -139,6 +144,24 @@ void PlayerWorker::OnVideo()
     }
     m_forceShow = false;
     Deliver(frame, early.isNull() ? std::move(banded) : std::move(early));
+}
+
+// Views resumed together (the operator's one click, a layout restored) would decode their next picture in the same
+// instant, and then every picture after it: each waits for its own slot instead.
+bool PlayerWorker::WaitForSlot(std::unique_lock<std::mutex>& lk, int speed)
+{
+    const auto slot = m_slot.Next(Clock::now(), PeriodUs(speed));
+    if (s.cv.wait_until(lk, slot, [&] { return m_tok->stop.load() || s.CommandPending(); }))
+        return true;
+    s.counters.slotUs = SteadyUs(slot);
+    m_atSlot = true;
+    return false;
+}
+
+int64_t PlayerWorker::PeriodUs(int speed) const
+{
+    const double fps = m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
+    return static_cast<int64_t>(1000000 / fps / SpeedFactor(speed));
 }
 
 // A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted
