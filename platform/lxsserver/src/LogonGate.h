@@ -2,6 +2,7 @@
 
 #include "KnownAddresses.h"
 #include "NeltaLogonThrottle.h"
+#include "NeltaTokenBucket.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,12 +15,13 @@
 namespace lxs
 {
 
-// Decides when a log-on's password is checked, for all the server's event loops at once: failures slow the
-// address they come from, an account or network with more failures than the free ones is checked at a steady
-// rate, and addresses with fewer attempts behind them go first (an address an account logged on from lately
-// before all others).
-// A log-on that cannot be checked within the answer time gets "try later". Thread-safe; times are
-// milliseconds of the engine's clock.
+// Decides when a log-on's password is checked, for all the server's event loops at once: failures of a name
+// slow further tries of it from their address, a name or network with more failures than the free ones is
+// checked at a steady rate, and addresses with fewer attempts behind them go first (an address an account
+// logged on from lately before all others). Every name takes the same path, whether the server has such an
+// account or not, so that neither the answers nor their times tell which names exist.
+// A log-on that cannot be checked within the answer time gets "try later", and so does one from a stranger
+// while kMaxWaiting wait already. Thread-safe; times are milliseconds of the engine's clock.
 class LogonGate
 {
 public:
@@ -27,8 +29,6 @@ public:
         QByteArray host;
         QByteArray network;
         QString account;
-        // An account the server has; failures for other names count against the address and network only.
-        bool real = false;
         bool known = false;
         // Failed log-ons before on the same connection: a fresh one from a shared address goes first.
         int tries = 0;
@@ -59,15 +59,13 @@ public:
     static constexpr double kNetworkBurst = 4.0;
     // Rounds of decisions, at most one in this many milliseconds for all loops together.
     static constexpr qint64 kRoundMs = 10;
-    // Addresses and networks remembered for ranking and slowing; beyond it the oldest go.
+    // Addresses, networks and names remembered for ranking and slowing; beyond it the older half goes (never an
+    // account of the server's).
     static constexpr int kMaxAddresses = 65536;
+    // Log-ons waiting at once; beyond it a stranger's is answered "try later" at once.
+    static constexpr int kMaxWaiting = 4096;
 
 private:
-    struct Bucket {
-        double tokens = -1; // below zero: not filled yet
-        qint64 last = 0;
-        bool Take(qint64 now, double perSecond, double burst, bool take);
-    };
     struct Score {
         qint64 attempts = 0;
         qint64 last = 0;
@@ -98,15 +96,14 @@ private:
     mutable std::mutex m_lock;
     const int m_answerMs;
     const NeltaLogonPolicy m_policy;
-    // Failures of a real account from one address, and of unknown names from one address.
+    // Failures of a name from one address.
     NeltaLogonThrottle m_pairs;
-    NeltaLogonThrottle m_hosts;
-    // Real accounts only: names from the network never evict them.
-    std::map<std::pair<QString, bool>, Bucket> m_accounts;
+    // Per name, and whether from a known address.
+    std::map<std::pair<QString, bool>, NeltaTokenBucket> m_accounts;
     std::map<QString, Failures> m_accountFailures;
     QHash<QByteArray, Failures> m_networkFailures;
-    std::map<QString, Bucket> m_requests;
-    QHash<QByteArray, Bucket> m_networks;
+    std::map<QString, NeltaTokenBucket> m_requests;
+    QHash<QByteArray, NeltaTokenBucket> m_networks;
     QHash<QByteArray, Score> m_hostScores;
     QHash<QByteArray, Score> m_networkScores;
     std::map<quint64, Entry> m_entries;

@@ -56,8 +56,6 @@ private slots:
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
-        LxSSetLogonPolicy(LxSDefaultLogonPolicy());
-        LxSSetConnectionLimits(LxSConnectionLimits());
     }
     void cleanupTestCase()
     {
