@@ -34,7 +34,7 @@
 // are closed at once, before any cryptography.
 //
 // A refused log-on leaves the connection open for another try. Every log-on is answered within
-// kLxSAnswerMs of its arrival. Passwords are checked at a steady rate per name and per network, and
+// kLxSAnswerMs of its arrival. Passwords are checked at a steady rate for all names together and per network, and
 // failures of a name from one address slow its tries from there; addresses from which an account logged on
 // lately go first. Every name takes the same path, whether the server has such an account or not.
 // A log-on that cannot be checked in time is answered "try later" (-6): its password was not looked at,

@@ -60,7 +60,7 @@ int LxSSetIdentityFile(const char* path);
 
 // The log-on policy the server ships with: three free failures per name and address, then one check a
 // second from there; failures forgotten after ten quiet minutes; refusals summarised once a minute. On top
-// of it every name and every network is checked at a steady rate and every log-on is answered within
+// of it the names together and every network are checked at a steady rate and every log-on is answered within
 // kLxSAnswerMs (LxSProtocol.h).
 NeltaLogonPolicy LxSDefaultLogonPolicy();
 // Failed log-ons of a name from one address delay further checks of it from there. The server's own, set
@@ -85,7 +85,9 @@ struct LxSConnectionLimits {
     // ends to make room for it).
     int maxSessionsPerAccount = 64;
     int maxSessionsPerAddress = 16;
-    // Requests of one logged-on connection, and of all of an account's, per second (bursts of twice that).
+    // Requests of one logged-on connection, and of all of an account's, per second (bursts of twice that). A
+    // connection over its own rate for the drain time is closed; the account's share only delays, and never a
+    // connection asking four a second or fewer.
     int requestsPerSecond = 20;
     int accountRequestsPerSecond = 200;
     // Beyond this many unfinished handshakes, new connections from an address (or a /24, /64 network)

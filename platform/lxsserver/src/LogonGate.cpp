@@ -1,7 +1,6 @@
 #include "LogonGate.h"
 
 #include "NeltaTableTrim.h"
-#include "ServerAccounts.h"
 
 #include <algorithm>
 #include <tuple>
@@ -21,31 +20,11 @@ template <typename Entry> qint64 TimeOf(const Entry& entry)
     return entry.last;
 }
 
-// Keys naming an account of the server's are never trimmed: names from the network cannot push its
-// failures out.
-bool Kept(const QByteArray&)
-{
-    return false;
-}
-bool Kept(const QString& name)
-{
-    return ServerAccounts::Instance().Exists(name);
-}
-bool Kept(const std::pair<QString, bool>& key)
-{
-    return Kept(key.first);
-}
-
 // Makes room for a new key in a table that outside input grows.
-template <typename Key, typename Value> void Bound(QHash<Key, Value>& table, const Key& key)
+template <typename Value> void Bound(QHash<QByteArray, Value>& table, const QByteArray& key)
 {
     if (table.size() >= LogonGate::kMaxAddresses && !table.contains(key))
-        NeltaDropOldestHalf(table, [](auto it) { return Kept(it.key()) ? kNeltaKeepEntry : TimeOf(it.value()); });
-}
-template <typename Key, typename Value> void Bound(std::map<Key, Value>& table, const Key& key)
-{
-    if (int(table.size()) >= LogonGate::kMaxAddresses && table.find(key) == table.end())
-        NeltaDropOldestHalf(table, [](auto it) { return Kept(it->first) ? kNeltaKeepEntry : TimeOf(it->second); });
+        NeltaDropOldestHalf(table, [](auto it) { return TimeOf(it.value()); });
 }
 
 } // namespace
@@ -171,19 +150,13 @@ void LogonGate::Grant(Entry& entry, qint64 now)
         if (!net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, false))
             return;
     }
-    const auto account = m_accountFailures.find(a.account);
-    if (Suspect(account == m_accountFailures.end() ? nullptr : &account->second, now)) {
-        const std::pair<QString, bool> key(a.account, a.known);
-        Bound(m_accounts, key);
-        if (!m_accounts[key].Take(now, kAccountChecksPerSecond, kAccountBurst, true))
-            return;
-    }
+    if (Suspect(&m_nameFailures, now) && !m_names[a.known].Take(now, kAccountChecksPerSecond, kAccountBurst))
+        return;
     if (net)
         net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
     entry.state = Granted;
     // Another loop may grant the next attempt before this check ends: until then it counts as a failure.
-    Bound(m_accountFailures, a.account);
-    Pending(m_accountFailures[a.account], now);
+    Pending(m_nameFailures, now);
     Bound(m_networkFailures, a.network);
     Pending(m_networkFailures[a.network], now);
 }
@@ -224,10 +197,8 @@ void LogonGate::Failed(const Attempt& attempt, qint64 now)
 {
     m_pairs.Failed(PairKey(attempt), now);
     std::lock_guard<std::mutex> lock(m_lock);
-    Bound(m_accountFailures, attempt.account);
-    Failures& account = m_accountFailures[attempt.account];
-    Settled(&account);
-    AddFailure(account, now, m_policy.forgetMs);
+    Settled(&m_nameFailures);
+    AddFailure(m_nameFailures, now, m_policy.forgetMs);
     Bound(m_networkFailures, attempt.network);
     Failures& network = m_networkFailures[attempt.network];
     Settled(&network);
@@ -239,8 +210,7 @@ void LogonGate::Succeeded(const Attempt& attempt)
     m_pairs.Succeeded(PairKey(attempt));
     std::lock_guard<std::mutex> lock(m_lock);
     m_hostScores.remove(attempt.host);
-    auto account = m_accountFailures.find(attempt.account);
-    Settled(account == m_accountFailures.end() ? nullptr : &account->second);
+    Settled(&m_nameFailures);
     auto network = m_networkFailures.find(attempt.network);
     Settled(network == m_networkFailures.end() ? nullptr : &*network);
 }

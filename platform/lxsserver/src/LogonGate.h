@@ -16,10 +16,11 @@ namespace lxs
 {
 
 // Decides when a log-on's password is checked, for all the server's event loops at once: failures of a name
-// slow further tries of it from their address, a name or network with more failures than the free ones is
-// checked at a steady rate, and addresses with fewer attempts behind them go first (an address an account
-// logged on from lately before all others). Every name takes the same path, whether the server has such an
-// account or not, so that neither the answers nor their times tell which names exist.
+// slow further tries of it from their address; once the names together, or a network, have more failures than
+// the free ones, they are checked at a steady rate; and addresses with fewer attempts behind them go first (an
+// address an account logged on from lately before all others). Every name takes the same path and counts
+// against the same buckets, whether the server has such an account or not, so that neither the answers nor
+// their times tell which names exist.
 // A log-on that cannot be checked within the answer time gets "try later", and so does one from a stranger
 // while kMaxWaiting wait already. Thread-safe; times are milliseconds of the engine's clock.
 class LogonGate
@@ -52,15 +53,15 @@ public:
     // Requests of a logged-on account: false when the account's share is used up for now.
     bool TakeRequest(const QString& account, qint64 now, double perSecond, double burst);
 
-    // Shipped rates: every account, and every network, is checked this often at most.
+    // Shipped rates: the names together (from known addresses apart), and every network, are checked this often
+    // at most.
     static constexpr double kAccountChecksPerSecond = 1.0;
     static constexpr double kAccountBurst = 3.0;
     static constexpr double kNetworkChecksPerSecond = 1.0;
     static constexpr double kNetworkBurst = 4.0;
     // Rounds of decisions, at most one in this many milliseconds for all loops together.
     static constexpr qint64 kRoundMs = 10;
-    // Addresses, networks and names remembered for ranking and slowing; beyond it the older half goes (never an
-    // account of the server's).
+    // Addresses and networks remembered for ranking and slowing; beyond it the older half goes.
     static constexpr int kMaxAddresses = 65536;
     // Log-ons waiting at once; beyond it a stranger's is answered "try later" at once.
     static constexpr int kMaxWaiting = 4096;
@@ -98,9 +99,9 @@ private:
     const NeltaLogonPolicy m_policy;
     // Failures of a name from one address.
     NeltaLogonThrottle m_pairs;
-    // Per name, and whether from a known address.
-    std::map<std::pair<QString, bool>, NeltaTokenBucket> m_accounts;
-    std::map<QString, Failures> m_accountFailures;
+    // Of all names; the rate from known addresses apart from the rest.
+    NeltaTokenBucket m_names[2];
+    Failures m_nameFailures;
     QHash<QByteArray, Failures> m_networkFailures;
     std::map<QString, NeltaTokenBucket> m_requests;
     QHash<QByteArray, NeltaTokenBucket> m_networks;

@@ -16,6 +16,9 @@
 #include <future>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,7 +127,6 @@ protected:
     {
         std::lock_guard<std::mutex> running(m_running);
         ServerWorker worker(m_engine);
-        worker.setMaxPendingConnections(1024);
         if (m_listener >= 0) {
             const int own = ::dup(m_listener);
             if (own < 0 || !worker.setSocketDescriptor(own)) {
@@ -133,6 +135,7 @@ protected:
                 m_result.set_value({-1, -1});
                 return;
             }
+            worker.StartAccepting();
             m_result.set_value({int(worker.serverPort()), own});
             exec();
             return;
@@ -151,6 +154,7 @@ protected:
         // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
         // (the operator's) waiting for its connect to be retried, whatever room the server makes.
         ::listen(int(worker.socketDescriptor()), kListenBacklog);
+        worker.StartAccepting();
         m_result.set_value({int(worker.serverPort()), int(worker.socketDescriptor())});
         exec();
     }
@@ -425,6 +429,17 @@ quint64 ServerEngine::AddClient(const QByteArray& host, const std::string& addre
     entry.host = host;
     m_clients.Add(entry);
     return entry.client.session;
+}
+
+bool ServerEngine::TrimHeap()
+{
+    std::unique_lock<std::mutex> lock(m_trimMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 bool ServerEngine::RemoveClient(quint64 session)

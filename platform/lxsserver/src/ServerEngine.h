@@ -99,6 +99,9 @@ public:
     void CountCheck() { ++m_checked; }
     // Every connection of every loop.
     ConnectionTable& Table() { return m_table; }
+    // Hands the heap's free memory back to the system, one loop at a time: the trim walks every thread's heap and
+    // holds each while it does. False when another loop is at it.
+    bool TrimHeap();
 
     // A new session; 0 when the account, or the address, holds its bound of sessions already: the newcomer is
     // refused, no session makes room.
@@ -129,6 +132,7 @@ private:
     ConnectionTable m_table;
     std::atomic<int> m_heldLogons{0};
     std::atomic<qint64> m_checked{0};
+    std::mutex m_trimMutex;
 
     // Unfinished handshakes, in all and per address and network.
     mutable std::mutex m_halfMutex;

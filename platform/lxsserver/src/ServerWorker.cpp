@@ -7,18 +7,17 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSocketNotifier>
 #include <QSslSocket>
 
 #include <algorithm>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace lxs
 {
@@ -30,8 +29,13 @@ constexpr int kHoldTickMs = 25;
 // Every this many looks, whether their clients are still there.
 constexpr int kClosedCheckTicks = 8;
 constexpr int kAcceptRetryMs = 100;
+// Connections taken from the listening socket per turn of the loop: a storm of them leaves the loop its turns
+// for the connections it holds.
+constexpr int kAcceptBatch = 16;
 // A logged-on connection out of requests is read again after this while.
 constexpr int kRequestPauseMs = 50;
+// Requests a second of a connection that the account's share never holds back.
+constexpr double kLightRequestsPerSecond = 4;
 // Below this many connections at the peak, what they used is not worth handing back.
 constexpr int kTrimFromPeak = 32;
 constexpr int kTrimDelayMs = 200;
@@ -89,17 +93,14 @@ ServerWorker::ServerWorker(ServerEngine* engine) : m_engine(engine)
 {
     m_holdTick.setInterval(kHoldTickMs);
     connect(&m_holdTick, &QTimer::timeout, this, &ServerWorker::ReleaseHeld);
-    // Out of descriptors, Qt stops accepting for good: accept again once some have been given back.
-    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        m_engine->LogRefusal(QByteArray(), QStringLiteral("accepting paused: %1 (%2)").arg(errorString()).arg(error));
-        QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
-    });
     m_trim.setSingleShot(true);
     m_trim.setInterval(kTrimDelayMs);
     connect(&m_trim, &QTimer::timeout, this, [this] {
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        // Another loop trimming hands back what this one freed too; this one tries again after it.
+        if (!m_engine->TrimHeap()) {
+            m_trim.start();
+            return;
+        }
         m_peak = m_connections.size();
     });
 }
@@ -108,6 +109,7 @@ ServerWorker::~ServerWorker()
 {
     // From here no other loop hands this one a connection to close.
     m_engine->Table().ForgetLoop(this);
+    delete m_accept;
     close();
     for (const auto& held : m_held)
         m_engine->Gate().Withdraw(held.first);
@@ -126,6 +128,36 @@ ServerWorker::~ServerWorker()
     CountHeld();
 }
 
+void ServerWorker::StartAccepting()
+{
+    // Qt's own accepting takes every waiting connection in one go.
+    pauseAccepting();
+    m_accept = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_accept, &QSocketNotifier::activated, this, &ServerWorker::AcceptBatch);
+}
+
+void ServerWorker::AcceptBatch()
+{
+    const int listener = int(socketDescriptor());
+    for (int i = 0; i < kAcceptBatch; ++i) {
+        const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            incomingConnection(descriptor);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: accept again once some have been given back.
+        m_engine->LogRefusal(QByteArray(),
+                             QStringLiteral("accepting paused: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        m_accept->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, this, [this] { m_accept->setEnabled(true); });
+        return;
+    }
+}
+
 void ServerWorker::incomingConnection(qintptr descriptor)
 {
     const QByteArray host = DescriptorHost(descriptor);
@@ -137,25 +169,26 @@ void ServerWorker::incomingConnection(qintptr descriptor)
                                        .arg(QString::fromUtf8(host)));
         return;
     }
-    auto* socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        m_engine->HandshakeEnded(host);
-        delete socket;
-        return;
-    }
+    // Counted, or refused, before anything is spent on it.
     const LxSConnectionLimits& limits = m_engine->Limits();
     const ConnectionTable::Admission admission =
         m_engine->Table().Admit(this, host, known, limits.maxConnections, limits.maxPendingPerAddress);
     if (!admission.id) {
+        ::close(int(descriptor));
         m_engine->HandshakeEnded(host);
-        m_engine->LogRefusal(host,
-                             QStringLiteral("%1 refused: %2").arg(PeerText(socket), QLatin1String(admission.refusal)));
-        socket->abort();
-        delete socket;
+        m_engine->LogRefusal(
+            host, QStringLiteral("%1 refused: %2").arg(QString::fromUtf8(host), QLatin1String(admission.refusal)));
         return;
     }
     if (admission.dropHere)
         DropEvicted(admission.dropHere);
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        m_engine->Table().Remove(admission.id);
+        m_engine->HandshakeEnded(host);
+        delete socket;
+        return;
+    }
     socket->setSslConfiguration(m_engine->TlsConfiguration());
     socket->setReadBufferSize(kLxSMaxLine + 2);
     Connection conn;
@@ -218,17 +251,23 @@ bool ServerWorker::TakeRequest(QSslSocket* socket, Connection& conn)
     const LxSConnectionLimits& limits = m_engine->Limits();
     const qint64 now = NeltaLogonThrottle::Now();
     const double perSecond = limits.requestsPerSecond;
-    if (conn.rate.Take(now, perSecond, 2 * perSecond, false) &&
-        m_engine->Gate().TakeRequest(conn.account, now, limits.accountRequestsPerSecond,
-                                     2.0 * limits.accountRequestsPerSecond)) {
+    const bool withinOwn = conn.rate.Take(now, perSecond, 2 * perSecond, false);
+    // A connection asking little (an operator's console keeping its session) is served whatever the account's other
+    // sessions ask; the account's share holds back the busy ones.
+    const bool light = withinOwn && conn.light.Take(now, kLightRequestsPerSecond, 2 * kLightRequestsPerSecond, false);
+    if (withinOwn && (m_engine->Gate().TakeRequest(conn.account, now, limits.accountRequestsPerSecond,
+                                                   2.0 * limits.accountRequestsPerSecond) ||
+                      light)) {
         conn.rate.Take(now, perSecond, 2 * perSecond);
+        conn.light.Take(now, kLightRequestsPerSecond, 2 * kLightRequestsPerSecond);
         return true;
     }
     // Nothing more is read meanwhile: the peer's sending stalls once the socket's buffer is full. One that
-    // keeps sending faster than it may for as long as replies may take to drain is closed as a non-reader is.
-    if (conn.rateSince == 0)
+    // keeps sending faster than its own rate for as long as replies may take to drain is closed as a non-reader
+    // is; waiting for the account's share never closes a session.
+    if (!withinOwn && conn.rateSince == 0) {
         conn.rateSince = now;
-    else if (now - conn.rateSince > limits.drainTimeoutMs) {
+    } else if (!withinOwn && now - conn.rateSince > limits.drainTimeoutMs) {
         Drop(socket, "requests faster than allowed for too long");
         return false;
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+class QSocketNotifier;
 class QSslSocket;
 
 namespace lxs
@@ -28,6 +29,9 @@ public:
     explicit ServerWorker(ServerEngine* engine);
     ~ServerWorker() override;
 
+    // Once listening: takes connections a batch per turn of the loop.
+    void StartAccepting();
+
     // Closes a connection of this loop, not logged on, whose place a connection from a known address took
     // (on any loop).
     void DropEvicted(quint64 id);
@@ -36,6 +40,8 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    void AcceptBatch();
+
     struct Connection {
         QString address;
         QByteArray host;
@@ -61,8 +67,9 @@ private:
         bool half = true;
         // Failed log-ons on this connection.
         int failures = 0;
-        // Requests once logged on, at a steady rate (monotonic milliseconds).
+        // Requests once logged on, at a steady rate (monotonic milliseconds), and those of a light user.
         NeltaTokenBucket rate;
+        NeltaTokenBucket light;
         bool rateWaiting = false;
         // Since when it has had more requests waiting than its rate allows; too long closes it.
         qint64 rateSince = 0;
@@ -88,6 +95,7 @@ private:
     void CountHeld();
 
     ServerEngine* m_engine;
+    QSocketNotifier* m_accept = nullptr;
     QHash<QSslSocket*, Connection> m_connections;
     QHash<quint64, QSslSocket*> m_byId;
     // Held log-ons by their id at the gate.

@@ -499,24 +499,27 @@ private slots:
         QVERIFY(written().contains("127.4.0.3 "));
     }
 
-    // Guessing a name, each try from a network of its own: whether the server has such an account or not, the
+    // Wrong passwords, each try from a network of its own: whether the server has such an account or not, the
     // same tries are checked at once and the same wait a second, so that neither tells which names exist.
     void madeUpNameTakesTheAccountsPath_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("the account") << QStringLiteral(LXS_DEFAULT_ACCOUNT);
-        QTest::newRow("a made-up name") << QStringLiteral("made-up-name");
+        QTest::addColumn<bool>("newNameEachTry");
+        QTest::newRow("the account") << QStringLiteral(LXS_DEFAULT_ACCOUNT) << false;
+        QTest::newRow("a made-up name") << QStringLiteral("made-up-name") << false;
+        QTest::newRow("a new made-up name each try") << QStringLiteral("made-up-name") << true;
     }
     void madeUpNameTakesTheAccountsPath()
     {
         QFETCH(QString, name);
+        QFETCH(bool, newNameEachTry);
         lxs::LogonGate gate(LxSDefaultLogonPolicy(), kLxSAnswerMs);
         qint64 now = 1000000;
         constexpr qint64 kStepMs = 100;
         QList<qint64> waits;
         for (int i = 0; i < 10; ++i) {
             lxs::LogonGate::Attempt attempt;
-            attempt.account = name;
+            attempt.account = newNameEachTry ? name + QString::number(i) : name;
             attempt.host = QStringLiteral("127.%1.0.1").arg(i + 1).toLatin1();
             attempt.network = lxs::NetworkOf(attempt.host);
             attempt.arrived = now;
@@ -537,12 +540,12 @@ private slots:
             waits << waited;
             gate.Failed(attempt, now);
         }
-        // The free failures, the check that used the last of them and the name's burst, then one a second.
+        // The free failures, the check that used the last of them and the burst, then one a second.
         QCOMPARE(waits, (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1000, 1000, 1000}));
     }
 
     // However many made-up names fail, all at one moment, the real account stays checked at its steady rate:
-    // they never push its failures out of the gate's bounded tables.
+    // they count against the same bucket and never push its failures out of the gate's bounded tables.
     void madeUpNamesLeaveTheAccountSlowed()
     {
         lxs::LogonGate gate(LxSDefaultLogonPolicy(), 3500);

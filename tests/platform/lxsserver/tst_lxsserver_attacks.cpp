@@ -2,6 +2,7 @@
 #include "LxsAttacker.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
+#include "ServerDispatcher.h"
 #include "ServerEngine.h"
 
 #include <QDir>
@@ -90,6 +91,8 @@ private slots:
         const qint64 residentBefore = LxsResidentBytes();
 
         QThread thread;
+        // Hundreds of client sockets on one thread: on Qt's own loop the attack would be as slow as its sender.
+        thread.setEventDispatcher(new lxs::ServerDispatcher);
         thread.start();
         auto* attacker = new Attacker(Attack(attack), port, Scale());
         attacker->moveToThread(&thread);
