@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -87,14 +88,14 @@ qint64 Slowest(const std::vector<qint64>& v)
 
 // The attacker's side: runs the flood for the seconds given, prints what it sent and saw, and exits at once,
 // which closes every connection it holds together.
-int RunAttack(Attack attack, quint16 port, int scale, int seconds)
+int RunAttack(Attack attack, quint16 port, int scale, int seconds, int slice, int slices)
 {
     RaiseDescriptorLimit();
-    Attacker attacker(attack, port, scale);
+    Attacker attacker(attack, port, scale, 1000, slice, slices);
     attacker.Begin();
     QTimer::singleShot(seconds * 1000, [&attacker] {
-        std::printf("%d made, %d log-ons answered, slowest %lld ms, %d after more than %d ms\n", attacker.Made(),
-                    attacker.Answers(), attacker.SlowestAnswerMs(), attacker.LateAnswers(), kLxSAnswerMs);
+        std::printf("%d %d %lld %d\n", attacker.Made(), attacker.Answers(), attacker.SlowestAnswerMs(),
+                    attacker.LateAnswers());
         std::fflush(stdout);
         ::_exit(0);
     });
@@ -108,6 +109,8 @@ struct Flood {
     int seconds;
     // Sessions of the account the operator allows in NeltaServer.ini; 0: as shipped.
     int sessionsPerAccount;
+    // Processes sharing the attack's peers, so that the sender is not what is slow.
+    int processes;
 };
 
 struct Probe {
@@ -166,15 +169,23 @@ void Row(const QString& program, const Flood& flood)
     const qint64 checkedBefore = engine->Checked();
     const QString loadBefore = Load();
 
-    QProcess attacker;
-    attacker.setProcessChannelMode(QProcess::SeparateChannels);
-    attacker.start(program, {QStringLiteral("--attack"), QString::number(int(flood.attack)), QString::number(port),
-                             QString::number(flood.scale), QString::number(flood.seconds)});
-    if (!attacker.waitForStarted(10000)) {
-        std::printf("| %s | the attacker did not start | |\n", flood.name);
-        LxSReleaseServer(server);
-        return;
+    std::vector<std::unique_ptr<QProcess>> attackers;
+    for (int slice = 0; slice < flood.processes; ++slice) {
+        attackers.push_back(std::make_unique<QProcess>());
+        attackers.back()->start(program,
+                                {QStringLiteral("--attack"), QString::number(int(flood.attack)), QString::number(port),
+                                 QString::number(flood.scale), QString::number(flood.seconds), QString::number(slice),
+                                 QString::number(flood.processes)});
+        if (!attackers.back()->waitForStarted(10000)) {
+            std::printf("| %s | the attacker did not start | |\n", flood.name);
+            LxSReleaseServer(server);
+            return;
+        }
     }
+    const auto running = [&attackers] {
+        return std::any_of(attackers.begin(), attackers.end(),
+                           [](const auto& process) { return process->state() != QProcess::NotRunning; });
+    };
     Probe known, fresh;
     int pings = 0, pingsFailed = 0;
     qint64 sessionEndedMs = -1, peakKiB = startKiB;
@@ -182,7 +193,7 @@ void Row(const QString& program, const Flood& flood)
     QElapsedTimer clock;
     clock.start();
     qint64 nextProbe = kProbeMs;
-    while (attacker.state() != QProcess::NotRunning) {
+    while (running()) {
         if (sessionEndedMs < 0) {
             ++pings;
             if (session.Ping(kLxSLogonWaitMs) != LxSClient::Ok) {
@@ -199,11 +210,32 @@ void Row(const QString& program, const Flood& flood)
         peakKiB = std::max(peakKiB, ResidentKiB());
         peakConnections = std::max(peakConnections, engine->Connections());
         peakHalf = std::max(peakHalf, engine->HalfHandshakes());
-        attacker.waitForFinished(kPingMs);
+        Wait(kPingMs);
     }
     QElapsedTimer sinceClose;
     sinceClose.start();
-    const QString attackerSaw = QString::fromLocal8Bit(attacker.readAllStandardOutput()).trimmed();
+    // What the attackers sent and saw: made, answered, slowest answer, answers later than the promise.
+    qint64 made = 0, answered = 0, slowestSeen = 0, late = 0;
+    for (const auto& process : attackers) {
+        const QStringList seen = QString::fromLocal8Bit(process->readAllStandardOutput()).split(QLatin1Char(' '));
+        if (seen.size() < 4)
+            continue;
+        made += seen[0].toLongLong();
+        answered += seen[1].toLongLong();
+        slowestSeen = std::max(slowestSeen, seen[2].toLongLong());
+        late += seen[3].toLongLong();
+    }
+    const QString attackerSaw =
+        QStringLiteral("%1 processes: %2 made, %3 log-ons answered, slowest seen %4 ms, %5 later than %6 ms; the "
+                       "server answered its log-ons at most %7 ms after reading them, %8 later")
+            .arg(flood.processes)
+            .arg(made)
+            .arg(answered)
+            .arg(slowestSeen)
+            .arg(late)
+            .arg(kLxSAnswerMs)
+            .arg(engine->SlowestAnswerMs())
+            .arg(engine->LateAnswers());
     const QString loadDuring = Load();
     const qint64 checked = engine->Checked() - checkedBefore - qint64(known.answerMs.size() + fresh.answerMs.size());
     qint64 emptyMs = -1;
@@ -280,7 +312,7 @@ void WrongPasswords(int tries)
 
 int main(int argc, char** argv)
 {
-    const bool attacking = argc == 6 && QByteArray(argv[1]) == "--attack";
+    const bool attacking = argc == 8 && QByteArray(argv[1]) == "--attack";
     // Thousands of client sockets on one thread: Qt's own loop would hand them all to poll() on every turn, and the
     // flood would be as slow as its sender instead of the server.
     if (attacking)
@@ -288,7 +320,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     if (attacking)
-        return RunAttack(Attack(atoi(argv[2])), quint16(atoi(argv[3])), atoi(argv[4]), atoi(argv[5]));
+        return RunAttack(Attack(atoi(argv[2])), quint16(atoi(argv[3])), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
+                         atoi(argv[7]));
     const int guessSeconds = argc > 1 ? std::max(10, atoi(argv[1])) : 180;
     RaiseDescriptorLimit();
     QTemporaryDir dir;
@@ -300,21 +333,22 @@ int main(int argc, char** argv)
     const QString program = QCoreApplication::applicationFilePath();
     const Flood floods[] = {
         {"10 000 half handshakes from 10 000 addresses, 1 000 in flight", Attack::HalfHandshakes, 10000, kFloodSeconds,
-         0},
+         0, 4},
         {"10 000 half handshakes from one /24, 1 000 in flight", Attack::HalfHandshakesOneNetwork, 10000, kFloodSeconds,
-         0},
+         0, 4},
         {"10 000 half handshakes from ::1 (one IPv6 /64), 1 000 in flight", Attack::HalfHandshakesIPv6, 10000,
-         kFloodSeconds, 0},
+         kFloodSeconds, 0, 4},
         {"100 000 half handshakes from 100 000 addresses, 1 000 in flight", Attack::HalfHandshakes, 100000,
-         2 * kFloodSeconds, 0},
-        {"connect, handshake and close churn", Attack::Churn, 0, kFloodSeconds, 0},
-        {"2 500 idle TLS connections", Attack::FullHandshakes, 5000, kFloodSeconds, 0},
-        {"2 500 addresses guessing admin", Attack::GuessManyAddresses, 5000, guessSeconds, 0},
-        {"2 500 addresses trying made-up names", Attack::MadeUpNames, 5000, 2 * kFloodSeconds, 0},
-        {"a guesser on the operator's own address", Attack::SharedAddress, 0, kFloodSeconds, 0},
-        {"300 sessions with the password from 38 addresses", Attack::SessionsFromManyAddresses, 900, kFloodSeconds, 0},
+         2 * kFloodSeconds, 0, 4},
+        {"connect, handshake and close churn", Attack::Churn, 0, kFloodSeconds, 0, 1},
+        {"2 500 idle TLS connections", Attack::FullHandshakes, 5000, kFloodSeconds, 0, 4},
+        {"2 500 addresses guessing admin", Attack::GuessManyAddresses, 5000, guessSeconds, 0, 4},
+        {"2 500 addresses trying made-up names", Attack::MadeUpNames, 5000, 2 * kFloodSeconds, 0, 4},
+        {"a guesser on the operator's own address", Attack::SharedAddress, 0, kFloodSeconds, 0, 1},
+        {"300 sessions with the password from 38 addresses", Attack::SessionsFromManyAddresses, 900, kFloodSeconds, 0,
+         4},
         // A hundred sessions of the one account: the operator allows that many in NeltaServer.ini.
-        {"100 busy logged-on connections", Attack::BusyRequests, 3000, 20, 128},
+        {"100 busy logged-on connections", Attack::BusyRequests, 3000, 20, 128, 4},
     };
     std::printf("| flood | operator | attacker | server | memory and descriptors (this process: the server) | load |\n"
                 "|---|---|---|---|---|---|\n");

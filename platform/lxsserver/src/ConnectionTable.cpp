@@ -24,7 +24,7 @@ void ConnectionTable::Unindex(quint64 id, const Entry& entry)
 }
 
 ConnectionTable::Admission ConnectionTable::Admit(ServerWorker* loop, const QByteArray& host, bool known,
-                                                  int maxConnections, int maxPendingPerAddress)
+                                                  int maxConnections, int maxPending, int maxPendingPerAddress)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     Admission out;
@@ -34,7 +34,7 @@ ConnectionTable::Admission ConnectionTable::Admit(ServerWorker* loop, const QByt
         out.refusal = "too many connections from its address";
         // A guesser sharing a known address gives up its own connections.
         from = &*own;
-    } else if (int(m_entries.size()) >= std::max(1, maxConnections)) {
+    } else if (int(m_entries.size()) >= std::max(1, maxConnections) || int(m_worst.size()) >= std::max(1, maxPending)) {
         out.refusal = "too many connections";
         from = m_worst.empty() ? nullptr : &m_worst;
     }

@@ -14,8 +14,8 @@ namespace lxs
 
 class ServerWorker;
 
-// Every connection the server's event loops hold, so that the total and the connections not logged on per
-// address stay within their bounds across all loops. A newcomer over either bound is refused; one from a known
+// Every connection the server's event loops hold, so that the total, the connections not logged on and those
+// per address stay within their bounds across all loops. A newcomer over either bound is refused; one from a known
 // address instead takes the place of the worst connection not logged on: a stranger's before a known address's,
 // then the one with the most failed log-ons, then the oldest, on whatever loop it is. A logged-on session never
 // makes room. Thread-safe.
@@ -35,7 +35,7 @@ public:
         // Why it was refused.
         const char* refusal = nullptr;
     };
-    Admission Admit(ServerWorker* loop, const QByteArray& host, bool known, int maxConnections,
+    Admission Admit(ServerWorker* loop, const QByteArray& host, bool known, int maxConnections, int maxPending,
                     int maxPendingPerAddress);
     // A failed log-on on the connection: it ranks worse.
     void Failed(quint64 id);

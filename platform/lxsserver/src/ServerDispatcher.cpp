@@ -16,8 +16,9 @@ namespace lxs
 namespace
 {
 
-// Events taken from the kernel per turn; more ready sockets wait for the next turn.
-constexpr int kBatch = 256;
+// Events taken from the kernel per turn; more ready sockets wait for the next turn. A handshake costs a few
+// milliseconds on a busy machine: the loop's timers (log-on answers among them) come after at most this many.
+constexpr int kBatch = 64;
 
 // As with poll(): a hang-up or an error wakes the reader, an error also the writer.
 constexpr uint32_t kReadEvents = EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP;

@@ -431,6 +431,15 @@ quint64 ServerEngine::AddClient(const QByteArray& host, const std::string& addre
     return entry.client.session;
 }
 
+void ServerEngine::NoteAnswer(qint64 ms)
+{
+    qint64 slowest = m_slowestAnswer.load();
+    while (ms > slowest && !m_slowestAnswer.compare_exchange_weak(slowest, ms)) {
+    }
+    if (ms > kLxSAnswerMs)
+        ++m_lateAnswers;
+}
+
 bool ServerEngine::TrimHeap()
 {
     std::unique_lock<std::mutex> lock(m_trimMutex, std::try_to_lock);

@@ -97,6 +97,10 @@ public:
     qint64 Checked() const { return m_checked.load(); }
     void AddHeld(int heldLogons) { m_heldLogons += heldLogons; }
     void CountCheck() { ++m_checked; }
+    // A log-on answered this long after it was read; the slowest and how many took longer than kLxSAnswerMs.
+    void NoteAnswer(qint64 ms);
+    qint64 SlowestAnswerMs() const { return m_slowestAnswer.load(); }
+    qint64 LateAnswers() const { return m_lateAnswers.load(); }
     // Every connection of every loop.
     ConnectionTable& Table() { return m_table; }
     // Hands the heap's free memory back to the system, one loop at a time: the trim walks every thread's heap and
@@ -132,6 +136,8 @@ private:
     ConnectionTable m_table;
     std::atomic<int> m_heldLogons{0};
     std::atomic<qint64> m_checked{0};
+    std::atomic<qint64> m_slowestAnswer{0};
+    std::atomic<qint64> m_lateAnswers{0};
     std::mutex m_trimMutex;
 
     // Unfinished handshakes, in all and per address and network.

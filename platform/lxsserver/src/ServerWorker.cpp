@@ -171,8 +171,8 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     }
     // Counted, or refused, before anything is spent on it.
     const LxSConnectionLimits& limits = m_engine->Limits();
-    const ConnectionTable::Admission admission =
-        m_engine->Table().Admit(this, host, known, limits.maxConnections, limits.maxPendingPerAddress);
+    const ConnectionTable::Admission admission = m_engine->Table().Admit(
+        this, host, known, limits.maxConnections, limits.maxPending, limits.maxPendingPerAddress);
     if (!admission.id) {
         ::close(int(descriptor));
         m_engine->HandshakeEnded(host);
@@ -422,6 +422,7 @@ void ServerWorker::Answer(QSslSocket* socket, Connection& conn, LogonGate::State
 {
     const QString password = std::exchange(conn.heldPassword, QString());
     const qint64 waited = m_engine->Now() - conn.attempt.arrived;
+    m_engine->NoteAnswer(waited);
     if (state == LogonGate::Granted) {
         Check(socket, conn, password, waited);
         return;

@@ -55,8 +55,9 @@ class Attacker : public QObject
 {
 public:
     // scale: how many peers (half handshakes: how many in all, at most inFlight at once).
-    Attacker(Attack attack, quint16 port, int scale, int inFlight = 1000)
-        : m_attack(attack), m_port(port), m_scale(scale), m_inFlight(inFlight)
+    // slice of slices: the share of the peers this one makes when several processes make one attack together.
+    Attacker(Attack attack, quint16 port, int scale, int inFlight = 1000, int slice = 0, int slices = 1)
+        : m_attack(attack), m_port(port), m_scale(scale), m_inFlight(inFlight), m_slice(slice), m_slices(slices)
     {
     }
     // The longest a half handshake stayed open before the server closed it, in ms.
@@ -75,11 +76,11 @@ public:
         case Attack::HalfHandshakesOneNetwork:
         case Attack::HalfHandshakesIPv6:
             // TLS record headers announcing handshakes that never come, at most m_inFlight at once.
-            for (int i = 0; i < std::min(m_scale, m_inFlight); ++i)
+            for (int i = 0; i < std::min(m_scale, m_inFlight) / m_slices; ++i)
                 Half();
             break;
         case Attack::FullHandshakes:
-            for (int i = 0; i < m_scale / 2; ++i)
+            for (int i = m_slice; i < m_scale / 2; i += m_slices)
                 Tls(QStringLiteral("127.11.%1.%2").arg(i / 250).arg(i % 250 + 1), QString(), QString());
             break;
         case Attack::ConnectClose:
@@ -106,12 +107,12 @@ public:
                 Tls(QStringLiteral("127.13.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess"));
             break;
         case Attack::GuessManyAddresses:
-            for (int i = 0; i < m_scale / 2; ++i)
+            for (int i = m_slice; i < m_scale / 2; i += m_slices)
                 Tls(QStringLiteral("127.%1.%2.1").arg(20 + i / 250).arg(i % 250), QStringLiteral(LXS_DEFAULT_ACCOUNT),
                     QStringLiteral("guess"));
             break;
         case Attack::MadeUpNames:
-            for (int i = 0; i < m_scale / 2; ++i)
+            for (int i = m_slice; i < m_scale / 2; i += m_slices)
                 Tls(QStringLiteral("127.%1.%2.1").arg(20 + i / 250).arg(i % 250), QStringLiteral("*"),
                     QStringLiteral("guess"));
             break;
@@ -120,18 +121,18 @@ public:
                 Tls(QStringLiteral("127.0.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess"));
             break;
         case Attack::ManySessions:
-            for (int i = 0; i < m_scale / 3; ++i)
+            for (int i = m_slice; i < m_scale / 3; i += m_slices)
                 Tls(QStringLiteral("127.16.0.1"), QStringLiteral(LXS_DEFAULT_ACCOUNT),
                     QString::fromLatin1(kLxsAttackPassword));
             break;
         case Attack::SessionsFromManyAddresses:
             // Fewer per address than the server's bound: the account's bound is what they reach.
-            for (int i = 0; i < m_scale / 3; ++i)
+            for (int i = m_slice; i < m_scale / 3; i += m_slices)
                 Tls(QStringLiteral("127.16.%1.1").arg(i / 8), QStringLiteral(LXS_DEFAULT_ACCOUNT),
                     QString::fromLatin1(kLxsAttackPassword));
             break;
         case Attack::BusyRequests:
-            for (int i = 0; i < m_scale / 30; ++i)
+            for (int i = m_slice; i < m_scale / 30; i += m_slices)
                 Tls(QStringLiteral("127.17.0.%1").arg(i + 1), QStringLiteral(LXS_DEFAULT_ACCOUNT),
                     QString::fromLatin1(kLxsAttackPassword), true);
             break;
@@ -149,9 +150,9 @@ public:
 private:
     void Half()
     {
-        if (m_stopped || m_made >= m_scale)
+        if (m_stopped || m_made >= m_scale / m_slices)
             return;
-        const int i = m_made++;
+        const int i = m_made++ * m_slices + m_slice;
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket* raw = socket.get();
         QString from = QStringLiteral("127.%1.%2.%3").arg(40 + i / 62500).arg(i / 250 % 250).arg(i % 250 + 1);
@@ -217,7 +218,8 @@ private:
             qFatal("cannot bind %s", qPrintable(from));
         auto sent = std::make_shared<QElapsedTimer>();
         const auto logon = [this, tls, account, password, sent] {
-            const QString name = account == QLatin1String("*") ? QStringLiteral("made-up-%1").arg(++m_made) : account;
+            const QString name =
+                account == QLatin1String("*") ? QStringLiteral("made-up-%1-%2").arg(m_slice).arg(++m_made) : account;
             const QJsonObject request{{QStringLiteral("op"), QStringLiteral("logon")},
                                       {QStringLiteral("account"), name},
                                       {QStringLiteral("password"), password}};
@@ -259,6 +261,8 @@ private:
     const quint16 m_port;
     const int m_scale;
     const int m_inFlight;
+    const int m_slice;
+    const int m_slices;
     std::atomic<qint64> m_longest{0};
     QTimer m_tick;
     int m_made = 0;

@@ -30,7 +30,7 @@ private:
 
     quint64 Admit(ServerWorker* loop, const char* host, bool known, quint64* dropHere = nullptr)
     {
-        const ConnectionTable::Admission admission = m_table.Admit(loop, host, known, kTotal, kPerAddress);
+        const ConnectionTable::Admission admission = m_table.Admit(loop, host, known, kTotal, kTotal, kPerAddress);
         if (dropHere)
             *dropHere = admission.dropHere;
         return admission.id;
@@ -91,6 +91,20 @@ private slots:
         // Given up once: its own close later frees nothing more.
         QVERIFY(!m_table.Remove(ids[victim]));
         QCOMPARE(m_table.Size(), kTotal);
+    }
+
+    // Connections not logged on up to their own bound, below the total: newcomers are refused just the same.
+    void pendingBound()
+    {
+        m_table.LoggedOn(Admit(kLoopA, "127.1.0.1", false));
+        const quint64 first = m_table.Admit(kLoopA, "127.1.0.2", false, kTotal, 2, kPerAddress).id;
+        QVERIFY(first != 0);
+        QVERIFY(m_table.Admit(kLoopB, "127.1.0.3", false, kTotal, 2, kPerAddress).id != 0);
+        QCOMPARE(m_table.Admit(kLoopB, "127.1.0.4", false, kTotal, 2, kPerAddress).id, quint64(0));
+        ConnectionTable::Admission known = m_table.Admit(kLoopA, "127.0.0.1", true, kTotal, 2, kPerAddress);
+        QVERIFY(known.id != 0);
+        QCOMPARE(known.dropHere, first);
+        QCOMPARE(m_table.Pending(), 2);
     }
 
     // Every connection logged on: even a known address is refused.
