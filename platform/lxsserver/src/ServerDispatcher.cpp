@@ -41,8 +41,12 @@ ServerDispatcher::ServerDispatcher(QObject* parent) : QAbstractEventDispatcher(p
 
 ServerDispatcher::~ServerDispatcher()
 {
-    if (m_wake >= 0)
-        close(m_wake);
+    {
+        std::lock_guard<std::mutex> lock(m_wakeLock);
+        if (m_wake >= 0)
+            close(m_wake);
+        m_wake = -1;
+    }
     if (m_epoll >= 0)
         close(m_epoll);
 }
@@ -284,6 +288,7 @@ bool ServerDispatcher::FireTimers()
 
 void ServerDispatcher::wakeUp()
 {
+    std::lock_guard<std::mutex> lock(m_wakeLock);
     if (m_wake >= 0)
         eventfd_write(m_wake, 1);
 }
