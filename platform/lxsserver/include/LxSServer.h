@@ -73,7 +73,7 @@ struct LxSConnectionLimits {
     // All connections at once; 0: the descriptor limit less a reserve for the rest of the program.
     int maxConnections = 0;
     // Connections not logged on yet, in all (what a flood can make the server hold) and from one address.
-    int maxPending = 2048;
+    int maxPending = 1024;
     int maxPendingPerAddress = 8;
     int maxRequestsBeforeLogon = 8;
     int handshakeTimeoutMs = 5000;
