@@ -184,6 +184,8 @@ void ServerWorker::incomingConnection(qintptr descriptor)
         DropEvicted(admission.dropHere);
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
+        // Qt leaves a descriptor it could not take open (a peer that reset before we read its address).
+        ::close(int(descriptor));
         m_engine->Table().Remove(admission.id);
         m_engine->HandshakeEnded(host);
         delete socket;
