@@ -90,6 +90,7 @@ void TamsuApplication::SetupWindow()
     connect(this, &TamsuApplication::SigServerLogin, this, &TamsuApplication::OnServerLogin);
     connect(this, &TamsuApplication::SigClientLogin, this, &TamsuApplication::OnClientLogin);
     connect(this, &TamsuApplication::SigDeviceLogin, this, &TamsuApplication::OnDeviceLogin);
+    connect(this, &TamsuApplication::SigDeviceRefused, this, &TamsuApplication::OnDeviceRefused);
     connect(form.m_check_autoboot, &QCheckBox::clicked, this, &TamsuApplication::OnAutoBoot);
 
     form.m_check_autoboot->setChecked(NeltaUtility::AutoRunWithSystem());
@@ -141,7 +142,8 @@ void TamsuApplication::StartAtLaunch(bool portValid)
                         ErrorMs);
     if (m_server)
         m_attached = LxSAttachEventServer(m_server, m_callback, &ILxCallback::OnSignal) == LXSE_OK;
-    OnDeviceLogin();
+    // The table, and the devices refused before the console listened.
+    OnDeviceRefused();
     m_serverStartRan = true;
 }
 
@@ -168,6 +170,9 @@ int TamsuApplication::OnServerEvent(void* context, unsigned code, void*, void* p
     switch (code) {
     case 1:
         emit window->SigDeviceLogin();
+        return 0;
+    case LXSE_EVENT_DEVICE_REFUSED:
+        emit window->SigDeviceRefused();
         return 0;
     case 2:
     case 3: {

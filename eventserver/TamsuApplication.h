@@ -6,6 +6,7 @@
 #include "Tovani.h"
 #include "ui_TamsuApplication.h"
 
+#include <QSet>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -52,11 +53,13 @@ signals:
     void SigServerLogin(QString server);
     void SigClientLogin(QString client);
     void SigDeviceLogin();
+    void SigDeviceRefused();
 
 public slots:
     void OnServerLogin(QString server);
     void OnClientLogin(QString client);
     void OnDeviceLogin();
+    void OnDeviceRefused();
     void OnCbLanguageChanged(QString curLanguage);
     void OnAutoBoot();
     void OnExitApp();
@@ -104,4 +107,6 @@ private:
     bool m_exiting = false;
     bool m_attached = false;
     bool m_serverStartRan = false;
+    // Devices refused for the limit that the operator was told of, as "name address".
+    QSet<QString> m_toldRefused;
 };

@@ -4,6 +4,7 @@
 #include "LtrDataDelegate.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QStandardItemModel>
 
 #include <vector>
@@ -26,6 +27,18 @@ const char* DeviceTypeKey(int type)
     default:
         return "K0508_DevTypeUNK";
     }
+}
+
+constexpr int ErrorMs = 20000;
+
+QString RefusalText(const LxSERefusedDevice& d)
+{
+    return QObject::tr("K5347_DevRefusedLimit").arg(d.limit);
+}
+
+QString RefusalKey(const LxSERefusedDevice& d)
+{
+    return QString::fromLocal8Bit(d.name.c_str()) + QLatin1Char(' ') + QString::fromLocal8Bit(d.address.c_str());
 }
 } // namespace
 
@@ -61,12 +74,46 @@ void TamsuApplication::OnDeviceLogin()
     std::vector<LxSEDeviceRecord> devices;
     if (LxSGetDeviceTable(m_server, &devices) != 0)
         return;
-    m_model->setRowCount(int(devices.size()));
-    for (int i = 0; i < int(devices.size()); ++i) {
-        const LxSEDeviceRecord& d = devices[size_t(i)];
-        m_model->setItem(i, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
-        m_model->setItem(i, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
-        m_model->setItem(i, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
-        m_model->setItem(i, 3, new QStandardItem(QObject::tr(d.online ? "K0475_Online" : "K0429_Offline")));
+    // Devices refused for the limit follow the known ones, each with the reason as its state: the operator sees
+    // which devices are not served and why.
+    std::vector<LxSERefusedDevice> refused;
+    LxSGetRefusedDevices(m_server, &refused);
+    m_model->setRowCount(int(devices.size() + refused.size()));
+    int row = 0;
+    for (const LxSEDeviceRecord& d : devices) {
+        m_model->setItem(row, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
+        m_model->setItem(row, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
+        m_model->setItem(row, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
+        m_model->setItem(row, 3, new QStandardItem(QObject::tr(d.online ? "K0475_Online" : "K0429_Offline")));
+        ++row;
     }
+    for (const LxSERefusedDevice& d : refused) {
+        m_model->setItem(row, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
+        m_model->setItem(row, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
+        m_model->setItem(row, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
+        m_model->setItem(row, 3, new QStandardItem(RefusalText(d)));
+        ++row;
+    }
+}
+
+void TamsuApplication::OnDeviceRefused()
+{
+    OnDeviceLogin();
+    if (!m_server)
+        return;
+    std::vector<LxSERefusedDevice> refused;
+    if (LxSGetRefusedDevices(m_server, &refused) != 0)
+        return;
+    // Told once per device; one refused again after it got in is told again.
+    QSet<QString> current;
+    QStringList news;
+    for (const LxSERefusedDevice& d : refused) {
+        const QString key = RefusalKey(d);
+        current.insert(key);
+        if (!m_toldRefused.contains(key))
+            news << key + QStringLiteral(" : ") + RefusalText(d);
+    }
+    m_toldRefused = current;
+    if (!news.isEmpty())
+        ShowTrayMessage(QObject::tr("K3745_Error"), news.join(QLatin1Char('\n')), QSystemTrayIcon::Critical, ErrorMs);
 }

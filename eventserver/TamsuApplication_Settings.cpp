@@ -80,6 +80,11 @@ void TamsuApplication::SaveConfig()
         return;
     uint16_t maxDevNum = 0;
     TamsuSettings::ParseUInt16(t.maxDevNum, &maxDevNum);
+    // The event server refuses every device beyond the maximum: with 0 it would serve none.
+    if (maxDevNum == 0) {
+        NotifyFailure(QObject::tr("K5346_MaxDevNumZero"));
+        return;
+    }
 
     // Without a running server there are no devices to check against, but the operator must still
     // be able to store settings that let it start.

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         CrashCoreDump();
     });
     NeltaDBG_CaptureQtMessages();
+    UseRasterWindows();
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"));
     LxSEInitialize(nullptr);
@@ -36,11 +37,7 @@ int main(int argc, char** argv)
         LxSEInvalidate();
         return -1;
     }
-    TamsuApplication* window = nullptr;
-    {
-        const RasterWindows raster;
-        window = new TamsuApplication;
-    }
+    auto* window = new TamsuApplication;
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);

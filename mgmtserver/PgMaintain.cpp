@@ -7,6 +7,7 @@
 #include "NeltaServer.h"
 #include "PgConfig.h"
 #include "ServerUtility.h"
+#include "TableRowKeys.h"
 #include "WorkbookWriter.h"
 #include "ui_NeltaServer.h"
 
@@ -86,9 +87,13 @@ void PgMaintain::InitClientTable()
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetHeaders();
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setSelectionMode(QAbstractItemView::NoSelection);
+    // A click marks the client the operator reads; with the focus the table keeps its keys (Home, End), which
+    // otherwise reached the page menu and switched the page.
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    view->setFocusPolicy(Qt::NoFocus);
+    view->setFocusPolicy(Qt::StrongFocus);
+    INFRA::KeepRowKeys(view);
     view->setAlternatingRowColors(true);
     view->setColumnWidth(0, 140);
     view->setColumnWidth(1, 180);

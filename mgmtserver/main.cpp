@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     LxSInitialize();
     NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_TRACE);
     NeltaDBG_CaptureQtMessages();
+    UseRasterWindows();
 
     QApplication app(argc, argv);
     QResource::registerResource(QCoreApplication::applicationDirPath() + QStringLiteral("/neltares.xdll"), QString());
@@ -55,11 +56,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    NeltaServer* window = nullptr;
-    {
-        const RasterWindows raster;
-        window = new NeltaServer(nullptr);
-    }
+    auto* window = new NeltaServer(nullptr);
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
     app.setQuitOnLastWindowClosed(false);

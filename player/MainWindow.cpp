@@ -16,6 +16,7 @@
 #include "PlayerConfig.h"
 #include "PlayerRules.h"
 #include "Setting.h"
+#include "SliderFill.h"
 #include "WindowDragger.h"
 
 #include <QDesktopWidget>
@@ -110,6 +111,7 @@ void MainWindow::InitControls()
     CreateDialogs();
     RetranslateTexts();
     ui->widgetSearch->hide();
+    connect(ui->lineEditSearchParam, &QLineEdit::returnPressed, this, &MainWindow::on_btnSearch_clicked);
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     ui->labelAppName->setText(config->m_appTitle);
     setWindowTitle(config->m_appTitle);
@@ -129,6 +131,8 @@ void MainWindow::InitControls()
     OnStickSel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
+    SliderFill::Install(ui->sliderProgress);
+    SliderFill::Install(ui->sliderVoice);
     auto* dragger = new INFRA::WindowDragger(this, ui->widgetTittle);
     dragger->SetDoubleClickArea(ui->widgetTittle, [this] { ToggleMaximized(); });
 }

@@ -62,8 +62,10 @@ public:
     // Why a file cannot play, in the operator's words for the causes the engine tells apart (LXFAIL_*), else in
     // the engine's.
     static QString FailureText(int cause, const QString& engineText);
-    // One notice of the names a road that adds files refused: pairs of name and reason, grouped by reason.
+    // One notice of the files a road that adds files refused: pairs of path and reason, grouped by reason.
     static QString RefusalText(const QList<QPair<QString, QString>>& refused);
+    // How a refused file is named to the operator: its name, every character shown.
+    static QString RefusedName(const QString& path);
     // The monotonic clock the stream countdown reads, in ms (a test drives its own).
     void SetClock(std::function<qint64()> nowMs);
 

@@ -151,7 +151,7 @@ void MainWindow::TakeSnapshot(int idv)
                   : r == LXERR_NOREPLACE ? tr("no_replace")
                                          : tr("snap_fail"),
                   this, 1, 1);
-    tip.SetPaths(QString(), Local(written.GetBuffer()));
+    tip.SetWrittenFile(Local(written.GetBuffer()));
     tip.SetNotice();
     tip.StartAutoClose(3000);
     tip.exec();
@@ -213,15 +213,16 @@ void MainWindow::CutClip(int idv)
     ui->btnCut->setChecked(false);
 }
 
-void MainWindow::OnCutDone(uint cmd, QByteArray src, QByteArray path)
+void MainWindow::OnCutDone(uint cmd, QByteArray, QByteArray path)
 {
+    // The clip's own name starts with its recording's: the notice names what was written and where.
     const QString text = cmd == kCutSuccess     ? tr("cut_success")
                          : cmd == kCutDiskFull  ? tr("cut_disk_full")
                          : cmd == kCutNoReplace ? tr("no_replace")
                                                 : tr("cut_fail");
     DialogTip tip(tr("cut_done"), text, this, 1, 1);
     tip.resize(500, 185);
-    tip.SetPaths(Local(src.constData()), Local(path.constData()));
+    tip.SetWrittenFile(Local(path.constData()));
     tip.SetNotice();
     tip.StartAutoClose(5000);
     tip.exec();

@@ -104,9 +104,9 @@ int MainWindow::AddLocalPaths(const QStringList& paths, bool play, QList<QPair<Q
     for (const QString& p : paths) {
         const QFileInfo info(p);
         if (!IsPlayableSuffix(info.suffix()))
-            refused.append({info.fileName(), tr("not_a_recording")});
+            refused.append({p, tr("not_a_recording")});
         else if (!MakeLocalFileDesc(p, &list))
-            refused.append({QDir::toNativeSeparators(p), tr("reason_path_too_long")});
+            refused.append({p, tr("reason_path_too_long")});
     }
     ShowRefusals(refused);
     const int taken = int(list.GetCount());
@@ -230,7 +230,7 @@ void MainWindow::OpenCommandLineNames(const QStringList& paths)
     QList<QPair<QString, QString>> refused;
     // Asked to play them, the operator learns why nothing plays.
     if (AddDroppedPaths(paths, true, &refused) == 0 && !refused.isEmpty())
-        ui->labelFileInfo->setText(tr("cannot_play").arg(refused.first().first, refused.first().second));
+        ui->labelFileInfo->setText(tr("cannot_play").arg(RefusedName(refused.first().first), refused.first().second));
 }
 
 void MainWindow::AddToPlayList(CLxFileDescList* list)
@@ -351,9 +351,8 @@ bool MainWindow::MatchesSearch(const QString& name, const QString& text)
 
 void MainWindow::on_btnSearch_clicked()
 {
+    // An empty search matches every name: the whole list again.
     const QString text = ui->lineEditSearchParam->text();
-    if (text.isEmpty())
-        return;
     for (int i = 0; i < ui->m_playfileList->count(); ++i)
         ui->m_playfileList->item(i)->setHidden(!MatchesSearch(ui->m_playfileList->GetItemName(i), text));
 }

@@ -3,6 +3,7 @@
 #include "CLxFile.h"
 #include "CLxPlayFileList.h"
 #include "LtrRun.h"
+#include "LxPlayListItemDelegate.h"
 #include "MainWindowForm.h"
 #include "MissingFiles.h"
 #include "NeltaDebug.h"
@@ -74,26 +75,39 @@ int MainWindow::AddDroppedPaths(const QStringList& paths, bool play, QList<QPair
         else if (info.exists())
             files << info.absoluteFilePath();
         else
-            refused->append({info.fileName(), tr("reason_file_gone")});
+            refused->append({path, tr("reason_file_gone")});
     }
     return AddLocalPaths(files, play, refused);
 }
 
+QString MainWindow::RefusedName(const QString& path)
+{
+    return LxPlayListItemDelegate::VisibleName(QFileInfo(path).fileName());
+}
+
 QString MainWindow::RefusalText(const QList<QPair<QString, QString>>& refused)
 {
+    // A file is named by its name; two of one name (one named, one found in a named folder) by their paths, as is
+    // a path too long.
+    QHash<QString, int> sameName;
+    for (const auto& r : refused)
+        ++sameName[QFileInfo(r.first).fileName()];
     QStringList reasons;
     QHash<QString, QStringList> names;
     for (const auto& r : refused) {
         if (!names.contains(r.second))
             reasons << r.second;
-        names[r.second] << r.first;
+        const bool byPath = sameName.value(QFileInfo(r.first).fileName()) > 1 || r.second == tr("reason_path_too_long");
+        names[r.second] << (byPath ? INFRA::LtrIsolated(LxPlayListItemDelegate::VisibleName(
+                                         QDir::toNativeSeparators(QFileInfo(r.first).absoluteFilePath())))
+                                   : INFRA::FirstStrongIsolated(RefusedName(r.first)));
     }
     QStringList lines{tr("files_refused")};
     for (const QString& reason : reasons) {
         const QStringList& group = names[reason];
         lines << reason + QLatin1Char(':');
         for (int i = 0; i < group.size() && i < kRefusedNamesShown; ++i)
-            lines << QStringLiteral("    ") + INFRA::FirstStrongIsolated(group.at(i));
+            lines << QStringLiteral("    ") + group.at(i);
         if (group.size() > kRefusedNamesShown)
             lines << QStringLiteral("    \u2026 (+%1)").arg(group.size() - kRefusedNamesShown);
     }
@@ -126,7 +140,7 @@ void MainWindow::AddLocalFiles()
         if (QFileInfo(path).isFile())
             files << path;
         else
-            refused.append({QFileInfo(path).fileName(), tr("reason_file_gone")});
+            refused.append({path, tr("reason_file_gone")});
     }
     AddLocalPaths(files, false, &refused);
 }

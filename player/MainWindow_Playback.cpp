@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "SliderFill.h"
 
 #include "ILxCallback.h"
 #include "LtrRun.h"
@@ -336,8 +337,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         auto* me = static_cast<QMouseEvent*>(event);
         QSlider* slider = ui->sliderProgress;
         if (me->button() == Qt::LeftButton && slider->width() > 0) {
-            const int p =
-                int(slider->minimum() + double(me->x()) / slider->width() * (slider->maximum() - slider->minimum()));
+            // right to left the start of the recording is on the right
+            const int p = SliderFill::ValueAt(slider, me->x());
             if (p != slider->sliderPosition() && SeekToSecond(p) == 0) {
                 slider->setValue(p);
                 UpdateInfoLine(CPlayControler::GetInstance()->GetSelectView(m_panel));

@@ -139,12 +139,13 @@ private:
 
     // Files left where they are after a failed read, which Save never replaces.
     QStringList m_keptInPlace;
-    // By list: the URLs its file held when this player last read or wrote it. An entry on disk beyond them was
-    // written by another player meanwhile and is kept by the next save.
+    // By list: the URLs its file held when this player last read or wrote it, the base of the next save's merge: an
+    // entry on disk beyond them was added by another player meanwhile, one of them gone from the disk was deleted.
     QHash<QString, QSet<QByteArray>> m_listsOnDisk;
     static QSet<QByteArray> UrlsOf(const CLxPlayFileList& list);
     // The list names the settings file on disk holds now.
     QStringList ListNamesOnDisk() const;
-    // The text of a list's file: the list, and what another player added to the file since (see m_listsOnDisk).
+    // The text of a list's file: the list merged with what another player saved to the file since (see
+    // m_listsOnDisk and MergedListOrder).
     QByteArray MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written);
 };

@@ -1,5 +1,6 @@
 #include "NeltaDebug.h"
 #include "PlayControler.h"
+#include "PlayListMerge.h"
 #include "PlayerConfig.h"
 #include "XmlText.h"
 
@@ -536,31 +537,36 @@ QStringList CPlayerConfig::ListNamesOnDisk() const
 
 QByteArray CPlayerConfig::MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written)
 {
+    QList<QByteArray> mine, theirs;
+    for (const CLxFile* f = list ? list->First() : nullptr; f; f = list->Next(f))
+        mine << QByteArray(f->url.GetBuffer());
+    // What another player saved since this one read the file: its additions are kept, its deletions too.
+    CLxPlayFileList disk("", false);
+    QByteArray bytes;
+    bool whole = false;
+    if (ReadWhole(PlayListFilePath(name), &bytes) == FileRead::Read)
+        whole = ReadPlayListText(bytes, &disk).whole;
+    for (const CLxFile* f = disk.First(); f; f = disk.Next(f))
+        theirs << QByteArray(f->url.GetBuffer());
+    const QList<QByteArray> order = MergedListOrder(m_listsOnDisk.value(name), mine, theirs, whole);
+
     CLxPlayFileList merged(name.toLocal8Bit().constData(), false);
-    auto copy = [&merged](const CLxFile* f) {
+    int fromDisk = 0;
+    for (const QByteArray& url : order) {
+        const CLxFile* f = list ? list->FindByUrl(url.constData()) : nullptr;
+        if (!f) {
+            f = disk.FindByUrl(url.constData());
+            ++fromDisk;
+        }
         auto* entry = new CLxFile();
         entry->CopyFrom(*f);
         if (merged.Append(entry) != 0)
             delete entry;
-    };
-    for (const CLxFile* f = list ? list->First() : nullptr; f; f = list->Next(f))
-        copy(f);
-    // Entries another player wrote since this one read the file are kept; those this one read and let go stay gone.
-    QByteArray bytes;
-    if (ReadWhole(PlayListFilePath(name), &bytes) == FileRead::Read) {
-        CLxPlayFileList disk("", false);
-        ReadPlayListText(bytes, &disk);
-        const QSet<QByteArray> known = m_listsOnDisk.value(name);
-        int kept = 0;
-        for (const CLxFile* f = disk.First(); f; f = disk.Next(f))
-            if (!merged.FindByUrl(f->url.GetBuffer()) && !known.contains(QByteArray(f->url.GetBuffer()))) {
-                copy(f);
-                ++kept;
-            }
-        if (kept)
-            NELTA_LOG(NELTA_DBG_NOTICE, "play list %s: %d entries written by another player kept", qUtf8Printable(name),
-                      kept);
     }
+    const int dropped = int(mine.size()) - (int(order.size()) - fromDisk);
+    if (fromDisk || dropped)
+        NELTA_LOG(NELTA_DBG_NOTICE, "play list %s: %d entries another player added kept, %d it deleted left out",
+                  qUtf8Printable(name), fromDisk, dropped);
     *written = UrlsOf(merged);
     return PlayListText(&merged, name);
 }

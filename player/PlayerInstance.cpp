@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,11 +21,18 @@ namespace
 {
 
 // A handover: the mark, the length of what follows (4 bytes, big-endian), then the paths as the file system names
-// them, each ended by a NUL (no path holds one). The owner answers kTaken once it took them.
+// them, each ended by a NUL (no path holds one). The owner answers kReady; the start, still waiting, kGo; the owner,
+// having taken them, kTaken.
 constexpr char kMark[] = "NeltaPlayer names 1\n";
 constexpr int kMarkBytes = sizeof kMark - 1;
+constexpr char kReady[] = "ready\n";
+constexpr char kGo[] = "go\n";
+constexpr int kGoBytes = sizeof kGo - 1;
 constexpr char kTaken[] = "taken\n";
 constexpr int kAnswerBytes = 16;
+// After its "go" a start waits this long for the owner's word; an owner that says nothing still holds the names
+// and takes them when it runs again, so the start does not open them too.
+constexpr int kTakenMs = 10000;
 
 QByteArray Message(const QStringList& paths)
 {
@@ -49,6 +57,41 @@ bool PeerIsUser(const QLocalSocket* peer)
            cred.uid == getuid();
 }
 
+// A folder of this user's that no one else may enter (made so when it is the user's).
+bool IsPrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st = {};
+    return !folder.isEmpty() && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           ((st.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0);
+}
+
+// One line of an answer, written until the connection ends or ms have passed; "" when none came.
+QByteArray ReadAnswer(QLocalSocket* socket, int ms, bool* closed)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&clock, ms] { return int(qMax<qint64>(0, ms - clock.elapsed())); };
+    QByteArray answer;
+    *closed = false;
+    while (!answer.contains('\n') && answer.size() < kAnswerBytes) {
+        const bool connected = socket->state() == QLocalSocket::ConnectedState;
+        if (socket->bytesAvailable() > 0) {
+            answer += socket->read(kAnswerBytes - answer.size());
+        } else if (!connected) {
+            *closed = true;
+            break;
+        } else if (left() == 0) {
+            break;
+        } else if (socket->bytesToWrite() > 0) {
+            socket->waitForBytesWritten(left());
+        } else {
+            socket->waitForReadyRead(left());
+        }
+    }
+    return answer;
+}
+
 } // namespace
 
 PlayerInstance::PlayerInstance(QObject* parent) : QObject(parent)
@@ -56,7 +99,8 @@ PlayerInstance::PlayerInstance(QObject* parent) : QObject(parent)
     const QString folder = RuntimeFolder();
     if (!folder.isEmpty())
         m_socketPath = QStringLiteral("%1/NeltaPlayer-%2.socket").arg(folder).arg(getuid());
-    m_lock = std::make_unique<SingleApp>(QStringLiteral("NeltaPlayer"));
+    // The lock beside the socket: a name in a shared folder could be made first by another user.
+    m_lock = std::make_unique<SingleApp>(QStringLiteral("NeltaPlayer"), nullptr, folder);
 }
 
 PlayerInstance::~PlayerInstance()
@@ -67,20 +111,22 @@ PlayerInstance::~PlayerInstance()
 
 QString PlayerInstance::RuntimeFolder()
 {
-    // The folder the session names; without one, the one Qt makes in the temporary folder for this user.
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st = {};
-    // The user's own folder, which no one else may enter (made so when it is the user's).
-    if (folder.isEmpty() || ::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)) {
-        NELTA_LOG(NELTA_DBG_WARNING, "no private runtime folder (%s): this player hands nothing over",
-                  qUtf8Printable(folder));
-        return QString();
+    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsPrivateFolder(session))
+        return session;
+    // Without the session's folder, one in the user's own cache folder: never a name in a shared folder, which
+    // another user could make first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString own = cache.isEmpty() ? QString() : cache + QStringLiteral("/NeltaPlayer");
+    if (!own.isEmpty() && QDir().mkpath(cache) &&
+        (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(own)) {
+        NELTA_LOG(NELTA_DBG_INFO, "no private session folder (%s): using %s", qUtf8Printable(session),
+                  qUtf8Printable(own));
+        return own;
     }
-    return folder;
+    NELTA_LOG(NELTA_DBG_WARNING, "no private runtime folder (%s, %s): this player hands nothing over",
+              qUtf8Printable(session), qUtf8Printable(own));
+    return QString();
 }
 
 bool PlayerInstance::IsOwner() const
@@ -92,36 +138,39 @@ bool PlayerInstance::HandOver(const QStringList& paths, int answerMs)
 {
     if (m_socketPath.isEmpty())
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    auto left = [&clock, answerMs] { return int(qMax<qint64>(0, answerMs - clock.elapsed())); };
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(left())) {
-        NELTA_LOG(NELTA_DBG_WARNING, "the running player cannot be reached: %s", qUtf8Printable(socket.errorString()));
-        return false;
-    }
     const QByteArray message = Message(paths);
     if (message.size() > kMaxMessageBytes + kMarkBytes + 4) {
         NELTA_LOG(NELTA_DBG_WARNING, "too many names to hand over (%d bytes)", int(message.size()));
         return false;
     }
-    socket.write(message);
-    QByteArray answer;
-    while (!answer.contains('\n') && answer.size() < kAnswerBytes && left() > 0) {
-        const bool connected = socket.state() == QLocalSocket::ConnectedState;
-        if (connected && socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(left());
-        else if (socket.bytesAvailable() > 0 || (connected && socket.waitForReadyRead(left())))
-            answer += socket.read(kAnswerBytes);
-        else
-            break;
-    }
-    if (answer != kTaken) {
-        NELTA_LOG(NELTA_DBG_WARNING, "the running player did not take the names within %d ms", answerMs);
+    QElapsedTimer clock;
+    clock.start();
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(answerMs)) {
+        NELTA_LOG(NELTA_DBG_WARNING, "the running player cannot be reached: %s", qUtf8Printable(socket.errorString()));
         return false;
     }
-    NELTA_LOG(NELTA_DBG_NOTICE, "%d names handed to the running player", int(paths.size()));
+    socket.write(message);
+    bool closed = false;
+    const QByteArray ready = ReadAnswer(&socket, int(qMax<qint64>(0, answerMs - clock.elapsed())), &closed);
+    if (ready != kReady) {
+        // Closing our end tells the owner to drop the names: this start opens them itself.
+        NELTA_LOG(NELTA_DBG_WARNING, "the running player did not answer within %d ms", answerMs);
+        socket.abort();
+        return false;
+    }
+    socket.write(kGo, kGoBytes);
+    // From here the owner decides: it takes the names, or closes without taking them.
+    const QByteArray taken = ReadAnswer(&socket, kTakenMs, &closed);
+    if (taken != kTaken && closed) {
+        NELTA_LOG(NELTA_DBG_WARNING, "the running player did not take the names");
+        return false;
+    }
+    if (taken != kTaken)
+        NELTA_LOG(NELTA_DBG_WARNING, "the running player holds the names but has not said so within %d ms", kTakenMs);
+    else
+        NELTA_LOG(NELTA_DBG_NOTICE, "%d names handed to the running player", int(paths.size()));
     return true;
 }
 
@@ -158,26 +207,61 @@ bool PlayerInstance::Listen(std::function<void(const QStringList& paths)> take)
 void PlayerInstance::OnNewConnection()
 {
     while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-        if (m_openPeers >= kMaxOpenPeers || !PeerIsUser(peer)) {
+        if (m_peers.size() >= kMaxOpenPeers || !PeerIsUser(peer)) {
             peer->abort();
             peer->deleteLater();
             continue;
         }
-        ++m_openPeers;
+        Peer& state = m_peers[peer];
         peer->setReadBufferSize(kMaxMessageBytes + kMarkBytes + 4);
-        connect(peer, &QObject::destroyed, this, [this] { --m_openPeers; });
+        connect(peer, &QObject::destroyed, this, [this, peer] { m_peers.remove(peer); });
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { ReadPeer(peer); });
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        // A start hands its names over at once; one that does not is not waited for.
-        QTimer::singleShot(kAnswerMs, peer, [peer] {
-            peer->abort();
-            peer->deleteLater();
+        // A start hands its names over and says "go" at once; one that does not is not waited for. What came
+        // before the deadline still counts, however late this loop gets to it.
+        state.deadline = new QTimer(peer);
+        state.deadline->setSingleShot(true);
+        connect(state.deadline, &QTimer::timeout, this, [this, peer] {
+            ReadPeer(peer);
+            if (m_peers.contains(peer))
+                DropPeer(peer);
         });
+        state.deadline->start(kAnswerMs);
     }
+}
+
+void PlayerInstance::DropPeer(QLocalSocket* peer)
+{
+    m_peers.remove(peer);
+    disconnect(peer, nullptr, this, nullptr);
+    peer->abort();
+    peer->deleteLater();
 }
 
 void PlayerInstance::ReadPeer(QLocalSocket* peer)
 {
+    const auto it = m_peers.find(peer);
+    if (it == m_peers.end())
+        return;
+    if (it->offered) {
+        if (peer->bytesAvailable() < kGoBytes)
+            return;
+        if (peer->read(kGoBytes) != QByteArray(kGo, kGoBytes)) {
+            NELTA_LOG(NELTA_DBG_WARNING, "refused a handover that was not confirmed");
+            DropPeer(peer);
+            return;
+        }
+        const QStringList paths = it->paths;
+        it->deadline->stop();
+        m_peers.erase(it);
+        disconnect(peer, nullptr, this, nullptr);
+        NELTA_LOG(NELTA_DBG_NOTICE, "a later start handed over %d names", int(paths.size()));
+        peer->write(kTaken);
+        peer->disconnectFromServer();
+        if (m_take)
+            m_take(paths);
+        return;
+    }
     if (peer->bytesAvailable() < kMarkBytes + 4)
         return;
     const QByteArray head = peer->peek(kMarkBytes + 4);
@@ -185,23 +269,19 @@ void PlayerInstance::ReadPeer(QLocalSocket* peer)
     const quint32 size = quint32(n[0]) << 24 | quint32(n[1]) << 16 | quint32(n[2]) << 8 | n[3];
     if (!head.startsWith(QByteArray(kMark, kMarkBytes)) || size > quint32(kMaxMessageBytes)) {
         NELTA_LOG(NELTA_DBG_WARNING, "refused a handover that is not one");
-        peer->abort();
-        peer->deleteLater();
+        DropPeer(peer);
         return;
     }
     if (peer->bytesAvailable() < kMarkBytes + 4 + qint64(size))
         return;
     peer->skip(kMarkBytes + 4);
     const QByteArray body = peer->read(size);
-    QStringList paths;
     for (const QByteArray& p : body.split('\0'))
         if (!p.isEmpty())
-            paths << QFile::decodeName(p);
-    disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
-    NELTA_LOG(NELTA_DBG_NOTICE, "a later start handed over %d names", int(paths.size()));
-    peer->write(kTaken);
+            it->paths << QFile::decodeName(p);
+    it->offered = true;
+    peer->write(kReady);
     peer->flush();
-    peer->disconnectFromServer();
-    if (m_take)
-        m_take(paths);
+    // a "go" that came with the names (none does; a start waits for the answer) is read at once
+    ReadPeer(peer);
 }

@@ -13,20 +13,22 @@
 int main(int argc, char** argv)
 {
     NeltaDBG_CaptureQtMessages();
+    UseRasterWindows();
     QApplication app(argc, argv);
     // the names are paths as the operator wrote them, relative to where the player was started
     QStringList names;
     for (const QString& arg : QCoreApplication::arguments().mid(1))
         names << QFileInfo(arg).absoluteFilePath();
     // One player owns the lists: a later start hands its names to it and ends. One that is not answered starts on
-    // its own; its saves merge what the other wrote.
+    // its own; the saves of both merge what the other wrote.
     PlayerInstance instance;
     if (!instance.IsOwner()) {
         if (instance.HandOver(names))
             return 0;
         NELTA_LOG(NELTA_DBG_WARNING, "the running player did not answer: this one starts as well");
     }
-    // Listening from the start: a start meanwhile waits in the socket's queue until the window takes its names.
+    // Listening from the start: a start meanwhile is answered once the loop runs, if it still waits then; one that
+    // gave up first opens its names itself, and this player drops them.
     MainWindow* target = nullptr;
     QStringList early;
     if (instance.IsOwner())
@@ -47,10 +49,8 @@ int main(int argc, char** argv)
     config->InstallLanguage(config->m_language);
     config->ApplyAppFont();
     QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));
-    // The style sheet before the first widget, so that each is polished once; the window is a raster surface, so
-    // the OpenGL driver does not load before the first paint (the player draws no OpenGL view).
+    // The style sheet before the first widget, so that each is polished once.
     config->ApplySkin();
-    RasterWindows raster;
     MainWindow window;
     window.OpenCommandLineNames(names + early);
     window.show();

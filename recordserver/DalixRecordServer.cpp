@@ -410,13 +410,18 @@ void DalixRecordServer::OnTimer()
 void DalixRecordServer::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_diskTimerId) {
-        // A disk that stops or resumes recording is shown within a second, not at the next refresh.
+        // A disk that stops or resumes recording is shown within a second, not at the next refresh; the channels and
+        // the block chart are read with it, so that no page says a stream records on a disk said to be stopped.
         const unsigned changes = LxSRGetDiskStateChanges();
         if (changes != m_diskStateChanges) {
             m_diskStateChanges = changes;
-            m_diskCountdown = 0;
-        }
-        if (--m_diskCountdown <= 0) {
+            RefreshDiskInfo();
+            RefreshChnInfo();
+            if (m_chnRow >= 0)
+                ShowChnStreams(m_chnRow);
+            RefreshShownBlocks();
+            m_diskCountdown = kRefreshTicks;
+        } else if (--m_diskCountdown <= 0) {
             RefreshDiskInfo();
             m_diskCountdown = kRefreshTicks;
         }

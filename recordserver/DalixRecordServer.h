@@ -126,6 +126,8 @@ private:
     void RunBusy(int (DalixRecordServer::*operation)(void*), void* argument, void (DalixRecordServer::*done)(int));
     void OnFormatReturn(int code);
     int QueryBlockInfo(void* argument);
+    // The blocks of the last block query read again at once, without the busy overlay.
+    void RefreshShownBlocks();
     int SearchRecordFiles(void* argument);
     // Formats the disks of a heap QVector<unsigned> of disk numbers, which it deletes.
     int FormatCheckedDisks(void* argument);

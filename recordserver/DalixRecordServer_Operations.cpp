@@ -9,6 +9,7 @@
 #include "BraskRecordFileModel.h"
 #include "BraskStreamModel.h"
 #include "BraskTables.h"
+#include "ConsoleNotices.h"
 #include "ConsoleShell.h"
 #include "DalixPlayback.h"
 #include "DalixSearch.h"
@@ -65,9 +66,15 @@ void DalixRecordServer::OnChnRefresh()
 
 void DalixRecordServer::OnBlockRefresh()
 {
-    if (m_blockRow < 0)
+    // Before any block query, the disk the operator picked in the disk-status table, else the first.
+    int row = m_blockRow;
+    if (row < 0 && m_diskStatusModel && m_diskStatusModel->GetRowCount() > 0) {
+        const QModelIndex current = ui->m_table_disk_status->currentIndex();
+        row = current.isValid() ? current.row() : 0;
+    }
+    if (row < 0)
         return;
-    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(m_blockRow), &DalixRecordServer::OnGetBlockInfoReturn);
+    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(row), &DalixRecordServer::OnGetBlockInfoReturn);
 }
 
 void DalixRecordServer::OnChnExport() {}
@@ -99,18 +106,27 @@ void DalixRecordServer::NoticeDiskStates()
         if (!disk)
             continue;
         const quint32 state = disk->GetInfo().GetState();
-        const quint32 stop = BraskCellText::IsStopped(state) ? state & (0x40 | 0x80) : 0;
+        const quint32 stop = BraskCellText::StopState(state);
         stops.insert(disk->GetID(), stop);
         if (stop == m_diskStops.value(disk->GetID(), 0))
             continue;
         CLxString name;
         disk->GetInfo().GetShortName(&name);
-        const QString shown = QString::fromUtf8(name.GetBuffer());
-        const QString text = stop ? QObject::tr("K3753_DiskStopped")
-                                        .arg(INFRA::LtrRun(shown), QObject::tr(BraskCellText::DiskStateKey(state)))
-                                  : QObject::tr("K3754_DiskResumed").arg(INFRA::LtrRun(shown));
+        const QString shown = INFRA::LtrRun(QString::fromUtf8(name.GetBuffer()));
+        // Made again on a language switch: the line stays in the operator's language.
+        const char* causeKey = BraskCellText::DiskStateKey(state & ~0x10u);
+        const ConsoleNotices::Text text = [shown, stop, causeKey] {
+            if (!stop)
+                return QObject::tr("K3754_DiskResumed").arg(shown);
+            // Said stopped only once no stream writes on the disk; before, what it is.
+            if (!(stop & 0x10))
+                return QObject::tr("K3753_DiskStopped").arg(shown, QObject::tr(causeKey));
+            if (!(stop & 0x80))
+                return QObject::tr("K3757_DiskFilling").arg(shown);
+            return QObject::tr("K3758_DiskFailing").arg(shown, QObject::tr(causeKey));
+        };
         const int type = stop ? INFRA::NotifierManager::Failure : INFRA::NotifierManager::Success;
-        INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"), text, type, QString());
+        INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"), text(), type, QString());
         // The notice closes by itself; the window keeps the line until it is read.
         ui->m_notices->Add(text, stop != 0);
     }
@@ -208,6 +224,12 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     m_blockRow = row;
     m_blockDiskId = disk->GetID();
     return 0;
+}
+
+void DalixRecordServer::RefreshShownBlocks()
+{
+    if (m_blockRow >= 0)
+        OnGetBlockInfoReturn(QueryBlockInfo(new int(m_blockRow)));
 }
 
 void DalixRecordServer::OnGetBlockInfoReturn(int code)

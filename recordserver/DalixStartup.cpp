@@ -41,11 +41,7 @@ int RefuseSecondInstance(const QString& appName)
 
 int Run(QApplication& app, const QString& programPath, CrashHandlerStart& crashHandler)
 {
-    DalixRecordServer* window = nullptr;
-    {
-        const RasterWindows raster;
-        window = new DalixRecordServer(nullptr);
-    }
+    auto* window = new DalixRecordServer(nullptr);
     AfterFirstPaint(window, [window, programPath] {
         window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
     });

@@ -1,3 +1,4 @@
+#include "ConsoleFirstPaint.h"
 #include "DalixStartup.h"
 #include "NeltaDebug.h"
 #include "SingleApp.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     const QString programPath = QString::fromLocal8Bit(argv[0]);
     CrashHandlerStart crashHandler = DalixStartup::StartCrashHandler(programPath);
     NeltaDBG_CaptureQtMessages();
+    UseRasterWindows();
     QApplication app(argc, argv);
     DalixStartup::PrepareApplication();
     SingleApp guard;

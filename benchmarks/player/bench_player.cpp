@@ -306,7 +306,7 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
 {
     CPlayerConfig::GetInstance()->Load();
     // As the player's own main: raster widgets for the whole life of the window, its popups and dialogs.
-    const RasterWindows raster;
+    UseRasterWindows();
     auto* window = new MainWindow();
     window->show();
     Pump(300);

@@ -14,18 +14,8 @@ class QWidget;
 // work: the probe of the start-up benchmark.
 void AfterFirstPaint(QWidget* window, std::function<void()> work);
 
-// Top-level widgets may hold an OpenGL view, so each new window loads the OpenGL driver as it is created,
-// a cost the first paint would wait for. A console's main window draws with the raster engine only (the
-// record player's OpenGL view opens in a dialog of its own): windows created while a RasterWindows lives
-// are plain raster surfaces; those created afterwards are as before.
-class RasterWindows
-{
-public:
-    RasterWindows();
-    ~RasterWindows();
-    RasterWindows(const RasterWindows&) = delete;
-    RasterWindows& operator=(const RasterWindows&) = delete;
-
-private:
-    bool m_wasSet;
-};
+// Makes every top-level widget of the program a raster surface, from the first one to the last dialog,
+// notice and popup. Otherwise Qt makes each window able to hold an OpenGL view, and the first one loads
+// the machine's OpenGL driver (tens of megabytes, kept until exit) although no window of ours draws with
+// it. Call it before the application object, so that no window comes before it.
+void UseRasterWindows();

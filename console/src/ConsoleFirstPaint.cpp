@@ -71,12 +71,7 @@ void AfterFirstPaint(QWidget* window, std::function<void()> work)
     new ExposeWatch(window, std::move(work));
 }
 
-RasterWindows::RasterWindows() : m_wasSet(QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets))
+void UseRasterWindows()
 {
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
-}
-
-RasterWindows::~RasterWindows()
-{
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, m_wasSet);
 }

@@ -2,6 +2,7 @@
 #include "ui_DialogTip.h"
 
 #include "DialogFrame.h"
+#include "LtrRun.h"
 #include "PlayerConfig.h"
 #include "TextFit.h"
 
@@ -34,6 +35,13 @@ DialogTip::~DialogTip()
     delete ui;
 }
 
+namespace
+{
+// The whole text of a label that is shortened to its width, and the tool tip it keeps.
+constexpr const char* kWholeText = "wholeText";
+constexpr const char* kWholeTip = "wholeTip";
+} // namespace
+
 void DialogTip::SetPaths(QString filePath, QString savingPath)
 {
     if (!filePath.isEmpty()) {
@@ -44,16 +52,53 @@ void DialogTip::SetPaths(QString filePath, QString savingPath)
     }
     if (!savingPath.isEmpty()) {
         m_savingPath = savingPath;
-        // What was written (a clip, a picture) is named at the end of its path; shortened again whenever the
-        // label's width changes (it has its width on screen only once the dialog shows).
-        PlayerDialog::SetMiddleElidedPath(ui->labelPathInfo, savingPath);
-        ui->labelPathInfo->installEventFilter(this);
+        // Shortened again whenever the label's width changes (it has its width on screen only once the dialog
+        // shows).
+        ShowFitted(ui->labelPathInfo, savingPath, savingPath, false);
     } else {
         ui->labelPath->hide();
         ui->labelPathInfo->hide();
         ui->btnOpen->hide();
     }
     PlayerDialog::FitToTexts(this);
+}
+
+void DialogTip::SetWrittenFile(const QString& path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString name = path.mid(cut);
+    // The root keeps its separator; every other folder is named without the one that ends it.
+    const QString folder = cut > 1 ? path.left(cut - 1) : path.left(cut);
+    if (name.isEmpty()) {
+        SetPaths(QString(), QString());
+        return;
+    }
+    ui->labelFilePath->setText(tr("file_name"));
+    ShowFitted(ui->labelFilePathInfo, name, path, true);
+    m_savingPath = path;
+    if (folder.isEmpty()) {
+        ui->labelPath->hide();
+        ui->labelPathInfo->hide();
+    } else {
+        ShowFitted(ui->labelPathInfo, folder, path, true);
+    }
+    PlayerDialog::FitToTexts(this);
+}
+
+void DialogTip::ShowFitted(QLabel* label, const QString& text, const QString& toolTip, bool growFirst)
+{
+    label->setProperty(kWholeText, text);
+    label->setProperty(kWholeTip, toolTip);
+    label->installEventFilter(this);
+    label->setToolTipDuration(PlayerDialog::kPathToolTipMs);
+    if (!growFirst) {
+        PlayerDialog::SetMiddleElidedPath(label, text);
+        label->setToolTip(INFRA::LtrRun(toolTip));
+        return;
+    }
+    // Whole while the dialog fits itself to its texts; shortened once the label has its width, if it must be.
+    label->setText(INFRA::LtrRun(text));
+    label->setToolTip(INFRA::LtrRun(toolTip));
 }
 
 void DialogTip::SetNotice()
@@ -69,8 +114,11 @@ void DialogTip::StartAutoClose(int ms)
 
 bool DialogTip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->labelPathInfo && event->type() == QEvent::Resize && !m_savingPath.isEmpty())
-        PlayerDialog::SetMiddleElidedPath(ui->labelPathInfo, m_savingPath);
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label && event->type() == QEvent::Resize && label->property(kWholeText).isValid()) {
+        PlayerDialog::SetMiddleElidedPath(label, label->property(kWholeText).toString());
+        label->setToolTip(INFRA::LtrRun(label->property(kWholeTip).toString()));
+    }
     return QDialog::eventFilter(watched, event);
 }
 

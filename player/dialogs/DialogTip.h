@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QAbstractButton;
+class QLabel;
 namespace Ui
 {
 class DialogTip;
@@ -20,6 +21,9 @@ public:
 
     // An empty path hides its row.
     void SetPaths(QString filePath, QString savingPath);
+    // A file written (a snapshot, a clip): its name as the file, its folder as the saving folder, each shortened
+    // only where the dialog cannot grow to it; Open shows the file in its folder. Empty: neither row.
+    void SetWrittenFile(const QString& path);
     // A notice with nothing to decide: OK alone.
     void SetNotice();
     // Closes the notice after ms, when it was built to close itself.
@@ -35,6 +39,10 @@ private slots:
     void on_btnOpen_clicked();
 
 private:
+    // Shows text on label, shortened to the label's width whenever that changes; the tool tip holds toolTip.
+    // growFirst: the dialog may grow to the whole text before it is shortened.
+    void ShowFitted(QLabel* label, const QString& text, const QString& toolTip, bool growFirst);
+
     Ui::DialogTip* ui;
     uint8_t m_autoClose;
     QString m_savingPath;

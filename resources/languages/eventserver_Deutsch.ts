@@ -108,6 +108,14 @@
         <translation>%1 muss eine ganze Zahl von 0 bis 65535 sein.</translation>
     </message>
     <message>
+        <source>K5346_MaxDevNumZero</source>
+        <translation>Die Höchstzahl der Geräte muss mindestens 1 sein: bei 0 weist der Ereignisserver jedes Gerät ab.</translation>
+    </message>
+    <message>
+        <source>K5347_DevRefusedLimit</source>
+        <translation>Abgewiesen: die Grenze von %1 Geräten ist erreicht</translation>
+    </message>
+    <message>
         <source>K6945_ExitEventServer</source>
         <translation>Den Ereignisserver wirklich beenden?</translation>
     </message>

@@ -108,6 +108,14 @@
         <translation>%1 must be a whole number from 0 to 65535.</translation>
     </message>
     <message>
+        <source>K5346_MaxDevNumZero</source>
+        <translation>Maximum devices must be at least 1: with 0 the event server refuses every device.</translation>
+    </message>
+    <message>
+        <source>K5347_DevRefusedLimit</source>
+        <translation>Refused: the limit of %1 devices is reached</translation>
+    </message>
+    <message>
         <source>K6945_ExitEventServer</source>
         <translation>Do you really want to exit the event server?</translation>
     </message>

@@ -306,6 +306,22 @@
         <source>K3754_DiskResumed</source>
         <translation>Platte %1 ist wieder beschreibbar: die Aufzeichnung läuft weiter.</translation>
     </message>
+    <message>
+        <source>K3757_DiskFilling</source>
+        <translation>Platte %1 ist voll: darauf beginnt kein neuer Block mehr. Die Datenströme, die darauf noch aufzeichnen, halten nacheinander an, sobald ihre Blöcke voll sind; die Aufzeichnung läuft von selbst weiter, sobald die Platte wieder Platz hat.</translation>
+    </message>
+    <message>
+        <source>K3758_DiskFailing</source>
+        <translation>Platte %1: %2. Die Datenströme, die darauf noch aufzeichnen, halten nacheinander an, sobald ihr Schreiben fehlschlägt; die Aufzeichnung läuft von selbst weiter, sobald die Platte wieder beschreibbar ist.</translation>
+    </message>
+    <message>
+        <source>K3759_FullWriting</source>
+        <translation>Voll, schreibt noch</translation>
+    </message>
+    <message>
+        <source>K3760_ErrWriting</source>
+        <translation>Schreibfehler, schreibt noch</translation>
+    </message>
 </context>
 <context>
     <name>PageRecordServerDiskStatus</name>

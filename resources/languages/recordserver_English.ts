@@ -357,5 +357,21 @@
         <source>K3754_DiskResumed</source>
         <translation>Disk %1 can be written again: recording resumes.</translation>
     </message>
+    <message>
+        <source>K3757_DiskFilling</source>
+        <translation>Disk %1 is full: no new block can be started on it. The streams still recording on it stop one by one as their blocks fill; recording resumes by itself once the disk has room again.</translation>
+    </message>
+    <message>
+        <source>K3758_DiskFailing</source>
+        <translation>Disk %1: %2. The streams still recording on it stop one by one as their writes fail; recording resumes by itself once the disk can be written again.</translation>
+    </message>
+    <message>
+        <source>K3759_FullWriting</source>
+        <translation>Full, still writing</translation>
+    </message>
+    <message>
+        <source>K3760_ErrWriting</source>
+        <translation>Write error, still writing</translation>
+    </message>
 </context>
 </TS>

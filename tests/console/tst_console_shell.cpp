@@ -48,7 +48,6 @@ private slots:
     void trayActivation();
     void withoutTrayTheWindowStaysReachable();
     void slowWorkFollowsTheFirstPaint();
-    void rasterWindowsOnlyWhileInScope();
     void openFileName();
     void exitAnswers_data();
     void exitAnswers();
@@ -281,30 +280,6 @@ void TestConsoleShell::slowWorkFollowsTheFirstPaint()
     AfterFirstPaint(&hidden, [&] { ran = true; });
     QVERIFY(!ran);
     QTRY_VERIFY(ran);
-}
-
-// A window made in the scope is a raster surface; the setting comes back as it was, so later windows (the
-// player's dialog) may hold an OpenGL view again.
-void TestConsoleShell::rasterWindowsOnlyWhileInScope()
-{
-    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
-    QWidget before;
-    before.winId();
-    QWidget inScope;
-    {
-        const RasterWindows raster;
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
-        {
-            const RasterWindows nested;
-        }
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
-        inScope.show();
-    }
-    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets));
-    QWidget after;
-    after.winId();
-    QCOMPARE(inScope.windowHandle()->surfaceType(), QSurface::RasterSurface);
-    QCOMPARE(after.windowHandle()->surfaceType(), before.windowHandle()->surfaceType());
 }
 
 void TestConsoleShell::openFileName()

@@ -1,13 +1,18 @@
 #include "../mgmtserver/MgmtTestEnv.h"
+#include "ConsoleShell.h"
 #include "DalixRecordServer.h"
 #include "LxSEvent.h"
 #include "LxSRecord.h"
 #include "LxSServer.h"
+#include "MessageBox.h"
 #include "NeltaServer.h"
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
+#include "OpenGlDriver.h"
 #include "ServerData.h"
+#include "ServerExiting.h"
 #include "TamsuApplication.h"
+#include "TrayDesktop.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,143 +22,15 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <functional>
 #include <map>
-#include <thread>
-#include <vector>
 
 namespace
 {
-
-// A child process that dies with this one, even when this one is killed by the test runner's timeout.
-// keepFd stays open in the child (the other end of a pipe); -1 for none.
-pid_t SpawnTied(const QStringList& args, int keepFd = -1)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& arg : args)
-        bytes.push_back(QFile::encodeName(arg));
-    std::vector<char*> argv;
-    for (QByteArray& arg : bytes)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(127);
-    if (keepFd >= 0)
-        fcntl(keepFd, F_SETFD, 0);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-void StopChild(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (waitpid(pid, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-// An X server of the test's own on a free display, with a panel holding a system tray (XEmbed, owner of
-// _NET_SYSTEM_TRAY_S0). Both end with the test, whatever way it ends.
-class TrayDesktop
-{
-public:
-    ~TrayDesktop()
-    {
-        StopChild(m_tray);
-        StopChild(m_server);
-    }
-
-    // Before the application connects: on success DISPLAY names the new server.
-    bool Start()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (xvfb.isEmpty() || trayer.isEmpty()) {
-            m_missing = QStringLiteral("needs Xvfb (package xvfb) and trayer (package trayer) on PATH");
-            return false;
-        }
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) {
-            m_problem = QStringLiteral("no pipe for Xvfb's display number");
-            return false;
-        }
-        // Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
-        m_server = SpawnTied({xvfb, QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")},
-                             fds[1]);
-        close(fds[1]);
-        const QByteArray display = ReadLine(fds[0], 20000);
-        close(fds[0]);
-        if (m_server < 0 || display.isEmpty()) {
-            m_problem = QStringLiteral("Xvfb did not start");
-            return false;
-        }
-        qputenv("DISPLAY", ":" + display);
-        m_tray = SpawnTied({trayer, QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                            QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                            QStringLiteral("--height"), QStringLiteral("28")});
-        if (m_tray < 0) {
-            m_problem = QStringLiteral("trayer did not start");
-            return false;
-        }
-        return true;
-    }
-
-    // Why the test cannot run here (the programs are not installed).
-    QString Missing() const { return m_missing; }
-    // Why they did not start although installed.
-    QString Problem() const { return m_problem; }
-
-private:
-    static QByteArray ReadLine(int fd, int timeoutMs)
-    {
-        QByteArray line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!line.contains('\n')) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd p{fd, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0)
-                return QByteArray();
-            char buffer[32];
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return QByteArray();
-            line.append(buffer, int(n));
-        }
-        return line.left(line.indexOf('\n')).trimmed();
-    }
-
-    pid_t m_server = -1;
-    pid_t m_tray = -1;
-    QString m_missing;
-    QString m_problem;
-};
 
 // The texts of the tray's balloons as they show.
 class BalloonWatch : public QObject
@@ -211,9 +88,10 @@ private:
             }};
         m_consoles[QStringLiteral("NeltaServer")] = {
             [] {
-                g_settings.clear();
-                g_settings.setValue(QStringLiteral("PgConfigData/port"), FreePort());
-                g_settings.sync();
+                QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+                settings.clear();
+                settings.setValue(QStringLiteral("PgConfigData/port"), FreePort());
+                settings.sync();
                 ServerDataSet::Release();
                 return new NeltaServer;
             },
@@ -254,6 +132,18 @@ private:
                 return c.started(m_window);
             },
             20000);
+    }
+
+    // What brings the OpenGL driver into this process: its libraries when mapped (they stay once loaded, so a
+    // window already gone still shows), and the windows that are not plain raster surfaces.
+    static QStringList OpenGlUsers()
+    {
+        QStringList users = OpenGlDriverMapped();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() && w->windowHandle()->surfaceType() != QSurface::RasterSurface)
+                users << QStringLiteral("%1 \"%2\"")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        return users;
     }
 
     static void CloseBalloons()
@@ -308,8 +198,6 @@ private slots:
         if (!m_desktop.Problem().isEmpty())
             QFAIL(qPrintable(m_desktop.Problem()));
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("needs xdotool (package xdotool) on PATH");
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 20000);
 
         QVERIFY(m_dir.isValid());
@@ -342,12 +230,15 @@ private slots:
         m_balloons.texts.clear();
     }
 
+    // Whatever a case showed, the X server offers GLX: each window must have stayed a raster window.
     void cleanup()
     {
+        const QStringList gl = OpenGlUsers();
         if (m_window)
             m_consoles.at(m_open).close(m_window);
         m_window = nullptr;
         CloseBalloons();
+        QVERIFY2(gl.isEmpty(), qPrintable(QStringLiteral("OpenGL in use: ") + gl.join(QStringLiteral(", "))));
     }
 
     void startsInTheTray_data()
@@ -373,6 +264,48 @@ private slots:
         QFETCH(QString, message);
         QTRY_VERIFY(m_balloons.texts.contains(QObject::tr(message.toLatin1().constData())));
         QVERIFY(INFRA::NotifierManager::instance()->History().isEmpty());
+    }
+
+    void windowsOfEveryKind_data() { startsInTheTray_data(); }
+
+    // Besides the window in the tray, its icon, balloon and menu: the exit question (answered No), a notice on
+    // screen (the start message where there is no tray) and the exiting notice. cleanup checks they stayed raster.
+    void windowsOfEveryKind()
+    {
+        QVERIFY(Open());
+        QTRY_VERIFY(!m_balloons.texts.isEmpty());
+        QMenu* menu = Tray()->contextMenu();
+        menu->popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->hide();
+
+        INFRA::MessageBox::ClearTestAnswers();
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<INFRA::MessageBox*>(QApplication::activeModalWidget());
+            if (box && box->windowHandle() && box->windowHandle()->isExposed() &&
+                box->ButtonFor(INFRA::MessageBox::No)) {
+                asked = true;
+                box->ButtonFor(INFRA::MessageBox::No)->click();
+            }
+        });
+        answer.start(50);
+        menu->actions().last()->trigger();
+        answer.stop();
+        QVERIFY(asked);
+        QVERIFY(m_window->findChild<QSystemTrayIcon*>());
+
+        INFRA::NotifierManager::instance()->notify(QStringLiteral("title"), QStringLiteral("text"));
+        QTRY_VERIFY(!INFRA::NotifierManager::instance()->VisibleNotices().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(INFRA::NotifierManager::instance()->VisibleNotices().first()));
+        for (QWidget* notice : INFRA::NotifierManager::instance()->VisibleNotices())
+            notice->close();
+
+        // The shell keeps the one exiting notice until the process ends.
+        INFRA::ServerExiting* exiting = ShowExitingNotice();
+        QVERIFY(QTest::qWaitForWindowExposed(exiting));
+        exiting->hide();
     }
 
     void trayMenu_data()
@@ -432,6 +365,8 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     TrayDesktop desktop;
     qputenv("QT_QPA_PLATFORM", desktop.Start() ? "xcb" : "offscreen");
+    // As the programs start.
+    UseRasterWindows();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestTrayHost test(desktop);

@@ -57,6 +57,7 @@ private slots:
     void titleBarMenuWithoutTray();
     void leftMenuLaidOutAtFirstShow();
     void languageChangeRelabels();
+    void zeroLimitNamesRefusedDevices();
     void pagesFitTheirTexts_data();
     void pagesFitTheirTexts();
     void tableKeysKeepANamedPage();
@@ -192,11 +193,48 @@ void TestTamsuApplication::deviceOverLimitAndUnknownAccountAreRefused()
     QCOMPARE(Register(a, "d1", 0), 0);
     QCOMPARE(Register(b, "d2", 0), 0);
     QCOMPARE(Register(c, "d3", 0), 0);
-    QCOMPARE(Register(d, "d4", 0), int(LxSE::ResultDeviceLimit));
+    QCOMPARE(Register(d, "d4", 1), int(LxSE::ResultDeviceLimit));
     QCOMPARE(Register(stranger, "d5", 0, "nobody"), int(LxSE::ResultNotAuthorised));
-    QTRY_COMPARE(m_window->DeviceModel()->rowCount(), 3);
+    // The device refused for the limit is listed after the known ones with the reason; the stranger is not.
+    QStandardItemModel* model = m_window->DeviceModel();
+    QTRY_COMPARE(model->rowCount(), 4);
     QTest::qWait(100);
-    QCOMPARE(m_window->DeviceModel()->rowCount(), 3);
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->item(3, 0)->text(), QStringLiteral("d4"));
+    QCOMPARE(model->item(3, 1)->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(model->item(3, 2)->text(), QObject::tr("K0504_DevTypeNVR"));
+    QCOMPARE(model->item(3, 3)->text(), QObject::tr("K5347_DevRefusedLimit").arg(3));
+}
+
+// With 0 as the most devices every device is refused: each one is named on screen with the reason, in the
+// language shown, and told once however often it tries again.
+void TestTamsuApplication::zeroLimitNamesRefusedDevices()
+{
+    WriteSettings(QStringLiteral("0"));
+    StageLanguages();
+    Open();
+    INFRA::NotifierManager::instance()->ClearHistory(); // the start notice
+    DeviceClient a, b;
+    QCOMPARE(Register(a, "gate camera", 0), int(LxSE::ResultDeviceLimit));
+    QCOMPARE(Register(b, "yard camera", 0), int(LxSE::ResultDeviceLimit));
+    QVERIFY(a.WaitClosed(5000));
+    QCOMPARE(Register(a, "gate camera", 0), int(LxSE::ResultDeviceLimit));
+    QStandardItemModel* model = m_window->DeviceModel();
+    QTRY_COMPARE(model->rowCount(), 2);
+    QTest::qWait(100);
+    QStringList told;
+    for (const auto& note : INFRA::NotifierManager::instance()->History())
+        told << note.text.split('\n');
+    told.sort();
+    const QString reason = QObject::tr("K5347_DevRefusedLimit").arg(0);
+    QCOMPARE(told, QStringList({"gate camera 127.0.0.1 : " + reason, "yard camera 127.0.0.1 : " + reason}));
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("Deutsch")));
+    QTRY_COMPARE(model->item(1, 3)->text(), QStringLiteral("Abgewiesen: die Grenze von 0 Geräten ist erreicht"));
+    // the last refused last
+    QCOMPARE(model->item(0, 0)->text(), QStringLiteral("yard camera"));
+    QCOMPARE(model->item(1, 0)->text(), QStringLiteral("gate camera"));
+    QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
+    QTRY_COMPARE(model->item(0, 3)->text(), QStringLiteral("Refused: the limit of 0 devices is reached"));
 }
 
 void TestTamsuApplication::portInUseStillAllowsSaving()
@@ -227,6 +265,11 @@ void TestTamsuApplication::maxDevNumCheckedAgainstDevices_data()
                                                << "K5345_NumberOutOfRange";
     QTest::newRow("negative is refused") << "-1"
                                          << "K5345_NumberOutOfRange";
+    // 0 would refuse every device
+    QTest::newRow("zero is refused") << "0"
+                                     << "K5346_MaxDevNumZero";
+    QTest::newRow("empty reads as zero") << ""
+                                         << "K5346_MaxDevNumZero";
 }
 
 void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
@@ -363,6 +406,7 @@ void TestTamsuApplication::callbackCodes()
     QCOMPARE(TamsuApplication::OnServerEvent(w, 2, nullptr, nullptr, nullptr), 0);
     QCOMPARE(TamsuApplication::OnServerEvent(w, 3, nullptr, nullptr, nullptr), 0);
     QCOMPARE(TamsuApplication::OnServerEvent(w, 4, nullptr, nullptr, nullptr), -1);
+    QCOMPARE(TamsuApplication::OnServerEvent(w, 5, nullptr, nullptr, nullptr), 0);
     DeviceClient server;
     QVERIFY(server.Connect(QStringLiteral("127.0.0.1"), m_port));
     LxSE::RegisterMsg msg;

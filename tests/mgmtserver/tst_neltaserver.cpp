@@ -1,3 +1,4 @@
+#include "ConsoleStartup.h"
 #include "ContrastRatio.h"
 #include "Customization.h"
 #include "DefaultPassword.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -48,11 +50,14 @@ private:
 
     Ui::NeltaServer* ui() const { return m_window->Form(); }
 
+    static QSettings File() { return QSettings(QLatin1String(kServerSettingsFile), QSettings::IniFormat); }
+
     void Configure(quint16 port)
     {
-        g_settings.clear();
-        g_settings.setValue(QStringLiteral("PgConfigData/port"), port);
-        g_settings.sync();
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        settings.clear();
+        settings.setValue(QStringLiteral("PgConfigData/port"), port);
+        settings.sync();
         ServerDataSet::Release();
     }
 
@@ -265,9 +270,11 @@ private slots:
         // through the settings the console reads at each start.
         const quint16 port = FreePort();
         Configure(port);
-        g_settings.setValue(QLatin1String(kSessionsPerAccountKey), 1000);
-        g_settings.setValue(QLatin1String(kSessionsPerAddressKey), 1000);
-        g_settings.sync();
+        {
+            QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+            settings.setValue(QLatin1String(kSessionsPerAccountKey), 1000);
+            settings.setValue(QLatin1String(kSessionsPerAddressKey), 1000);
+        }
         m_port = port;
         m_window = std::make_unique<NeltaServer>();
         QTRY_VERIFY(m_window->ServerStartRan());
@@ -338,6 +345,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:01"), 5000);
     }
 
+    // Session bounds edited in NeltaServer.ini by hand while the console runs are used from the next start; a
+    // log-on over them is refused, the session there stays.
+    void sessionBoundsReadAtEachStart()
+    {
+        OpenWindow(FreePort());
+        LxSClient first, second;
+        QCOMPARE(LogOn(first), 0);
+        QCOMPARE(LogOn(second), 0);
+        second.Abort();
+        QFile file(QString::fromLatin1(kServerSettingsFile));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[limits]\nsessionsPerAccount=1\n");
+        file.close();
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(!m_window->State().running);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(m_window->State().running);
+        LxSClient kept, over;
+        QCOMPARE(LogOn(kept), 0);
+        QCOMPARE(LogOn(over), int(LxSClient::TooManySessions));
+        QCOMPARE(kept.Ping(), 0);
+        QCOMPARE(OnlineCount(), 1);
+    }
+
     void portEdit_data()
     {
         QTest::addColumn<QString>("typed");
@@ -373,8 +405,7 @@ private slots:
         QCOMPARE(ui()->EdtPort->text(), QString::number(saved));
         QVERIFY(ui()->BtnStopStartServer->isEnabled());
         QCOMPARE(ui()->BtnEditPort->text(), Tr("K4528_BtnEditPort"));
-        g_settings.sync();
-        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), saved);
+        QCOMPARE(File().value(QStringLiteral("PgConfigData/port")).toInt(), saved);
     }
 
     // A port that could not be saved is said so; the entry stays open and the file keeps the old port.
@@ -383,7 +414,7 @@ private slots:
         QTcpServer blocker; // the port is edited while the server is stopped
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
-        const QString file = g_settings.fileName();
+        const QString file = File().fileName();
         QVERIFY(QFile::rename(file, file + QStringLiteral(".kept")));
         QVERIFY(QDir().mkdir(file)); // nothing can be written in its place
         INFRA::MessageBox::ClearTestHistory();
@@ -542,8 +573,7 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Exec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\""));
-        g_settings.sync();
-        QVERIFY(!g_settings.contains(QStringLiteral("PgConfigData/runstartup")));
+        QVERIFY(!File().contains(QStringLiteral("PgConfigData/runstartup")));
 
         // A new window shows the value the desktop holds.
         CloseWindow();
@@ -621,6 +651,101 @@ private slots:
         QTRY_COMPARE(Rows(), 1);
         const QStringList faults = TableKeyFaults(m_window.get(), ui()->m_list_menu, ui()->stackedWidget);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void clientTableKeepsItsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row"); // where the selection goes from the middle one of three rows
+        QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << 2;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 2;
+        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << 0;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << 2;
+        QTest::newRow("PageUp") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
+    }
+
+    // A click selects a client's row, and the table's keys move within the table: Home and Ctrl+Home switched the
+    // window to the configuration page, End and Ctrl+End did nothing.
+    void clientTableKeepsItsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        OpenWindow(FreePort());
+        LxSClient a, b, c;
+        for (LxSClient* client : {&a, &b, &c})
+            QCOMPARE(LogOn(*client), 0);
+        QTRY_COMPARE(Rows(), 3);
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window.get());
+        QListWidget* menu = ui()->m_list_menu;
+        QTest::mouseClick(menu->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          menu->visualItemRect(menu->item(1)).center());
+        QCOMPARE(ui()->stackedWidget->currentIndex(), 1);
+        QTableView* table = ui()->TbvClient;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(1, 1)).center());
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->selectionModel()->selectedRows().first().row(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ui()->stackedWidget->currentIndex(), 1);
+        QCOMPARE(menu->currentRow(), 1);
+        QCOMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->selectionModel()->selectedRows().first().row(), row);
+    }
+
+    void statusBarValuesStandApart_data() { AddConsoleLanguageRows(); }
+
+    // The status bar's values keep room from the caption after them, and read as text on the bar: their boxes were
+    // the window's background, 1.1:1 against the bar, 6 px from the next caption.
+    void statusBarValuesStandApart()
+    {
+        QFETCH(QString, language);
+        LoadStyleSheetFrom(QStringLiteral(NELTA_RESOURCE_STAGE));
+        auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        OpenWindow(FreePort());
+        QComboBox* box = ui()->CbLanguage;
+        box->setCurrentIndex(box->findText(language));
+        auto english = qScopeGuard([box] { box->setCurrentIndex(box->findText(QStringLiteral("English"))); });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCoreApplication::processEvents();
+        QWidget* bar = ui()->bottomWidget;
+        const QImage shot = bar->grab().toImage();
+        const QByteArray shots = qgetenv("NELTA_DIALOG_SHOTS");
+        if (!shots.isEmpty())
+            shot.save(QStringLiteral("%1/statusbar_%2.png").arg(QFile::decodeName(shots), language));
+        const QColor barColour = INFRA::Customization().GetColor(QStringLiteral("TitleBackground"));
+        const QColor text = INFRA::Customization().GetColor(QStringLiteral("TextColor"));
+        const QList<QPair<QLabel*, QLabel*>> values = {
+            {ui()->LbUptime, ui()->label_2}, {ui()->LbIPInfo, ui()->label_4}, {ui()->LbPortInfo, nullptr}};
+        for (const auto& value : values) {
+            QLabel* shown = value.first;
+            QString whole;
+            QVERIFY2(Fits(shown, &whole), qPrintable(shown->objectName() + " cut: " + whole));
+            if (value.second) {
+                const int gap = value.second->geometry().left() - shown->geometry().right() - 1;
+                QVERIFY2(gap >= 16, qPrintable(QStringLiteral("%1 is %2 px from %3")
+                                                   .arg(shown->objectName())
+                                                   .arg(gap)
+                                                   .arg(value.second->objectName())));
+            }
+            // what lies around the value's text is the bar itself, and the text reads on it
+            const QRect r = shown->geometry().adjusted(0, 2, 0, -2); // below the bar's top line
+            for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                const QColor seen = shot.pixelColor(p);
+                QVERIFY2(seen == barColour, qPrintable(QStringLiteral("%1 at (%2,%3): %4 on a %5 bar")
+                                                           .arg(shown->objectName())
+                                                           .arg(p.x())
+                                                           .arg(p.y())
+                                                           .arg(seen.name(), barColour.name())));
+            }
+            QVERIFY(ContrastRatio(text.rgb(), barColour.rgb()) >= 4.5);
+        }
     }
 
     void serverButtonReadable_data()

@@ -3,11 +3,14 @@
 #include "MainWindow.h"
 #include "MainWindowForm.h"
 #include "PlayerConfig.h"
+#include "SliderFill.h"
+#include "StagedSkin.h"
 #include "dialogs/DialogTestUtil.h"
 
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -174,11 +177,13 @@ private slots:
     void qtDialogsSpeakTheLanguage_data()
     {
         QTest::addColumn<QString>("language");
-        // Qt's own translation of the language as Debian ships it; none for English, Portuguese, Thai and Greek
+        // The file of Qt's own translation of the language as Debian ships it (Portuguese only in the older qt_
+        // file, by country); none for English, Thai and Greek
         QTest::addColumn<QString>("qtFile");
         const QMap<QString, QString> files = {
-            {"Chinese", "zh_CN"}, {"Italian", "it"}, {"Polish", "pl"}, {"Spanish", "es"}, {"Russian", "ru"},
-            {"Turkish", "tr"},    {"Persian", "fa"}, {"French", "fr"}, {"Hebrew", "he"},  {"Czech", "cs"}};
+            {"Chinese", "qtbase_zh_CN"}, {"Italian", "qtbase_it"}, {"Polish", "qtbase_pl"},  {"Spanish", "qtbase_es"},
+            {"Russian", "qtbase_ru"},    {"Turkish", "qtbase_tr"}, {"Persian", "qtbase_fa"}, {"French", "qtbase_fr"},
+            {"Hebrew", "qtbase_he"},     {"Czech", "qtbase_cs"},   {"Portugal", "qt_pt_PT"}};
         for (const LanguageRow& row : CPlayerConfig::LanguageTable)
             QTest::newRow(qPrintable(row.baseName)) << row.displayName << files.value(row.baseName);
     }
@@ -196,12 +201,14 @@ private slots:
         if (!qtFile.isEmpty()) {
             QTranslator qt;
             const QString path =
-                QStringLiteral("%1/qtbase_%2.qm").arg(QLibraryInfo::location(QLibraryInfo::TranslationsPath), qtFile);
+                QStringLiteral("%1/%2.qm").arg(QLibraryInfo::location(QLibraryInfo::TranslationsPath), qtFile);
             QVERIFY2(qt.load(path), qPrintable(path));
             fileType = qt.translate("QFileDialog", "Files of type:");
-            lookIn = qt.translate("QFileDialog", "Look in:");
             QVERIFY(!fileType.isEmpty() && fileType != QLatin1String("Files of type:"));
-            QVERIFY(!lookIn.isEmpty() && lookIn != QLatin1String("Look in:"));
+            // the older files lack some of the dialog's texts, which stay as Qt ships them
+            const QString translated = qt.translate("QFileDialog", "Look in:");
+            if (!translated.isEmpty())
+                lookIn = translated;
         }
         QString shownType;
         QString shownLookIn;
@@ -223,6 +230,70 @@ private slots:
         QCOMPARE(shownType, fileType);
         QCOMPARE(shownLookIn, lookIn);
         QCOMPARE(direction, QApplication::layoutDirection());
+    }
+
+    void slidersFillInReadingDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("rightToLeft");
+        for (const LanguageRow& row : CPlayerConfig::LanguageTable)
+            QTest::newRow(qPrintable(row.baseName))
+                << row.displayName
+                << (row.baseName == QLatin1String("Persian") || row.baseName == QLatin1String("Hebrew"));
+    }
+
+    // The progress and volume sliders fill with the skin's colour from where the language starts reading, and
+    // what is filled is the time played (the volume): right to left they showed the time still to play.
+    void slidersFillInReadingDirection()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, rightToLeft);
+        auto restore = qScopeGuard([this] {
+            qApp->setStyleSheet(QString());
+            Pick(QStringLiteral("English"));
+        });
+        QCOMPARE(Pick(language), language);
+        QCOMPARE(QApplication::layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        QVERIFY(ApplyStagedStyleSheet());
+        const QColor filled("#30a0ff");
+        const auto isFilled = [&filled](QRgb c) {
+            return qAbs(qRed(c) - filled.red()) + qAbs(qGreen(c) - filled.green()) + qAbs(qBlue(c) - filled.blue()) <
+                   30;
+        };
+        struct Case {
+            const char* slider;
+            int maximum;
+            int value;
+        };
+        for (const Case& c : {Case{"sliderProgress", 8, 1}, Case{"sliderProgress", 8, 7}, Case{"sliderVoice", 100, 20},
+                              Case{"sliderVoice", 100, 85}}) {
+            auto* slider = m_window->findChild<QSlider*>(c.slider);
+            slider->setRange(0, c.maximum);
+            slider->setValue(c.value);
+            QCoreApplication::processEvents();
+            const QImage shot = slider->grab().toImage();
+            const int y = shot.height() / 2;
+            const int start = rightToLeft ? shot.width() - 3 : 2;
+            const int end = rightToLeft ? 2 : shot.width() - 3;
+            const bool mostlyPlayed = c.value * 2 > c.maximum;
+            const QString seen =
+                QStringLiteral("%1 at %2/%3, %4 px: start %5, middle %6, end %7")
+                    .arg(c.slider)
+                    .arg(c.value)
+                    .arg(c.maximum)
+                    .arg(shot.width())
+                    .arg(QColor(shot.pixel(start, y)).name(), QColor(shot.pixel(shot.width() / 2, y)).name(),
+                         QColor(shot.pixel(end, y)).name());
+            QVERIFY2(isFilled(shot.pixel(start, y)), qPrintable(seen));
+            QVERIFY2(!isFilled(shot.pixel(end, y)), qPrintable(seen));
+            QVERIFY2(isFilled(shot.pixel(shot.width() / 2, y)) == mostlyPlayed, qPrintable(seen));
+        }
+        // A click near the reading start seeks near the start.
+        auto* progress = m_window->findChild<QSlider*>("sliderProgress");
+        progress->setRange(0, 100);
+        const int nearStart = rightToLeft ? progress->width() - 4 : 3;
+        QVERIFY2(SliderFill::ValueAt(progress, nearStart) < 5,
+                 qPrintable(QString::number(SliderFill::ValueAt(progress, nearStart))));
     }
 
     // Hebrew lays the window out right to left (the play list on the right); English turns it back.

@@ -4,8 +4,8 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "RtspTestServer.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ class TstLiveStream : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QProcess m_server;
+    RtspTestServer m_server;
     int m_port = 0;
     MainWindow* m_window = nullptr;
 
@@ -32,36 +32,15 @@ class TstLiveStream : public QObject
     }
     bool StartServer(int port)
     {
-        // Debian's interpreter carries the GStreamer bindings
-        QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-        if (python.isEmpty())
-            python = QStandardPaths::findExecutable("python3");
-        QStringList args{QStringLiteral(NELTA_RTSP_SERVER), m_dir.filePath("live.mp4")};
+        QStringList args{m_dir.filePath("live.mp4")};
         if (port > 0)
             args << QString::number(port);
-        m_server.start(python, args);
-        if (!m_server.waitForStarted(5000))
+        if (!m_server.Start(QStringLiteral(NELTA_RTSP_SERVER), args))
             return false;
-        QElapsedTimer wait;
-        wait.start();
-        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && wait.elapsed() < 10000)
-            m_server.waitForReadyRead(200);
-        const QByteArray line = m_server.readLine().trimmed();
-        if (!line.startsWith("PORT ")) {
-            qWarning() << "the RTSP server did not start:" << line;
-            return false;
-        }
-        m_port = line.mid(5).toInt();
-        return m_port > 0;
+        m_port = m_server.Port();
+        return true;
     }
-    void StopServer()
-    {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(2000);
-        }
-    }
+    void StopServer() { m_server.Stop(); }
 
     int RowOf(const QString& url)
     {

@@ -326,6 +326,21 @@ private slots:
         QVERIFY(List()->item(0)->isHidden());
         QTest::mouseClick(Form()->btnFilter, Qt::LeftButton);
         QVERIFY(!List()->item(0)->isHidden());
+        // Return in the box searches as OK does; an emptied box shows the whole list again.
+        QTest::mouseClick(Form()->btnFilter, Qt::LeftButton);
+        Form()->lineEditSearchParam->clear();
+        QTest::keyClicks(Form()->lineEditSearchParam, "nothing*here");
+        QTest::keyClick(Form()->lineEditSearchParam, Qt::Key_Return);
+        QVERIFY(List()->item(0)->isHidden());
+        Form()->lineEditSearchParam->selectAll();
+        QTest::keyClick(Form()->lineEditSearchParam, Qt::Key_Backspace);
+        QTest::mouseClick(Form()->btnSearch, Qt::LeftButton);
+        for (int i = 0; i < List()->count(); ++i)
+            QVERIFY(!List()->item(i)->isHidden());
+        QTest::keyClicks(Form()->lineEditSearchParam, "nothing*here");
+        QTest::keyClick(Form()->lineEditSearchParam, Qt::Key_Enter);
+        QVERIFY(List()->item(0)->isHidden());
+        QTest::mouseClick(Form()->btnFilter, Qt::LeftButton);
     }
 
     void urlRoads()
@@ -399,24 +414,22 @@ private slots:
                          [](QDialog* d) { d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
         QTest::mouseClick(Form()->btnCut, Qt::LeftButton);
         QString clip;
-        QString shown;
-        QSize size;
+        QString shownName;
+        QString shownFolder;
         bool done = false;
         AnswerNextDialog(1, [&](QDialog* d) {
             for (QLabel* l : d->findChildren<QLabel*>())
                 if (!l->toolTip().isEmpty())
                     clip = l->toolTip();
-            shown = d->findChild<QLabel*>("labelPathInfo")->text();
-            size = d->size();
+            shownName = d->findChild<QLabel*>("labelFilePathInfo")->text();
+            shownFolder = d->findChild<QLabel*>("labelPathInfo")->text();
             done = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QVERIFY2(clip.endsWith(".orv") && QFile::exists(clip), qPrintable(clip));
-        // the notice keeps the size the window gives it and names the clip file
-        QCOMPARE(size, QSize(500, 185));
-        const QString name = QFileInfo(clip).fileName();
-        QVERIFY2(shown.endsWith(name.right(8)) && (shown.contains(name) || shown.contains(QChar(0x2026))),
-                 qPrintable(shown));
+        // the notice names the clip file as the file and its folder as the saving folder
+        QCOMPARE(shownName, QFileInfo(clip).fileName());
+        QCOMPARE(shownFolder, QDir::toNativeSeparators(QFileInfo(clip).path()));
         CLxFileDescList check;
         MainWindow::MakeLocalFileDesc(clip, &check);
         LxRecordGetFileDesc(&check);

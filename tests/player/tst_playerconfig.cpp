@@ -1,5 +1,6 @@
 #include "CLxXmlNode.h"
 #include "PlayControler.h"
+#include "PlayListMerge.h"
 #include "PlayerConfig.h"
 
 #include <QDir>
@@ -307,6 +308,58 @@ private slots:
         QVERIFY(c->ReadSettingsText("<Config><Setting/><Play><PlayFileLists><CurrentListName>../../x</CurrentListName>"
                                     "</PlayFileLists></Play><UrlRecords/></Config>") == 1);
         QCOMPARE(c->m_currentListName, QString("Playlist"));
+    }
+
+    void mergesThreeWays_data()
+    {
+        // One letter an entry: the file as read at the start, this player's list, the file now.
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("theirsWhole");
+        QTest::addColumn<QString>("merged");
+        QTest::newRow("the other deleted one that this one keeps") << "ab"
+                                                                   << "ab"
+                                                                   << "a" << true << "a";
+        QTest::newRow("each added and deleted its own") << "abc"
+                                                        << "acd"
+                                                        << "abe" << true << "aed";
+        QTest::newRow("the file unchanged") << "abc"
+                                            << "ac"
+                                            << "abc" << true << "ac";
+        QTest::newRow("both added the same") << "a"
+                                             << "ab"
+                                             << "ab" << true << "ab";
+        QTest::newRow("this one cleared, the other added") << "ab"
+                                                           << ""
+                                                           << "abc" << true << "c";
+        QTest::newRow("a new file: the two lists joined") << ""
+                                                          << "ab"
+                                                          << "cb" << true << "cab";
+        QTest::newRow("a file not read whole deletes nothing") << "ab"
+                                                               << "ab"
+                                                               << "a" << false << "ab";
+        QTest::newRow("no file: this one's list") << "ab"
+                                                  << "abc"
+                                                  << "" << false << "abc";
+    }
+    // Two players saving one list: what each added stays, what either deleted stays deleted, in order.
+    void mergesThreeWays()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(bool, theirsWhole);
+        QFETCH(QString, merged);
+        auto entries = [](const QString& letters) {
+            QList<QByteArray> list;
+            for (const QChar c : letters)
+                list << "filer://local/type=rec&format=mp4&filename=" + QByteArray(1, c.toLatin1()) + ".mp4";
+            return list;
+        };
+        const QList<QByteArray> b = entries(base);
+        QCOMPARE(MergedListOrder(QSet<QByteArray>(b.begin(), b.end()), entries(mine), entries(theirs), theirsWhole),
+                 entries(merged));
     }
 
     // A write that cannot complete reports failure and leaves what is there.

@@ -15,10 +15,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -55,15 +57,17 @@ class TstPlayerInstance : public QObject
         const QString path = m_dir.filePath("clips/" + name);
         if (!QFile::exists(path)) {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            if (DemoWriteSample(path, 160, 90, 1, 1) != 0)
+            // long enough to be seen playing after the later start has ended, also in a sanitizer build
+            if (DemoWriteSample(path, 160, 90, 4, 1) != 0)
                 return QString();
         }
         return path;
     }
 
     // NeltaPlayer itself, as the operator starts it a second time, in a home of its own.
-    void StartPlayer(QProcess* player, const QStringList& names)
+    void StartPlayer(QProcess* player, const QStringList& names, const QString& folder = QString())
     {
+        player->setWorkingDirectory(folder.isEmpty() ? m_dir.path() : folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_RUNTIME_DIR", m_runtime);
@@ -191,8 +195,9 @@ private slots:
         QTest::newRow("owner running") << false;
         QTest::newRow("socket left by a crashed owner") << true;
     }
-    // Start one, start a second with two files and a folder: the second ends at once, the first shows the files
-    // and plays the first; after the close the list file holds them all.
+    // Start one, start a second with two files and a folder, the last two named relative to the folder the second
+    // starts in: the second ends at once, the first shows the files and plays the first; after the close the list
+    // file holds them all.
     void secondStartHandsOver()
     {
         QFETCH(bool, ownerCrashedBefore);
@@ -213,7 +218,7 @@ private slots:
         QProcess second;
         QElapsedTimer clock;
         clock.start();
-        StartPlayer(&second, {a, b, QFileInfo(c).absolutePath()});
+        StartPlayer(&second, {a, "b.mp4", "folder"}, QFileInfo(b).absolutePath());
         // the first player answers from its event loop, which these waits run
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
         const qint64 handedMs = clock.elapsed();
@@ -239,11 +244,12 @@ private slots:
         Close(std::move(window));
     }
 
-    // A running player that does not answer: the later start gives up after 2 s and starts as well; its save keeps
-    // what the other wrote to the list meanwhile, and what it deleted itself stays deleted.
+    // A running player that does not answer: the later start gives up after 2 s and starts as well. Both read the
+    // list; each adds and deletes entries of its own; after both saves the list holds what each added and nothing
+    // either deleted, in order.
     void silentOwnerThenMerge()
     {
-        SingleApp lock(QStringLiteral("NeltaPlayer"));
+        SingleApp lock(QStringLiteral("NeltaPlayer"), nullptr, PlayerInstance::RuntimeFolder());
         QVERIFY(lock.IsHolding());
         QLocalServer silent;
         silent.setSocketOptions(QLocalServer::UserAccessOption);
@@ -252,7 +258,7 @@ private slots:
         QVERIFY(silent.listen(socket));
 
         const QString a = Clip("a.mp4"), b = Clip("b.mp4"), c = Clip("folder/c.mp4"), d = Clip("folder/d.mp4");
-        const QString e = Clip("e.mp4");
+        const QString e = Clip("e.mp4"), f = Clip("f.mp4");
         PlayerInstance later;
         QVERIFY(!later.IsOwner());
         QElapsedTimer clock;
@@ -263,18 +269,26 @@ private slots:
         QVERIFY2(waited >= PlayerInstance::kAnswerMs - 50 && waited < PlayerInstance::kAnswerMs + 1000,
                  qPrintable(QString::number(waited)));
 
-        // both players read a and b; the silent one adds c and d and saves; this one deletes b, adds e and closes
+        // both players read a, b and f; the silent one deletes f, adds c and d and saves; this one deletes b, adds e
+        // and closes
         std::unique_ptr<MainWindow> seed = OpenWindow(nullptr);
-        seed->OpenCommandLineNames({a, b});
+        seed->OpenCommandLineNames({a, b, f});
         Close(std::move(seed));
         std::unique_ptr<MainWindow> window = OpenWindow(nullptr);
-        QCOMPARE(Rows(window.get())->count(), 2);
+        QCOMPARE(Rows(window.get())->count(), 3);
         const QByteArray before = Read(ListFile());
         QByteArray other = before;
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         {
             CLxPlayFileList theirs("Playlist", false);
             config->ReadPlayListText(before, &theirs);
+            QCOMPARE(int(theirs.GetCount()), 3);
+            CLxFile* gone = theirs.First();
+            while (gone && !QFile::decodeName(gone->url.GetBuffer()).endsWith("f.mp4"))
+                gone = theirs.Next(gone);
+            QVERIFY(gone);
+            QCOMPARE(theirs.Remove(gone), 0);
+            delete gone;
             CLxFileDescList descs;
             QVERIFY(MainWindow::MakeLocalFileDesc(c, &descs));
             QVERIFY(MainWindow::MakeLocalFileDesc(d, &descs));
@@ -284,13 +298,103 @@ private slots:
         QVERIFY(CPlayerConfig::WriteFileAtomically(ListFile(), other));
         window->OnItemDeleted(Rows(window.get())->model()->index(1, 0));
         window->OpenCommandLineNames({e});
-        QCOMPARE(Rows(window.get())->count(), 2);
+        QCOMPARE(Rows(window.get())->count(), 3);
         Close(std::move(window));
         const QByteArray list = Read(ListFile());
         QCOMPARE(list.count("<FileItem>"), 4);
-        for (const QString& f : {a, c, d, e})
-            QVERIFY2(list.contains(QFile::encodeName(f)), qPrintable(f));
-        QVERIFY(!list.contains(QFile::encodeName(b)));
+        int at = -1;
+        for (const QString& kept : {a, c, d, e}) {
+            const int found = list.indexOf(QFile::encodeName(kept));
+            QVERIFY2(found > at, qPrintable(kept));
+            at = found;
+        }
+        for (const QString& deleted : {b, f})
+            QVERIFY2(!list.contains(QFile::encodeName(deleted)), qPrintable(deleted));
+    }
+
+    // The owner's loop is busy past the time a start waits (its window is still being built): the start gives up
+    // and opens its own player; the owner, free again, must not open the names as well.
+    void startThatGaveUpIsNotTaken()
+    {
+        PlayerInstance owner;
+        QVERIFY(owner.IsOwner());
+        QStringList taken;
+        QVERIFY(owner.Listen([&taken](const QStringList& paths) { taken += paths; }));
+        bool handed = true;
+        const QString name = m_dir.filePath("late.mp4");
+        std::thread later([&handed, name] { handed = PlayerInstance().HandOver({name}); });
+        later.join();
+        QVERIFY(!handed);
+        QTest::qWait(PlayerInstance::kAnswerMs + 500);
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join(' ')));
+        // and the next start is served
+        std::thread next([&handed, name] { handed = PlayerInstance().HandOver({name}); });
+        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{name}, 5000);
+        next.join();
+        QVERIFY(handed);
+    }
+
+    // Peers of the user that connect and say nothing (more than a start's crowd) hold no start off.
+    void silentCrowdHoldsNoStartOff()
+    {
+        PlayerInstance owner;
+        QVERIFY(owner.IsOwner());
+        QStringList taken;
+        QVERIFY(owner.Listen([&taken](const QStringList& paths) { taken += paths; }));
+        std::vector<std::unique_ptr<QLocalSocket>> crowd;
+        for (int i = 0; i < 16; ++i) {
+            crowd.push_back(std::make_unique<QLocalSocket>());
+            crowd.back()->connectToServer(owner.SocketPath());
+            QVERIFY(crowd.back()->waitForConnected(1000));
+        }
+        QTest::qWait(200);
+        for (const auto& peer : crowd)
+            QCOMPARE(peer->state(), QLocalSocket::ConnectedState);
+        const QString name = m_dir.filePath("through.mp4");
+        bool handed = false;
+        std::thread start([&handed, name] { handed = PlayerInstance().HandOver({name}); });
+        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{name}, 5000);
+        start.join();
+        QVERIFY(handed);
+        // each silent one is let go after the time a start is given
+        for (const auto& peer : crowd)
+            QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QLocalSocket::UnconnectedState, PlayerInstance::kAnswerMs + 2000);
+    }
+
+    // Without the session's runtime folder the lock and the socket go to a folder in the user's own home, never to
+    // a name in the shared temporary folder that another user could make first.
+    void withoutSessionFolderStaysInTheUsersOwn()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), home = qgetenv("HOME");
+        const QString ownHome = m_dir.filePath("own-home");
+        QVERIFY(QDir().mkpath(ownHome));
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(ownHome));
+        auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("HOME", home);
+        });
+        const QString folder = PlayerInstance::RuntimeFolder();
+        QVERIFY2(folder.startsWith(ownHome + "/"), qPrintable(folder));
+        struct stat st = {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(st.st_uid, getuid());
+        PlayerInstance owner;
+        QVERIFY(owner.IsOwner());
+        QCOMPARE(QFileInfo(owner.SocketPath()).absolutePath(), folder);
+        QVERIFY(owner.Listen([](const QStringList&) {}));
+        QVERIFY(!QDir(folder).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!PlayerInstance().IsOwner());
+        std::atomic<bool> done{false};
+        bool handed = false;
+        std::thread start([&handed, &done] {
+            handed = PlayerInstance().HandOver({"/x.mp4"});
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        start.join();
+        QVERIFY(handed);
     }
 };
 

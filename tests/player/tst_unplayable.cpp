@@ -348,6 +348,32 @@ private slots:
         QCOMPARE(m_window->StopView(0), 0);
     }
 
+    // NeltaPlayer rn-audio.mp3 rn-folder, the folder holding another rn-audio.mp3: the notice named the same name
+    // twice with nothing telling the two apart; now each is named with its folder. A line break in a name is shown,
+    // not followed, so every refused file keeps a line of its own.
+    void repeatedNamesToldApart()
+    {
+        const QString folder = m_dir.filePath("rn-folder");
+        QVERIFY(QDir().mkpath(folder));
+        const QString named = m_dir.filePath("rn-audio.mp3"), inside = folder + "/rn-audio.mp3";
+        for (const QString& f : {named, inside, folder + "/rn-line\nbreak.txt"}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a recording");
+        }
+        m_notices.clear();
+        m_window->OpenCommandLineNames({named, folder});
+        QTRY_VERIFY(NoticesNaming("rn-audio.mp3") > 0);
+        QVERIFY(Settled());
+        QCOMPARE(NoticesNaming("rn-audio.mp3"), 1);
+        const QString& told = *std::find_if(m_notices.begin(), m_notices.end(),
+                                            [](const QString& n) { return n.contains("rn-audio.mp3"); });
+        for (const QString& path : {named, inside})
+            QVERIFY2(told.contains(QDir::toNativeSeparators(path)), qPrintable(told));
+        QVERIFY2(told.contains(QString("rn-line\u240Abreak.txt")), qPrintable(told));
+        QVERIFY2(!told.contains("\nbreak.txt"), qPrintable(told));
+    }
+
     // A restored list marks at start the entry whose file is gone; an empty and a cut file are marked when met.
     // Each marked row is told apart from a playable one at a glance: another colour, readable, and a mark.
     void markedRowsStandOut()

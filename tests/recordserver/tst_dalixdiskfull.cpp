@@ -1,7 +1,8 @@
 // DalixServer recording onto a medium that holds far less than its index claims: a small tmpfs, mounted in a private
 // mount namespace of a child run of this test. The disk shows as stopped within seconds with a notice, recording
-// resumes by itself once room is freed, and index.bin lists every recording that plays, without a restart. The
-// notices close by themselves; the window keeps a line of each, with its time, until it is read.
+// resumes by itself within two seconds of room being freed however long the disk was full, and index.bin lists every
+// recording that plays, without a restart. The notices close by themselves; the window keeps a line of each, with its
+// time, until it is read.
 
 #include "BraskCellText.h"
 #include "ConsoleNotices.h"
@@ -217,13 +218,17 @@ private slots:
         QVERIFY(notices->isVisible());
         QVERIFY2(ShowsLine(notices, told, stoppedAt), qPrintable(notices->Lines().join('\n')));
 
-        // More failed tries while full, each stream waiting longer before the next (up to 16 s), then room again.
-        QTest::qWait(14000);
+        // Full long enough for every retry to wait its longest (30 s), then room again: noticed within 2 s all the
+        // same (it took 10 to 22 s), shown within the window's next look.
+        QTest::qWait(32000);
         const QSet<QString> beforeFree = FilesOnDisk(root);
         QVERIFY(QFile::remove(folder.Path("disk/filler.bin")));
         const qint64 freedMs = QDateTime::currentMSecsSinceEpoch();
         clock.restart();
-        QTRY_VERIFY_WITH_TIMEOUT(!BraskCellText::IsStopped(ShownState(table)), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(LxFSStore::Instance().Disks().at(0).state & (LXFS_DISK_FULL | LXFS_DISK_ERROR)),
+                                 2000);
+        qInfo("disk writable again %lld ms after room was freed", clock.elapsed());
+        QTRY_VERIFY_WITH_TIMEOUT(!BraskCellText::IsStopped(ShownState(table)), 1500);
         qInfo("disk shown as %s %lld ms after room was freed",
               qPrintable(QObject::tr(BraskCellText::DiskStateKey(ShownState(table)))), clock.elapsed());
         const QString resumed = QObject::tr("K3754_DiskResumed").arg(name);
@@ -232,7 +237,8 @@ private slots:
         QTRY_VERIFY(INFRA::NotifierManager::instance()->VisibleNotices().isEmpty());
         QVERIFY(ShowsLine(notices, told, stoppedAt));
         QVERIFY(ShowsLine(notices, resumed, NoticeTime(INFRA::NotifierManager::Success, resumed)));
-        QVERIFY(notices->Lines().first().endsWith(told));
+        // Said stopped before said resumed (a line that the streams still writing stop one by one may come first).
+        QVERIFY(notices->Lines().filter(told).size() == 1 && notices->Lines().last().endsWith(resumed));
         for (int left = notices->Lines().size(); left > 0; --left) {
             QPushButton* read = nullptr;
             for (QPushButton* button : notices->findChildren<QPushButton*>("ConsoleNoticeRead"))
@@ -244,7 +250,7 @@ private slots:
         QVERIFY(notices->Lines().isEmpty());
         QVERIFY(!notices->isVisible());
 
-        // Every stream records again within 10 s of the line that says so (the main streams came 27 s after it), and
+        // Every stream records again within 2 s of the line that says so (the main streams came 27 s after it), and
         // what was finished while full is in index.bin: no restart needed.
         QHash<int, qint64> firstAfterFree;
         auto streamsRecording = [&] {
@@ -263,10 +269,10 @@ private slots:
             after << QString::number(it.value() - resumedMs);
         qInfo("streams recording again %s ms after the resume line", qPrintable(after.join(", ")));
         for (auto it = firstAfterFree.cbegin(); it != firstAfterFree.cend(); ++it)
-            QVERIFY2(it.value() <= resumedMs + 10000, qPrintable(QStringLiteral("channel %1 stream %2: %3 ms after")
-                                                                     .arg(it.key() / 2 + 1)
-                                                                     .arg(it.key() % 2)
-                                                                     .arg(it.value() - resumedMs)));
+            QVERIFY2(it.value() <= resumedMs + 2000, qPrintable(QStringLiteral("channel %1 stream %2: %3 ms after")
+                                                                    .arg(it.key() / 2 + 1)
+                                                                    .arg(it.key() % 2)
+                                                                    .arg(it.value() - resumedMs)));
         auto unlisted = [&] {
             QSet<QString> listed;
             for (const LxFSIndexRecord& r : IndexOnDisk(root).records)

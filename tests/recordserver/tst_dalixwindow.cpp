@@ -144,6 +144,26 @@ private slots:
         streams->grab();
     }
 
+    // Refresh left the block table empty until a disk's chart icon was pressed: it shows the disk picked in the
+    // disk-status table (the first one when none is).
+    void blockRefreshBeforeAnyChartShowsThePickedDisk()
+    {
+        Child<QListWidget>("m_listWidget")->setCurrentRow(2);
+        QTableView* status = Table("m_table_disk_status");
+        QAbstractItemModel* blocks = Table("m_table_block_status")->model();
+        QCOMPARE(blocks->rowCount(), 0);
+        const QModelIndex many = status->model()->index(RowOf(status->model(), 2, "many"), 2);
+        status->scrollTo(many);
+        QTest::mouseClick(status->viewport(), Qt::LeftButton, Qt::NoModifier, status->visualRect(many).center());
+        QCOMPARE(status->currentIndex().row(), many.row());
+        QTest::mouseClick(Child<QPushButton>("m_btn_block_refresh"), Qt::LeftButton);
+        WaitIdle();
+        QVERIFY(blocks->rowCount() > 0);
+        QCOMPARE(Child<QLabel>("m_lbl_block_status")->text(),
+                 QObject::tr("K3711_DiskNo") + QString(" : %1").arg(DiskNamed("many").id));
+        QCOMPARE(blocks->index(0, 4).data().toString(), QString("CAM-0006"));
+    }
+
     void sortedDiskStatusRowShowsThatDisk()
     {
         QTableView* status = Table("m_table_disk_status");

@@ -1,6 +1,7 @@
 #include "MediaInput.h"
 
 #include "H264Packets.h"
+#include "LiveInput.h"
 #include "LxCoreDefs.h"
 #include "LxMedia.h"
 #include "PictureTally.h"
@@ -58,13 +59,14 @@ MediaInput::~MediaInput()
 void MediaInput::Close()
 {
     m_catchUp.reset();
-    if (m_fmt)
+    if (m_fmt || m_live)
         SeekCatchUp::InputClosed();
     avcodec_free_context(&m_videoCtx);
     avcodec_free_context(&m_audioCtx);
     av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     LxMediaCloseInput(&m_fmt);
+    m_live.reset();
     m_videoIndex = m_audioIndex = -1;
     m_draining = false;
     m_seekable = false;
@@ -114,14 +116,30 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     Close();
     m_failure.clear();
     m_cause = LXFAIL_OTHER;
-    const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
-    int r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
-    if (r != 0) {
-        SetOpenFailure(source, network, r);
-        return r;
+    int r = 0;
+    if (network && LiveInput::Takes(source)) {
+        m_live = std::make_unique<LiveInput>();
+        m_live->SetInterrupt(m_stop);
+        r = m_live->Open(source);
+        if (r != 0 && r != LiveInput::kNotOurs) {
+            m_failure = m_live->Failure();
+            m_live.reset();
+            return r;
+        }
+        // Another codec than H.264: FFmpeg reads it.
+        if (r != 0)
+            m_live.reset();
+    }
+    if (!m_live) {
+        const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
+        r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
+        if (r != 0) {
+            SetOpenFailure(source, network, r);
+            return r;
+        }
     }
     SeekCatchUp::InputOpened();
-    m_videoIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m_videoIndex = m_live ? 0 : av_find_best_stream(m_fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (m_videoIndex < 0) {
         m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
         m_cause = LXFAIL_NO_VIDEO;
@@ -130,7 +148,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     }
     m_decodeThreads = decodeThreads;
     if (OpenVideoDecoder() != 0) {
-        const AVCodecID id = m_fmt->streams[m_videoIndex]->codecpar->codec_id;
+        const AVCodecID id = VideoParameters()->codec_id;
         const AVCodec* codec = avcodec_find_decoder(id);
         m_failure = codec ? std::string("the ") + codec->name + " decoder cannot open the video stream"
                           : "no decoder for the video stream (codec id " + std::to_string(int(id)) + ")";
@@ -142,15 +160,24 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     // view), it would leave a hole there when a seek releases it, and the window's own allocations would wander
     // through the hole and keep it in memory.
     avcodec_free_context(&m_videoCtx);
-    m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
-    if (m_audioIndex >= 0 && OpenStreamDecoder(m_fmt->streams[m_audioIndex], 1, &m_audioCtx) != 0)
-        m_audioIndex = -1;
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
     if (!m_packet || !m_frame) {
         Close();
         return -1;
     }
+    if (m_live) {
+        m_startTs = 0;
+        m_seekable = false;
+        m_audioIndex = m_live->AudioParameters() ? LiveInput::kAudioStream : -1;
+        if (m_audioIndex >= 0 &&
+            OpenStreamDecoder(m_live->AudioParameters(), m_live->TimeBase(m_audioIndex), 1, &m_audioCtx) != 0)
+            m_audioIndex = -1;
+        return 0;
+    }
+    m_audioIndex = av_find_best_stream(m_fmt, AVMEDIA_TYPE_AUDIO, -1, m_videoIndex, nullptr, 0);
+    if (m_audioIndex >= 0 && OpenStreamDecoder(m_fmt->streams[m_audioIndex], 1, &m_audioCtx) != 0)
+        m_audioIndex = -1;
     AVStream* vs = m_fmt->streams[m_videoIndex];
     m_startTs = m_fmt->start_time != AV_NOPTS_VALUE ? m_fmt->start_time : 0;
     if (m_fmt->duration != AV_NOPTS_VALUE && m_fmt->duration > 0)
@@ -170,13 +197,29 @@ int64_t MediaInput::ToMs(int64_t ts, int streamIndex) const
 {
     if (ts == AV_NOPTS_VALUE)
         return m_frameMs;
-    int64_t us = av_rescale_q(ts, m_fmt->streams[streamIndex]->time_base, AVRational{1, 1000000});
+    int64_t us = av_rescale_q(ts, TimeBase(streamIndex), AVRational{1, 1000000});
     return (us - m_startTs) / 1000;
+}
+
+AVRational MediaInput::TimeBase(int streamIndex) const
+{
+    return m_live ? m_live->TimeBase(streamIndex) : m_fmt->streams[streamIndex]->time_base;
+}
+
+const AVCodecParameters* MediaInput::VideoParameters() const
+{
+    return m_live ? m_live->Parameters() : m_fmt->streams[m_videoIndex]->codecpar;
+}
+
+int MediaInput::ReadPacket()
+{
+    return m_live ? m_live->Read(m_packet) : av_read_frame(m_fmt, m_packet);
 }
 
 int MediaInput::OpenVideoDecoder()
 {
-    if (OpenStreamDecoder(m_fmt->streams[m_videoIndex], m_decodeThreads, &m_videoCtx, m_pictures.get()) != 0)
+    if (OpenStreamDecoder(VideoParameters(), TimeBase(m_videoIndex), m_decodeThreads, &m_videoCtx, m_pictures.get()) !=
+        0)
         return -1;
     m_videoCtx->skip_frame = m_skip;
     // H.264's decoder tells each band once it is deblocked, as it tells its frame threads; in order only from a
@@ -232,7 +275,7 @@ void MediaInput::SetSkipFrame(AVDiscard skip)
 
 MediaInput::Result MediaInput::Next()
 {
-    if (!m_fmt || (!m_videoCtx && !m_catchUp && OpenVideoDecoder() != 0))
+    if (!IsOpen() || (!m_videoCtx && !m_catchUp && OpenVideoDecoder() != 0))
         return Error;
     SeekCatchUp::SampleLoad();
     const DecodingScope decoding(this);
@@ -261,6 +304,9 @@ MediaInput::Result MediaInput::Next()
         }
         if (r == 0) {
             m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
+            // A live picture waits for its time here, while the packets of the next ones come in.
+            if (m_live && m_live->Hold(m_frame->best_effort_timestamp) < 0)
+                return Error;
             return Video;
         }
         if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
@@ -278,8 +324,8 @@ MediaInput::Result MediaInput::Next()
                 return End;
             continue;
         }
-        r = av_read_frame(m_fmt, m_packet);
-        if (r == AVERROR_EOF || (r < 0 && avio_feof(m_fmt->pb))) {
+        r = ReadPacket();
+        if (r == AVERROR_EOF || (r < 0 && m_fmt && avio_feof(m_fmt->pb))) {
             m_draining = true;
             if (m_catchUp)
                 m_catchUp->Drain();
@@ -300,7 +346,7 @@ MediaInput::Result MediaInput::Next()
             const AVDiscard skip = SkipFor(m_packet);
             // A picture the decoder would leave out anyway never reaches it: in a frame-threaded catch-up it
             // would hold a thread's turn that a picture to decode could use.
-            if (skip >= AVDISCARD_NONREF && NothingRefersTo(m_fmt->streams[m_videoIndex]->codecpar, m_packet)) {
+            if (skip >= AVDISCARD_NONREF && NothingRefersTo(VideoParameters(), m_packet)) {
                 av_packet_unref(m_packet);
                 continue;
             }

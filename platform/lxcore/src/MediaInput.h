@@ -14,6 +14,7 @@ extern "C" {
 namespace lxcore
 {
 
+class LiveInput;
 class PictureTally;
 class SeekCatchUp;
 
@@ -45,10 +46,12 @@ public:
 
     // A flag that, once set, ends a blocking open or read of the source; it must outlive the input.
     void SetInterrupt(const std::atomic<bool>* stop) { m_stop = stop; }
-    // Opens a local path (network false) or a stream URL; 0 or a negative code.
+    // Opens a local path (network false) or a stream URL; 0 or a negative code. An H.264 RTSP stream is read by the
+    // player's own live input, which hands out each picture as soon as it is whole and each decoded picture at its
+    // time; other streams by FFmpeg.
     int Open(const std::string& source, bool network, int decodeThreads = 1);
     void Close();
-    bool IsOpen() const { return m_fmt != nullptr; }
+    bool IsOpen() const { return m_fmt != nullptr || m_live != nullptr; }
     // Why the last Open failed, in FFmpeg's words where it gave any; empty after a good open.
     const std::string& Failure() const { return m_failure; }
     // What kind of failure that was (LXFAIL_*), from the file's own state where FFmpeg's words are vague.
@@ -93,6 +96,9 @@ private:
     void SetOpenFailure(const std::string& source, bool network, int code);
     int64_t ToMs(int64_t ts, int streamIndex) const;
     int OpenVideoDecoder();
+    const AVCodecParameters* VideoParameters() const;
+    AVRational TimeBase(int streamIndex) const;
+    int ReadPacket();
     // At the first video packet after a seek (the key frame it landed on): the catch-up when the target lies far
     // enough past it.
     void DecideCatchUp(const AVPacket* key);
@@ -104,6 +110,8 @@ private:
     AVDiscard SkipFor(const AVPacket* packet);
 
     AVFormatContext* m_fmt = nullptr;
+    // A live stream the player reads itself, in place of m_fmt.
+    std::unique_ptr<LiveInput> m_live;
     AVCodecContext* m_videoCtx = nullptr;
     AVCodecContext* m_audioCtx = nullptr;
     // A seek's catch-up while it runs; the one-thread decoder above takes over from it.

@@ -77,6 +77,15 @@ struct LxFSNewFile {
     std::string cuid;
 };
 
+// A stream that writes on a disk: data of its latest file reached the disk (LxFSStore::Grow or CommitFile), and the
+// stream has neither failed nor ended since.
+struct LxFSWriter {
+    uint16_t channel = 0;
+    uint8_t stream = 0;
+    unsigned diskId = 0;
+    uint32_t block = 0; // the block its latest file lies in
+};
+
 // A file being written: where, and what was reserved for it.
 struct LxFSTicket {
     unsigned diskId = 0;
@@ -122,9 +131,12 @@ public:
     // How often a started store looks (default 20 s), so that a recording gone shows within a minute.
     void SetGoneCheckInterval(std::chrono::milliseconds interval);
 
-    // Rescans the disk list and reloads changed indexes; returns the disks ordered by number.
+    // Rescans the disk list and reloads changed indexes; returns the disks ordered by number. A disk has
+    // LXFS_DISK_WRITING while a stream writes on it (see LxFSWriter): one that is full or in error without it has
+    // stopped taking recordings; with it, the streams still writing stop one by one.
     std::vector<LxFSDiskState> Disks();
-    int GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out);
+    // written (if given) receives the blocks a stream writes in now, in the same look.
+    int GetBlocks(unsigned diskId, std::vector<LxFSIndexBlock>* out, std::vector<uint32_t>* written = nullptr);
     // disk: empty for every disk, else a disk's name or root folder. Results ordered by start time.
     int Search(const LxFSQuery& query, const std::string& disk, std::vector<LxFSFound>* out);
     // Formats a known recorder disk: writes a fresh index.bin, then removes the engine's recordings. A crash at any
@@ -136,7 +148,8 @@ public:
     // the block is full, end the file; a negative code: the file is no longer wanted, drop it); Commit enters it
     // into the index. A disk that cannot be written is used only when no other disk can take the file.
     // What cannot be written to index.bin at once stays entered in memory and is written by the next save that
-    // works: saves are retried with a growing interval (1 s to 30 s) while the engine runs.
+    // works: saves are retried with a growing interval (1 s to 30 s) while the engine runs. A disk without room is
+    // watched instead: its free space is looked at four times a second, and room made on it is tried at once.
     int BeginFile(const LxFSNewFile& file, LxFSTicket* ticket);
     int Grow(const LxFSTicket& ticket, uint64_t bytes);
     int CommitFile(const LxFSTicket& ticket, const LxFSIndexRecord& record);
@@ -146,8 +159,13 @@ public:
     void ReportWriteError(const LxFSTicket& ticket, int err);
     // Ends a file whose writing failed: enters what of it plays (as read back from the file) or removes it.
     int SalvageFile(const LxFSTicket& ticket);
-    // Grows by one whenever a disk's full or error state changes by itself, or records of gone files are dropped, so
-    // that a console knows when to look.
+    // A stream no longer records (its source ended, or the engine stops it): it writes on no disk any more.
+    void EndStream(uint16_t channel, uint8_t stream);
+    // The streams that write now, one look for all.
+    std::vector<LxFSWriter> Writers() const;
+    // Grows by one whenever a disk's full or error state changes by itself, the last stream writing on a full or
+    // failing disk stops (or one writes on it again), or records of gone files are dropped, so that a console knows
+    // when to look.
     unsigned StateChanges() const;
     // Grows by one whenever a disk's full or error state clears (in part): a writer that waits to try again after a
     // failure tries at once, so that every stream records again with the first.
@@ -181,6 +199,16 @@ private:
     Disk* EndTicketLocked(const LxFSTicket& ticket);
     void ClearDataFaultLocked(Disk& disk, const LxFSTicket& ticket);
     void NoteStateLocked(Disk& disk, const std::string& reason);
+    // The stream of ticket writes on its disk (its data reached it); it writes on no other.
+    void NoteWriterLocked(Disk& disk, const LxFSTicket& ticket);
+    void DropWriterLocked(uint16_t channel, uint8_t stream, const char* why);
+    // A disk without room: its free space is looked at, and room made on it (recordings or other files deleted) is
+    // tried at once.
+    void WatchRoomLocked(Disk& disk);
+    // A write failed for want of room: what the medium has now is what room made on it is measured against.
+    void NoteNoRoomLocked(Disk& disk);
+    // A disk marked full for want of a free block takes recordings again once one is free (or overwriting is on).
+    void ClearFullIfFreeLocked(Disk& disk, const char* why);
     struct Reclaimed {
         LxFSIndexBlock block;
         std::vector<LxFSIndexRecord> records;
@@ -189,6 +217,7 @@ private:
     // serials (if given) holds the serials in use. False when nothing of it plays.
     bool EnterProbedLocked(Disk& disk, const std::string& name, uint32_t block, int result, const LxOrvProbe& probe,
                            std::unordered_set<uint32_t>* serials, LxFSIndexRecord* entered);
+    int BeginFileLocked(const LxFSNewFile& file, LxFSTicket* ticket);
     bool FindActiveLocked(Disk& disk, const LxFSNewFile& file, uint32_t* block);
     bool FindFreeLocked(Disk& disk, uint32_t* block);
     int ReclaimOldestLocked(Disk& disk, uint32_t* block, Reclaimed* undo);
@@ -231,5 +260,6 @@ private:
     std::thread m_checker;
     std::condition_variable m_checkWake;
     bool m_checkStop = false;
+    bool m_goneLookAsked = false; // the checker looks for gone files at its next wake, not only at its interval
     std::chrono::milliseconds m_checkInterval{20000};
 };

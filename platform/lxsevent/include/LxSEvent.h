@@ -10,7 +10,8 @@
 // Devices are known by name from their first registration until the server stops; the device table
 // lists them in that order, online or not. MaxDevNum bounds the table: a device name not yet known takes
 // the place of the record offline the longest when the table is full (logged), and is refused only when
-// MaxDevNum devices are online.
+// MaxDevNum devices are online (MaxDevNum 0 refuses every device). Refused devices are kept apart, the last
+// refusal of each name, until that name gets in (LxSGetRefusedDevices).
 //
 // Device credentials are the accounts of the imported security file ("LxSecurity.h"): a device
 // registers with an account name as user and that account's secret (the decoded bytes) as password,
@@ -22,6 +23,8 @@
 //   1  the device table changed (a device registered or went offline); no payload
 //   2  a server bound itself to this event server; param1 = CLxString* "name address"
 //   3  a client logged on; param1 = CLxString* "name address"
+//   5  a device was refused for the device limit (a name not refused before, or from another address); no
+//      payload (LXSE_EVENT_DEVICE_REFUSED)
 // A payload lives only for the call. No callback runs once LxSDetachEventServer or LxSEStop has returned.
 
 #include "CLxString.h"
@@ -42,6 +45,20 @@ struct LxSEDeviceRecord {
     int32_t type = 0;
     bool online = false;
 };
+
+constexpr unsigned LXSE_EVENT_DEVICE_REFUSED = 5;
+
+// A device refused for the device limit; limit is the MaxDevNum it met.
+struct LxSERefusedDevice {
+    std::string name;
+    std::string address;
+    int32_t type = 0;
+    uint16_t limit = 0;
+};
+
+// Refused names kept at most, the oldest refusal going first: a device must authenticate before it can be
+// refused, so these are the site's own devices.
+constexpr size_t LXSE_REFUSED_KEPT = 64;
 
 enum LxSEError {
     LXSE_OK = 0,
@@ -82,6 +99,9 @@ int LxSAttachEventServer(LxSEHandle server, ILxCallback* callback, LxSECallbackP
 int LxSDetachEventServer(LxSEHandle server, ILxCallback* callback, LxSECallbackProc member);
 // Fills devices (emptied first) with the known devices; 0 or LXSE_ENOTFOUND for a handle not running.
 int LxSGetDeviceTable(LxSEHandle server, std::vector<LxSEDeviceRecord>* devices);
+// Fills devices (emptied first) with the devices refused for the device limit that have not got in since, in the
+// order of their last refusal, oldest first; 0 or LXSE_ENOTFOUND.
+int LxSGetRefusedDevices(LxSEHandle server, std::vector<LxSERefusedDevice>* devices);
 // Validates the security file (path in UTF-8) and keeps an owner-only copy; 0 or a negative code, and
 // nothing changes on failure.
 int LxSEImportSecurityFile(const char* path);

@@ -209,17 +209,35 @@ int LxSDetachEventServer(LxSEHandle handle, ILxCallback* callback, LxSECallbackP
     return server->Detach(callback) == 0 ? LXSE_OK : LXSE_ENOTFOUND;
 }
 
-int LxSGetDeviceTable(LxSEHandle handle, std::vector<LxSEDeviceRecord>* devices)
+namespace
 {
-    if (!devices)
+// Empties out, then fills it from the running server's tables.
+template <typename Record, typename Fill> int FillFromServer(LxSEHandle handle, std::vector<Record>* out, Fill fill)
+{
+    if (!out)
         return LXSE_EARG;
-    devices->clear();
+    out->clear();
     const std::shared_ptr<SEventServer> server = Find(handle);
     if (!server)
         return LXSE_ENOTFOUND;
-    for (const SEventDevice& d : server->Devices())
-        devices->push_back({d.name, d.address, d.type, d.online});
+    fill(*server, out);
     return LXSE_OK;
+}
+} // namespace
+
+int LxSGetDeviceTable(LxSEHandle handle, std::vector<LxSEDeviceRecord>* devices)
+{
+    return FillFromServer(handle, devices, [](const SEventServer& server, std::vector<LxSEDeviceRecord>* out) {
+        for (const SEventDevice& d : server.Devices())
+            out->push_back({d.name, d.address, d.type, d.online});
+    });
+}
+
+int LxSGetRefusedDevices(LxSEHandle handle, std::vector<LxSERefusedDevice>* devices)
+{
+    return FillFromServer(handle, devices, [](const SEventServer& server, std::vector<LxSERefusedDevice>* out) {
+        *out = server.RefusedDevices();
+    });
 }
 
 int LxSEImportSecurityFile(const char* path)

@@ -111,6 +111,12 @@ std::vector<SEventDevice> SEventServer::Devices() const
     return m_devices;
 }
 
+std::vector<LxSERefusedDevice> SEventServer::RefusedDevices() const
+{
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    return m_refused;
+}
+
 int SEventServer::Attach(const void* key, Receiver receiver)
 {
     std::lock_guard<std::recursive_mutex> guard(m_receiverLock);
@@ -158,8 +164,22 @@ void SEventServer::Notify(unsigned code, const QByteArray& text)
 SEventServer::Admission SEventServer::AdmitDevice(const std::string& name, const std::string& address, int32_t type,
                                                   uint64_t connection, uint64_t* replaced)
 {
+    bool news = false;
+    const Admission admission = Admit(name, address, type, connection, replaced, &news);
+    // Told once the lock is let go: a receiver may read the tables.
+    if (news)
+        Notify(LXSE_EVENT_DEVICE_REFUSED, QByteArray());
+    return admission;
+}
+
+SEventServer::Admission SEventServer::Admit(const std::string& name, const std::string& address, int32_t type,
+                                            uint64_t connection, uint64_t* replaced, bool* refusalNews)
+{
     std::lock_guard<std::mutex> guard(m_deviceLock);
     *replaced = 0;
+    *refusalNews = false;
+    const auto refused = std::find_if(m_refused.begin(), m_refused.end(),
+                                      [&name](const LxSERefusedDevice& r) { return r.name == name; });
     for (SEventDevice& d : m_devices) {
         if (d.name == name) {
             if (d.online)
@@ -168,6 +188,8 @@ SEventServer::Admission SEventServer::AdmitDevice(const std::string& name, const
             d.type = type;
             d.online = true;
             d.connection = connection;
+            if (refused != m_refused.end())
+                m_refused.erase(refused);
             return Admission::Accepted;
         }
     }
@@ -178,12 +200,25 @@ SEventServer::Admission SEventServer::AdmitDevice(const std::string& name, const
         for (auto it = m_devices.begin(); it != m_devices.end(); ++it)
             if (!it->online && (oldest == m_devices.end() || it->offlineSince < oldest->offlineSince))
                 oldest = it;
-        if (oldest == m_devices.end())
+        if (oldest == m_devices.end()) {
+            LxSERefusedDevice refusal{name, address, type, m_config.maxDevNum};
+            if (refused != m_refused.end()) {
+                *refusalNews = refused->address != address || refused->type != type;
+                m_refused.erase(refused);
+            } else {
+                *refusalNews = true;
+                if (m_refused.size() >= LXSE_REFUSED_KEPT)
+                    m_refused.erase(m_refused.begin());
+            }
+            m_refused.push_back(std::move(refusal));
             return Admission::Limit;
+        }
         NELTA_LOG(NELTA_DBG_NOTICE, "device table full (%u): \"%s\", offline, gives way to \"%s\" from %s",
                   unsigned(m_config.maxDevNum), oldest->name.c_str(), name.c_str(), address.c_str());
         m_devices.erase(oldest);
     }
+    if (refused != m_refused.end())
+        m_refused.erase(refused);
     m_devices.push_back({name, address, type, true, connection, 0});
     return Admission::Accepted;
 }

@@ -59,11 +59,13 @@ public:
 
     uint16_t Port() const { return m_config.port; }
     std::vector<SEventDevice> Devices() const;
+    std::vector<LxSERefusedDevice> RefusedDevices() const;
 
     int Attach(const void* key, Receiver receiver);
     int Detach(const void* key);
 
-    // Called on the listener's thread.
+    // Called on the listener's thread. A refusal for the limit is kept (and told when it is news); a
+    // name that gets in is no longer refused.
     enum class Admission { Accepted, Limit };
     Admission AdmitDevice(const std::string& name, const std::string& address, int32_t type, uint64_t connection,
                           uint64_t* replaced);
@@ -95,6 +97,9 @@ public:
     static constexpr unsigned MaxListeners = 4;
 
 private:
+    Admission Admit(const std::string& name, const std::string& address, int32_t type, uint64_t connection,
+                    uint64_t* replaced, bool* refusalNews);
+
     SEventServerConfig m_config;
     Authoriser m_authoriser;
     std::unique_ptr<SEventStore> m_store;
@@ -107,6 +112,7 @@ private:
 
     mutable std::mutex m_deviceLock;
     std::vector<SEventDevice> m_devices;
+    std::vector<LxSERefusedDevice> m_refused;
 
     std::mutex m_pendingLock;
     std::list<std::pair<uint64_t, QByteArray>> m_pending;

@@ -153,12 +153,16 @@ int LxSRInvalidate();
 
 // Disk rows: a formatted disk that cannot take recordings has LXFS_DISK_FULL (no room on the medium, or no free
 // block with overwriting off) or LXFS_DISK_ERROR (read-only, I/O error) in its state; a damaged index shows
-// LXFS_DISK_ERROR without LXFS_DISK_FORMATTED. Recording resumes by itself once writes work again.
+// LXFS_DISK_ERROR without LXFS_DISK_FORMATTED. LXFS_DISK_WRITING says streams still write on it (they stop one by
+// one); without it, recording on the disk has stopped. Recording resumes by itself once writes work again; a full
+// disk is watched for room, which is tried at once.
 int LxSRGetDiskInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
 // This machine's count of disk state changes the engine met by itself (a write failed, writes work again, a disk
 // filled up, recordings deleted behind its back were dropped from the index): a console that sees it change
 // refreshes its disk tables. Cheap enough to ask every second.
 unsigned LxSRGetDiskStateChanges();
+// A stream's state is recording while it writes on a disk (LxFSStore::Writers), idle otherwise; blocks
+// (LxSRGetBlockInfo) are active while a stream writes in them.
 int LxSRGetChanInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);
 // Rows are INeltaText records, one CUID each.
 int LxSRGetCUIDInfo(const char* url, unsigned flags, INeltaList** out, unsigned timeoutMs);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -224,13 +225,23 @@ int LxSRGetChanInfo(const char* url, unsigned flags, INeltaList** out, unsigned 
     Locked lock(e, timeoutMs);
     if (!lock.Owned())
         return LXSR_EBUSY;
+    // A stream records while the store counts it writing: the disk rows say stopped from the same fact.
+    const std::vector<LxFSWriter> writers = LxFSStore::Instance().Writers();
     INeltaList* list = OutList(out);
     for (size_t i = 0; i < e.channels.size(); ++i) {
         const Channel& c = *e.channels[i];
         auto* info = new DalixChanInfo(static_cast<unsigned>(i + 1), c.config.cuid, c.config.name);
-        for (unsigned s = 0; s < 2; ++s)
-            if (c.streams[s])
-                info->GetStreamInfo(s)->GetData() = c.streams[s]->Data();
+        for (unsigned s = 0; s < 2; ++s) {
+            if (!c.streams[s])
+                continue;
+            IDalixStreamInfo::tag_STMDATA data = c.streams[s]->Data();
+            const bool writing = std::any_of(writers.begin(), writers.end(),
+                                             [&](const LxFSWriter& w) { return w.channel == i && w.stream == s; });
+            data.state = writing ? LxFSBlockRecordType(c.config.recordType) : LXSR_REC_IDLE;
+            if (!writing)
+                data.bitRate = 0;
+            info->GetStreamInfo(s)->GetData() = data;
+        }
         list->Add(info, true, false);
     }
     return LXSR_OK;
@@ -271,7 +282,8 @@ int LxSRGetBlockInfo(const char* url, unsigned diskId, unsigned flags, INeltaLis
     if (int r = Check("LxSRGetBlockInfo", url, out))
         return r;
     std::vector<LxFSIndexBlock> blocks;
-    const int r = LxFSStore::Instance().GetBlocks(diskId, &blocks);
+    std::vector<uint32_t> written;
+    const int r = LxFSStore::Instance().GetBlocks(diskId, &blocks, &written);
     if (r != LXFS_OK) {
         SR_LOG("LxSRGetBlockInfo", "disk %u has no readable blocks (code %d)", diskId, r);
         return r;
@@ -283,7 +295,10 @@ int LxSRGetBlockInfo(const char* url, unsigned diskId, unsigned flags, INeltaLis
         fs.SetIDB(b.index);
         fs.SetIDD(diskId ? diskId - 1 : 0);
         fs.SetIDS(b.stream);
-        fs.SetState(b.state);
+        // Active is a block being recorded into now; one a stream keeps for later (it stopped, or the disk is full)
+        // is not shown so.
+        const bool beingWritten = std::find(written.begin(), written.end(), b.index) != written.end();
+        fs.SetState(beingWritten ? b.state : b.state & ~LXFS_BLOCK_ACTIVE);
         fs.SetClusterUsed(b.clustersUsed);
         fs.SetCUID(b.cuid.c_str());
         fs.SetMediaType(b.mediaType);

@@ -116,9 +116,10 @@ void SRStreamRecorder::Run()
 {
     while (!m_stop) {
         const bool ok = RunSource();
+        // Whether the stream records is the store's to say (LxFSStore::Writers): it writes nowhere now.
+        LxFSStore::Instance().EndStream(m_channel, m_stream);
         {
             std::lock_guard<std::mutex> g(m_dataLock);
-            m_data.state = LXSR_REC_IDLE;
             m_data.bitRate = 0;
         }
         if (!m_stop)
@@ -159,14 +160,12 @@ bool SRStreamRecorder::RunSource()
     int retryMs = 0;
     unsigned resumesAtBackOff = 0;
     // A failed write waits 1 s before the next file, then twice as long after each failure, up to 30 s, or until a
-    // disk is written again (by another stream, most likely). The stream does not record until a file opens again:
-    // its state says so.
+    // disk is written again or has room again (the store watches a full one). The stream does not record until a
+    // file's data lands again: the store says so.
     auto backOff = [&] {
         retryMs = retryMs ? std::min(retryMs * 2, kLastRetryMs) : kFirstRetryMs;
         retryAfter = Clock::now() + std::chrono::milliseconds(retryMs);
         resumesAtBackOff = LxFSStore::Instance().Resumes();
-        std::lock_guard<std::mutex> g(m_dataLock);
-        m_data.state = LXSR_REC_IDLE;
     };
     // A failure of the file itself (it cannot be created, or its bytes do not reach it) is the disk's: the disk
     // shows it, and what of the file reached the disk is kept as far as it plays. Any other (the muxer's) only
@@ -219,6 +218,18 @@ bool SRStreamRecorder::RunSource()
         rec.bitRate = ms > 0 ? static_cast<uint32_t>(rec.size * 8 / static_cast<uint64_t>(ms)) : 0;
         LxFSStore::Instance().CommitFile(out.ticket, rec);
         retryMs = 0;
+    };
+    // Tells the store what of the file reached the disk; false when the file is no longer wanted (it is dropped).
+    auto reportGrowth = [&] {
+        const int64_t written = avio_tell(out.ctx->pb);
+        const int g = LxFSStore::Instance().Grow(out.ticket, static_cast<uint64_t>(std::max<int64_t>(written, 0)));
+        if (g == 1)
+            out.blockFull = true;
+        else if (g != LXFS_OK)
+            closeOutput(false);
+        if (g >= 0)
+            retryMs = 0;
+        return g >= 0;
     };
     auto openOutput = [&](int64_t relUs) -> bool {
         if (Clock::now() < retryAfter && LxFSStore::Instance().Resumes() == resumesAtBackOff)
@@ -280,9 +291,8 @@ bool SRStreamRecorder::RunSource()
         out.blockFull = false;
         out.lastDts[0] = out.lastDts[1] = INT64_MIN;
         out.nextCheck = Clock::now() + std::chrono::seconds(1);
-        std::lock_guard<std::mutex> g(m_dataLock);
-        m_data.state = LxFSBlockRecordType(m_recordType);
-        return true;
+        // The header on the disk shows at once that it takes data again, not a second later.
+        return reportGrowth();
     };
 
     AVPacket* pkt = av_packet_alloc();
@@ -377,14 +387,7 @@ bool SRStreamRecorder::RunSource()
                 writeFailed(out.ctx->pb->error);
                 continue;
             }
-            const int64_t written = avio_tell(out.ctx->pb);
-            const int g = LxFSStore::Instance().Grow(out.ticket, static_cast<uint64_t>(std::max<int64_t>(written, 0)));
-            if (g == 1)
-                out.blockFull = true;
-            else if (g != LXFS_OK)
-                closeOutput(false);
-            if (g >= 0)
-                retryMs = 0;
+            reportGrowth();
         }
     }
     closeOutput(true);

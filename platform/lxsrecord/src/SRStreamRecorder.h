@@ -23,7 +23,8 @@ public:
     // Ends the current file (entered into the index) and joins the thread.
     void Stop();
 
-    // A snapshot of the stream's state for the channel table.
+    // A snapshot of the stream's codecs, size, rates and counts for the channel table; whether it records is the
+    // store's to say (LxFSStore::Writers), and state is left idle here.
     IDalixStreamInfo::tag_STMDATA Data() const;
 
 private:

@@ -15,8 +15,9 @@ std::string NumberedPath(const std::string& path, int n);
 int CreateNoReplace(const std::string& path, const std::string& suffix, std::string* made, int mode = 0666);
 
 // Moves the finished file work to wanted, or to the first free NumberedPath(wanted, n); *placed is the name it
-// took. 0, or -1 with errno: EOPNOTSUPP when the file system cannot add a name without replacing one (nothing
-// is moved then), otherwise the error of the failing call. On failure work stays where it was.
+// took. Works on every file system that can create a file: without the no-replace rename and hard links the name
+// is made new by the call that creates it, and work goes over that file of ours (or is copied into it). 0, or -1
+// with the errno of the failing call; on failure work stays where it was and no name is left taken.
 int PlaceNoReplace(const std::string& work, const std::string& wanted, std::string* placed);
 
 } // namespace LxSys

@@ -13,8 +13,9 @@
 class SingleApp : public QObject
 {
 public:
-    // name: the guard's name; empty takes the program's file name.
-    explicit SingleApp(const QString& name = QString(), QObject* parent = nullptr);
+    // name: the guard's name; empty takes the program's file name. folder: where the lock lives, a folder of the
+    // user's own; empty: the user's runtime folder.
+    explicit SingleApp(const QString& name = QString(), QObject* parent = nullptr, const QString& folder = QString());
     ~SingleApp() override;
 
     // True when another instance held the guard when this one was made.

@@ -13,13 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SingleApp::SingleApp(const QString& name, QObject* parent) : QObject(parent)
+SingleApp::SingleApp(const QString& name, QObject* parent, const QString& folder) : QObject(parent)
 {
     m_name = name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : name;
     QString safeName = m_name;
     safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
     // The user's runtime folder, else the shared temporary folder with the user id in the name.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime = folder.isEmpty() ? qEnvironmentVariable("XDG_RUNTIME_DIR") : folder;
     if (!runtime.isEmpty() && QDir(runtime).exists())
         m_lockPath = runtime + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
     else

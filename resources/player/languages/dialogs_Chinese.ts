@@ -267,6 +267,10 @@
         <translation>文件路径</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>保存文件夹</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>Cesta k souboru</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Název souboru</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Složka pro ukládání</translation>
     </message>

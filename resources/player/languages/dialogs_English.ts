@@ -267,6 +267,10 @@
         <translation>File path</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>File name</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Saving folder</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>Chemin du fichier</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Dossier d'enregistrement</translation>
     </message>

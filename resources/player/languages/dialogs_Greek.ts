@@ -267,6 +267,10 @@
         <translation>Διαδρομή αρχείου</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Όνομα αρχείου</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Φάκελος αποθήκευσης</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>נתיב הקובץ</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>שם הקובץ</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>תיקיית שמירה</translation>
     </message>

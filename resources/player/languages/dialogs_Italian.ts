@@ -267,6 +267,10 @@
         <translation>Percorso del file</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Nome file</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Cartella di salvataggio</translation>
     </message>

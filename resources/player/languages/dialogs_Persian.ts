@@ -267,6 +267,10 @@
         <translation>مسیر پرونده</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>نام پرونده</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>پوشهٔ ذخیره</translation>
     </message>

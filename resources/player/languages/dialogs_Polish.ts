@@ -267,6 +267,10 @@
         <translation>Ścieżka pliku</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Nazwa pliku</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Folder zapisu</translation>
     </message>

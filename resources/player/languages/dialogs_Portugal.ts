@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="pt">
+<TS version="2.1" language="pt_PT">
 <context>
     <name>About</name>
     <message>
@@ -265,6 +265,10 @@
     <message>
         <source>file_path</source>
         <translation>Caminho do ficheiro</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Nome do ficheiro</translation>
     </message>
     <message>
         <source>saving_path</source>

@@ -267,6 +267,10 @@
         <translation>Путь к файлу</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Папка сохранения</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>Ruta del archivo</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Carpeta de guardado</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>เส้นทางไฟล์</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>ชื่อไฟล์</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>โฟลเดอร์ที่บันทึก</translation>
     </message>

@@ -267,6 +267,10 @@
         <translation>Dosya yolu</translation>
     </message>
     <message>
+        <source>file_name</source>
+        <translation>Dosya adı</translation>
+    </message>
+    <message>
         <source>saving_path</source>
         <translation>Kayıt klasörü</translation>
     </message>

@@ -566,6 +566,70 @@ private slots:
         QVERIFY(state() & LXFS_DISK_FULL);
     }
 
+    // A disk without a free block said recording stopped while streams still wrote in theirs, and stayed full after
+    // a block was freed. It stops only with its last writer, and takes recordings again once a block is free.
+    void fullDiskStopsWithItsLastWriter()
+    {
+        QVERIFY(QDir().mkpath(m_dir.filePath("writers")));
+        WriteConfig(m_ini, {"writers"}, 2, 1);
+        AddChannel(m_ini, "CAM-F");
+        auto& store = LxFSStore::Instance();
+        QCOMPARE(store.Format(store.Disks()[0].id), LXFS_OK);
+        QCOMPARE(store.Start(), LXFS_OK);
+        auto state = [&] { return store.Disks()[0].state & (LXFS_DISK_FULL | LXFS_DISK_WRITING); };
+        auto writers = [&] {
+            QStringList w;
+            for (const LxFSWriter& writer : store.Writers())
+                w << QString("%1/%2@%3").arg(writer.channel).arg(writer.stream).arg(writer.block);
+            return w;
+        };
+        const LxFSTicket main = Record(0, "CAM-F", m_start);
+        const LxFSTicket sub = Record(1, "CAM-F", m_start);
+        QCOMPARE(state(), LXFS_DISK_WRITING);
+        QCOMPARE(store.Grow(main, 100), LXFS_OK);
+        QCOMPARE(store.Grow(sub, 100), LXFS_OK);
+        QCOMPARE(writers(), QStringList({QString("0/0@%1").arg(main.block), QString("0/1@%1").arg(sub.block)}));
+
+        // No block for a third stream: full, while the two go on in theirs.
+        const unsigned changes = store.StateChanges();
+        LxFSNewFile third;
+        third.channel = 1;
+        third.cuid = "CAM-F";
+        LxFSTicket none;
+        QCOMPARE(store.BeginFile(third, &none), LXFS_EFULL);
+        QCOMPARE(state(), LXFS_DISK_FULL | LXFS_DISK_WRITING);
+        QVERIFY(store.StateChanges() != changes);
+        // The main stream fills its block and finds no other.
+        LxFSIndexRecord whole;
+        whole.startMs = m_start;
+        whole.endMs = m_start + 1000;
+        whole.size = 1 << 20;
+        QCOMPARE(store.CommitFile(main, whole), LXFS_OK);
+        LxFSNewFile next;
+        next.cuid = "CAM-F";
+        QCOMPARE(store.BeginFile(next, &none), LXFS_EFULL);
+        QCOMPARE(writers(), QStringList({QString("0/1@%1").arg(sub.block)}));
+        QCOMPARE(state(), LXFS_DISK_FULL | LXFS_DISK_WRITING);
+        // The last writer ends: now recording on the disk has stopped.
+        QCOMPARE(Commit(sub), LXFS_OK);
+        const unsigned beforeEnd = store.StateChanges();
+        store.EndStream(0, 1);
+        QVERIFY(writers().isEmpty());
+        QCOMPARE(state(), LXFS_DISK_FULL);
+        QVERIFY(store.StateChanges() != beforeEnd);
+
+        // The full block's recording deleted: the disk takes recordings again, and the streams that wait are told.
+        const unsigned resumes = store.Resumes();
+        QVERIFY(QDir(QFileInfo(QString::fromStdString(main.path)).path()).removeRecursively());
+        QCOMPARE(store.DropGoneRecords(), 1u);
+        QCOMPARE(state(), 0u);
+        QVERIFY(store.Resumes() != resumes);
+        LxFSTicket again;
+        QCOMPARE(store.BeginFile(next, &again), LXFS_OK);
+        QCOMPARE(again.block, main.block);
+        store.AbortFile(again);
+    }
+
     // Files deleted behind the engine's back (a whole block folder, a single file): the next start drops their
     // records and counts the blocks again; a block left without files and held by no stream is free again.
     void startDropsRecordsOfGoneFiles()

@@ -23,6 +23,8 @@ struct Recorder : ILxCallback {
         auto* self = static_cast<Recorder*>(context);
         if (code == 1)
             ++self->tableChanges;
+        else if (code == LXSE_EVENT_DEVICE_REFUSED)
+            ++self->refusals;
         else if (code == 2 || code == 3) {
             std::lock_guard<std::mutex> guard(self->lock);
             self->texts << QString::number(code) + ':' + static_cast<CLxString*>(param1)->GetBuffer();
@@ -37,6 +39,7 @@ struct Recorder : ILxCallback {
         return texts;
     }
     std::atomic<int> tableChanges{0};
+    std::atomic<int> refusals{0};
     std::mutex lock;
     QStringList texts;
 };
@@ -52,6 +55,7 @@ private slots:
     void cleanup();
     void startAndPortInUse();
     void registerAndGoOffline();
+    void deviceLimit_data();
     void deviceLimit();
     void fullTableOfOfflineRecordsTakesNewDevices();
     void siteBehindOneAddress_data();
@@ -233,15 +237,43 @@ void TestLxSEventEngine::registerAndGoOffline()
     QVERIFY(b.WaitClosed(5000));
 }
 
+void TestLxSEventEngine::deviceLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("two") << 2;
+    QTest::newRow("none") << 0;
+}
+
+// A device refused for the limit is kept as refused, named with the limit it met, and told once per name; it is
+// no longer refused once it gets in.
 void TestLxSEventEngine::deviceLimit()
 {
-    const LxSEHandle handle = Start(2);
+    QFETCH(int, limit);
+    const LxSEHandle handle = Start(quint16(limit));
     QVERIFY(handle);
+    Recorder recorder;
+    QCOMPARE(LxSAttachEventServer(handle, &recorder, &ILxCallback::OnSignal), 0);
+    auto detach = qScopeGuard([&] { LxSDetachEventServer(handle, &recorder, &ILxCallback::OnSignal); });
     DeviceClient a, b, c;
-    QCOMPARE(RegisterDevice(a, "d1"), 0);
-    QCOMPARE(RegisterDevice(b, "d2"), 0);
-    QCOMPARE(RegisterDevice(c, "d3"), int(LxSE::ResultDeviceLimit));
+    if (limit > 0) {
+        QCOMPARE(RegisterDevice(a, "d1"), 0);
+        QCOMPARE(RegisterDevice(b, "d2"), 0);
+    }
+    QCOMPARE(RegisterDevice(c, "d3", 1), int(LxSE::ResultDeviceLimit));
     QVERIFY(c.WaitClosed(5000));
+    QCOMPARE(RegisterDevice(c, "d3", 1), int(LxSE::ResultDeviceLimit));
+    std::vector<LxSERefusedDevice> refused;
+    QCOMPARE(LxSGetRefusedDevices(handle, &refused), 0);
+    QCOMPARE(refused.size(), size_t(1));
+    QCOMPARE(refused[0].name, std::string("d3"));
+    QCOMPARE(refused[0].address, std::string("127.0.0.1"));
+    QCOMPARE(refused[0].type, 1);
+    QCOMPARE(refused[0].limit, uint16_t(limit));
+    QCOMPARE(recorder.refusals.load(), 1);
+    QCOMPARE(LxSGetRefusedDevices(handle + 100, &refused), int(LXSE_ENOTFOUND));
+    QVERIFY(refused.empty());
+    if (limit == 0)
+        return;
     // An offline record gives way to a new device; with every place online again the next one is refused.
     a.Close();
     std::vector<LxSEDeviceRecord> devices;
@@ -252,6 +284,10 @@ void TestLxSEventEngine::deviceLimit()
     QCOMPARE(devices.size(), size_t(2));
     QCOMPARE(devices[0].name, std::string("d2"));
     QCOMPARE(devices[1].name, std::string("d3"));
+    LxSGetRefusedDevices(handle, &refused);
+    QCOMPARE(refused.size(), size_t(1));
+    QCOMPARE(refused[0].name, std::string("d1"));
+    QTRY_COMPARE(recorder.refusals.load(), 2);
 }
 
 // Made-up device names filling the table and going offline never lock a real device out; the record

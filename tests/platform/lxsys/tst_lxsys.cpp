@@ -19,11 +19,13 @@
 
 namespace
 {
-// Makes this process's file system calls answer as a file system without the no-replace rename does: the rename
-// flag is refused, and hard links too when linkRefused.
-bool ActLikeAPlainFileSystem(bool linkRefused)
+// Makes this process's file system calls answer as a file system without the no-replace rename does (FAT, exFAT,
+// a network share): the rename flag is refused; hard links too when linkRefused; and a plain rename onto a file
+// when renameRefused.
+bool ActLikeAPlainFileSystem(bool linkRefused, bool renameRefused)
 {
     const unsigned linkAnswer = linkRefused ? SECCOMP_RET_ERRNO | EPERM : SECCOMP_RET_ALLOW;
+    const unsigned renameAnswer = renameRefused ? SECCOMP_RET_ERRNO | EACCES : SECCOMP_RET_ALLOW;
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
@@ -32,6 +34,10 @@ bool ActLikeAPlainFileSystem(bool linkRefused)
         BPF_STMT(BPF_RET | BPF_K, linkAnswer),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, linkAnswer),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_rename, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, renameAnswer),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, renameAnswer),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
@@ -251,47 +257,58 @@ void TestLxSys::placesWithoutReplacing()
 void TestLxSys::placesWhereRenameCannotRefuse_data()
 {
     QTest::addColumn<bool>("linkRefused");
-    QTest::newRow("hard links claim the name") << false;
-    QTest::newRow("no hard links either: refused, nothing replaced") << true;
+    QTest::addColumn<bool>("renameRefused");
+    QTest::newRow("hard links claim the name") << false << false;
+    QTest::newRow("no hard links: the name is made new, the work goes over it") << true << false;
+    QTest::newRow("nor a rename onto a file: the work is written into it") << true << true;
 }
 
-// A file system without the no-replace rename used to get a plain rename, which replaced the file of that name.
+// A file system without the no-replace rename used to get a plain rename, which replaced the file of that name; one
+// without hard links either (FAT, exFAT, network shares) then got nothing saved at all.
 void TestLxSys::placesWhereRenameCannotRefuse()
 {
     QFETCH(bool, linkRefused);
-    const QString folder = m_dir.filePath(linkRefused ? "plain-nolink" : "plain-link");
+    QFETCH(bool, renameRefused);
+    const QString folder = m_dir.filePath(QStringLiteral("plain-%1-%2").arg(linkRefused).arg(renameRefused));
     QVERIFY(QDir().mkpath(folder));
     const std::string wanted = (folder + "/a.mp4").toStdString();
-    const std::string work = wanted + ".part";
-    for (const auto& [path, data] :
-         {std::make_pair(wanted, QByteArray("mine")), std::make_pair(work, QByteArray("cut"))}) {
+    const std::string free = (folder + "/b.mp4").toStdString();
+    const std::string work = wanted + ".part", work2 = free + ".part";
+    auto write = [](const std::string& path, const QByteArray& data) {
         QFile file(QString::fromStdString(path));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-    }
-    // In a child of its own: the filter stays with the process that set it.
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    QVERIFY(write(wanted, "mine") && write(work, "cut") && write(work2, QByteArray(3 << 20, 'x')));
+    // In a child of its own: the filter stays with the process that set it. Each step answers with its own code.
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (!ActLikeAPlainFileSystem(linkRefused))
+        if (!ActLikeAPlainFileSystem(linkRefused, renameRefused))
             _exit(3);
         std::string placed;
-        const int r = LxSys::PlaceNoReplace(work, wanted, &placed);
-        if (r == 0)
-            _exit(placed == LxSys::NumberedPath(wanted, 2) ? 0 : 1);
-        _exit(errno == EOPNOTSUPP ? 2 : 1);
+        if (LxSys::PlaceNoReplace(work, wanted, &placed) != 0 || placed != LxSys::NumberedPath(wanted, 2))
+            _exit(10);
+        if (LxSys::PlaceNoReplace(work2, free, &placed) != 0 || placed != free)
+            _exit(11);
+        // a work file that is gone: an error, and no name left taken
+        if (LxSys::PlaceNoReplace(work, wanted, &placed) != -1 || errno != ENOENT)
+            _exit(12);
+        _exit(0);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3)
         QSKIP("system call filters are not allowed here");
-    QCOMPARE(WEXITSTATUS(status), linkRefused ? 2 : 0);
-    QFile mine(QString::fromStdString(wanted));
-    QVERIFY(mine.open(QIODevice::ReadOnly));
-    QCOMPARE(mine.readAll(), QByteArray("mine"));
-    // Placed by its second name, or left where it was for the caller to remove.
-    QCOMPARE(QFile::exists(folder + "/a (2).mp4"), !linkRefused);
-    QCOMPARE(QFile::exists(QString::fromStdString(work)), linkRefused);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(read(folder + "/a.mp4"), QByteArray("mine"));
+    QCOMPARE(read(folder + "/a (2).mp4"), QByteArray("cut"));
+    QCOMPARE(read(folder + "/b.mp4"), QByteArray(3 << 20, 'x'));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a (2).mp4", "a.mp4", "b.mp4"}));
 }
 
 QTEST_MAIN(TestLxSys)

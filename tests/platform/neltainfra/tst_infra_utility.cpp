@@ -1,4 +1,5 @@
 #include <NeltaInfraAPI.h>
+#include <QtTranslation.h>
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void secretsRejectForeignText();
     void styleSheetGetsColours();
     void languageInstallsAndFallsBack();
+    void qtTextsFromWhicheverFileCarriesThem_data();
+    void qtTextsFromWhicheverFileCarriesThem();
     void autoRunFollowsSetting();
     void crashLeavesReport();
     void autoFitWidgetsShortenText();
@@ -165,6 +168,47 @@ void TestUtility::languageInstallsAndFallsBack()
     QVERIFY(NeltaUtility::initLanguage(QStringLiteral("English")));
     QCOMPARE(QCoreApplication::translate("QObject", "K9001_Yes"), QStringLiteral("Yes"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void TestUtility::qtTextsFromWhicheverFileCarriesThem_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("file");
+    // Qt's translations folder as Debian lays it out (qttranslations5-l10n), in part.
+    QTest::newRow("qtbase first") << "de"
+                                  << "qtbase_de.qm";
+    QTest::newRow("the country's own") << "zh_TW"
+                                       << "qtbase_zh_TW.qm";
+    QTest::newRow("the language of a country") << "fr_CA"
+                                               << "qtbase_fr.qm";
+    QTest::newRow("only the older file") << "gl"
+                                         << "qt_gl.qm";
+    QTest::newRow("only the older file, by country") << "pt_PT"
+                                                     << "qt_pt_PT.qm";
+    QTest::newRow("a language without its country: its own country's") << "pt"
+                                                                       << "qtbase_pt_BR.qm";
+    QTest::newRow("a language without its country: the only one") << "sv"
+                                                                  << "qt_sv_FI.qm";
+    QTest::newRow("never another country's") << "pt_AO"
+                                             << "";
+    QTest::newRow("none for the language") << "el"
+                                           << "";
+    QTest::newRow("no language") << ""
+                                 << "";
+}
+
+void TestUtility::qtTextsFromWhicheverFileCarriesThem()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    for (const char* name :
+         {"qtbase_de.qm", "qt_de.qm", "qtbase_zh_CN.qm", "qtbase_zh_TW.qm", "qtbase_fr.qm", "qt_gl.qm", "qt_pt_PT.qm",
+          "qt_pt_BR.qm", "qtbase_pt_BR.qm", "qt_help_pt_BR.qm", "qt_sv_FI.qm", "assistant_el.qm"}) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(INFRA::QtTranslationFile(folder.path(), locale), file.isEmpty() ? QString() : folder.filePath(file));
 }
 
 void TestUtility::autoRunFollowsSetting()

@@ -5,6 +5,7 @@
 #include "PlayerConfig.h"
 
 #include <QLayout>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -209,50 +210,78 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("shown"); // whole, folders shortened, or the name alone shortened
+        QTest::addColumn<bool>("folderWhole");
+        QTest::addColumn<bool>("nameWhole");
         QTest::newRow("short path") << "/data/clips"
-                                    << "cam 1.orv"
-                                    << "whole";
-        QTest::newRow("long folders") << "/srv/" + QString(90, 'f') + "/clips"
-                                      << "cam 1.orv"
-                                      << "folders";
+                                    << "cam 1.orv" << true << true;
+        // the clip notice once cut this name in the middle with room left in the dialog
         QTest::newRow("long name") << "/data/clips"
-                                   << "camera 12 entrance_20261215100000_20261215100500.orv"
-                                   << "name";
+                                   << "long180_20261217034933_20261217035933 (2).orv" << true << true;
+        QTest::newRow("folders longer than the screen") << "/srv/" + QString(300, 'f') + "/clips"
+                                                        << "cam 1.orv" << false << true;
+        QTest::newRow("a name longer than the screen") << "/data/clips" << QString(300, 'n') + ".orv" << true << false;
+        QTest::newRow("a file at the root") << "/"
+                                            << "cam 1.jpg" << true << true;
     }
 
-    // The clip notice names the clip it wrote: a long path loses the middle of its folders first, then the middle
-    // of the file's name, and its tool tip holds it whole.
+    // A snapshot's or clip's notice names the file it wrote as the file and its folder as the saving folder; each is
+    // shortened (in its middle) only where the dialog cannot grow to it, and the tool tips hold the whole path.
     void noticeNamesTheWrittenFile()
     {
         QFETCH(QString, folder);
         QFETCH(QString, name);
-        QFETCH(QString, shown);
-        const QString path = folder + "/" + name;
+        QFETCH(bool, folderWhole);
+        QFETCH(bool, nameWhole);
+        const QString path = folder.endsWith('/') ? folder + name : folder + "/" + name;
         DialogTip tip("cut_done", "cut_success", nullptr, 1, 1);
         tip.resize(500, 185);
-        tip.SetPaths("/data/rec/camera 12 entrance.orv", path);
+        tip.SetWrittenFile(path);
+        tip.SetNotice();
         tip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tip));
-        auto* label = tip.findChild<QLabel*>("labelPathInfo");
-        const QString text = label->text();
-        const QString seen = QStringLiteral("%1 (%2 px label)").arg(text).arg(label->contentsRect().width());
+        const QByteArray shots = qgetenv("NELTA_DIALOG_SHOTS");
+        if (!shots.isEmpty())
+            tip.grab().save(QStringLiteral("%1/written_%2.png").arg(QFile::decodeName(shots), QTest::currentDataTag()));
+        QCOMPARE(tip.findChild<QLabel*>("labelFilePath")->text(), QString("file_name"));
+        QCOMPARE(tip.findChild<QLabel*>("labelPath")->text(), QString("saving_path"));
+        QVERIFY(tip.findChild<QPushButton*>("btnOpen")->isVisible());
         const QChar ellipsis(0x2026);
-        if (shown == "whole") {
-            QCOMPARE(text, path);
-        } else if (shown == "folders") {
-            QVERIFY2(text.startsWith("/srv/") && text.contains(ellipsis) && text.endsWith("/" + name),
-                     qPrintable(seen));
-        } else {
-            QVERIFY2(text.startsWith(name.left(4)) && text.contains(ellipsis) && text.endsWith(name.right(4)),
-                     qPrintable(seen));
+        const int screen = tip.screen()->availableGeometry().width();
+        for (const char* row : {"labelFilePathInfo", "labelPathInfo"}) {
+            auto* label = tip.findChild<QLabel*>(row);
+            const bool isName = QByteArray(row) == "labelFilePathInfo";
+            const QString whole = isName ? name : folder;
+            const QString text = label->text();
+            const QString seen = QStringLiteral("%1: %2 (%3 px label, %4 px dialog)")
+                                     .arg(row, text)
+                                     .arg(label->contentsRect().width())
+                                     .arg(tip.width());
+            QVERIFY2(label->isVisible(), qPrintable(seen));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(), qPrintable(seen));
+            if (isName ? nameWhole : folderWhole) {
+                QVERIFY2(text == whole, qPrintable(seen));
+            } else {
+                // cut only at the widest the dialog may be
+                QVERIFY2(text.contains(ellipsis) && text.startsWith(whole.left(4)) && text.endsWith(whole.right(4)),
+                         qPrintable(seen));
+                QVERIFY2(tip.width() >= screen, qPrintable(seen));
+            }
+            QCOMPARE(label->toolTip(), path);
+            QCOMPARE(label->toolTipDuration(), 10000);
         }
-        QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 px wide in %2")
-                                .arg(label->fontMetrics().horizontalAdvance(text))
-                                .arg(label->contentsRect().width())));
-        QCOMPARE(label->toolTip(), path);
-        QCOMPARE(label->toolTipDuration(), 10000);
+        if (nameWhole && folderWhole && path.size() < 40)
+            QCOMPARE(tip.size(), QSize(500, 185));
+    }
+
+    void noticeWithoutWrittenFile()
+    {
+        DialogTip tip("snap_done", "snap_fail", nullptr, 1, 1);
+        tip.SetWrittenFile(QString());
+        tip.SetNotice();
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        for (const char* hidden : {"labelFilePathInfo", "labelPathInfo", "btnOpen"})
+            QVERIFY2(!tip.findChild<QWidget*>(hidden)->isVisible(), hidden);
     }
 
     void noticeClosesItself_data()

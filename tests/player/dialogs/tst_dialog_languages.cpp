@@ -254,6 +254,15 @@ private slots:
                             QStringLiteral("/srv/clips"));
             CheckShown(&dialog, language, &cut);
         }
+        {
+            // a clip's notice: the file written and its folder
+            DialogTip dialog(QCoreApplication::translate("MainWindow", "cut_done"),
+                             QCoreApplication::translate("MainWindow", "cut_success"), nullptr, 1, 1);
+            dialog.resize(500, 185);
+            dialog.SetWrittenFile(QStringLiteral("/srv/clips/camera 12 entrance_20261215100000_20261215100500.avi"));
+            dialog.SetNotice();
+            CheckShown(&dialog, language, &cut);
+        }
         QVERIFY2(cut.isEmpty(), qPrintable("cut texts:\n" + cut.join('\n')));
     }
 

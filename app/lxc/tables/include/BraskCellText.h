@@ -27,7 +27,10 @@ bool SplitPair(const QString& text, qlonglong* first, qlonglong* second);
 // Translation key of a disk state word's label (bit 0x2 formatted, 0x8 reading, 0x10 writing, 0x40 full, 0x80 in
 // error: damaged while not formatted, a write error while formatted).
 const char* DiskStateKey(quint32 state);
-// A formatted disk that recording cannot write (full or in error).
+// Whether and why recording on a formatted disk stops: its full (0x40) and error (0x80) bits, with the writing bit
+// (0x10) while streams still write on it; 0 while it takes recordings.
+quint32 StopState(quint32 state);
+// A formatted disk that recording cannot write (full or in error) and that no stream writes on any more.
 bool IsStopped(quint32 state);
 
 } // namespace BraskCellText

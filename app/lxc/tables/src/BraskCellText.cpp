@@ -117,11 +117,14 @@ const char* DiskStateKey(quint32 state)
         return QT_TRANSLATE_NOOP("QObject", "K3784_DiskErr");
     if (!(state & 0x2))
         return QT_TRANSLATE_NOOP("QObject", "K3710_UnFormat");
-    // A formatted disk that recording cannot write: the operator must see it stopped, not idle.
+    // A formatted disk that recording cannot write: the operator must see it stopped, not idle; while streams still
+    // write on it, that they do.
     if (state & 0x80)
-        return QT_TRANSLATE_NOOP("QObject", "K3756_WriteErr");
+        return (state & 0x10) ? QT_TRANSLATE_NOOP("QObject", "K3760_ErrWriting")
+                              : QT_TRANSLATE_NOOP("QObject", "K3756_WriteErr");
     if (state & 0x40)
-        return QT_TRANSLATE_NOOP("QObject", "K3783_DiskFull");
+        return (state & 0x10) ? QT_TRANSLATE_NOOP("QObject", "K3759_FullWriting")
+                              : QT_TRANSLATE_NOOP("QObject", "K3783_DiskFull");
     if ((state & 0x8) && (state & 0x10))
         return QT_TRANSLATE_NOOP("QObject", "K3717_OnRW");
     if (state & 0x10)
@@ -151,8 +154,13 @@ QString DiskSpace(quint32 state, quint32 used, quint32 total)
     return (state & 0x80) && !(state & 0x2) ? QObject::tr(DiskStateKey(state)) : Space(used, total);
 }
 
+quint32 StopState(quint32 state)
+{
+    return (state & 0x2) && (state & (0x40 | 0x80)) ? state & (0x10 | 0x40 | 0x80) : 0;
+}
+
 bool IsStopped(quint32 state)
 {
-    return (state & 0x2) && (state & (0x40 | 0x80));
+    return StopState(state) && !(state & 0x10);
 }
 } // namespace BraskCellText

@@ -27,6 +27,8 @@ private slots:
     void fitsTheTimeLine_data();
     void fitsTheTimeLine();
     void drawsCardsOfFixedSize();
+    void namesShowTheirControlCharacters_data();
+    void namesShowTheirControlCharacters();
     void flaggedTextUsesItsColour_data();
     void flaggedTextUsesItsColour();
     void deleteButtonEmitsOnLeftRelease_data();
@@ -34,8 +36,8 @@ private slots:
     void deleteButtonIsMirroredRightToLeft();
 
 private:
-    // How many pixels of the item's name line have this colour.
-    int CountColour(const QColor& colour);
+    // How many pixels of the item's name line (or of another band of the first card) have this colour.
+    int CountColour(const QColor& colour, const QRect& band = QRect(20, 8, 190, 18));
 
     PlayListWidget* m_list = nullptr;
 };
@@ -192,8 +194,8 @@ void TestPlayListWidget::fitsTheTimeLine_data()
     const QFontMetrics metrics(QApplication::font());
     QTest::newRow("room for all") << metrics.horizontalAdvance(whole) << whole;
     QTest::newRow("no room for the year") << metrics.horizontalAdvance(whole) - 1 << "01/02 03:04:05_13:14:15";
-    QTest::newRow("no room for the date") << metrics.horizontalAdvance("01/02 03:04:05_13:14:15") - 1
-                                          << "03:04:05_13:14:15";
+    QTest::newRow("no room for the date")
+        << metrics.horizontalAdvance("01/02 03:04:05_13:14:15") - 1 << "03:04:05_13:14:15";
 }
 
 // A range too wide for the card drops its date rather than its end (the tool tip keeps it all).
@@ -216,10 +218,44 @@ void TestPlayListWidget::drawsCardsOfFixedSize()
     QCOMPARE(m_list->visualItemRect(m_list->item(1)).top(), 70);
 }
 
-int TestPlayListWidget::CountColour(const QColor& colour)
+void TestPlayListWidget::namesShowTheirControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feed") << "MMMM\nMMMM.mp4" << QString("MMMM\u240AMMMM.mp4");
+    QTest::newRow("carriage return, tab") << "MM\rMM\tM.mp4" << QString("MM\u240DMM\u2409M.mp4");
+    QTest::newRow("escape, delete") << "\x1b[2JMM\x7f.mp4" << QString("\u241B[2JMM\u2421.mp4");
+    QTest::newRow("line and paragraph separators, next line")
+        << QString("MM\u2028MM\u2029MM\u0085.mp4") << QString("MM\u2424MM\u2424MM\u2424.mp4");
+    QTest::newRow("other C1 control") << QString("MM\u009bMM.mp4") << QString("MM\uFFFDMM.mp4");
+    QTest::newRow("plain name") << QString("Tür 1 \u05D0.mp4") << QString("Tür 1 \u05D0.mp4");
+}
+
+// A name holding a line break was drawn over the card's time line.
+void TestPlayListWidget::namesShowTheirControlCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(LxPlayListItemDelegate::VisibleName(name), shown);
+    const QColor ink(255, 0, 0);
+    m_list->setStyleSheet("QListWidget { background: black; }");
+    m_list->SetColors(ink, ink, ink, ink, Qt::black, Qt::black);
+    m_list->AddPlayItem(1, name, QDateTime(), QDateTime(), 0);
+    // the item keeps the name itself; what is shown is one line
+    QCOMPARE(m_list->GetItemName(0), name);
+    QCOMPARE(m_list->item(0)->toolTip(), shown);
+    const QStringList lines =
+        LxPlayListItemDelegate::DrawnLines(m_list->model()->index(0, 0), QFontMetrics(m_list->font()));
+    QVERIFY2(lines.at(0).contains(shown.left(3)), qPrintable(lines.at(0)));
+    QTRY_VERIFY(CountColour(ink) > 10);
+    // no time range: nothing may be drawn in the time line's band (below what a tall glyph of the name reaches)
+    QCOMPARE(CountColour(ink, QRect(20, 29, 190, 12)), 0);
+}
+
+int TestPlayListWidget::CountColour(const QColor& colour, const QRect& band)
 {
     const QImage image = m_list->viewport()->grab().toImage();
-    const QRect nameLine = QRect(20, 8, 190, 18).intersected(image.rect());
+    const QRect nameLine = band.intersected(image.rect());
     int n = 0;
     for (int y = nameLine.top(); y <= nameLine.bottom(); ++y)
         for (int x = nameLine.left(); x <= nameLine.right(); ++x)

@@ -87,8 +87,9 @@ private slots:
         QTest::newRow("active but unformatted") << 0x18u << "K3710_UnFormat";
         QTest::newRow("damaged, not unformatted") << 0x481u << "K3784_DiskErr";
         QTest::newRow("full, not idle") << 0x47u << "K3783_DiskFull";
-        QTest::newRow("full while writing") << 0x57u << "K3783_DiskFull";
-        QTest::newRow("write error, not damaged") << 0x97u << "K3756_WriteErr";
+        QTest::newRow("full while streams still write") << 0x57u << "K3759_FullWriting";
+        QTest::newRow("write error, not damaged") << 0x87u << "K3756_WriteErr";
+        QTest::newRow("write error while streams still write") << 0x97u << "K3760_ErrWriting";
         QTest::newRow("write error and full") << 0xC7u << "K3756_WriteErr";
     }
     void diskState()
@@ -96,6 +97,28 @@ private slots:
         QFETCH(quint32, state);
         QFETCH(QString, key);
         QCOMPARE(QString(BraskCellText::DiskStateKey(state)), key);
+    }
+
+    // Recording on a disk has stopped only when no stream writes on it any more.
+    void stopState_data()
+    {
+        QTest::addColumn<quint32>("state");
+        QTest::addColumn<quint32>("stop");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("writing") << 0x17u << 0u << false;
+        QTest::newRow("full, streams still writing") << 0x57u << 0x50u << false;
+        QTest::newRow("full, none writing") << 0x47u << 0x40u << true;
+        QTest::newRow("in error, streams still writing") << 0x97u << 0x90u << false;
+        QTest::newRow("in error and full, none writing") << 0xC7u << 0xC0u << true;
+        QTest::newRow("damaged is not a stop") << 0x481u << 0u << false;
+    }
+    void stopState()
+    {
+        QFETCH(quint32, state);
+        QFETCH(quint32, stop);
+        QFETCH(bool, stopped);
+        QCOMPARE(BraskCellText::StopState(state), stop);
+        QCOMPARE(BraskCellText::IsStopped(state), stopped);
     }
 
     void space_data()

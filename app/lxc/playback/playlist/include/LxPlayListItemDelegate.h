@@ -37,6 +37,10 @@ public:
     // "count.remainder unit": the count in the largest unit up to GB that keeps it at most 1024, the
     // remainder being the bytes (or KB, MB) below that unit.
     static QString FormatFileSize(quint64 bytes);
+    // A name from outside as one line that shows every character it holds: a control character becomes its
+    // picture (a line feed "␊", an escape "␛"), the other characters that end a line (U+0085, U+2028, U+2029) "␤",
+    // the other C1 controls U+FFFD. The item keeps the name itself; this is what the list and its notices show.
+    static QString VisibleName(const QString& name);
     // The name as drawn: more than 38 characters are cut to 28 and "...".
     static QString ElidedName(const QString& name);
     // The time line: "yyyy/MM/dd hh:mm:ss_hh:mm:ss", only the end's "hh:mm:ss", or nothing.

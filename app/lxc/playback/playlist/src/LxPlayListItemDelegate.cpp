@@ -116,6 +116,24 @@ QRect LxPlayListItemDelegate::LineRect(const QRect& itemRect, int line, Qt::Layo
     return QStyle::visualRect(direction, itemRect, r);
 }
 
+QString LxPlayListItemDelegate::VisibleName(const QString& name)
+{
+    // Control Pictures: U+2400 to U+241F stand for U+0000 to U+001F.
+    QString shown = name;
+    for (QChar& ch : shown) {
+        const ushort c = ch.unicode();
+        if (c < 0x20)
+            ch = QChar(ushort(0x2400 + c));
+        else if (c == 0x7f)
+            ch = QChar(0x2421);
+        else if (c == 0x85 || c == 0x2028 || c == 0x2029)
+            ch = QChar(0x2424);
+        else if (c > 0x7f && c < 0xa0)
+            ch = QChar(0xfffd);
+    }
+    return shown;
+}
+
 QString LxPlayListItemDelegate::ElidedName(const QString& name)
 {
     if (name.length() > kNameMaxChars)
@@ -151,8 +169,8 @@ QStringList LxPlayListItemDelegate::DrawnLines(const QModelIndex& index, const Q
 {
     const bool failed = !index.data(PlayListWidget::RoleUnplayable).toString().isEmpty();
     const int nameWidth = kTextWidth - (failed ? kMarkSpace : 0);
-    const QString name =
-        metrics.elidedText(ElidedName(index.data(PlayListWidget::RoleName).toString()), Qt::ElideRight, nameWidth);
+    const QString name = metrics.elidedText(ElidedName(VisibleName(index.data(PlayListWidget::RoleName).toString())),
+                                            Qt::ElideRight, nameWidth);
     const QString time = FittedTimeText(index.data(PlayListWidget::RoleStart).toDateTime(),
                                         index.data(PlayListWidget::RoleEnd).toDateTime(), metrics, kTimeWidth);
     return {Isolated(kFirstStrongIsolate, name), Isolated(kLeftToRightIsolate, time),

@@ -7,7 +7,7 @@ namespace
 // The whole of what the row may shorten (its name and time range), and why it cannot play.
 void SetToolTip(QListWidgetItem* item)
 {
-    QStringList lines{item->data(PlayListWidget::RoleName).toString()};
+    QStringList lines{LxPlayListItemDelegate::VisibleName(item->data(PlayListWidget::RoleName).toString())};
     const QString time = LxPlayListItemDelegate::TimeText(item->data(PlayListWidget::RoleStart).toDateTime(),
                                                           item->data(PlayListWidget::RoleEnd).toDateTime());
     if (!time.isEmpty())

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// An X server of the test's own on a free display (Xvfb, which offers GLX), with a panel holding a system tray
+// (XEmbed, owner of _NET_SYSTEM_TRAY_S0) while wanted. Both end with the test, whatever way it ends. The tests
+// also drive it with xdotool.
+class TrayDesktop
+{
+public:
+    ~TrayDesktop();
+
+    // Before the application connects: on success DISPLAY names the new server, and the panel runs.
+    bool Start();
+    // The panel goes (the desktop then has no system tray) or comes back.
+    void StopPanel();
+    bool StartPanel();
+
+    // Why the test cannot run here (the programs are not installed).
+    QString Missing() const { return m_missing; }
+    // Why they did not start although installed.
+    QString Problem() const { return m_problem; }
+
+private:
+    pid_t m_server = -1;
+    pid_t m_tray = -1;
+    QString m_trayer;
+    QString m_missing;
+    QString m_problem;
+};

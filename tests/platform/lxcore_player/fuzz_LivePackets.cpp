@@ -1,0 +1,48 @@
+// Feeds what a network peer may send to the live input's readers: the input is a stream of RTP packets (each a
+// 2-byte length, a byte of time gone by, then the packet) for the H.264 assembler, and the whole of it is also
+// read as an RTSP message head, a stream description and an AAC payload.
+
+#include "RtpAudio.h"
+#include "RtpH264Assembler.h"
+#include "RtspText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    lxcore::RtpH264Assembler assembler(96);
+    lxcore::LivePicture picture;
+    int64_t now = 0;
+    size_t at = 0;
+    while (size - at >= 3) {
+        const size_t length = size_t(data[at]) << 8 | data[at + 1];
+        now += int64_t(data[at + 2]) * 1000;
+        at += 3;
+        const size_t take = length < size - at ? length : size - at;
+        assembler.Push(data + at, take, now);
+        at += take;
+        while (assembler.Take(now, &picture)) {
+            // A picture handed out is whole: start-code separated units, nothing beyond the bound.
+            if (picture.data.size() < 5 || picture.data.size() > lxcore::RtpH264Assembler::kMaxPictureBytes)
+                __builtin_trap();
+        }
+    }
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    lxcore::RtspResponse message;
+    if (lxcore::ParseMessageHead(text.data(), text.size(), &message) > 0)
+        message.ContentLength();
+    const lxcore::SdpStreams streams = lxcore::ParseSdp(text);
+    lxcore::H264ParameterSets(streams.video.fmtp);
+    lxcore::AacFormat aac;
+    if (lxcore::ParseAacFormat(streams.audio.fmtp, &aac)) {
+        std::vector<lxcore::AacUnit> units;
+        lxcore::SplitAacUnits(aac, data, size, &units);
+    }
+    lxcore::RtspUrl url;
+    url.Parse(text);
+    int count = 0;
+    lxcore::AnswerChallenge({text}, "DESCRIBE", "rtsp://h/s", "user", "password", &count);
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "RtpH264Assembler.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <random>
+
+using lxcore::LivePicture;
+using lxcore::RtpH264Assembler;
+
+namespace
+{
+
+constexpr int kPt = 96;
+const QByteArray kSps = QByteArray::fromHex("6742c01e95a0500100");
+const QByteArray kPps = QByteArray::fromHex("68ce3c80");
+// Slices whose first macroblock is 0 (the bit after the header is set): a key frame and a picture after it.
+const QByteArray kIdr = QByteArray::fromHex("6588840021fff0");
+const QByteArray kP = QByteArray::fromHex("419a22aabbcc");
+
+QByteArray Rtp(uint16_t seq, uint32_t ts, bool marker, const QByteArray& payload, int pt = kPt, uint32_t ssrc = 7)
+{
+    QByteArray p(12, 0);
+    p[0] = char(0x80);
+    p[1] = char((marker ? 0x80 : 0) | pt);
+    p[2] = char(seq >> 8);
+    p[3] = char(seq);
+    for (int i = 0; i < 4; ++i) {
+        p[4 + i] = char(ts >> (24 - 8 * i));
+        p[8 + i] = char(ssrc >> (24 - 8 * i));
+    }
+    return p + payload;
+}
+
+QByteArray AnnexB(const QList<QByteArray>& nals)
+{
+    QByteArray out;
+    for (const QByteArray& n : nals)
+        out += QByteArray::fromHex("00000001") + n;
+    return out;
+}
+
+QByteArray Stap(const QList<QByteArray>& nals)
+{
+    QByteArray out(1, char(24 | 0x60));
+    for (const QByteArray& n : nals)
+        out += char(n.size() >> 8) + QByteArray(1, char(n.size())) + n;
+    return out;
+}
+
+// The fragments of a NAL unit in FU-A packets of at most `chunk` bytes of its body.
+QList<QByteArray> Fragments(const QByteArray& nal, int chunk)
+{
+    QList<QByteArray> out;
+    const QByteArray body = nal.mid(1);
+    for (int at = 0; at < body.size(); at += chunk) {
+        const bool first = at == 0;
+        const bool last = at + chunk >= body.size();
+        QByteArray p;
+        p += char((nal[0] & 0xe0) | 28);
+        p += char((first ? 0x80 : 0) | (last ? 0x40 : 0) | (nal[0] & 0x1f));
+        p += body.mid(at, chunk);
+        out << p;
+    }
+    return out;
+}
+
+// A picture as its packets: a key frame carries its parameter sets and a fragmented slice.
+QList<QByteArray> PicturePackets(uint16_t* seq, uint32_t ts, bool key)
+{
+    QList<QByteArray> payloads;
+    if (key) {
+        payloads << Stap({kSps, kPps});
+        payloads << Fragments(kIdr + QByteArray(40, char(0x11)), 12);
+    } else {
+        payloads << Fragments(kP + QByteArray(20, char(0x22)), 10);
+    }
+    QList<QByteArray> out;
+    for (int i = 0; i < payloads.size(); ++i)
+        out << Rtp((*seq)++, ts, i == payloads.size() - 1, payloads[i]);
+    return out;
+}
+
+void Push(RtpH264Assembler& a, const QByteArray& p, int64_t now)
+{
+    a.Push(reinterpret_cast<const uint8_t*>(p.constData()), size_t(p.size()), now);
+}
+
+QList<uint32_t> TakeAll(RtpH264Assembler& a, int64_t now)
+{
+    QList<uint32_t> out;
+    LivePicture picture;
+    while (a.Take(now, &picture))
+        out << picture.timestamp;
+    return out;
+}
+
+} // namespace
+
+class RtpH264AssemblerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void closesPicturesOnTheMarker_data();
+    void closesPicturesOnTheMarker();
+    void putsReorderedPacketsBack();
+    void lossCostsThePicturesUpToTheNextKeyFrame_data();
+    void lossCostsThePicturesUpToTheNextKeyFrame();
+    void hostilePacketsNeverGiveOutDamage_data();
+    void hostilePacketsNeverGiveOutDamage();
+    void holdsABoundedNumberOfPackets();
+};
+
+void RtpH264AssemblerTest::closesPicturesOnTheMarker_data()
+{
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::newRow("single NAL units") << QList<QByteArray>{kSps, kPps, kIdr} << AnnexB({kSps, kPps, kIdr});
+    QTest::newRow("STAP-A") << QList<QByteArray>{Stap({kSps, kPps, kIdr})} << AnnexB({kSps, kPps, kIdr});
+    QTest::newRow("FU-A") << (QList<QByteArray>{Stap({kSps, kPps})} + Fragments(kIdr + QByteArray(30, 'x'), 7))
+                          << AnnexB({kSps, kPps, kIdr + QByteArray(30, 'x')});
+    QTest::newRow("FU-A of one fragment")
+        << QList<QByteArray>{kSps, kPps, Fragments(kIdr, 100).front()} << AnnexB({kSps, kPps, kIdr});
+}
+
+// A picture is handed out when its last packet is in, not when the next picture's first packet comes.
+void RtpH264AssemblerTest::closesPicturesOnTheMarker()
+{
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QByteArray, picture);
+    RtpH264Assembler a(kPt);
+    LivePicture out;
+    for (int i = 0; i < payloads.size(); ++i) {
+        QVERIFY(!a.Take(i, &out));
+        Push(a, Rtp(uint16_t(65533 + i), 9000, i == payloads.size() - 1, payloads[i]), 1000 + i);
+    }
+    QVERIFY(a.Take(2000, &out));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(out.data.data()), int(out.data.size())), picture);
+    QVERIFY(out.key);
+    QCOMPARE(out.timestamp, 9000u);
+    QCOMPARE(out.arrivedUs, int64_t(1000 + payloads.size() - 1));
+    QVERIFY(!a.Take(2000, &out));
+    QCOMPARE(a.Counts().lost + a.Counts().damaged + a.Counts().skipped, 0u);
+}
+
+void RtpH264AssemblerTest::putsReorderedPacketsBack()
+{
+    uint16_t seq = 100;
+    QList<QByteArray> packets;
+    for (int i = 0; i < 20; ++i)
+        packets += PicturePackets(&seq, uint32_t(i * 3600), i % 10 == 0);
+    // Each packet moved up to five places, as a network with jitter does.
+    std::mt19937 random(5);
+    for (int i = 3; i + 5 < packets.size(); i += 3)
+        std::swap(packets[i], packets[i + 1 + int(random() % 4)]);
+    RtpH264Assembler a(kPt);
+    QList<uint32_t> shown;
+    for (const QByteArray& p : packets) {
+        Push(a, p, 0);
+        shown += TakeAll(a, 0);
+    }
+    QCOMPARE(shown.size(), 20);
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown[i], uint32_t(i * 3600));
+    QCOMPARE(a.Counts().lost, 0u);
+}
+
+void RtpH264AssemblerTest::lossCostsThePicturesUpToTheNextKeyFrame_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("packet");
+    QTest::addColumn<QList<int>>("shown");
+    // Pictures 0 and 5 are key frames; a loss in picture n costs n up to 4, then play goes on.
+    QTest::newRow("middle of a P picture") << 2 << 1 << QList<int>{0, 1, 5, 6, 7};
+    QTest::newRow("first packet of a P picture") << 3 << 0 << QList<int>{0, 1, 2, 5, 6, 7};
+    QTest::newRow("marker of a P picture") << 1 << 2 << QList<int>{0, 5, 6, 7};
+    // The decoder keeps the parameter sets of the stream's description and of the key frames before.
+    QTest::newRow("parameter sets of a key frame") << 5 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("slice of a key frame") << 5 << 3 << QList<int>{0, 1, 2, 3, 4};
+}
+
+void RtpH264AssemblerTest::lossCostsThePicturesUpToTheNextKeyFrame()
+{
+    QFETCH(int, picture);
+    QFETCH(int, packet);
+    QFETCH(QList<int>, shown);
+    uint16_t seq = 0;
+    RtpH264Assembler a(kPt);
+    QList<uint32_t> out;
+    int64_t now = 0;
+    for (int i = 0; i < 8; ++i) {
+        const QList<QByteArray> packets = PicturePackets(&seq, uint32_t(i * 3600), i % 5 == 0);
+        for (int k = 0; k < packets.size(); ++k)
+            if (i != picture || k != packet)
+                Push(a, packets[k], now);
+        out += TakeAll(a, now);
+        now += 40000;
+    }
+    // The hole is given up once the reorder wait has passed; play never stalls behind it.
+    out += TakeAll(a, now + a.ReorderWaitUs());
+    QList<int> pictures;
+    for (uint32_t ts : out)
+        pictures << int(ts / 3600);
+    QCOMPARE(pictures, shown);
+    QCOMPARE(a.Counts().lost, 1u);
+}
+
+void RtpH264AssemblerTest::hostilePacketsNeverGiveOutDamage_data()
+{
+    QTest::addColumn<QList<QByteArray>>("packets");
+    const QByteArray idr = kIdr + QByteArray(20, 'k');
+    const QList<QByteArray> fu = Fragments(idr, 8);
+    QByteArray csrc = Rtp(0, 0, true, kIdr);
+    csrc[0] = char(0x8f);
+    QByteArray extension = Rtp(0, 0, true, QByteArray::fromHex("0000ffff"));
+    extension[0] = char(0x90);
+    QByteArray padding = Rtp(0, 0, true, kIdr + QByteArray(1, char(100)));
+    padding[0] = char(0xa0);
+    QTest::newRow("shorter than a header") << QList<QByteArray>{Rtp(0, 0, true, kIdr).left(9)};
+    QTest::newRow("contributing sources past the end") << QList<QByteArray>{csrc};
+    QTest::newRow("extension past the end") << QList<QByteArray>{extension};
+    QTest::newRow("padding past the end") << QList<QByteArray>{padding};
+    QTest::newRow("version 1") << QList<QByteArray>{QByteArray(1, char(0x40)) + Rtp(0, 0, true, kIdr).mid(1)};
+    QTest::newRow("another payload type") << QList<QByteArray>{Rtp(0, 0, true, kIdr, 97)};
+    QTest::newRow("empty payload") << QList<QByteArray>{Rtp(0, 0, true, QByteArray())};
+    QTest::newRow("forbidden bit") << QList<QByteArray>{Rtp(0, 0, true, QByteArray(1, char(0xe5)) + kIdr.mid(1))};
+    QTest::newRow("STAP-A length past the end")
+        << QList<QByteArray>{Rtp(0, 0, true, Stap({kSps}) + QByteArray::fromHex("00ff65"))};
+    QTest::newRow("STAP-A empty unit") << QList<QByteArray>{Rtp(0, 0, true, Stap({kSps}) + QByteArray(2, 0))};
+    QTest::newRow("FU-A without its start")
+        << QList<QByteArray>{Rtp(0, 0, false, kSps), Rtp(1, 0, false, fu[1]), Rtp(2, 0, true, fu[2])};
+    QTest::newRow("FU-A started twice") << QList<QByteArray>{Rtp(0, 0, false, fu[0]), Rtp(1, 0, true, fu[0])};
+    QTest::newRow("FU-A not ended at the marker") << QList<QByteArray>{Rtp(0, 0, false, fu[0]), Rtp(1, 0, true, fu[1])};
+    QTest::newRow("FU-A header only") << QList<QByteArray>{Rtp(0, 0, true, fu[0].left(2))};
+    QTest::newRow("interleaved-mode unit") << QList<QByteArray>{Rtp(0, 0, true, QByteArray(1, char(0x7a)) + kIdr)};
+    QTest::newRow("duplicate packets") << QList<QByteArray>{Rtp(0, 0, false, kSps), Rtp(0, 0, false, kSps)};
+}
+
+// A cut or hostile packet never reaches the decoder, nor stops the stream: the next whole key frame plays.
+void RtpH264AssemblerTest::hostilePacketsNeverGiveOutDamage()
+{
+    QFETCH(QList<QByteArray>, packets);
+    RtpH264Assembler a(kPt);
+    for (const QByteArray& p : packets)
+        Push(a, p, 0);
+    QCOMPARE(TakeAll(a, 0), QList<uint32_t>());
+    uint16_t seq = 10;
+    for (int i = 1; i <= 3; ++i)
+        for (const QByteArray& p : PicturePackets(&seq, uint32_t(i * 3600), i == 1))
+            Push(a, p, 1000);
+    QCOMPARE(TakeAll(a, 1000 + a.ReorderWaitUs()), (QList<uint32_t>{3600, 7200, 10800}));
+}
+
+// Packets behind a hole are held only up to the bound; the hole is given up and play goes on.
+void RtpH264AssemblerTest::holdsABoundedNumberOfPackets()
+{
+    RtpH264Assembler a(kPt);
+    Push(a, Rtp(0, 0, false, kP), 0);
+    // Packet 1 never comes; the rest of one endless picture does.
+    const int count = int(RtpH264Assembler::kMaxPackets) + 1000;
+    for (int i = 2; i < count; ++i) {
+        Push(a, Rtp(uint16_t(i), 0, false, kP), 0);
+        QVERIFY(a.Held() <= RtpH264Assembler::kMaxPackets);
+        QVERIFY(!TakeAll(a, 0).size());
+    }
+    QCOMPARE(a.Counts().lost, 1u);
+    uint16_t seq = uint16_t(count);
+    for (const QByteArray& p : PicturePackets(&seq, 1u << 20, true))
+        Push(a, p, 0);
+    QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
+}
+
+QTEST_APPLESS_MAIN(RtpH264AssemblerTest)
+#include "tst_RtpH264Assembler.moc"
