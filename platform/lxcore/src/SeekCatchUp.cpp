@@ -57,9 +57,7 @@ public:
             m_cpu.fetch_add(threadCpu - lastThreadCpu, std::memory_order_relaxed);
         lastThreadCpu = threadCpu;
 
-        const int64_t now =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+        const int64_t now = NowUs();
         if (now - m_lastWall.load(std::memory_order_relaxed) < kPeriodUs)
             return;
         // One view samples; the others go on decoding.
@@ -83,12 +81,25 @@ public:
         m_lastWall.store(now);
     }
 
-    // -1 until measured.
-    int64_t BusyMilli() const { return m_busy.load(); }
+    // -1 until measured; none once no view has sampled for as long as a pause that starts the average afresh
+    // (every view paused or stopped), so that a seek in a paused view has the cores they left.
+    int64_t BusyMilli() const
+    {
+        if (NowUs() - m_lastWall.load() >= kPeriodUs * 4)
+            return m_busy.load() < 0 ? -1 : 0;
+        return m_busy.load();
+    }
     // Whether the average spans the whole of its time.
     bool Settled() const { return m_settled.load(); }
 
 private:
+    static int64_t NowUs()
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     static constexpr int64_t kPeriodUs = 500000;
     static constexpr int kPeriods = 8;
     static constexpr int kMarks = kPeriods + 1;

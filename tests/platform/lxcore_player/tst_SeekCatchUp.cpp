@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -28,6 +30,7 @@ private slots:
     void budgetCountsOnlyTheCoresItMayRunOn_data();
     void budgetCountsOnlyTheCoresItMayRunOn();
     void viewHeldToOneCoreSeeksWithoutFrameThreads();
+    void pausedViewsLeaveTheirCores();
 
 private:
     QTemporaryDir m_dir;
@@ -150,4 +153,37 @@ void SeekCatchUpTest::viewHeldToOneCoreSeeksWithoutFrameThreads()
 }
 
 QTEST_GUILESS_MAIN(SeekCatchUpTest)
+
+// Once every view has paused, a seek sizes its catch-up to the cores they left, not to the load they had before.
+void SeekCatchUpTest::pausedViewsLeaveTheirCores()
+{
+    std::atomic<bool> playing{true};
+    // A view's thread: decodes (burns its core) and samples the views' load as a playing view does.
+    std::thread view([&] {
+        while (playing.load()) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            lxcore::SeekCatchUp::SampleLoad();
+        }
+    });
+    auto join = qScopeGuard([&] {
+        playing = false;
+        view.join();
+    });
+    const int free = qMin(CatchUpThreads::Cores(), 8);
+    // The average spans four seconds before it is trusted; a machine too busy to give the view half a core never
+    // counts it.
+    QElapsedTimer waited;
+    waited.start();
+    while (CatchUpThreads::Budget() >= free && waited.elapsed() < 8000)
+        QTest::qWait(50);
+    if (CatchUpThreads::Budget() >= free)
+        QSKIP("the view's thread never kept a core busy");
+    playing = false;
+    view.join();
+    join.dismiss();
+    QTRY_COMPARE_WITH_TIMEOUT(CatchUpThreads::Budget(), free, 4000);
+}
+
 #include "tst_SeekCatchUp.moc"
