@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIntValidator>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -83,8 +84,12 @@ void PgConfig::StartServer()
     ServerState& state = m_owner->State();
     if (void* stale = state.handle.exchange(nullptr))
         LxSReleaseServer(stale);
-    LxSSetConnectionLimits(LoadServerLimits(g_settings));
     void* handle = LxSCreateServer(m_config.port);
+    {
+        // Read anew at each start: what the operator edited in the file since is used now.
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        LxSSetConnectionLimits(handle, LoadServerLimits(settings));
+    }
     state.handle = handle;
     if (LxSStartServer(handle) < 0) {
         state.handle = nullptr;

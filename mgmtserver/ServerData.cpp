@@ -9,8 +9,6 @@
 #include <mutex>
 #include <unistd.h>
 
-QSettings g_settings(QStringLiteral("NeltaServer.ini"), QSettings::IniFormat);
-
 namespace
 {
 
@@ -58,20 +56,22 @@ uint16_t SanitizePort(const QVariant& value)
 
 bool PgConfigData::Load(bool defaults)
 {
-    g_settings.beginGroup(defaults ? QStringLiteral("DefaultPgConfigData") : QStringLiteral("PgConfigData"));
-    port = SanitizePort(g_settings.value(QStringLiteral("port"), kDefaultServerPort));
-    runstartup = g_settings.value(QStringLiteral("runstartup"), false).toBool();
-    g_settings.endGroup();
+    QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+    settings.beginGroup(defaults ? QStringLiteral("DefaultPgConfigData") : QStringLiteral("PgConfigData"));
+    port = SanitizePort(settings.value(QStringLiteral("port"), kDefaultServerPort));
+    runstartup = settings.value(QStringLiteral("runstartup"), false).toBool();
+    settings.endGroup();
     return true;
 }
 
 bool PgConfigData::Save()
 {
-    g_settings.beginGroup(QStringLiteral("PgConfigData"));
-    g_settings.setValue(QStringLiteral("port"), int(port));
-    g_settings.setValue(QStringLiteral("runstartup"), runstartup);
-    g_settings.endGroup();
-    return SyncOwnerOnly(g_settings);
+    QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("PgConfigData"));
+    settings.setValue(QStringLiteral("port"), int(port));
+    settings.setValue(QStringLiteral("runstartup"), runstartup);
+    settings.endGroup();
+    return SyncOwnerOnly(settings);
 }
 
 PgConfigData& PgConfigData::operator=(const PgConfigData& other)
@@ -90,7 +90,7 @@ ServerDataSet* ServerDataSet::Instance()
     set = g_dataSet.load(std::memory_order_relaxed);
     if (!set) {
         // A file left readable by others by an older version or a copy is narrowed before anything else.
-        RestrictSettingsFile(g_settings.fileName());
+        RestrictSettingsFile(QLatin1String(kServerSettingsFile));
         set = new ServerDataSet;
         set->config.Load(false);
         set->maintain.Load(false);

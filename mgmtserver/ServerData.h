@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// NeltaServer.ini, relative to the working directory, which NeltaServer never changes.
-extern QSettings g_settings;
+// NeltaServer.ini, relative to the working directory, which NeltaServer never changes. Each reader opens it
+// anew, so that what the operator edits there while the console runs is used from the next start.
+constexpr char kServerSettingsFile[] = "NeltaServer.ini";
 
 constexpr uint16_t kDefaultServerPort = 8088;
 

@@ -1,5 +1,7 @@
 #include "SingleApp.h"
 
+#include "PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,10 +17,9 @@ namespace
 
 QString SocketPath(const QString& fileName)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        return fileName;
-    return QDir(dir).filePath(fileName);
+    // A bare name would be placed in the shared temporary folder, where another user could listen first.
+    const QString dir = INFRA::PrivateFolder(QStringLiteral("NeltaServer"));
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(fileName);
 }
 
 } // namespace

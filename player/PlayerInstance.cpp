@@ -1,20 +1,17 @@
 #include "PlayerInstance.h"
 
 #include "NeltaDebug.h"
+#include "PrivateFolder.h"
 #include "SingleApp.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 
-#include <cerrno>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -55,15 +52,6 @@ bool PeerIsUser(const QLocalSocket* peer)
     socklen_t size = sizeof cred;
     return getsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 &&
            cred.uid == getuid();
-}
-
-// A folder of this user's that no one else may enter (made so when it is the user's).
-bool IsPrivateFolder(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat st = {};
-    return !folder.isEmpty() && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           ((st.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0);
 }
 
 // One line of an answer, written until the connection ends or ms have passed; "" when none came.
@@ -111,22 +99,7 @@ PlayerInstance::~PlayerInstance()
 
 QString PlayerInstance::RuntimeFolder()
 {
-    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (IsPrivateFolder(session))
-        return session;
-    // Without the session's folder, one in the user's own cache folder: never a name in a shared folder, which
-    // another user could make first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString own = cache.isEmpty() ? QString() : cache + QStringLiteral("/NeltaPlayer");
-    if (!own.isEmpty() && QDir().mkpath(cache) &&
-        (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(own)) {
-        NELTA_LOG(NELTA_DBG_INFO, "no private session folder (%s): using %s", qUtf8Printable(session),
-                  qUtf8Printable(own));
-        return own;
-    }
-    NELTA_LOG(NELTA_DBG_WARNING, "no private runtime folder (%s, %s): this player hands nothing over",
-              qUtf8Printable(session), qUtf8Printable(own));
-    return QString();
+    return INFRA::PrivateFolder(QStringLiteral("NeltaPlayer"));
 }
 
 bool PlayerInstance::IsOwner() const

@@ -122,13 +122,13 @@ int main(int argc, char** argv)
     ini.setValue(QLatin1String(kSessionsPerAccountKey),
                  std::max(clientCount, LxSConnectionLimits().maxSessionsPerAccount));
     const LxSConnectionLimits limits = LoadServerLimits(ini);
-    LxSSetConnectionLimits(limits);
     const int addresses = (clientCount + limits.maxSessionsPerAddress - 1) / limits.maxSessionsPerAddress;
     std::printf("%d clients from %d loopback addresses in %d /24 networks (%d sessions per address, %d per account)\n",
                 clientCount, addresses, (addresses + kAddressesPerNetwork - 1) / kAddressesPerNetwork,
                 limits.maxSessionsPerAddress, limits.maxSessionsPerAccount);
 
     void* server = LxSCreateServer(0);
+    LxSSetConnectionLimits(server, limits);
     if (LxSStartServer(server) != 0) {
         std::fprintf(stderr, "server did not start\n");
         return 1;

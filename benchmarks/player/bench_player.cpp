@@ -2,11 +2,11 @@
 // 4 Mbit/s, sensor noise on every block, a key frame every 2 s), each in two families: P-pictures referring to one
 // picture, and B-pictures with 4 references as many cameras encode. It prints, against FFmpeg decoding the same 16
 // clips alone paced at 25 fps in the same run: the CPU ratio, pictures decoded but never painted, the pictures each
-// view's decoder and a seek's catch-up held, peak memory, the worst seek to a time (with what each seek decoded, and
-// the same pictures decoded again by FFmpeg alone on the catch-up's threads once nothing else runs: the machine's
-// own floor for that seek) and whether the OpenGL driver was ever mapped; then the time to the first shown window
-// against a bare Qt widget, and the time to open and show a play list of 10 000 entries. With a DISPLAY set the
-// window is a real one on that X server.
+// view's decoder and a seek's catch-up held, when the views resumed together first decoded, peak memory, the worst seek
+// to a time (with what each seek decoded, and the same pictures decoded again by FFmpeg alone on the catch-up's threads
+// once nothing else runs: the machine's own floor for that seek) and whether the OpenGL driver was ever mapped; then
+// the time to the first shown window against a bare Qt widget, and the time to open and show a play list of 10 000
+// entries. With a DISPLAY set the window is a real one on that X server.
 //
 //   bench_player [seconds per phase, default 30] [--no-1080] [--only PHASE] [--clip720 FILE] [--clip1080 FILE]
 //
@@ -368,6 +368,9 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
     out += QStringLiteral("painted %1 pictures a second per view (real time: 25)\n")
                .arg(painted / double(kViews) / (playedMs / 1000.0), 0, 'f', 1);
     out += QStringLiteral("pictures each view's decoder held while playing, at most %1:%2\n").arg(mostHeld).arg(held);
+    const int64_t resumedUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     for (int v = 0; v < kViews; ++v)
         pc->Resume(window->Panel(), v);
     const long playingPeak = StatusKb("VmHWM:");
@@ -402,6 +405,23 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
         seeks += QStringLiteral(" %1").arg(t.nsecsElapsed() / 1e6, 0, 'f', 0);
         Pump(kSeekGapMs);
     }
+    // Resumed in one turn, the views decode their next pictures each at its own slot of the period, not together.
+    int perTen[4] = {0, 0, 0, 0};
+    int counted = 0;
+    for (int v = 1; v < kViews; ++v) {
+        const int64_t at = stats(v).slotDecodeUs - resumedUs;
+        if (at >= 0 && at < 40000) {
+            ++perTen[at / 10000];
+            ++counted;
+        }
+    }
+    out += QStringLiteral("the 15 other views' first decodes after the resume, per 10 ms of the next 40: %1 %2 %3 %4 "
+                          "(%5 of 15)\n")
+               .arg(perTen[0])
+               .arg(perTen[1])
+               .arg(perTen[2])
+               .arg(perTen[3])
+               .arg(counted);
     out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
                .arg(worst, 0, 'f', 0)
                .arg(height > 720 ? 150 : 100);

@@ -88,9 +88,10 @@ private:
             }};
         m_consoles[QStringLiteral("NeltaServer")] = {
             [] {
-                g_settings.clear();
-                g_settings.setValue(QStringLiteral("PgConfigData/port"), FreePort());
-                g_settings.sync();
+                QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+                settings.clear();
+                settings.setValue(QStringLiteral("PgConfigData/port"), FreePort());
+                settings.sync();
                 ServerDataSet::Release();
                 return new NeltaServer;
             },

@@ -50,11 +50,14 @@ private:
 
     Ui::NeltaServer* ui() const { return m_window->Form(); }
 
+    static QSettings File() { return QSettings(QLatin1String(kServerSettingsFile), QSettings::IniFormat); }
+
     void Configure(quint16 port)
     {
-        g_settings.clear();
-        g_settings.setValue(QStringLiteral("PgConfigData/port"), port);
-        g_settings.sync();
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        settings.clear();
+        settings.setValue(QStringLiteral("PgConfigData/port"), port);
+        settings.sync();
         ServerDataSet::Release();
     }
 
@@ -267,9 +270,11 @@ private slots:
         // through the settings the console reads at each start.
         const quint16 port = FreePort();
         Configure(port);
-        g_settings.setValue(QLatin1String(kSessionsPerAccountKey), 1000);
-        g_settings.setValue(QLatin1String(kSessionsPerAddressKey), 1000);
-        g_settings.sync();
+        {
+            QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+            settings.setValue(QLatin1String(kSessionsPerAccountKey), 1000);
+            settings.setValue(QLatin1String(kSessionsPerAddressKey), 1000);
+        }
         m_port = port;
         m_window = std::make_unique<NeltaServer>();
         QTRY_VERIFY(m_window->ServerStartRan());
@@ -340,6 +345,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:01"), 5000);
     }
 
+    // Session bounds edited in NeltaServer.ini by hand while the console runs are used from the next start; a
+    // log-on over them is refused, the session there stays.
+    void sessionBoundsReadAtEachStart()
+    {
+        OpenWindow(FreePort());
+        LxSClient first, second;
+        QCOMPARE(LogOn(first), 0);
+        QCOMPARE(LogOn(second), 0);
+        second.Abort();
+        QFile file(QString::fromLatin1(kServerSettingsFile));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[limits]\nsessionsPerAccount=1\n");
+        file.close();
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(!m_window->State().running);
+        QTest::mouseClick(ui()->BtnStopStartServer, Qt::LeftButton);
+        QVERIFY(m_window->State().running);
+        LxSClient kept, over;
+        QCOMPARE(LogOn(kept), 0);
+        QCOMPARE(LogOn(over), int(LxSClient::TooManySessions));
+        QCOMPARE(kept.Ping(), 0);
+        QCOMPARE(OnlineCount(), 1);
+    }
+
     void portEdit_data()
     {
         QTest::addColumn<QString>("typed");
@@ -375,8 +405,7 @@ private slots:
         QCOMPARE(ui()->EdtPort->text(), QString::number(saved));
         QVERIFY(ui()->BtnStopStartServer->isEnabled());
         QCOMPARE(ui()->BtnEditPort->text(), Tr("K4528_BtnEditPort"));
-        g_settings.sync();
-        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), saved);
+        QCOMPARE(File().value(QStringLiteral("PgConfigData/port")).toInt(), saved);
     }
 
     // A port that could not be saved is said so; the entry stays open and the file keeps the old port.
@@ -385,7 +414,7 @@ private slots:
         QTcpServer blocker; // the port is edited while the server is stopped
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
-        const QString file = g_settings.fileName();
+        const QString file = File().fileName();
         QVERIFY(QFile::rename(file, file + QStringLiteral(".kept")));
         QVERIFY(QDir().mkdir(file)); // nothing can be written in its place
         INFRA::MessageBox::ClearTestHistory();
@@ -544,8 +573,7 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("Exec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\""));
-        g_settings.sync();
-        QVERIFY(!g_settings.contains(QStringLiteral("PgConfigData/runstartup")));
+        QVERIFY(!File().contains(QStringLiteral("PgConfigData/runstartup")));
 
         // A new window shows the value the desktop holds.
         CloseWindow();

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-// g_settings is NeltaServer.ini in the working directory, which CTest sets to a folder of this test's own.
+// NeltaServer.ini lies in the working directory, which CTest sets to a folder of this test's own.
 class TestServerData : public QObject
 {
     Q_OBJECT
@@ -16,12 +16,12 @@ class TestServerData : public QObject
 private:
     static void Write(const QString& group, const QVariant& port, const QVariant& runstartup)
     {
-        g_settings.clear();
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        settings.clear();
         if (port.isValid())
-            g_settings.setValue(group + QStringLiteral("/port"), port);
+            settings.setValue(group + QStringLiteral("/port"), port);
         if (runstartup.isValid())
-            g_settings.setValue(group + QStringLiteral("/runstartup"), runstartup);
-        g_settings.sync();
+            settings.setValue(group + QStringLiteral("/runstartup"), runstartup);
     }
 
 private slots:
@@ -47,24 +47,21 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(int, account);
         QFETCH(int, address);
-        g_settings.clear();
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        settings.clear();
         if (stored.isValid()) {
-            g_settings.setValue(QLatin1String(kSessionsPerAccountKey), stored);
-            g_settings.setValue(QLatin1String(kSessionsPerAddressKey), stored);
+            settings.setValue(QLatin1String(kSessionsPerAccountKey), stored);
+            settings.setValue(QLatin1String(kSessionsPerAddressKey), stored);
         }
-        g_settings.sync();
-        const LxSConnectionLimits limits = LoadServerLimits(g_settings);
+        settings.sync();
+        const LxSConnectionLimits limits = LoadServerLimits(settings);
         QCOMPARE(limits.maxSessionsPerAccount, account);
         QCOMPARE(limits.maxSessionsPerAddress, address);
         QVERIFY(LxSConnectionLimits().maxSessionsPerAccount >= 1);
     }
 
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void cleanup()
-    {
-        g_settings.clear();
-        g_settings.sync();
-    }
+    void cleanup() { QFile::remove(QLatin1String(kServerSettingsFile)); }
 
     void loadPort_data()
     {
@@ -110,11 +107,11 @@ private slots:
         data.port = 9100;
         data.runstartup = true;
         QVERIFY(data.Save());
-        g_settings.sync();
         QVERIFY(QFile::exists(QStringLiteral("NeltaServer.ini")));
-        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/port")).toInt(), 9100);
-        QCOMPARE(g_settings.value(QStringLiteral("PgConfigData/runstartup")).toBool(), true);
-        QCOMPARE(g_settings.value(QStringLiteral("DefaultPgConfigData/port")).toInt(), 7000);
+        QSettings file(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("PgConfigData/port")).toInt(), 9100);
+        QCOMPARE(file.value(QStringLiteral("PgConfigData/runstartup")).toBool(), true);
+        QCOMPARE(file.value(QStringLiteral("DefaultPgConfigData/port")).toInt(), 7000);
         PgConfigData copy;
         copy = data;
         QCOMPARE(int(copy.port), 9100);
@@ -134,7 +131,6 @@ private slots:
         QFETCH(int, before);
         const QString path = QStringLiteral("NeltaServer.ini");
         QFile::remove(path);
-        g_settings.sync();
         if (before >= 0) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -142,7 +138,6 @@ private slots:
             f.close();
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(before)), 0);
         }
-        g_settings.sync();
         PgConfigData data;
         data.port = 9200;
         QVERIFY(data.Save());
@@ -161,6 +156,25 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
         ServerDataSet::Release();
+    }
+
+    // The file is read anew each time: an edit made by hand after an earlier read is what the next read gives.
+    void editsReadAtNextLoad()
+    {
+        Write(QStringLiteral("PgConfigData"), 9300, QVariant());
+        PgConfigData data;
+        data.Load(false);
+        QCOMPARE(int(data.port), 9300);
+        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        QCOMPARE(LoadServerLimits(settings).maxSessionsPerAccount, LxSConnectionLimits().maxSessionsPerAccount);
+        QFile file(QString::fromLatin1(kServerSettingsFile));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[PgConfigData]\nport=9400\n[limits]\nsessionsPerAccount=3\n");
+        file.close();
+        data.Load(false);
+        QCOMPARE(int(data.port), 9400);
+        QSettings again(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        QCOMPARE(LoadServerLimits(again).maxSessionsPerAccount, 3);
     }
 
     // Two threads asking at once get the same set, loaded once.

@@ -49,6 +49,11 @@ private slots:
     {
         QVERIFY(m_folder.Create());
         qputenv("NELTA_TOVANI_STATE_DIR", m_folder.Path("watchdog").toUtf8());
+        // The single-instance lock in the test's folder, not the user's.
+        QVERIFY(QDir().mkpath(m_folder.Path("runtime")));
+        QVERIFY(QFile::setPermissions(m_folder.Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", m_folder.Path("runtime").toUtf8());
         LxSRInitialize();
     }
 

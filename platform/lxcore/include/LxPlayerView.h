@@ -47,5 +47,7 @@ struct LxPlayerStats {
     uint64_t pictures = 0;        // the most pictures its decoder held at once while playing
     uint64_t catchUpPictures = 0; // the most pictures a seek's catch-up held at once
     uint64_t catchUpThreads = 0;  // the most frame threads a seek's catch-up decoded on
+    // When the view last began to decode at its slot after a resume, in microseconds of the steady clock; -1 if never.
+    int64_t slotDecodeUs = -1;
 };
 int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats);

@@ -847,6 +847,7 @@ int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats)
     stats->pictures = c.pictures;
     stats->catchUpPictures = c.catchUpPictures;
     stats->catchUpThreads = c.catchUpThreads;
+    stats->slotDecodeUs = c.slotDecodeUs;
     stats->painted = p->core->Painted();
     return LXERR_OK;
 }

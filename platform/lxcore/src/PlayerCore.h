@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@ class QWidget;
 
 namespace lxcore
 {
+
+// Microseconds of the steady clock, as the counters give times.
+int64_t SteadyUs(std::chrono::steady_clock::time_point t);
 
 class MediaInput;
 class VideoSurface;
@@ -53,6 +57,10 @@ struct PlayerCounters {
     std::atomic<uint64_t> catchUpPictures{0};
     // The most frame threads a seek's catch-up decoded on.
     std::atomic<uint64_t> catchUpThreads{0};
+    // The slot a resumed view last waited for, and when it then began to decode, in microseconds of the steady
+    // clock (SteadyUs); -1 until it waited for one.
+    std::atomic<int64_t> slotUs{-1};
+    std::atomic<int64_t> slotDecodeUs{-1};
 };
 
 // Decodes a list of sources on its own thread, paced by the clock and the speed, and hands pictures to a

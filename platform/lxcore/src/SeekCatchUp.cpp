@@ -14,6 +14,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <utility>
 
@@ -56,9 +57,7 @@ public:
             m_cpu.fetch_add(threadCpu - lastThreadCpu, std::memory_order_relaxed);
         lastThreadCpu = threadCpu;
 
-        const int64_t now =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+        const int64_t now = NowUs();
         if (now - m_lastWall.load(std::memory_order_relaxed) < kPeriodUs)
             return;
         // One view samples; the others go on decoding.
@@ -82,12 +81,25 @@ public:
         m_lastWall.store(now);
     }
 
-    // -1 until measured.
-    int64_t BusyMilli() const { return m_busy.load(); }
+    // -1 until measured; none once no view has sampled for as long as a pause that starts the average afresh
+    // (every view paused or stopped), so that a seek in a paused view has the cores they left.
+    int64_t BusyMilli() const
+    {
+        if (NowUs() - m_lastWall.load() >= kPeriodUs * 4)
+            return m_busy.load() < 0 ? -1 : 0;
+        return m_busy.load();
+    }
     // Whether the average spans the whole of its time.
     bool Settled() const { return m_settled.load(); }
 
 private:
+    static int64_t NowUs()
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     static constexpr int64_t kPeriodUs = 500000;
     static constexpr int kPeriods = 8;
     static constexpr int kMarks = kPeriods + 1;
@@ -301,9 +313,20 @@ int OpenStreamDecoder(const AVCodecParameters* par, AVRational timeBase, int thr
     return 0;
 }
 
+int CatchUpThreads::Cores()
+{
+    // A process held to some of the machine's cores (taskset, a container's cpuset) runs no more threads at once
+    // than it has cores; threads beyond them only wait for the views'.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return qMax(1, CPU_COUNT(&allowed));
+    return qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int CatchUpThreads::Budget()
 {
-    static const int cores = qMax(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = Cores();
     const int64_t busy = ViewLoad::Get().BusyMilli();
     // Rounded to the nearest core: a thread on a core the views keep less than half busy waits only while they
     // decode. Sixteen views of 720p leave 6.6 cores free, and seven threads catch up sooner than six.

@@ -25,7 +25,10 @@ class CatchUpThreads
 public:
     // Taken for a stream while a caller holds them, returned when it goes; none when fewer than two are free.
     static CatchUpThreads Take(const AVStream* st);
-    // The cores the views leave free now, at most eight.
+    // The cores the calling thread may run on: those of its affinity mask, which the catch-up's frame threads,
+    // started from it, inherit.
+    static int Cores();
+    // Of those, the ones the views leave free now, at most eight.
     static int Budget();
     // The threads a catch-up in that stream may have now: the free cores, fewer for big pictures.
     static int For(const AVStream* st);

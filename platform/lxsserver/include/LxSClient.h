@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LxSProtocol.h"
+
 #include <QByteArray>
 #include <QSslCertificate>
 #include <QString>
@@ -14,7 +16,16 @@ class LxSClient
 {
 public:
     // TryLater: the server could not check the password in time (it is busy); nothing was decided.
-    enum Result { Ok = 0, Refused = -1, AlreadyLoggedOn = -2, NetworkError = -4, UntrustedServer = -5, TryLater = -6 };
+    // TooManySessions: the account, or this address, holds as many sessions as the server allows.
+    enum Result {
+        Ok = 0,
+        Refused = -1,
+        AlreadyLoggedOn = -2,
+        NetworkError = -4,
+        UntrustedServer = -5,
+        TryLater = -6,
+        TooManySessions = -7
+    };
 
     LxSClient();
     ~LxSClient();
@@ -29,7 +40,7 @@ public:
     void SetLocalAddress(const QString& address);
 
     int Connect(const QString& host, quint16 port, int timeoutMs = 5000);
-    int Logon(const QString& account, const QString& password, int timeoutMs = 5000);
+    int Logon(const QString& account, const QString& password, int timeoutMs = kLxSLogonWaitMs);
     int Ping(int timeoutMs = 5000);
     int Logoff(int timeoutMs = 5000);
     // Drops the connection without logging off, as a crashed client would.

@@ -58,20 +58,22 @@ unsigned short LxSServerPort(void* handle);
 // Takes effect at the next start of a server that has no certificate yet.
 int LxSSetIdentityFile(const char* path);
 
-// The log-on policy the server ships with: three free failures per account and address, then one check a
+// The log-on policy the server ships with: three free failures per name and address, then one check a
 // second from there; failures forgotten after ten quiet minutes; refusals summarised once a minute. On top
-// of it every account and every network is checked at a steady rate and every log-on is answered within
+// of it the names together and every network are checked at a steady rate and every log-on is answered within
 // kLxSAnswerMs (LxSProtocol.h).
 NeltaLogonPolicy LxSDefaultLogonPolicy();
-// Failed log-ons of an account from one address (of unknown names: from one address) delay further checks
-// from there. Applies to servers created afterwards; the default is LxSDefaultLogonPolicy().
-void LxSSetLogonPolicy(const NeltaLogonPolicy& policy);
+// Failed log-ons of a name from one address delay further checks of it from there. The server's own, set
+// while it is stopped and used from its next start; a new server has LxSDefaultLogonPolicy(). 0, or -1 for a
+// null handle or a running server.
+int LxSSetLogonPolicy(void* handle, const NeltaLogonPolicy& policy);
 
 // What one connection may hold and take, and how many there may be (LxSProtocol.h).
 struct LxSConnectionLimits {
     // All connections at once; 0: the descriptor limit less a reserve for the rest of the program.
     int maxConnections = 0;
-    // Connections not logged on yet from one address.
+    // Connections not logged on yet, in all (what a flood can make the server hold) and from one address.
+    int maxPending = 1024;
     int maxPendingPerAddress = 8;
     int maxRequestsBeforeLogon = 8;
     int handshakeTimeoutMs = 5000;
@@ -80,11 +82,13 @@ struct LxSConnectionLimits {
     int maxUnsentBytes = 32 * 1024;
     // How long replies above that bound may take to drain before the connection is closed.
     int drainTimeoutMs = 15000;
-    // Logged-on sessions of one account and from one address; a new log-on beyond either ends the oldest
-    // idle one of them.
+    // Logged-on sessions of one account and from one address; a log-on beyond either is refused (no session
+    // ends to make room for it).
     int maxSessionsPerAccount = 64;
     int maxSessionsPerAddress = 16;
-    // Requests of one logged-on connection, and of all of an account's, per second (bursts of twice that).
+    // Requests of one logged-on connection, and of all of an account's, per second (bursts of twice that). A
+    // connection over its own rate for the drain time is closed; the account's share only delays, and never a
+    // connection asking four a second or fewer.
     int requestsPerSecond = 20;
     int accountRequestsPerSecond = 200;
     // Beyond this many unfinished handshakes, new connections from an address (or a /24, /64 network)
@@ -93,5 +97,6 @@ struct LxSConnectionLimits {
     // Event loops sharing the connections; 0: sized to the machine.
     int loops = 0;
 };
-// Applies to servers created afterwards.
-void LxSSetConnectionLimits(const LxSConnectionLimits& limits);
+// The server's own, set while it is stopped and used from its next start; a new server has the defaults above.
+// 0, or -1 for a null handle or a running server.
+int LxSSetConnectionLimits(void* handle, const LxSConnectionLimits& limits);

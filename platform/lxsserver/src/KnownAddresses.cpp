@@ -2,13 +2,13 @@
 
 #include "NeltaDebug.h"
 #include "NeltaLogonThrottle.h"
+#include "OwnerOnlyFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -37,13 +37,18 @@ KnownAddresses::KnownAddresses(const QString& path, std::function<qint64()> seco
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return;
     const qint64 oldest = m_now() - kDays * kSecondsPerDay;
-    // One "address seconds" pair a line; anything else is skipped.
+    // "address last-seen first-seen" a line, in seconds (older files have no first-seen); anything else is
+    // skipped.
     while (!file.atEnd() && m_hosts.size() < kMax) {
         const QList<QByteArray> parts = file.readLine(256).trimmed().split(' ');
-        bool ok = false;
-        const qint64 when = parts.size() == 2 ? parts[1].toLongLong(&ok) : 0;
-        if (ok && when >= oldest && !QHostAddress(QString::fromLatin1(parts[0])).isNull())
-            m_hosts.insert(parts[0], when);
+        bool ok = parts.size() == 2 || parts.size() == 3;
+        Seen seen;
+        seen.last = ok ? parts[1].toLongLong(&ok) : 0;
+        seen.first = seen.last;
+        if (ok && parts.size() == 3)
+            seen.first = std::min(seen.last, parts[2].toLongLong(&ok));
+        if (ok && seen.last >= oldest && !QHostAddress(QString::fromLatin1(parts[0])).isNull())
+            m_hosts.insert(parts[0], seen);
     }
 }
 
@@ -51,7 +56,7 @@ bool KnownAddresses::Contains(const QByteArray& host) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const auto it = m_hosts.constFind(host);
-    return it != m_hosts.constEnd() && *it >= m_now() - kDays * kSecondsPerDay;
+    return it != m_hosts.constEnd() && it->last >= m_now() - kDays * kSecondsPerDay;
 }
 
 KnownAddresses::~KnownAddresses()
@@ -64,21 +69,33 @@ void KnownAddresses::LoggedOn(const QByteArray& host)
     {
         std::lock_guard<std::mutex> lock(m_lock);
         const qint64 now = m_now();
-        const auto it = m_hosts.constFind(host);
-        if (it == m_hosts.constEnd() || now - *it >= kRewriteAfterSeconds) {
-            m_hosts.insert(host, now);
-            if (m_hosts.size() > kMax) {
-                std::vector<std::pair<qint64, QByteArray>> byAge;
-                for (auto h = m_hosts.constBegin(); h != m_hosts.constEnd(); ++h)
-                    byAge.emplace_back(h.value(), h.key());
-                std::sort(byAge.begin(), byAge.end());
-                for (size_t i = 0; i + kMax < byAge.size(); ++i)
-                    m_hosts.remove(byAge[i].second);
+        const qint64 oldest = now - kDays * kSecondsPerDay;
+        auto it = m_hosts.find(host);
+        if (it != m_hosts.end() && it->last < oldest)
+            it->first = now;
+        if (it == m_hosts.end() || now - it->last >= kRewriteAfterSeconds) {
+            if (it == m_hosts.end()) {
+                Forget(oldest);
+                it = m_hosts.insert(host, Seen{now, now});
             }
+            it->last = now;
             ++m_changes;
         }
     }
     Write(false);
+}
+
+void KnownAddresses::Forget(qint64 oldest)
+{
+    for (auto it = m_hosts.begin(); it != m_hosts.end();)
+        it = it->last < oldest ? m_hosts.erase(it) : std::next(it);
+    while (m_hosts.size() >= kMax) {
+        auto newest = m_hosts.begin();
+        for (auto it = m_hosts.begin(); it != m_hosts.end(); ++it)
+            if (it->first > newest->first)
+                newest = it;
+        m_hosts.erase(newest);
+    }
 }
 
 void KnownAddresses::Flush()
@@ -108,7 +125,7 @@ QByteArray KnownAddresses::TakeChange(bool due)
     m_takenAt = now;
     QByteArray text;
     for (auto it = m_hosts.constBegin(); it != m_hosts.constEnd(); ++it)
-        text += it.key() + ' ' + QByteArray::number(it.value()) + '\n';
+        text += it.key() + ' ' + QByteArray::number(it->last) + ' ' + QByteArray::number(it->first) + '\n';
     return text;
 }
 
@@ -117,16 +134,12 @@ bool KnownAddresses::Save(const QByteArray& text, quint64 change)
     std::lock_guard<std::mutex> lock(m_saveLock);
     if (change <= m_saved)
         return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (file.write(text) == text.size() && file.commit()) {
-            m_saved = change;
-            return true;
-        }
+    QString error;
+    if (ReplaceOwnerOnly(m_path, text, &error)) {
+        m_saved = change;
+        return true;
     }
-    NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s: %s", qUtf8Printable(m_path), qUtf8Printable(file.errorString()));
+    NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s: %s", qUtf8Printable(m_path), qUtf8Printable(error));
     return false;
 }
 

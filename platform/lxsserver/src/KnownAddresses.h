@@ -10,10 +10,12 @@
 namespace lxs
 {
 
-// Addresses from which an account logged on lately: the server serves them first and never drops their
-// connections to make room. Kept across restarts in a small file of the server's data folder, replaced
+// Addresses from which an account logged on lately: the server serves them first and lets them in when every
+// connection is taken. Kept across restarts in a small owner-only file of the server's data folder, replaced
 // whole after a change at most once every kSaveEveryMs (a change within that time is written by the next
-// log-on after it, by Flush or at the end), bounded to the most recent kMax. Thread-safe.
+// log-on after it, by Flush or at the end). Bounded to kMax: once full, an address seen for the first time
+// takes the place of the one seen first most recently, so that the addresses an operator has long used stay
+// however many others log on. Thread-safe.
 class KnownAddresses
 {
 public:
@@ -40,6 +42,9 @@ public:
 private:
     // Writes a change not written yet when one is due (always when due is true).
     void Write(bool due);
+    // Under m_lock: makes room for a new address, dropping those not seen since oldest and then, when still
+    // full, the one seen first most recently.
+    void Forget(qint64 oldest);
     // Under m_lock: the file's text when a change is due to be written, else empty.
     QByteArray TakeChange(bool due);
     // Writes text of that change unless a later one was written already; outside m_lock, so that no other loop
@@ -49,7 +54,11 @@ private:
     const QString m_path;
     const std::function<qint64()> m_now;
     mutable std::mutex m_lock;
-    QHash<QByteArray, qint64> m_hosts;
+    struct Seen {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    QHash<QByteArray, Seen> m_hosts;
     // Changes made and taken for writing; monotonic milliseconds of the last take.
     quint64 m_changes = 0;
     quint64 m_taken = 0;

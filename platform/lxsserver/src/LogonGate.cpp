@@ -1,6 +1,6 @@
 #include "LogonGate.h"
 
-#include <QVector>
+#include "NeltaTableTrim.h"
 
 #include <algorithm>
 #include <tuple>
@@ -10,43 +10,27 @@ namespace lxs
 namespace
 {
 
-template <typename Table> void DropOldestHalf(Table& table)
+// The time the table trim ranks an entry by.
+qint64 TimeOf(const NeltaTokenBucket& bucket)
 {
-    QVector<qint64> times;
-    times.reserve(table.size());
-    for (auto it = table.cbegin(); it != table.cend(); ++it)
-        times << it->last;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    const qint64 cut = times[times.size() / 2];
-    for (auto it = table.begin(); it != table.end();) {
-        if (it->last <= cut)
-            it = table.erase(it);
-        else
-            ++it;
-    }
+    return bucket.Last();
+}
+template <typename Entry> qint64 TimeOf(const Entry& entry)
+{
+    return entry.last;
+}
+
+// Makes room for a new key in a table that outside input grows.
+template <typename Value> void Bound(QHash<QByteArray, Value>& table, const QByteArray& key)
+{
+    if (table.size() >= LogonGate::kMaxAddresses && !table.contains(key))
+        NeltaDropOldestHalf(table, [](auto it) { return TimeOf(it.value()); });
 }
 
 } // namespace
 
-bool LogonGate::Bucket::Take(qint64 now, double perSecond, double burst, bool take)
-{
-    if (tokens < 0) {
-        tokens = burst;
-        last = now;
-    }
-    if (now > last) {
-        tokens = std::min(burst, tokens + double(now - last) * perSecond / 1000.0);
-        last = now;
-    }
-    if (tokens < 1.0)
-        return false;
-    if (take)
-        tokens -= 1.0;
-    return true;
-}
-
 LogonGate::LogonGate(const NeltaLogonPolicy& policy, int answerMs)
-    : m_answerMs(answerMs), m_policy(policy), m_pairs(policy), m_hosts(policy)
+    : m_answerMs(answerMs), m_policy(policy), m_pairs(policy)
 {
 }
 
@@ -88,8 +72,7 @@ QByteArray LogonGate::PairKey(const Attempt& attempt)
 
 void LogonGate::Note(QHash<QByteArray, Score>& table, const QByteArray& key, qint64 now)
 {
-    if (table.size() >= kMaxAddresses && !table.contains(key))
-        DropOldestHalf(table);
+    Bound(table, key);
     Score& score = table[key];
     ++score.attempts;
     score.last = now;
@@ -106,6 +89,8 @@ quint64 LogonGate::Submit(const void* owner, const Attempt& attempt)
     Entry& entry = m_entries.emplace(id, Entry{owner, attempt, Waiting}).first->second;
     if (first)
         Grant(entry, attempt.arrived);
+    else if (m_waiting >= kMaxWaiting)
+        entry.state = TryLater;
     if (entry.state == Waiting)
         ++m_waiting;
     return id;
@@ -154,37 +139,25 @@ void LogonGate::Run(qint64 now)
 void LogonGate::Grant(Entry& entry, qint64 now)
 {
     const Attempt& a = entry.attempt;
-    const qint64 wait = a.real ? m_pairs.WaitMs(PairKey(a), now) : m_hosts.WaitMs(a.host, now);
-    if (wait > 0)
+    if (m_pairs.WaitMs(PairKey(a), now) > 0)
         return;
     // Only where guessing shows: a crowd of right log-ons of a quiet account goes through at once.
     auto failures = m_networkFailures.constFind(a.network);
-    Bucket* net = nullptr;
+    NeltaTokenBucket* net = nullptr;
     if (Suspect(failures == m_networkFailures.constEnd() ? nullptr : &*failures, now)) {
-        auto it = m_networks.find(a.network);
-        if (it == m_networks.end()) {
-            if (m_networks.size() >= kMaxAddresses)
-                DropOldestHalf(m_networks);
-            it = m_networks.insert(a.network, Bucket());
-        }
-        net = &*it;
+        Bound(m_networks, a.network);
+        net = &m_networks[a.network];
         if (!net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, false))
             return;
     }
-    if (a.real) {
-        const auto account = m_accountFailures.find(a.account);
-        if (Suspect(account == m_accountFailures.end() ? nullptr : &account->second, now) &&
-            !m_accounts[{a.account, a.known}].Take(now, kAccountChecksPerSecond, kAccountBurst, true))
-            return;
-    }
+    if (Suspect(&m_nameFailures, now) && !m_names[a.known].Take(now, kAccountChecksPerSecond, kAccountBurst))
+        return;
     if (net)
         net->Take(now, kNetworkChecksPerSecond, kNetworkBurst, true);
     entry.state = Granted;
     // Another loop may grant the next attempt before this check ends: until then it counts as a failure.
-    if (a.real)
-        Pending(m_accountFailures[a.account], now);
-    if (m_networkFailures.size() >= kMaxAddresses && !m_networkFailures.contains(a.network))
-        DropOldestHalf(m_networkFailures);
+    Pending(m_nameFailures, now);
+    Bound(m_networkFailures, a.network);
     Pending(m_networkFailures[a.network], now);
 }
 
@@ -222,18 +195,11 @@ void LogonGate::Withdraw(quint64 id)
 
 void LogonGate::Failed(const Attempt& attempt, qint64 now)
 {
-    if (attempt.real)
-        m_pairs.Failed(PairKey(attempt), now);
-    else
-        m_hosts.Failed(attempt.host, now);
+    m_pairs.Failed(PairKey(attempt), now);
     std::lock_guard<std::mutex> lock(m_lock);
-    if (attempt.real) {
-        Failures& account = m_accountFailures[attempt.account];
-        Settled(&account);
-        AddFailure(account, now, m_policy.forgetMs);
-    }
-    if (m_networkFailures.size() >= kMaxAddresses && !m_networkFailures.contains(attempt.network))
-        DropOldestHalf(m_networkFailures);
+    Settled(&m_nameFailures);
+    AddFailure(m_nameFailures, now, m_policy.forgetMs);
+    Bound(m_networkFailures, attempt.network);
     Failures& network = m_networkFailures[attempt.network];
     Settled(&network);
     AddFailure(network, now, m_policy.forgetMs);
@@ -244,8 +210,7 @@ void LogonGate::Succeeded(const Attempt& attempt)
     m_pairs.Succeeded(PairKey(attempt));
     std::lock_guard<std::mutex> lock(m_lock);
     m_hostScores.remove(attempt.host);
-    auto account = m_accountFailures.find(attempt.account);
-    Settled(account == m_accountFailures.end() ? nullptr : &account->second);
+    Settled(&m_nameFailures);
     auto network = m_networkFailures.find(attempt.network);
     Settled(network == m_networkFailures.end() ? nullptr : &*network);
 }
@@ -259,7 +224,7 @@ int LogonGate::Queued() const
 bool LogonGate::TakeRequest(const QString& account, qint64 now, double perSecond, double burst)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_requests[account].Take(now, perSecond, burst, true);
+    return m_requests[account].Take(now, perSecond, burst);
 }
 
 } // namespace lxs

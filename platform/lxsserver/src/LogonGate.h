@@ -2,6 +2,7 @@
 
 #include "KnownAddresses.h"
 #include "NeltaLogonThrottle.h"
+#include "NeltaTokenBucket.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,12 +15,14 @@
 namespace lxs
 {
 
-// Decides when a log-on's password is checked, for all the server's event loops at once: failures slow the
-// address they come from, an account or network with more failures than the free ones is checked at a steady
-// rate, and addresses with fewer attempts behind them go first (an address an account logged on from lately
-// before all others).
-// A log-on that cannot be checked within the answer time gets "try later". Thread-safe; times are
-// milliseconds of the engine's clock.
+// Decides when a log-on's password is checked, for all the server's event loops at once: failures of a name
+// slow further tries of it from their address; once the names together, or a network, have more failures than
+// the free ones, they are checked at a steady rate; and addresses with fewer attempts behind them go first (an
+// address an account logged on from lately before all others). Every name takes the same path and counts
+// against the same buckets, whether the server has such an account or not, so that neither the answers nor
+// their times tell which names exist.
+// A log-on that cannot be checked within the answer time gets "try later", and so does one from a stranger
+// while kMaxWaiting wait already. Thread-safe; times are milliseconds of the engine's clock.
 class LogonGate
 {
 public:
@@ -27,8 +30,6 @@ public:
         QByteArray host;
         QByteArray network;
         QString account;
-        // An account the server has; failures for other names count against the address and network only.
-        bool real = false;
         bool known = false;
         // Failed log-ons before on the same connection: a fresh one from a shared address goes first.
         int tries = 0;
@@ -52,22 +53,20 @@ public:
     // Requests of a logged-on account: false when the account's share is used up for now.
     bool TakeRequest(const QString& account, qint64 now, double perSecond, double burst);
 
-    // Shipped rates: every account, and every network, is checked this often at most.
+    // Shipped rates: the names together (from known addresses apart), and every network, are checked this often
+    // at most.
     static constexpr double kAccountChecksPerSecond = 1.0;
     static constexpr double kAccountBurst = 3.0;
     static constexpr double kNetworkChecksPerSecond = 1.0;
     static constexpr double kNetworkBurst = 4.0;
     // Rounds of decisions, at most one in this many milliseconds for all loops together.
     static constexpr qint64 kRoundMs = 10;
-    // Addresses and networks remembered for ranking and slowing; beyond it the oldest go.
+    // Addresses and networks remembered for ranking and slowing; beyond it the older half goes.
     static constexpr int kMaxAddresses = 65536;
+    // Log-ons waiting at once; beyond it a stranger's is answered "try later" at once.
+    static constexpr int kMaxWaiting = 4096;
 
 private:
-    struct Bucket {
-        double tokens = -1; // below zero: not filled yet
-        qint64 last = 0;
-        bool Take(qint64 now, double perSecond, double burst, bool take);
-    };
     struct Score {
         qint64 attempts = 0;
         qint64 last = 0;
@@ -98,15 +97,14 @@ private:
     mutable std::mutex m_lock;
     const int m_answerMs;
     const NeltaLogonPolicy m_policy;
-    // Failures of a real account from one address, and of unknown names from one address.
+    // Failures of a name from one address.
     NeltaLogonThrottle m_pairs;
-    NeltaLogonThrottle m_hosts;
-    // Real accounts only: names from the network never evict them.
-    std::map<std::pair<QString, bool>, Bucket> m_accounts;
-    std::map<QString, Failures> m_accountFailures;
+    // Of all names; the rate from known addresses apart from the rest.
+    NeltaTokenBucket m_names[2];
+    Failures m_nameFailures;
     QHash<QByteArray, Failures> m_networkFailures;
-    std::map<QString, Bucket> m_requests;
-    QHash<QByteArray, Bucket> m_networks;
+    std::map<QString, NeltaTokenBucket> m_requests;
+    QHash<QByteArray, NeltaTokenBucket> m_networks;
     QHash<QByteArray, Score> m_hostScores;
     QHash<QByteArray, Score> m_networkScores;
     std::map<quint64, Entry> m_entries;

@@ -96,7 +96,10 @@ int LxSClient::Logon(const QString& account, const QString& password, int timeou
         m_session = answer.value(QLatin1String("session")).toString();
     else
         m_error = answer.value(QLatin1String("error")).toString();
-    return result == Ok || result == Refused || result == AlreadyLoggedOn || result == TryLater ? result : NetworkError;
+    return result == Ok || result == Refused || result == AlreadyLoggedOn || result == TryLater ||
+                   result == TooManySessions
+               ? result
+               : NetworkError;
 }
 
 int LxSClient::Ping(int timeoutMs)

@@ -38,7 +38,7 @@ int LxSSetDefaultPassword(const char* password)
 
 void* LxSCreateServer(unsigned short port)
 {
-    return new lxs::ServerEngine(port, lxs::LogonPolicy(), lxs::ConnectionLimits());
+    return new lxs::ServerEngine(port);
 }
 
 int LxSStartServer(void* handle)
@@ -129,12 +129,12 @@ NeltaLogonPolicy LxSDefaultLogonPolicy()
     return policy;
 }
 
-void LxSSetLogonPolicy(const NeltaLogonPolicy& policy)
+int LxSSetLogonPolicy(void* handle, const NeltaLogonPolicy& policy)
 {
-    lxs::SetLogonPolicy(policy);
+    return handle ? Engine(handle)->SetPolicy(policy) : -1;
 }
 
-void LxSSetConnectionLimits(const LxSConnectionLimits& limits)
+int LxSSetConnectionLimits(void* handle, const LxSConnectionLimits& limits)
 {
-    lxs::SetConnectionLimits(limits);
+    return handle ? Engine(handle)->SetLimits(limits) : -1;
 }

@@ -1,5 +1,7 @@
 #include "ServerCertificate.h"
 
+#include "OwnerOnlyFile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -125,43 +127,6 @@ ServerIdentity ParsePem(const QByteArray& pem)
     return id.IsValid() ? id : ServerIdentity();
 }
 
-// Written under a temporary name created 0600, then renamed: the key is never readable by others,
-// not even for a moment.
-bool WriteOwnerOnly(const QString& path, const QByteArray& data, QString* error)
-{
-    QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        *error = QStringLiteral("cannot create folder");
-        return false;
-    }
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray temp = target + ".tmp" + QByteArray::number(qint64(getpid()));
-    int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        *error = QStringLiteral("cannot write file");
-        return false;
-    }
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        p += n;
-        left -= n;
-    }
-    bool ok = left == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
-        ::unlink(temp.constData());
-        *error = QStringLiteral("cannot write file");
-        return false;
-    }
-    return true;
-}
-
 // Two servers starting at once must not each generate and keep a different identity.
 std::mutex& IdentityMutex()
 {
@@ -180,7 +145,7 @@ ServerIdentity GenerateAndStore(const QString& path, QString* error)
         *error = QStringLiteral("generated identity unreadable");
         return ServerIdentity();
     }
-    if (!WriteOwnerOnly(path, pem, error))
+    if (!ReplaceOwnerOnly(path, pem, error))
         return ServerIdentity();
     return id;
 }

@@ -16,8 +16,9 @@ namespace lxs
 namespace
 {
 
-// Events taken from the kernel per turn; more ready sockets wait for the next turn.
-constexpr int kBatch = 256;
+// Events taken from the kernel per turn; more ready sockets wait for the next turn. A handshake costs a few
+// milliseconds on a busy machine: the loop's timers (log-on answers among them) come after at most this many.
+constexpr int kBatch = 64;
 
 // As with poll(): a hang-up or an error wakes the reader, an error also the writer.
 constexpr uint32_t kReadEvents = EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP;
@@ -40,8 +41,12 @@ ServerDispatcher::ServerDispatcher(QObject* parent) : QAbstractEventDispatcher(p
 
 ServerDispatcher::~ServerDispatcher()
 {
-    if (m_wake >= 0)
-        close(m_wake);
+    {
+        std::lock_guard<std::mutex> lock(m_wakeLock);
+        if (m_wake >= 0)
+            close(m_wake);
+        m_wake = -1;
+    }
     if (m_epoll >= 0)
         close(m_epoll);
 }
@@ -283,6 +288,7 @@ bool ServerDispatcher::FireTimers()
 
 void ServerDispatcher::wakeUp()
 {
+    std::lock_guard<std::mutex> lock(m_wakeLock);
     if (m_wake >= 0)
         eventfd_write(m_wake, 1);
 }

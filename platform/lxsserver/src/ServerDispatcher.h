@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -65,6 +66,9 @@ private:
     bool ActivateSockets(int timeoutMs, bool sockets);
 
     int m_epoll = -1;
+    // Other threads wake the loop, the last of them (QThread::exit) right before it ends: QThread orders that with
+    // a lock of its own, which ThreadSanitizer cannot see in Debian's Qt; this one says the same in our code.
+    std::mutex m_wakeLock;
     int m_wake = -1;
     std::atomic<bool> m_interrupt{false};
     std::unordered_map<int, Watch> m_watches;

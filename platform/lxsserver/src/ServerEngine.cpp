@@ -16,6 +16,9 @@
 #include <future>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,33 +40,10 @@ QString& PathValue()
     return path;
 }
 
-NeltaLogonPolicy& PolicyValue()
-{
-    static NeltaLogonPolicy policy = LxSDefaultLogonPolicy();
-    return policy;
-}
-
-LxSConnectionLimits& LimitsValue()
-{
-    static LxSConnectionLimits limits;
-    return limits;
-}
-
-std::function<qint64()>& ClockValue()
-{
-    static std::function<qint64()> clock;
-    return clock;
-}
-
-std::function<qint64()> TheClock()
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    return ClockValue() ? ClockValue() : std::function<qint64()>(&NeltaLogonThrottle::Now);
-}
-
 constexpr int kListenBacklog = 4096;
-// A log-on is decided this long after its arrival at the latest, leaving time for the answer to travel.
-constexpr int kDecideMs = kLxSAnswerMs - 500;
+// A log-on is decided this long after its arrival at the latest, leaving time for a loop busy with a batch of
+// handshakes to send the answer, and for the answer to travel.
+constexpr int kDecideMs = kLxSAnswerMs - 1000;
 // An address, or a network, holding this many unfinished handshakes holds "many".
 constexpr int kManyPerAddress = 2;
 constexpr int kManyPerNetwork = 8;
@@ -126,36 +106,6 @@ QString IdentityPath()
     return PathValue().isEmpty() ? DefaultIdentityPath() : PathValue();
 }
 
-void SetLogonPolicy(const NeltaLogonPolicy& policy)
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    PolicyValue() = policy;
-}
-
-NeltaLogonPolicy LogonPolicy()
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    return PolicyValue();
-}
-
-void SetConnectionLimits(const LxSConnectionLimits& limits)
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    LimitsValue() = limits;
-}
-
-LxSConnectionLimits ConnectionLimits()
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    return LimitsValue();
-}
-
-void SetClock(std::function<qint64()> clock)
-{
-    std::lock_guard<std::mutex> lock(PathMutex());
-    ClockValue() = std::move(clock);
-}
-
 // One event loop: its worker is made and dies on this thread. The first listens; the others accept from
 // the same listening socket, so that a loop busy with handshakes leaves new connections to the rest. Start
 // learns the listen result through a promise.
@@ -177,7 +127,6 @@ protected:
     {
         std::lock_guard<std::mutex> running(m_running);
         ServerWorker worker(m_engine);
-        worker.setMaxPendingConnections(1024);
         if (m_listener >= 0) {
             const int own = ::dup(m_listener);
             if (own < 0 || !worker.setSocketDescriptor(own)) {
@@ -186,6 +135,7 @@ protected:
                 m_result.set_value({-1, -1});
                 return;
             }
+            worker.StartAccepting();
             m_result.set_value({int(worker.serverPort()), own});
             exec();
             return;
@@ -204,6 +154,7 @@ protected:
         // Qt listens with a backlog of 50: a burst of connections beyond it would leave a new client
         // (the operator's) waiting for its connect to be retried, whatever room the server makes.
         ::listen(int(worker.socketDescriptor()), kListenBacklog);
+        worker.StartAccepting();
         m_result.set_value({int(worker.serverPort()), int(worker.socketDescriptor())});
         exec();
     }
@@ -216,13 +167,43 @@ private:
     std::mutex m_running;
 };
 
-ServerEngine::ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits)
-    : m_port(port), m_policy(policy), m_limits(limits), m_clock(TheClock()), m_gate(policy, kDecideMs),
+ServerEngine::ServerEngine(quint16 port)
+    : m_port(port), m_policy(LxSDefaultLogonPolicy()), m_clock(&NeltaLogonThrottle::Now),
       m_known(std::make_unique<KnownAddresses>(KnownAddresses::PathBeside(IdentityPath()))),
-      m_refusals(policy.logFirstRefusals, policy.logPeriodMs), m_history(policy.logPeriodMs)
+      m_table([](ServerWorker* loop, quint64 id) {
+          QMetaObject::invokeMethod(
+              loop, [loop, id] { loop->DropEvicted(id); }, Qt::QueuedConnection);
+      })
 {
-    if (m_limits.maxConnections <= 0)
-        m_limits.maxConnections = ConnectionsFromDescriptorLimit();
+    SetPolicy(m_policy);
+}
+
+int ServerEngine::SetPolicy(const NeltaLogonPolicy& policy)
+{
+    if (m_running)
+        return -1;
+    // No loop runs: nothing else holds these.
+    m_policy = policy;
+    m_gate = std::make_unique<LogonGate>(m_policy, kDecideMs);
+    m_refusals = std::make_unique<NeltaRefusalLog>(m_policy.logFirstRefusals, m_policy.logPeriodMs);
+    m_history = std::make_unique<LogonHistory>(m_policy.logPeriodMs);
+    return 0;
+}
+
+int ServerEngine::SetLimits(const LxSConnectionLimits& limits)
+{
+    if (m_running)
+        return -1;
+    m_wanted = limits;
+    return 0;
+}
+
+int ServerEngine::SetClock(std::function<qint64()> clock)
+{
+    if (m_running)
+        return -1;
+    m_clock = clock ? std::move(clock) : std::function<qint64()>(&NeltaLogonThrottle::Now);
+    return 0;
 }
 
 ServerEngine::~ServerEngine()
@@ -251,6 +232,9 @@ int ServerEngine::Start()
         return -2;
     }
 
+    m_limits = m_wanted;
+    if (m_limits.maxConnections <= 0)
+        m_limits.maxConnections = ConnectionsFromDescriptorLimit();
     m_silenced = false;
     int listener = -1;
     const int loops = LoopsFor(m_limits.loops);
@@ -300,8 +284,10 @@ int ServerEngine::Stop()
         delete *it;
     }
     m_threads.clear();
-    // Refusals not summarised yet still reach the log-on history.
-    m_history.Flush(Now(), true);
+    // Refusals counted and not written yet still reach the debug log and the log-on history.
+    for (const QString& line : m_refusals->Flush(Now(), true))
+        NeltaDBG_Printf_f(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING, "LxSServer", "%s", qUtf8Printable(line));
+    m_history->Flush(Now(), true);
     m_known->Flush();
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
@@ -363,29 +349,29 @@ void ServerEngine::Log(const QString& text, int level)
 void ServerEngine::LogRefusal(const QByteArray& host, const QString& text)
 {
     // Summarised per network: addresses are cheap to come by, so one each would flood the log.
-    const QString line = m_refusals.Note(NetworkOf(host), text, Now());
+    const QString line = m_refusals->Note(NetworkOf(host), text, Now());
     if (!line.isEmpty())
         Log(line, NELTA_DBG_WARNING);
 }
 
 void ServerEngine::LogLogonRefusal(const QByteArray& host, const QString& account, const QString& text)
 {
-    m_history.Refused(account, host, Now());
+    m_history->Refused(account, host, Now());
     LogRefusal(host, text);
 }
 
 void ServerEngine::LogLogon(const QString& address, const QString& account)
 {
-    m_history.LoggedOn(address, account);
+    m_history->LoggedOn(address, account);
     Log(QStringLiteral("%1 logged on as %2").arg(address, account));
 }
 
 void ServerEngine::FlushRefusals()
 {
     const qint64 now = Now();
-    for (const QString& line : m_refusals.Flush(now))
+    for (const QString& line : m_refusals->Flush(now))
         Log(line, NELTA_DBG_WARNING);
-    m_history.Flush(now);
+    m_history->Flush(now);
 }
 
 bool ServerEngine::StartHandshake(const QByteArray& host, bool known)
@@ -428,80 +414,47 @@ int ServerEngine::HalfHandshakes() const
     return m_half;
 }
 
-QString ServerEngine::EndSessionLocked(const SessionTable::Session& victim, const char* reason)
+quint64 ServerEngine::AddClient(const QByteArray& host, const std::string& address, const std::string& account,
+                                const std::string& time)
 {
-    ServerWorker* loop = victim.loop;
-    const quint64 session = victim.client.session;
-    const QString line = QStringLiteral("%1 (account \"%2\") logged off: %3")
-                             .arg(QString::fromStdString(victim.client.address),
-                                  QString::fromStdString(victim.client.account), QLatin1String(reason));
-    m_clients.Remove(session);
-    if (loop)
-        QMetaObject::invokeMethod(
-            loop, [loop, session, reason] { loop->EndSession(session, reason); }, Qt::QueuedConnection);
-    return line;
+    std::lock_guard<std::mutex> lock(m_clientMutex);
+    if (m_clients.OfAccount(account) >= std::max(1, m_limits.maxSessionsPerAccount) ||
+        m_clients.OfAddress(host) >= std::max(1, m_limits.maxSessionsPerAddress))
+        return 0;
+    SessionTable::Session entry;
+    entry.client.address = address;
+    entry.client.account = account;
+    entry.client.logonTime = time;
+    entry.client.session = ++m_nextSession;
+    entry.host = host;
+    m_clients.Add(entry);
+    return entry.client.session;
 }
 
-quint64 ServerEngine::AddClient(ServerWorker* loop, const QByteArray& host, const std::string& address,
-                                const std::string& account, const std::string& time)
+void ServerEngine::NoteAnswer(qint64 ms)
 {
-    QStringList ended;
-    quint64 session = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_clientMutex);
-        // The new log-on is kept; the oldest idle session of the account, or of the address, makes room.
-        if (const SessionTable::Session* victim = m_clients.IdlestOfAccount(account, m_limits.maxSessionsPerAccount))
-            ended << EndSessionLocked(*victim, "too many sessions of its account");
-        if (const SessionTable::Session* victim = m_clients.IdlestOfAddress(host, m_limits.maxSessionsPerAddress))
-            ended << EndSessionLocked(*victim, "too many sessions from its address");
-        SessionTable::Session entry;
-        entry.client.address = address;
-        entry.client.account = account;
-        entry.client.logonTime = time;
-        entry.client.session = session = ++m_nextSession;
-        entry.host = host;
-        entry.loop = loop;
-        entry.active = NeltaLogonThrottle::Now();
-        m_clients.Add(entry);
+    qint64 slowest = m_slowestAnswer.load();
+    while (ms > slowest && !m_slowestAnswer.compare_exchange_weak(slowest, ms)) {
     }
-    for (const QString& line : ended)
-        Log(line, NELTA_DBG_NOTICE);
-    if (!ended.isEmpty())
-        Raise(kLxSEventUsers, nullptr);
-    return session;
+    if (ms > kLxSAnswerMs)
+        ++m_lateAnswers;
+}
+
+bool ServerEngine::TrimHeap()
+{
+    std::unique_lock<std::mutex> lock(m_trimMutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 bool ServerEngine::RemoveClient(quint64 session)
 {
     std::lock_guard<std::mutex> lock(m_clientMutex);
     return m_clients.Remove(session);
-}
-
-void ServerEngine::Touch(quint64 session, qint64 now)
-{
-    std::lock_guard<std::mutex> lock(m_clientMutex);
-    m_clients.Touch(session, now);
-}
-
-bool ServerEngine::EndIdlestSession()
-{
-    QString line;
-    {
-        std::lock_guard<std::mutex> lock(m_clientMutex);
-        const SessionTable::Session* idlest = m_clients.IdlestOfBusiestAccount();
-        if (!idlest)
-            return false;
-        line = EndSessionLocked(*idlest, "making room for a new connection");
-    }
-    Log(line, NELTA_DBG_NOTICE);
-    Raise(kLxSEventUsers, nullptr);
-    return true;
-}
-
-void ServerEngine::ForgetLoop(ServerWorker* loop)
-{
-    std::lock_guard<std::mutex> lock(m_clientMutex);
-    m_clients.ForgetLoop(loop);
 }
 
 void ServerEngine::OnlineClients(std::list<LxSDTOClient>& out) const

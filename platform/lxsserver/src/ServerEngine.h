@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionTable.h"
 #include "KnownAddresses.h"
 #include "LogonGate.h"
 #include "LogonHistory.h"
@@ -32,13 +33,15 @@ class ServerWorker;
 
 // One management server: a TLS listener shared by a few event loops on threads of their own, each owning
 // the connections it accepted, so that no one thread runs every handshake. Events go to the attached sinks
-// on those threads; a sink never runs after it was detached or the server was stopped.
+// on those threads; a sink never runs after it was detached or the server was stopped. Its log-on policy,
+// limits and clock are its own, set while it is stopped.
 class ServerEngine
 {
 public:
     using Sink = std::function<int(unsigned code, const QString* text)>;
 
-    ServerEngine(quint16 port, const NeltaLogonPolicy& policy, const LxSConnectionLimits& limits);
+    // The shipped policy (LxSDefaultLogonPolicy) and limits.
+    explicit ServerEngine(quint16 port);
     ~ServerEngine();
     ServerEngine(const ServerEngine&) = delete;
     ServerEngine& operator=(const ServerEngine&) = delete;
@@ -47,6 +50,11 @@ public:
     int Start();
     int Stop();
     quint16 Port() const { return m_boundPort; }
+    // Apply from the next start; -1 while the server runs.
+    int SetPolicy(const NeltaLogonPolicy& policy);
+    int SetLimits(const LxSConnectionLimits& limits);
+    // Milliseconds, monotonic; empty: NeltaLogonThrottle::Now. Tests drive the throttle's waits with their own.
+    int SetClock(std::function<qint64()> clock);
 
     int Attach(const void* key, Sink sink);
     int Detach(const void* key);
@@ -69,8 +77,8 @@ public:
     void LogLogon(const QString& address, const QString& account);
     // Writes the summaries of refusals whose period ended.
     void FlushRefusals();
-    qint64 RefusalPeriodMs() const { return m_refusals.PeriodMs(); }
-    LogonGate& Gate() { return m_gate; }
+    qint64 RefusalPeriodMs() const { return m_refusals->PeriodMs(); }
+    LogonGate& Gate() { return *m_gate; }
     KnownAddresses& Known() { return *m_known; }
     const NeltaLogonPolicy& Policy() const { return m_policy; }
     const LxSConnectionLimits& Limits() const { return m_limits; }
@@ -84,29 +92,26 @@ public:
     int HalfHandshakes() const;
 
     // Connections open now, logged on or not, log-ons waiting at the gate, and passwords checked; for tests.
-    int Connections() const { return m_connections.load(); }
+    int Connections() const { return m_table.Size(); }
     int HeldLogons() const { return m_heldLogons.load(); }
     qint64 Checked() const { return m_checked.load(); }
-    void AddCounts(int connections, int heldLogons)
-    {
-        m_connections += connections;
-        m_heldLogons += heldLogons;
-    }
+    void AddHeld(int heldLogons) { m_heldLogons += heldLogons; }
     void CountCheck() { ++m_checked; }
-    // Held by a loop while it admits a connection and makes room for it.
-    std::mutex& AdmitMutex() { return m_admitMutex; }
+    // A log-on answered this long after it was read; the slowest and how many took longer than kLxSAnswerMs.
+    void NoteAnswer(qint64 ms);
+    qint64 SlowestAnswerMs() const { return m_slowestAnswer.load(); }
+    qint64 LateAnswers() const { return m_lateAnswers.load(); }
+    // Every connection of every loop.
+    ConnectionTable& Table() { return m_table; }
+    // Hands the heap's free memory back to the system, one loop at a time: the trim walks every thread's heap and
+    // holds each while it does. False when another loop is at it.
+    bool TrimHeap();
 
-    // A new session of loop; sessions over the account's or the address's bound end their oldest idle one.
-    quint64 AddClient(ServerWorker* loop, const QByteArray& host, const std::string& address,
-                      const std::string& account, const std::string& time);
+    // A new session; 0 when the account, or the address, holds its bound of sessions already: the newcomer is
+    // refused, no session makes room.
+    quint64 AddClient(const QByteArray& host, const std::string& address, const std::string& account,
+                      const std::string& time);
     bool RemoveClient(quint64 session);
-    // A request of the session (monotonic milliseconds): it is not idle.
-    void Touch(quint64 session, qint64 now);
-    // Every connection is taken: the account with the most sessions ends its oldest idle one. False when
-    // there is none.
-    bool EndIdlestSession();
-    // The loop is going away: nothing is sent to it any more.
-    void ForgetLoop(ServerWorker* loop);
 
 private:
     class Thread;
@@ -118,19 +123,24 @@ private:
     mutable std::mutex m_tlsMutex;
     ServerIdentity m_identity;
     QSslConfiguration m_tls;
-    const NeltaLogonPolicy m_policy;
+    NeltaLogonPolicy m_policy;
+    // As set; m_limits is what the running server uses (its total filled in from the descriptor limit).
+    LxSConnectionLimits m_wanted;
     LxSConnectionLimits m_limits;
-    const std::function<qint64()> m_clock;
-    LogonGate m_gate;
+    std::function<qint64()> m_clock;
+    // Made anew for each policy; they keep what they learnt across a stop and a start.
+    std::unique_ptr<LogonGate> m_gate;
     std::unique_ptr<KnownAddresses> m_known;
-    NeltaRefusalLog m_refusals;
-    LogonHistory m_history;
-    std::atomic<int> m_connections{0};
+    std::unique_ptr<NeltaRefusalLog> m_refusals;
+    std::unique_ptr<LogonHistory> m_history;
+    ConnectionTable m_table;
     std::atomic<int> m_heldLogons{0};
     std::atomic<qint64> m_checked{0};
+    std::atomic<qint64> m_slowestAnswer{0};
+    std::atomic<qint64> m_lateAnswers{0};
+    std::mutex m_trimMutex;
 
     // Unfinished handshakes, in all and per address and network.
-    std::mutex m_admitMutex;
     mutable std::mutex m_halfMutex;
     int m_half = 0;
     QHash<QByteArray, int> m_halfOf;
@@ -141,23 +151,13 @@ private:
     std::vector<std::pair<const void*, Sink>> m_sinks;
     std::atomic<bool> m_silenced{true};
 
-    // Ends a session on its loop; under m_clientMutex, so the loop is alive. The line to log once unlocked.
-    QString EndSessionLocked(const SessionTable::Session& victim, const char* reason);
-
     mutable std::mutex m_clientMutex;
     SessionTable m_clients;
     quint64 m_nextSession = 0;
 };
 
-// Library-wide settings of the engine.
+// Where the identity of servers started afterwards is kept.
 void SetIdentityPath(const QString& path);
 QString IdentityPath();
-void SetLogonPolicy(const NeltaLogonPolicy& policy);
-NeltaLogonPolicy LogonPolicy();
-void SetConnectionLimits(const LxSConnectionLimits& limits);
-LxSConnectionLimits ConnectionLimits();
-// The clock of servers created afterwards (milliseconds, monotonic); empty: NeltaLogonThrottle::Now.
-// Tests drive the throttle's waits with their own.
-void SetClock(std::function<qint64()> clock);
 
 } // namespace lxs

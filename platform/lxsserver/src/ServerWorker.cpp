@@ -7,16 +7,17 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSocketNotifier>
 #include <QSslSocket>
 
 #include <algorithm>
+#include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace lxs
 {
@@ -25,9 +26,16 @@ namespace
 
 // How often held log-ons are looked at; the gate's steps are far longer.
 constexpr int kHoldTickMs = 25;
+// Every this many looks, whether their clients are still there.
+constexpr int kClosedCheckTicks = 8;
 constexpr int kAcceptRetryMs = 100;
+// Connections taken from the listening socket per turn of the loop: a storm of them leaves the loop its turns
+// for the connections it holds.
+constexpr int kAcceptBatch = 16;
 // A logged-on connection out of requests is read again after this while.
 constexpr int kRequestPauseMs = 50;
+// Requests a second of a connection that the account's share never holds back.
+constexpr double kLightRequestsPerSecond = 4;
 // Below this many connections at the peak, what they used is not worth handing back.
 constexpr int kTrimFromPeak = 32;
 constexpr int kTrimDelayMs = 200;
@@ -85,24 +93,23 @@ ServerWorker::ServerWorker(ServerEngine* engine) : m_engine(engine)
 {
     m_holdTick.setInterval(kHoldTickMs);
     connect(&m_holdTick, &QTimer::timeout, this, &ServerWorker::ReleaseHeld);
-    // Out of descriptors, Qt stops accepting for good: accept again once some have been given back.
-    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        m_engine->LogRefusal(QByteArray(), QStringLiteral("accepting paused: %1 (%2)").arg(errorString()).arg(error));
-        QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
-    });
     m_trim.setSingleShot(true);
     m_trim.setInterval(kTrimDelayMs);
     connect(&m_trim, &QTimer::timeout, this, [this] {
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
+        // Another loop trimming hands back what this one freed too; this one tries again after it.
+        if (!m_engine->TrimHeap()) {
+            m_trim.start();
+            return;
+        }
         m_peak = m_connections.size();
     });
 }
 
 ServerWorker::~ServerWorker()
 {
-    m_engine->ForgetLoop(this);
+    // From here no other loop hands this one a connection to close.
+    m_engine->Table().ForgetLoop(this);
+    delete m_accept;
     close();
     for (const auto& held : m_held)
         m_engine->Gate().Withdraw(held.first);
@@ -117,7 +124,38 @@ ServerWorker::~ServerWorker()
         delete socket;
     }
     m_connections.clear();
-    Count(0, 0);
+    m_byId.clear();
+    CountHeld();
+}
+
+void ServerWorker::StartAccepting()
+{
+    // Qt's own accepting takes every waiting connection in one go.
+    pauseAccepting();
+    m_accept = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_accept, &QSocketNotifier::activated, this, &ServerWorker::AcceptBatch);
+}
+
+void ServerWorker::AcceptBatch()
+{
+    const int listener = int(socketDescriptor());
+    for (int i = 0; i < kAcceptBatch; ++i) {
+        const int descriptor = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            incomingConnection(descriptor);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: accept again once some have been given back.
+        m_engine->LogRefusal(QByteArray(),
+                             QStringLiteral("accepting paused: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        m_accept->setEnabled(false);
+        QTimer::singleShot(kAcceptRetryMs, this, [this] { m_accept->setEnabled(true); });
+        return;
+    }
 }
 
 void ServerWorker::incomingConnection(qintptr descriptor)
@@ -131,42 +169,38 @@ void ServerWorker::incomingConnection(qintptr descriptor)
                                        .arg(QString::fromUtf8(host)));
         return;
     }
+    // Counted, or refused, before anything is spent on it.
+    const LxSConnectionLimits& limits = m_engine->Limits();
+    const ConnectionTable::Admission admission = m_engine->Table().Admit(
+        this, host, known, limits.maxConnections, limits.maxPending, limits.maxPendingPerAddress);
+    if (!admission.id) {
+        ::close(int(descriptor));
+        m_engine->HandshakeEnded(host);
+        m_engine->LogRefusal(
+            host, QStringLiteral("%1 refused: %2").arg(QString::fromUtf8(host), QLatin1String(admission.refusal)));
+        return;
+    }
+    if (admission.dropHere)
+        DropEvicted(admission.dropHere);
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
+        // Qt leaves a descriptor it could not take open (a peer that reset before we read its address).
+        ::close(int(descriptor));
+        m_engine->Table().Remove(admission.id);
         m_engine->HandshakeEnded(host);
         delete socket;
         return;
     }
-    // One loop at a time decides and counts: loops accepting at once never go over the total together.
-    bool room = false;
-    {
-        std::lock_guard<std::mutex> admitting(m_engine->AdmitMutex());
-        room = MakeRoom(host, known, m_engine->Connections() >= m_engine->Limits().maxConnections);
-        if (room) {
-            m_engine->AddCounts(1, 0);
-            ++m_counted;
-        }
-    }
-    if (!room) {
-        m_engine->HandshakeEnded(host);
-        m_engine->LogRefusal(host, QStringLiteral("%1 refused: too many connections").arg(PeerText(socket)));
-        socket->abort();
-        delete socket;
-        return;
-    }
-    const LxSConnectionLimits& limits = m_engine->Limits();
     socket->setSslConfiguration(m_engine->TlsConfiguration());
     socket->setReadBufferSize(kLxSMaxLine + 2);
     Connection conn;
     conn.address = PeerText(socket);
     conn.host = host;
     conn.known = known;
-    conn.order = ++m_nextOrder;
+    conn.id = admission.id;
     m_connections.insert(socket, conn);
-    m_pending.emplace(conn.order, socket);
-    m_pendingOf[host].insert(conn.order);
+    m_byId.insert(conn.id, socket);
     m_peak = std::max(m_peak, int(m_connections.size()));
-    Count(m_connections.size(), int(m_held.size()));
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
     connect(socket, &QSslSocket::bytesWritten, this, [this, socket] { OnWritten(socket); });
     connect(socket, &QSslSocket::encryptedBytesWritten, this, [this, socket] { OnWritten(socket); });
@@ -196,74 +230,22 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     socket->startServerEncryption();
 }
 
-QSslSocket* ServerWorker::Victim(const std::set<quint64>& orders) const
+void ServerWorker::DropEvicted(quint64 id)
 {
-    QSslSocket* victim = nullptr;
-    int most = -1;
-    for (quint64 order : orders) {
-        QSslSocket* socket = m_pending.at(order);
-        const Connection& conn = m_connections[socket];
-        if (conn.held || conn.known)
-            continue;
-        if (conn.failures > most) {
-            most = conn.failures;
-            victim = socket;
-        }
-    }
-    return victim;
-}
-
-bool ServerWorker::MakeRoom(const QByteArray& host, bool known, bool overTotal)
-{
-    const LxSConnectionLimits& limits = m_engine->Limits();
-    auto own = m_pendingOf.constFind(host);
-    QSslSocket* victim = nullptr;
-    const char* reason = nullptr;
-    if (own != m_pendingOf.constEnd() && int(own->size()) >= limits.maxPendingPerAddress) {
-        // A guesser sharing the operator's address loses its own connections first, never a held log-on.
-        victim = Victim(*own);
-        reason = "too many connections from its address";
-        if (!victim && !known)
-            return false;
-    } else if (overTotal) {
-        // The busiest address gives up a connection not logged on, so that a new one (the operator's)
-        // always gets its turn however many a flood holds.
-        const std::set<quint64>* busiest = nullptr;
-        size_t most = 0;
-        for (auto it = m_pendingOf.constBegin(); it != m_pendingOf.constEnd(); ++it) {
-            if (it->size() > most && Victim(*it)) {
-                most = it->size();
-                busiest = &*it;
-            }
-        }
-        reason = "making room for a new connection";
-        if (busiest)
-            victim = Victim(*busiest);
-        else if (!m_engine->EndIdlestSession())
-            return false;
-    }
-    if (victim)
-        Drop(victim, reason);
-    return true;
-}
-
-void ServerWorker::NotPending(const Connection& conn)
-{
-    if (m_pending.erase(conn.order) == 0)
+    QSslSocket* socket = m_byId.value(id);
+    auto it = m_connections.find(socket);
+    if (!socket || it == m_connections.end())
         return;
-    auto it = m_pendingOf.find(conn.host);
-    if (it != m_pendingOf.end()) {
-        it->erase(conn.order);
-        if (it->empty())
-            m_pendingOf.erase(it);
-    }
+    // A log-on waiting at the gate still gets its answer.
+    if (it->held)
+        ReplyLogon(socket, LxSClient::TryLater, kLxSErrTryLater);
+    Drop(socket, "making room for a connection from a known address");
 }
 
-void ServerWorker::Count(int connections, int held)
+void ServerWorker::CountHeld()
 {
-    m_engine->AddCounts(connections - m_counted, held - m_countedHeld);
-    m_counted = connections;
-    m_countedHeld = held;
+    m_engine->AddHeld(int(m_held.size()) - m_countedHeld);
+    m_countedHeld = int(m_held.size());
 }
 
 bool ServerWorker::TakeRequest(QSslSocket* socket, Connection& conn)
@@ -271,23 +253,23 @@ bool ServerWorker::TakeRequest(QSslSocket* socket, Connection& conn)
     const LxSConnectionLimits& limits = m_engine->Limits();
     const qint64 now = NeltaLogonThrottle::Now();
     const double perSecond = limits.requestsPerSecond;
-    if (conn.tokens < 0) {
-        conn.tokens = 2 * perSecond;
-        conn.tokensAt = now;
-    }
-    conn.tokens = std::min(2 * perSecond, conn.tokens + double(now - conn.tokensAt) * perSecond / 1000.0);
-    conn.tokensAt = now;
-    if (conn.tokens >= 1.0 && m_engine->Gate().TakeRequest(conn.account, now, limits.accountRequestsPerSecond,
-                                                           2.0 * limits.accountRequestsPerSecond)) {
-        conn.tokens -= 1.0;
-        m_engine->Touch(conn.session, now);
+    const bool withinOwn = conn.rate.Take(now, perSecond, 2 * perSecond, false);
+    // A connection asking little (an operator's console keeping its session) is served whatever the account's other
+    // sessions ask; the account's share holds back the busy ones.
+    const bool light = withinOwn && conn.light.Take(now, kLightRequestsPerSecond, 2 * kLightRequestsPerSecond, false);
+    if (withinOwn && (m_engine->Gate().TakeRequest(conn.account, now, limits.accountRequestsPerSecond,
+                                                   2.0 * limits.accountRequestsPerSecond) ||
+                      light)) {
+        conn.rate.Take(now, perSecond, 2 * perSecond);
+        conn.light.Take(now, kLightRequestsPerSecond, 2 * kLightRequestsPerSecond);
         return true;
     }
     // Nothing more is read meanwhile: the peer's sending stalls once the socket's buffer is full. One that
-    // keeps sending faster than it may for as long as replies may take to drain is closed as a non-reader is.
-    if (conn.rateSince == 0)
+    // keeps sending faster than its own rate for as long as replies may take to drain is closed as a non-reader
+    // is; waiting for the account's share never closes a session.
+    if (!withinOwn && conn.rateSince == 0) {
         conn.rateSince = now;
-    else if (now - conn.rateSince > limits.drainTimeoutMs) {
+    } else if (!withinOwn && now - conn.rateSince > limits.drainTimeoutMs) {
         Drop(socket, "requests faster than allowed for too long");
         return false;
     }
@@ -396,7 +378,6 @@ void ServerWorker::Logon(QSslSocket* socket, Connection& conn, const QString& ac
     attempt.host = conn.host;
     attempt.network = NetworkOf(conn.host);
     attempt.account = account;
-    attempt.real = ServerAccounts::Instance().Exists(account);
     attempt.known = conn.known;
     attempt.tries = conn.failures;
     attempt.arrived = m_engine->Now();
@@ -405,7 +386,7 @@ void ServerWorker::Logon(QSslSocket* socket, Connection& conn, const QString& ac
     conn.heldPassword = password;
     conn.gateId = m_engine->Gate().Submit(this, attempt);
     m_held.emplace(conn.gateId, socket);
-    Count(m_connections.size(), int(m_held.size()));
+    CountHeld();
     if (!m_holdTick.isActive())
         m_holdTick.start();
     ReleaseHeld();
@@ -413,6 +394,8 @@ void ServerWorker::Logon(QSslSocket* socket, Connection& conn, const QString& ac
 
 void ServerWorker::ReleaseHeld()
 {
+    if (++m_holdTicks % kClosedCheckTicks == 0)
+        DropClosedHeld();
     const auto decisions = m_engine->Gate().Decide(this, m_engine->Now());
     std::vector<QSslSocket*> released;
     for (const auto& [id, state] : decisions) {
@@ -431,7 +414,7 @@ void ServerWorker::ReleaseHeld()
     }
     if (m_held.empty())
         m_holdTick.stop();
-    Count(m_connections.size(), int(m_held.size()));
+    CountHeld();
     // Lines that came in meanwhile.
     for (QSslSocket* socket : released)
         OnReadyRead(socket);
@@ -441,13 +424,12 @@ void ServerWorker::Answer(QSslSocket* socket, Connection& conn, LogonGate::State
 {
     const QString password = std::exchange(conn.heldPassword, QString());
     const qint64 waited = m_engine->Now() - conn.attempt.arrived;
+    m_engine->NoteAnswer(waited);
     if (state == LogonGate::Granted) {
         Check(socket, conn, password, waited);
         return;
     }
-    Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
-                   {QStringLiteral("result"), int(LxSClient::TryLater)},
-                   {QStringLiteral("error"), kLxSErrTryLater}});
+    ReplyLogon(socket, LxSClient::TryLater, kLxSErrTryLater);
     m_engine->LogLogonRefusal(conn.host, Printable(conn.account),
                               QStringLiteral("log-on for account \"%1\" from %2 answered \"try later\" after %3 ms")
                                   .arg(Printable(conn.account), conn.address)
@@ -461,12 +443,11 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
     const qint64 now = m_engine->Now();
     const QString& account = conn.account;
     m_engine->CountCheck();
-    if (account.isEmpty() || !ServerAccounts::Instance().Verify(account, password.toUtf8())) {
+    if (!ServerAccounts::Instance().Verify(account, password.toUtf8())) {
         m_engine->Gate().Failed(conn.attempt, now);
+        m_engine->Table().Failed(conn.id);
         ++conn.failures;
-        Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
-                       {QStringLiteral("result"), -1},
-                       {QStringLiteral("error"), kLxSErrRefused}});
+        ReplyLogon(socket, LxSClient::Refused, kLxSErrRefused);
         QString why = QStringLiteral("wrong account or password");
         if (waitedMs > 0)
             why += QStringLiteral(", checked after a wait of %1 ms").arg(waitedMs);
@@ -478,11 +459,22 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
         return;
     }
     m_engine->Gate().Succeeded(conn.attempt);
-    m_engine->Known().LoggedOn(conn.host);
-    NotPending(conn);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     conn.session =
-        m_engine->AddClient(this, conn.host, conn.address.toStdString(), account.toStdString(), time.toStdString());
+        m_engine->AddClient(conn.host, conn.address.toStdString(), account.toStdString(), time.toStdString());
+    if (conn.session == 0) {
+        // The sessions there are stay: the newcomer may try again once one has ended.
+        ReplyLogon(socket, LxSClient::TooManySessions, kLxSErrTooManySessions);
+        m_engine->LogLogonRefusal(conn.host, Printable(account),
+                                  QStringLiteral("log-on for account \"%1\" from %2 refused: too many sessions of the "
+                                                 "account or from the address")
+                                      .arg(Printable(account), conn.address));
+        if (conn.logonTimedOut)
+            Drop(socket, "no log-on in time");
+        return;
+    }
+    m_engine->Table().LoggedOn(conn.id);
+    m_engine->Known().LoggedOn(conn.host);
     Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
                    {QStringLiteral("result"), 0},
                    {QStringLiteral("session"), QString::number(conn.session)}});
@@ -490,19 +482,34 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
     m_engine->Raise(kLxSEventUsers, nullptr);
 }
 
-void ServerWorker::EndSession(quint64 session, const char* reason)
-{
-    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
-        if (it->session == session) {
-            Drop(it.key(), reason);
-            return;
-        }
-    }
-}
-
 void ServerWorker::Reply(QSslSocket* socket, const QJsonObject& reply)
 {
     socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void ServerWorker::ReplyLogon(QSslSocket* socket, int result, const char* error)
+{
+    Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
+                   {QStringLiteral("result"), result},
+                   {QStringLiteral("error"), QLatin1String(error)}});
+}
+
+void ServerWorker::DropClosedHeld()
+{
+    std::vector<pollfd> watched;
+    std::vector<QSslSocket*> sockets;
+    for (const auto& held : m_held) {
+        const qintptr fd = held.second->socketDescriptor();
+        if (fd < 0)
+            continue;
+        watched.push_back({int(fd), POLLRDHUP, 0});
+        sockets.push_back(held.second);
+    }
+    if (watched.empty() || ::poll(watched.data(), nfds_t(watched.size()), 0) <= 0)
+        return;
+    for (size_t i = 0; i < watched.size(); ++i)
+        if (watched[i].revents & (POLLRDHUP | POLLHUP | POLLERR))
+            Drop(sockets[i], "closed by its client while its log-on waited");
 }
 
 void ServerWorker::Drop(QSslSocket* socket, const char* reason)
@@ -525,14 +532,15 @@ void ServerWorker::OnDisconnected(QSslSocket* socket)
         return;
     const Connection conn = *it;
     m_connections.erase(it);
-    NotPending(conn);
+    m_byId.remove(conn.id);
+    m_engine->Table().Remove(conn.id);
     if (conn.held) {
         m_held.erase(conn.gateId);
         m_engine->Gate().Withdraw(conn.gateId);
     }
     if (conn.half)
         m_engine->HandshakeEnded(conn.host);
-    Count(m_connections.size(), int(m_held.size()));
+    CountHeld();
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

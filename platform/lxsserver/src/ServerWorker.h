@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LogonGate.h"
+#include "NeltaTokenBucket.h"
 
 #include <QHash>
 #include <QSslConfiguration>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 
+class QSocketNotifier;
 class QSslSocket;
 
 namespace lxs
@@ -27,41 +29,47 @@ public:
     explicit ServerWorker(ServerEngine* engine);
     ~ServerWorker() override;
 
-    // Ends a logged-on session of this loop to make room for another log-on (from any loop).
-    void EndSession(quint64 session, const char* reason);
+    // Once listening: takes connections a batch per turn of the loop.
+    void StartAccepting();
+
+    // Closes a connection of this loop, not logged on, whose place a connection from a known address took
+    // (on any loop).
+    void DropEvicted(quint64 id);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    void AcceptBatch();
+
     struct Connection {
         QString address;
         QByteArray host;
         QString account;
         quint64 session = 0;
-        // Accept order; the oldest connection not logged on makes room first.
-        quint64 order = 0;
+        // Its number in the engine's table of connections.
+        quint64 id = 0;
         int requests = 0;
         // Unsent replies over the bound: nothing more is read until they are below it again, and they must
         // drain completely within the drain time from when they first went over it.
         bool paused = false;
         bool draining = false;
         quint64 drains = 0;
-        // A log-on waiting for its check; nothing more is read meanwhile, and it is never dropped to make room.
+        // A log-on waiting for its check; nothing more is read meanwhile.
         bool held = false;
         quint64 gateId = 0;
         LogonGate::Attempt attempt;
         QString heldPassword;
         bool logonTimedOut = false;
-        // An address an account logged on from lately: never dropped to make room.
+        // An address an account logged on from lately.
         bool known = false;
         // Its TLS handshake has not finished yet.
         bool half = true;
         // Failed log-ons on this connection.
         int failures = 0;
-        // Requests once logged on, at a steady rate (monotonic milliseconds).
-        double tokens = -1;
-        qint64 tokensAt = 0;
+        // Requests once logged on, at a steady rate (monotonic milliseconds), and those of a light user.
+        NeltaTokenBucket rate;
+        NeltaTokenBucket light;
         bool rateWaiting = false;
         // Since when it has had more requests waiting than its rate allows; too long closes it.
         qint64 rateSince = 0;
@@ -80,26 +88,20 @@ private:
     // False when a logged-on connection has to wait for its next request.
     bool TakeRequest(QSslSocket* socket, Connection& conn);
     void Reply(QSslSocket* socket, const QJsonObject& reply);
+    void ReplyLogon(QSslSocket* socket, int result, const char* error);
     void Drop(QSslSocket* socket, const char* reason);
-    // Makes room for a new connection from host; false when every connection is logged on.
-    // overTotal: the new connection's slot went over the total.
-    bool MakeRoom(const QByteArray& host, bool known, bool overTotal);
-    // The connection not logged on of the orders given that may make room: none held, none known, the one
-    // with the most failures, then the oldest.
-    QSslSocket* Victim(const std::set<quint64>& orders) const;
-    void NotPending(const Connection& conn);
-    void Count(int connections, int held);
+    // Held log-ons whose client went away: a held connection is not read, so its close would wait for the answer.
+    void DropClosedHeld();
+    void CountHeld();
 
     ServerEngine* m_engine;
+    QSocketNotifier* m_accept = nullptr;
     QHash<QSslSocket*, Connection> m_connections;
-    // Connections not logged on, by accept order, and per address.
-    std::map<quint64, QSslSocket*> m_pending;
-    QHash<QByteArray, std::set<quint64>> m_pendingOf;
-    quint64 m_nextOrder = 0;
+    QHash<quint64, QSslSocket*> m_byId;
     // Held log-ons by their id at the gate.
     std::map<quint64, QSslSocket*> m_held;
     QTimer m_holdTick;
-    int m_counted = 0;
+    int m_holdTicks = 0;
     int m_countedHeld = 0;
     // The heap goes back to the system once a crowd of connections has gone.
     int m_peak = 0;

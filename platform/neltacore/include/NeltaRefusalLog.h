@@ -19,8 +19,9 @@ public:
     // What to log for one more refusal from address: the line itself, a summary of the period just
     // ended, or nothing (an empty string).
     QString Note(const QByteArray& address, const QString& line, qint64 now);
-    // Summaries of the periods that ended without a refusal after them; forgets quiet addresses.
-    QStringList Flush(qint64 now);
+    // Summaries of the periods that ended without a refusal after them, or of every refusal not written yet
+    // (all: the server stops); forgets quiet addresses.
+    QStringList Flush(qint64 now, bool all = false);
 
     qint64 PeriodMs() const { return m_periodMs; }
 

@@ -1,9 +1,8 @@
 #include "NeltaLogonThrottle.h"
 
-#include <QElapsedTimer>
-#include <QVector>
+#include "NeltaTableTrim.h"
 
-#include <algorithm>
+#include <QElapsedTimer>
 
 namespace
 {
@@ -77,17 +76,6 @@ void NeltaLogonThrottle::Forget(qint64 now)
             ++it;
     }
     // Still full: everyone is recent, drop the oldest half.
-    if (m_entries.size() >= MaxEntries) {
-        QVector<qint64> times;
-        for (const Entry& e : qAsConst(m_entries))
-            times << e.last;
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        const qint64 cut = times[times.size() / 2];
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->last <= cut)
-                it = m_entries.erase(it);
-            else
-                ++it;
-        }
-    }
+    if (m_entries.size() >= MaxEntries)
+        NeltaDropOldestHalf(m_entries, [](auto it) { return it->last; });
 }

@@ -44,17 +44,17 @@ QString NeltaRefusalLog::Note(const QByteArray& address, const QString& line, qi
     return summary;
 }
 
-QStringList NeltaRefusalLog::Flush(qint64 now)
+QStringList NeltaRefusalLog::Flush(qint64 now, bool all)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     QStringList out;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->held > 0 && now - it->periodStart >= m_periodMs) {
+        if (it->held > 0 && (all || now - it->periodStart >= m_periodMs)) {
             out << Summary(it.key(), *it, now);
             it->held = 0;
             it->periodStart = now;
         }
-        if (it->held == 0 && now - it->last > m_periodMs)
+        if (it->held == 0 && (all || now - it->last > m_periodMs))
             it = m_entries.erase(it);
         else
             ++it;

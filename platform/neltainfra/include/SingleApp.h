@@ -14,7 +14,7 @@ class SingleApp : public QObject
 {
 public:
     // name: the guard's name; empty takes the program's file name. folder: where the lock lives, a folder of the
-    // user's own; empty: the user's runtime folder.
+    // user's own; empty: INFRA::PrivateFolder(name).
     explicit SingleApp(const QString& name = QString(), QObject* parent = nullptr, const QString& folder = QString());
     ~SingleApp() override;
 
@@ -26,6 +26,7 @@ public:
     void Release();
     bool IsHolding() const;
     QString LockFilePath() const;
+
 
 private:
     QString m_name;

@@ -1,5 +1,7 @@
 #include "SingleApp.h"
 
+#include "PrivateFolder.h"
+
 #include <NeltaCore.h>
 
 #include <QCoreApplication>
@@ -18,12 +20,13 @@ SingleApp::SingleApp(const QString& name, QObject* parent, const QString& folder
     m_name = name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : name;
     QString safeName = m_name;
     safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
-    // The user's runtime folder, else the shared temporary folder with the user id in the name.
-    const QString runtime = folder.isEmpty() ? qEnvironmentVariable("XDG_RUNTIME_DIR") : folder;
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        m_lockPath = runtime + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
-    else
-        m_lockPath = QDir::tempPath() + QStringLiteral("/nelta-%1-").arg(getuid()) + safeName + QStringLiteral(".lock");
+    const QString own = folder.isEmpty() ? INFRA::PrivateFolder(safeName) : folder;
+    if (own.isEmpty()) {
+        // Without a folder of the user's own the program runs unguarded rather than not at all.
+        NELTA_LOG(NELTA_DBG_ERROR, "no private folder for the lock of %s", qUtf8Printable(m_name));
+        return;
+    }
+    m_lockPath = own + QStringLiteral("/nelta-") + safeName + QStringLiteral(".lock");
     // An advisory lock on an open file: the system drops it with the process however that ends, and taking
     // it waits for no disk write. The holder removes the file when it lets go; a lock taken on a file that
     // was removed meanwhile is given up for the file now in the folder.

@@ -236,7 +236,7 @@ void MediaInputTest::bandsGiveTheWholePicturesImage()
 void MediaInputTest::readyDecoderStaysWhileItsStreamPlays()
 {
     // Made ready only with two or more cores left free beside the views.
-    if (std::thread::hardware_concurrency() < 4)
+    if (lxcore::CatchUpThreads::Cores() < 4)
         QSKIP("fewer than 4 cores: no decoder is made ready for seeks");
     QStringList paths;
     for (const QSize& size : {QSize(320, 240), QSize(352, 288)}) {

@@ -29,14 +29,14 @@ struct Server {
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(dir.filePath(QStringLiteral("identity.pem"))).constData());
         LxSSetDefaultPassword(kPassword);
+        handle = LxSCreateServer(0);
         NeltaLogonPolicy policy;
         policy.freeFailures = 1000000;
-        LxSSetLogonPolicy(policy);
+        LxSSetLogonPolicy(handle, policy);
         // One connection takes every input in turn.
         LxSConnectionLimits limits;
         limits.maxRequestsBeforeLogon = 1 << 30;
-        LxSSetConnectionLimits(limits);
-        handle = LxSCreateServer(0);
+        LxSSetConnectionLimits(handle, limits);
         if (LxSStartServer(handle) == 0)
             port = LxSServerPort(handle);
     }

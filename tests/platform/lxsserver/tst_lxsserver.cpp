@@ -5,8 +5,10 @@
 #include "NeltaDebug.h"
 #include "ServerEngine.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -82,19 +84,22 @@ private slots:
         QVERIFY(m_dir.isValid());
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
-        lxs::SetClock([] { return g_now.load(); });
-        // The shipped policy; every refusal of these cases is looked for in the log, summarising is tested
-        // on its own.
-        NeltaLogonPolicy policy = LxSDefaultLogonPolicy();
-        policy.logFirstRefusals = 1000;
-        LxSSetLogonPolicy(policy);
     }
 
     void init()
     {
         QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
         m_server = LxSCreateServer(0);
+        // The shipped policy; every refusal of these cases is looked for in the log, summarising is tested
+        // on its own.
+        NeltaLogonPolicy policy = LxSDefaultLogonPolicy();
+        policy.logFirstRefusals = 1000;
+        QCOMPARE(LxSSetLogonPolicy(m_server, policy), 0);
+        static_cast<lxs::ServerEngine*>(m_server)->SetClock([] { return g_now.load(); });
         QCOMPARE(LxSStartServer(m_server), 0);
+        // Set while it runs: refused, the server keeps what it started with.
+        QCOMPARE(LxSSetLogonPolicy(m_server, NeltaLogonPolicy()), -1);
+        QCOMPARE(LxSSetConnectionLimits(m_server, LxSConnectionLimits()), -1);
         m_port = LxSServerPort(m_server);
         QVERIFY(m_port > 0);
         const QString exported = m_dir.filePath(QStringLiteral("cert.xml"));
@@ -110,11 +115,7 @@ private slots:
         m_server = nullptr;
     }
 
-    void cleanupTestCase()
-    {
-        LxSInvalidate();
-        lxs::SetClock({});
-    }
+    void cleanupTestCase() { LxSInvalidate(); }
 
     // The key stays in an owner-only file; the export carries the certificate and nothing secret.
     void identityAndExport()
@@ -394,29 +395,42 @@ private slots:
     }
 
     // Addresses an account logged on from are kept across restarts in a file only the owner reads, at most
-    // kMax of them, and forgotten after kDays.
+    // kMax of them, and forgotten after kDays. However many new addresses log on, one seen first long ago (the
+    // operator's own) stays: a newcomer takes the place of the one seen first most recently.
     void knownAddressesKeptBounded()
     {
         const QString path = m_dir.filePath(QStringLiteral("known/logon-addresses.txt"));
         qint64 seconds = 2000000000;
         const auto clock = [&seconds] { return seconds; };
+        const auto stranger = [](int i) {
+            return QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1).toLatin1();
+        };
+        const int last = lxs::KnownAddresses::kMax + 300;
         {
             lxs::KnownAddresses known(path, clock);
-            for (int i = 0; i < lxs::KnownAddresses::kMax + 10; ++i) {
-                known.LoggedOn(QStringLiteral("127.0.%1.%2").arg(i / 250).arg(i % 250 + 1).toLatin1());
+            known.LoggedOn("127.0.0.1");
+            seconds += 86400;
+            for (int i = 0; i <= last; ++i) {
+                known.LoggedOn(stranger(i));
                 ++seconds;
             }
-            QVERIFY(!known.Contains("127.0.0.1"));
-            QVERIFY(known.Contains("127.0.1.10"));
+            QVERIFY(known.Contains("127.0.0.1"));
+            QVERIFY(known.Contains(stranger(0)));
+            QVERIFY(known.Contains(stranger(last)));
+            QVERIFY(!known.Contains(stranger(last - 1)));
         }
         QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         lxs::KnownAddresses again(path, clock);
-        QVERIFY(!again.Contains("127.0.0.10"));
-        QVERIFY(again.Contains("127.0.1.10"));
+        QVERIFY(again.Contains("127.0.0.1"));
+        QVERIFY(again.Contains(stranger(last)));
+        QVERIFY(!again.Contains(stranger(last - 1)));
+        // Seen first long ago, and still after the reload: a new address does not push it out.
+        again.LoggedOn("127.2.0.1");
+        QVERIFY(again.Contains("127.0.0.1"));
         seconds += lxs::KnownAddresses::kDays * 86400;
-        QVERIFY(!again.Contains("127.0.1.10"));
-        // A damaged file is read as far as it makes sense.
+        QVERIFY(!again.Contains(stranger(last)));
+        // A damaged file, or one of the older form without the first-seen time, is read as far as it makes sense.
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not an address 5\n127.0.0.9 x\n127.0.0.8 " + QByteArray::number(seconds) + "\n");
@@ -424,6 +438,34 @@ private slots:
         lxs::KnownAddresses damaged(path, clock);
         QVERIFY(damaged.Contains("127.0.0.8"));
         QVERIFY(!damaged.Contains("127.0.0.9"));
+    }
+
+    // The file is replaced through a new file and a rename: a link put in its place is replaced, and the file
+    // it pointed to keeps what it held.
+    void knownAddressesNeverWrittenThroughALink()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("linked"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString elsewhere = dir + QStringLiteral("/elsewhere.txt");
+        const QString path = dir + QStringLiteral("/logon-addresses.txt");
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("untouched\n");
+        other.close();
+        QVERIFY(QFile::link(elsewhere, path));
+        {
+            lxs::KnownAddresses known(path);
+            known.LoggedOn("127.0.0.5");
+        }
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("untouched\n"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("127.0.0.5 "));
+        QCOMPARE(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::System, QDir::Name),
+                 QStringList({QStringLiteral("elsewhere.txt"), QStringLiteral("logon-addresses.txt")}));
     }
 
     // Clients from more addresses than are kept change the list at every log-on: the file is written at once
@@ -457,15 +499,59 @@ private slots:
         QVERIFY(written().contains("127.4.0.3 "));
     }
 
-    // Made-up names count against the address and network only: however many, the real account stays
-    // checked at its steady rate.
+    // Wrong passwords, each try from a network of its own: whether the server has such an account or not, the
+    // same tries are checked at once and the same wait a second, so that neither tells which names exist.
+    void madeUpNameTakesTheAccountsPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("newNameEachTry");
+        QTest::newRow("the account") << QStringLiteral(LXS_DEFAULT_ACCOUNT) << false;
+        QTest::newRow("a made-up name") << QStringLiteral("made-up-name") << false;
+        QTest::newRow("a new made-up name each try") << QStringLiteral("made-up-name") << true;
+    }
+    void madeUpNameTakesTheAccountsPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, newNameEachTry);
+        lxs::LogonGate gate(LxSDefaultLogonPolicy(), kLxSAnswerMs);
+        qint64 now = 1000000;
+        constexpr qint64 kStepMs = 100;
+        QList<qint64> waits;
+        for (int i = 0; i < 10; ++i) {
+            lxs::LogonGate::Attempt attempt;
+            attempt.account = newNameEachTry ? name + QString::number(i) : name;
+            attempt.host = QStringLiteral("127.%1.0.1").arg(i + 1).toLatin1();
+            attempt.network = lxs::NetworkOf(attempt.host);
+            attempt.arrived = now;
+            gate.Submit(this, attempt);
+            qint64 waited = 0;
+            for (;;) {
+                // One round of decisions at a time.
+                QTest::qWait(int(lxs::LogonGate::kRoundMs) + 2);
+                const auto decisions = gate.Decide(this, now);
+                if (!decisions.empty()) {
+                    QCOMPARE(decisions.front().second, lxs::LogonGate::Granted);
+                    break;
+                }
+                now += kStepMs;
+                waited += kStepMs;
+                QVERIFY(waited < kLxSAnswerMs);
+            }
+            waits << waited;
+            gate.Failed(attempt, now);
+        }
+        // The free failures, the check that used the last of them and the burst, then one a second.
+        QCOMPARE(waits, (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1000, 1000, 1000}));
+    }
+
+    // However many made-up names fail, all at one moment, the real account stays checked at its steady rate:
+    // they count against the same bucket and never push its failures out of the gate's bounded tables.
     void madeUpNamesLeaveTheAccountSlowed()
     {
         lxs::LogonGate gate(LxSDefaultLogonPolicy(), 3500);
         qint64 now = 1000000;
         lxs::LogonGate::Attempt admin;
         admin.account = QStringLiteral(LXS_DEFAULT_ACCOUNT);
-        admin.real = true;
         for (int i = 0; i < 10; ++i) {
             admin.host = QStringLiteral("127.1.%1.1").arg(i).toLatin1();
             admin.network = lxs::NetworkOf(admin.host);

@@ -2,6 +2,7 @@
 #include "LxsAttacker.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
+#include "ServerDispatcher.h"
 #include "ServerEngine.h"
 
 #include <QDir>
@@ -56,8 +57,6 @@ private slots:
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
-        LxSSetLogonPolicy(LxSDefaultLogonPolicy());
-        LxSSetConnectionLimits(LxSConnectionLimits());
     }
     void cleanupTestCase()
     {
@@ -92,6 +91,8 @@ private slots:
         const qint64 residentBefore = LxsResidentBytes();
 
         QThread thread;
+        // Hundreds of client sockets on one thread: on Qt's own loop the attack would be as slow as its sender.
+        thread.setEventDispatcher(new lxs::ServerDispatcher);
         thread.start();
         auto* attacker = new Attacker(Attack(attack), port, Scale());
         attacker->moveToThread(&thread);

@@ -44,6 +44,17 @@ private:
     quint16 m_port = 0;
 
     QString LogFile() const { return m_dir.filePath(QStringLiteral("server.log")); }
+    // A server with the shipped policy on the test's clock, not started yet.
+    void* NewServer()
+    {
+        void* server = LxSCreateServer(0);
+        static_cast<lxs::ServerEngine*>(server)->SetClock([] { return g_now.load(); });
+        // Many handshakes at once take a while under the sanitizers on a busy machine.
+        LxSConnectionLimits limits;
+        limits.handshakeTimeoutMs = 300000;
+        LxSSetConnectionLimits(server, limits);
+        return server;
+    }
     QString HistoryFile() const { return m_dir.filePath(QStringLiteral("server-logons.log")); }
 
 private slots:
@@ -55,12 +66,6 @@ private slots:
         LxSInitialize();
         LxSSetIdentityFile(QFile::encodeName(m_dir.filePath(QStringLiteral("identity.pem"))).constData());
         QCOMPARE(LxSSetDefaultPassword(kPassword), 0);
-        lxs::SetClock([] { return g_now.load(); });
-        LxSSetLogonPolicy(LxSDefaultLogonPolicy());
-        // Many handshakes at once take a while under the sanitizers on a busy machine.
-        LxSConnectionLimits limits;
-        limits.handshakeTimeoutMs = 300000;
-        LxSSetConnectionLimits(limits);
     }
 
     void cleanup()
@@ -73,9 +78,6 @@ private slots:
     void cleanupTestCase()
     {
         LxSInvalidate();
-        lxs::SetClock({});
-        LxSSetLogonPolicy(NeltaLogonPolicy());
-        LxSSetConnectionLimits(LxSConnectionLimits());
         NeltaDBG_SetLogFile(nullptr);
     }
 
@@ -89,7 +91,7 @@ private slots:
 #else
         constexpr int kAddresses = 200;
 #endif
-        m_server = LxSCreateServer(0);
+        m_server = NewServer();
         QCOMPARE(LxSStartServer(m_server), 0);
         m_port = LxSServerPort(m_server);
         auto* engine = static_cast<lxs::ServerEngine*>(m_server);
@@ -124,8 +126,9 @@ private slots:
         QCOMPARE(answers(), first);
         QTRY_COMPARE_WITH_TIMEOUT(engine->HeldLogons(), kAddresses - first, 60000);
 
-        // A second lets one more through, however many wait.
-        for (int i = 1; i <= 3; ++i) {
+        // A second lets one more through, however many wait, as long as they can be answered in time.
+        constexpr int kSeconds = 2;
+        for (int i = 1; i <= kSeconds; ++i) {
             g_now += 1000;
             QTRY_COMPARE_WITH_TIMEOUT(answers(), first + i, 60000);
             QTest::qWait(200);
@@ -134,9 +137,9 @@ private slots:
         }
         // The rest are answered, unchecked, before a client's time-out.
         g_now += kLxSAnswerMs;
-        QTRY_COMPARE_WITH_TIMEOUT((answers(), later), kAddresses - first - 3, 60000);
-        QCOMPARE(answers(), first + 3);
-        QCOMPARE(engine->Checked(), qint64(first + 3));
+        QTRY_COMPARE_WITH_TIMEOUT((answers(), later), kAddresses - first - kSeconds, 60000);
+        QCOMPARE(answers(), first + kSeconds);
+        QCOMPARE(engine->Checked(), qint64(first + kSeconds));
 
         LxsTestPeer owner;
         QVERIFY(owner.Open(m_port, QStringLiteral("127.250.0.1")));
@@ -162,7 +165,6 @@ private slots:
         const int owner = 0;
         lxs::LogonGate::Attempt attempt;
         attempt.account = QStringLiteral(LXS_DEFAULT_ACCOUNT);
-        attempt.real = true;
         attempt.arrived = g_now;
         std::vector<lxs::LogonGate::Attempt> granted;
         for (int i = 0; i < 20; ++i) {
@@ -182,18 +184,25 @@ private slots:
         QCOMPARE(int(gate.Decide(&owner, g_now).size()), 0);
     }
 
-    // Refusals whose minute has not ended when the server stops still reach the log-on history.
+    // Refusals whose minute has not ended when the server stops still reach the log-on history, and those
+    // counted but not written one by one reach the debug log.
     void stopWritesPendingSummaries()
     {
         QFile::remove(HistoryFile());
-        m_server = LxSCreateServer(0);
+        m_server = NewServer();
         QCOMPARE(LxSStartServer(m_server), 0);
         auto* engine = static_cast<lxs::ServerEngine*>(m_server);
-        engine->LogLogonRefusal("127.0.0.9", QStringLiteral("admin"),
-                                QStringLiteral("log-on refused for account \"admin\" from 127.0.0.9:1"));
+        const int counted = LxSDefaultLogonPolicy().logFirstRefusals + 7;
+        for (int i = 0; i < counted; ++i)
+            engine->LogLogonRefusal("127.0.0.9", QStringLiteral("admin"),
+                                    QStringLiteral("log-on refused for account \"admin\" from 127.0.0.9:%1").arg(i));
         QVERIFY(!ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""));
+        QVERIFY(!ReadAll(LogFile()).contains("more refusals from 127.0.0.0/24"));
         QCOMPARE(LxSStopServer(m_server), 0);
-        QVERIFY(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\": 1 in the last"));
+        QVERIFY(ReadAll(HistoryFile())
+                    .contains(
+                        QStringLiteral("log-ons refused for account \"admin\": %1 in the last").arg(counted).toUtf8()));
+        QVERIFY(ReadAll(LogFile()).contains("7 more refusals from 127.0.0.0/24"));
     }
 
     // Refusals from 20 000 addresses, IPv4 and IPv6, rotate the debug log many times over; the log-on
@@ -202,7 +211,7 @@ private slots:
     {
         QFile::remove(HistoryFile());
         NeltaDBG_SetRotation(16 * 1024, 1);
-        m_server = LxSCreateServer(0);
+        m_server = NewServer();
         auto* engine = static_cast<lxs::ServerEngine*>(m_server);
         engine->LogLogon(QStringLiteral("127.0.0.1:40000"), QStringLiteral("admin"));
         constexpr int kAddresses = 20000;

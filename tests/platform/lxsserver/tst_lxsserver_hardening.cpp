@@ -85,10 +85,12 @@ private:
     void* m_server = nullptr;
     quint16 m_port = 0;
 
-    void StartServer(const NeltaLogonPolicy& policy = NeltaLogonPolicy())
+    void StartServer(const NeltaLogonPolicy& policy = LxSDefaultLogonPolicy(),
+                     const LxSConnectionLimits& limits = LxSConnectionLimits())
     {
-        LxSSetLogonPolicy(policy);
         m_server = LxSCreateServer(0);
+        QCOMPARE(LxSSetLogonPolicy(m_server, policy), 0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
         QCOMPARE(LxSStartServer(m_server), 0);
         m_port = LxSServerPort(m_server);
     }
@@ -121,8 +123,6 @@ private slots:
     {
         LxSReleaseServer(m_server);
         m_server = nullptr;
-        LxSSetLogonPolicy(NeltaLogonPolicy());
-        LxSSetConnectionLimits(LxSConnectionLimits());
         NeltaDBG_SetLogFile(nullptr);
         NeltaDBG_SetRotation(NELTA_DBG_ROTATE_BYTES, NELTA_DBG_ROTATE_FILES);
     }
@@ -218,8 +218,7 @@ private slots:
         policy.freeFailures = 1 << 30;
         LxSConnectionLimits limits;
         limits.maxRequestsBeforeLogon = 1 << 30;
-        LxSSetConnectionLimits(limits);
-        StartServer(policy);
+        StartServer(policy, limits);
 
         LxSClient client;
         client.TrustAnyCertificate(true);

@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <malloc.h>
+#include <memory>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NELTA_ASAN 1
@@ -123,10 +125,20 @@ private:
 
     void StartServer(const LxSConnectionLimits& limits)
     {
-        LxSSetConnectionLimits(limits);
         m_server = LxSCreateServer(0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
         QCOMPARE(LxSStartServer(m_server), 0);
         m_port = LxSServerPort(m_server);
+    }
+
+    // The project's client logging on with the right password from a loopback address: its result.
+    int LogOnFrom(LxSClient& client, const QString& from)
+    {
+        client.TrustAnyCertificate(true);
+        client.SetLocalAddress(from);
+        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port);
+        return rc == LxSClient::Ok ? client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword))
+                                   : rc;
     }
 
     // A log-on and a ping by a fresh client while the server is busy with others.
@@ -172,7 +184,6 @@ private slots:
     {
         LxSReleaseServer(m_server);
         m_server = nullptr;
-        LxSSetConnectionLimits(LxSConnectionLimits());
     }
 
     void cleanupTestCase()
@@ -219,9 +230,10 @@ private slots:
     }
 
     // Idle connections, handshakes left half way and connections closed at once, from many addresses and
-    // more than the server takes: a fresh client logs on in the middle of it, the server never holds more
-    // than its limit, drops them all when their handshake time is up and gives back what they held; a
-    // second flood does not take more than the first.
+    // more than the server takes: the newcomers beyond its limit are refused, the operator's known address
+    // still gets in and logs on in the middle of it, the server never holds more than its limit, drops them
+    // all when their handshake time is up and gives back what they held; a second flood does not take more
+    // than the first.
     void floodComesBack()
     {
 #ifdef NELTA_ASAN
@@ -233,8 +245,8 @@ private slots:
         limits.maxConnections = kIdle;
         // Long enough to hold the flood while it is made, on a slow machine too.
         limits.handshakeTimeoutMs = 10000;
-        // Making room is what this case measures: refusals at accept (tested on their own) would keep the
-        // flood from filling the server.
+        // A full server is what this case measures: refusals at accept (tested on their own) would keep the
+        // flood from filling it.
         limits.earlyRefusalFrom = 4 * kIdle;
         StartServer(limits);
         OthersStillServed();
@@ -272,7 +284,7 @@ private slots:
             open(kIdle, 1, QByteArray());
             QTRY_COMPARE_WITH_TIMEOUT(count(), kIdle, 60000);
             open(kHalf, 2, m_clientHello);
-            // Full all along: each new one took the place of an older one.
+            // Full all along: the newcomers were refused.
             QTRY_COMPARE_WITH_TIMEOUT(count(), kIdle, 60000);
             OthersStillServed(QStringLiteral("127.0.0.1"));
             for (int round = 0; round < kChurn / 100; ++round) {
@@ -298,6 +310,83 @@ private slots:
         QVERIFY2(peak[1] - idle < (peak[0] - idle) * 5 / 4 + 4 * 1024 * 1024,
                  qPrintable(Mib(peak[0]) + QLatin1Char(' ') + Mib(peak[1])));
 #endif
+    }
+
+    // At the bound of sessions per account (clients from many addresses) or per address (from the operator's
+    // own), with the shipped limits and several loops: the operator's session stays while others log on with
+    // the same password; they are refused beyond the bound instead, and get in once a session has ended.
+    void sessionsNeverMakeRoom_data()
+    {
+        QTest::addColumn<bool>("sameAddress");
+        QTest::newRow("per account") << false;
+        QTest::newRow("per address") << true;
+    }
+    void sessionsNeverMakeRoom()
+    {
+        QFETCH(bool, sameAddress);
+        const LxSConnectionLimits shipped;
+        LxSConnectionLimits limits;
+        limits.loops = 4;
+        StartServer(limits);
+        LxSClient operatorClient;
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        const int bound = sameAddress ? shipped.maxSessionsPerAddress : shipped.maxSessionsPerAccount;
+        std::vector<std::unique_ptr<LxSClient>> others;
+        int in = 0, refused = 0;
+        for (int i = 0; i < bound + 8; ++i) {
+            others.push_back(std::make_unique<LxSClient>());
+            // Fewer than the bound per address when the account's bound is the one reached.
+            const int rc = LogOnFrom(*others.back(), sameAddress ? QStringLiteral("127.0.0.1")
+                                                                 : QStringLiteral("127.16.%1.1").arg(i / 8));
+            QVERIFY2(rc == LxSClient::Ok || rc == LxSClient::TooManySessions, qPrintable(QString::number(rc)));
+            (rc == LxSClient::Ok ? in : refused) += 1;
+            if (i % 8 == 0)
+                QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        }
+        QCOMPARE(in, bound - 1);
+        QCOMPARE(refused, 9);
+        QCOMPARE(OnlineCount(), bound);
+        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        // A refused newcomer stays connected and gets in once a session ended.
+        LxSClient& last = *others.back();
+        QVERIFY(last.IsConnected());
+        others.front()->Abort();
+        QTRY_COMPARE(OnlineCount(), bound - 1);
+        QCOMPARE(last.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword)), 0);
+        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+    }
+
+    // Every other connection held by guessers, across loops: a stranger that knows the password is refused at
+    // once, the operator's session stays, and the operator's address still gets a new connection in, taking the
+    // place of a guesser's.
+    void guessersFillTheServer()
+    {
+        constexpr int kTotal = 24;
+        LxSConnectionLimits limits;
+        limits.loops = 4;
+        limits.maxConnections = kTotal;
+        StartServer(limits);
+        LxSClient operatorClient;
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        std::vector<LxsTestPeer> guessers(kTotal - 1);
+        for (size_t i = 0; i < guessers.size(); ++i) {
+            QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i)));
+            guessers[i].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
+        }
+        QTRY_COMPARE(Engine()->Connections(), kTotal);
+        LxSClient stranger;
+        stranger.TrustAnyCertificate(true);
+        stranger.SetLocalAddress(QStringLiteral("127.31.0.1"));
+        QCOMPARE(stranger.Connect(QStringLiteral("127.0.0.1"), m_port), int(LxSClient::NetworkError));
+        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        LxSClient again;
+        QCOMPARE(LogOnFrom(again, QStringLiteral("127.0.0.1")), 0);
+        QCOMPARE(OnlineCount(), 2);
+        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QVERIFY(Engine()->Connections() <= kTotal);
+        QTRY_COMPARE(int(std::count_if(guessers.begin(), guessers.end(),
+                                       [](const LxsTestPeer& peer) { return peer.Connected(); })),
+                     kTotal - 2);
     }
 
     // A peer that closes, whether before its handshake or in its middle, is closed on the server at once,

@@ -9,7 +9,7 @@ using lxs::SessionTable;
 namespace
 {
 
-// Sessions given as "number account host active" lines.
+// Sessions given as "number account host" lines.
 SessionTable Table(const QStringList& lines)
 {
     SessionTable table;
@@ -20,15 +20,9 @@ SessionTable Table(const QStringList& lines)
         s.client.account = f[1].toStdString();
         s.client.address = (f[2] + QStringLiteral(":4000")).toStdString();
         s.host = f[2].toLatin1();
-        s.active = f[3].toLongLong();
         table.Add(s);
     }
     return table;
-}
-
-quint64 Number(const SessionTable::Session* s)
-{
-    return s ? s->client.session : 0;
 }
 
 } // namespace
@@ -38,70 +32,44 @@ class TestSessionTable : public QObject
     Q_OBJECT
 
 private slots:
-    void idlestWithinBounds_data()
+    void countsPerAccountAndAddress_data()
     {
         QTest::addColumn<QStringList>("sessions");
-        // Touches applied first, as "number active" lines.
-        QTest::addColumn<QStringList>("touches");
         QTest::addColumn<QList<int>>("removed");
-        QTest::addColumn<int>("bound");
-        QTest::addColumn<quint64>("ofAccount");
-        QTest::addColumn<quint64>("ofAddress");
-        QTest::addColumn<quint64>("ofBusiest");
+        QTest::addColumn<int>("ofAdmin");
+        QTest::addColumn<int>("ofFirstAddress");
 
-        const QStringList three{QStringLiteral("1 admin 127.0.0.1 50"), QStringLiteral("2 admin 127.0.0.2 30"),
-                                QStringLiteral("3 admin 127.0.0.1 40")};
-        QTest::newRow("below the bound") << three << QStringList() << QList<int>() << 4 << quint64(0) << quint64(0)
-                                         << quint64(2);
-        QTest::newRow("at the bound: the idlest")
-            << three << QStringList() << QList<int>() << 2 << quint64(2) << quint64(3) << quint64(2);
-        QTest::newRow("a bound below one counts as one")
-            << three << QStringList() << QList<int>() << 0 << quint64(2) << quint64(3) << quint64(2);
-        QTest::newRow("a request makes a session busy")
-            << three << QStringList{QStringLiteral("2 90"), QStringLiteral("3 95")} << QList<int>() << 1 << quint64(1)
-            << quint64(1) << quint64(1);
-        QTest::newRow("equally idle: the oldest")
-            << QStringList{QStringLiteral("7 admin 127.0.0.1 10"), QStringLiteral("5 admin 127.0.0.1 10")}
-            << QStringList() << QList<int>() << 2 << quint64(5) << quint64(5) << quint64(5);
-        QTest::newRow("a removed session is no longer counted")
-            << three << QStringList() << QList<int>{2} << 2 << quint64(3) << quint64(3) << quint64(3);
-        QTest::newRow("all removed") << three << QStringList() << QList<int>{1, 2, 3} << 1 << quint64(0) << quint64(0)
-                                     << quint64(0);
-        QTest::newRow("the busiest account gives one up")
-            << QStringList{QStringLiteral("1 admin 127.0.0.1 10"), QStringLiteral("2 guard 127.0.0.1 20"),
-                           QStringLiteral("3 guard 127.0.0.2 30")}
-            << QStringList() << QList<int>() << 1 << quint64(1) << quint64(1) << quint64(2);
-        QTest::newRow("equally busy: the first account by name")
-            << QStringList{QStringLiteral("1 guard 127.0.0.1 10"), QStringLiteral("2 admin 127.0.0.2 20")}
-            << QStringList() << QList<int>() << 1 << quint64(2) << quint64(1) << quint64(2);
+        const QStringList three{QStringLiteral("1 admin 127.0.0.1"), QStringLiteral("2 admin 127.0.0.2"),
+                                QStringLiteral("3 guard 127.0.0.1")};
+        QTest::newRow("none") << QStringList() << QList<int>() << 0 << 0;
+        QTest::newRow("two accounts, two addresses") << three << QList<int>() << 2 << 2;
+        QTest::newRow("a removed session is no longer counted") << three << QList<int>{1} << 1 << 1;
+        QTest::newRow("all removed") << three << QList<int>{1, 2, 3} << 0 << 0;
+        QTest::newRow("a number taken twice counts once")
+            << QStringList{QStringLiteral("4 admin 127.0.0.1"), QStringLiteral("4 admin 127.0.0.1")} << QList<int>()
+            << 1 << 1;
     }
 
-    // The session to end is the idlest of the account (of the address), and only once they hold the bound.
-    void idlestWithinBounds()
+    // What the server's bounds are checked against: sessions per account and per address, as they come and go.
+    void countsPerAccountAndAddress()
     {
         QFETCH(QStringList, sessions);
-        QFETCH(QStringList, touches);
         QFETCH(QList<int>, removed);
-        QFETCH(int, bound);
-        QFETCH(quint64, ofAccount);
-        QFETCH(quint64, ofAddress);
-        QFETCH(quint64, ofBusiest);
+        QFETCH(int, ofAdmin);
+        QFETCH(int, ofFirstAddress);
         SessionTable table = Table(sessions);
-        for (const QString& touch : touches)
-            table.Touch(touch.section(QLatin1Char(' '), 0, 0).toULongLong(),
-                        touch.section(QLatin1Char(' '), 1, 1).toLongLong());
         for (int number : removed)
             QVERIFY(table.Remove(quint64(number)));
-        QCOMPARE(Number(table.IdlestOfAccount("admin", bound)), ofAccount);
-        QCOMPARE(Number(table.IdlestOfAddress("127.0.0.1", bound)), ofAddress);
-        QCOMPARE(Number(table.IdlestOfBusiestAccount()), ofBusiest);
-        QCOMPARE(int(table.Size()), sessions.size() - removed.size());
+        QCOMPARE(table.OfAccount("admin"), ofAdmin);
+        QCOMPARE(table.OfAddress("127.0.0.1"), ofFirstAddress);
+        QCOMPARE(table.OfAccount("nobody"), 0);
+        QCOMPARE(table.OfAddress("127.9.9.9"), 0);
     }
 
     // Clients in log-on order; what was removed or cleared is gone from every index.
     void orderAndRemoval()
     {
-        SessionTable table = Table({QStringLiteral("9 admin 127.0.0.9 1"), QStringLiteral("4 admin 127.0.0.4 2")});
+        SessionTable table = Table({QStringLiteral("9 admin 127.0.0.9"), QStringLiteral("4 admin 127.0.0.4")});
         std::list<LxSDTOClient> clients{LxSDTOClient{}};
         table.Clients(clients);
         QCOMPARE(int(clients.size()), 2);
@@ -116,11 +84,10 @@ private slots:
         QCOMPARE(longer.back().account, std::string("admin"));
         QVERIFY(longer.back().logonTime.empty());
         QVERIFY(!table.Remove(5));
-        table.Touch(5, 100);
         QCOMPARE(int(table.Size()), 2);
         table.Clear();
-        QCOMPARE(Number(table.IdlestOfBusiestAccount()), quint64(0));
-        QCOMPARE(Number(table.IdlestOfAddress("127.0.0.9", 1)), quint64(0));
+        QCOMPARE(table.OfAccount("admin"), 0);
+        QCOMPARE(table.OfAddress("127.0.0.9"), 0);
         table.Clients(clients);
         QVERIFY(clients.empty());
     }

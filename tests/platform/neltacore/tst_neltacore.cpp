@@ -2,6 +2,8 @@
 #include <NeltaCore.h>
 #include <NeltaLogonThrottle.h>
 #include <NeltaRefusalLog.h>
+#include <NeltaTableTrim.h>
+#include <NeltaTokenBucket.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <map>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +57,9 @@ private slots:
     void logRotatesBySize();
     void otherOutputJoinsTheLog();
     void refusalsSummarised();
+    void tableTrimKeepsHalf_data();
+    void tableTrimKeepsHalf();
+    void tokenBucketRate();
 
 private:
     QTemporaryDir m_dir;
@@ -398,6 +404,64 @@ void TestNeltaCore::refusalsSummarised()
     // Quiet for a period: the first lines are written again.
     QCOMPARE(log.Note(a, QStringLiteral("again"), 2600), QStringLiteral("again"));
     QCOMPARE(log.Note(b, QStringLiteral("b2"), 2600), QStringLiteral("b2"));
+    // A stop writes what was counted and not written, whether or not its period ended.
+    QCOMPARE(log.Note(a, QStringLiteral("a3"), 2700), QStringLiteral("a3"));
+    QCOMPARE(log.Note(a, QStringLiteral("held"), 2750), QString());
+    QCOMPARE(log.Flush(2800, true),
+             QStringList{QStringLiteral("1 more refusals from 192.0.2.1 in the last 1 s not logged one by one")});
+    QCOMPARE(log.Flush(2800, true), QStringList());
+}
+
+void TestNeltaCore::tableTrimKeepsHalf_data()
+{
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<QList<qint64>>("kept");
+    QTest::newRow("all different") << QList<qint64>{5, 1, 4, 2, 3, 6} << QList<qint64>{4, 5, 6};
+    // Dropping everything at or before the middle time emptied such a table.
+    QTest::newRow("most share one time") << QList<qint64>{7, 7, 7, 7, 7, 1} << QList<qint64>{7, 7, 7};
+    QTest::newRow("all share one time") << QList<qint64>{3, 3, 3, 3} << QList<qint64>{3, 3};
+    QTest::newRow("kept entries stay") << QList<qint64>{kNeltaKeepEntry, 1, 2, 3} << QList<qint64>{3, kNeltaKeepEntry};
+    QTest::newRow("one entry") << QList<qint64>{9} << QList<qint64>{9};
+}
+
+void TestNeltaCore::tableTrimKeepsHalf()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<qint64>, kept);
+    QHash<int, qint64> hash;
+    std::map<int, qint64> map;
+    for (int i = 0; i < times.size(); ++i) {
+        hash.insert(i, times[i]);
+        map.emplace(i, times[i]);
+    }
+    NeltaDropOldestHalf(hash, [](auto it) { return it.value(); });
+    NeltaDropOldestHalf(map, [](auto it) { return it->second; });
+    QList<qint64> fromHash = hash.values();
+    QList<qint64> fromMap;
+    for (const auto& entry : map)
+        fromMap << entry.second;
+    std::sort(fromHash.begin(), fromHash.end());
+    std::sort(fromMap.begin(), fromMap.end());
+    QCOMPARE(fromHash, kept);
+    QCOMPARE(fromMap, kept);
+}
+
+// Full at first, then a steady rate up to the burst; refills made of many small steps add up to whole tokens.
+void TestNeltaCore::tokenBucketRate()
+{
+    NeltaTokenBucket bucket;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(bucket.Take(1000, 1.0, 3.0));
+    QVERIFY(!bucket.Take(1000, 1.0, 3.0));
+    for (qint64 t = 1100; t < 2000; t += 100)
+        QVERIFY(!bucket.Take(t, 1.0, 3.0));
+    QVERIFY(bucket.Take(2000, 1.0, 3.0, false));
+    QVERIFY(bucket.Take(2000, 1.0, 3.0));
+    QVERIFY(!bucket.Take(2000, 1.0, 3.0));
+    // Never more than the burst, however long it rested.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(bucket.Take(100000, 1.0, 3.0));
+    QVERIFY(!bucket.Take(100000, 1.0, 3.0));
 }
 
 QTEST_GUILESS_MAIN(TestNeltaCore)

@@ -8,19 +8,31 @@
 
 #include <cstdio>
 #include <sys/file.h>
+#include <unistd.h>
 
 class TestSingleApp : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The guards of this test and its children lock in a folder of the test's own.
+        QVERIFY(m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
     void secondInstanceInProcess();
     void lockGoesWithItsProcess_data();
     void lockGoesWithItsProcess();
     void ownerlessLockFile_data();
     void ownerlessLockFile();
     void appNameDropsLastExtension();
+    void lockNeverInASharedFolder_data();
+    void lockNeverInASharedFolder();
+
+private:
+    QTemporaryDir m_runtime;
 };
 
 void TestSingleApp::secondInstanceInProcess()
@@ -119,6 +131,58 @@ void TestSingleApp::appNameDropsLastExtension()
 {
     SingleApp guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QCOMPARE(guard.GetAppName(), QStringLiteral("tst_infra_singleapp"));
+}
+
+void TestSingleApp::lockNeverInASharedFolder_data()
+{
+    QTest::addColumn<QString>("session"); // what XDG_RUNTIME_DIR names, in a temporary folder: "" none, "-" unset
+    QTest::addColumn<bool>("used");       // whether the lock goes there
+    QTest::newRow("unset") << "-" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("a link to a folder") << "link" << false;
+    QTest::newRow("open to all") << "open" << true;
+    QTest::newRow("the user's own") << "own" << true;
+}
+
+// Without a session folder of the user's own, the lock lived in the shared temporary folder under a name that
+// another user could make first, and so keep the console from starting.
+void TestSingleApp::lockNeverInASharedFolder()
+{
+    QFETCH(QString, session);
+    QFETCH(bool, used);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("own")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("open")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("open")), QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("own")), dir.filePath(QStringLiteral("link"))));
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray home = qgetenv("HOME");
+    auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", kept);
+        qputenv("HOME", home);
+    });
+    // The user's cache folder, where the lock goes without a session folder, in the temporary folder too.
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    if (session == QLatin1String("-"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session.isEmpty() ? session : dir.filePath(session)));
+
+    SingleApp guard(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QVERIFY(guard.IsHolding());
+    const QFileInfo folder(QFileInfo(guard.LockFilePath()).absolutePath());
+    QCOMPARE(folder.absoluteFilePath() == dir.filePath(session), used);
+    QVERIFY(!folder.isSymLink());
+    QVERIFY(folder.isDir());
+    QCOMPARE(folder.ownerId(), uint(getuid()));
+    QCOMPARE(int(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)),
+             0);
+    if (!used)
+        QVERIFY(folder.absoluteFilePath().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
 }
 
 // "--hold <name>": take the guard, say so, and keep it until stdin closes.
