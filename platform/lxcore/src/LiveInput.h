@@ -97,8 +97,9 @@ private:
     int64_t m_arrivedUs = 0;
     int64_t m_handedUs = 0;
     bool m_handedKey = false;
-    // How long a picture takes to decode, on average of late.
+    // How long a picture takes to decode of late, on average and how far from it on average.
     int64_t m_decodeUs = 0;
+    int64_t m_decodeSpreadUs = 0;
 };
 
 } // namespace lxcore

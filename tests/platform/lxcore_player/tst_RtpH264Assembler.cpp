@@ -403,7 +403,6 @@ void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
     for (int i = 1; i <= 3; ++i)
         for (const QByteArray& p : PicturePackets(&seq, uint32_t(i * 3600), i == 1))
             Push(a, p, 1000);
-    QList<uint32_t> after;
     for (const LivePicture& p : out) {
         QVERIFY(WellFormed(p));
         QVERIFY(p.damaged);
