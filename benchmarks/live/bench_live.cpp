@@ -3,9 +3,10 @@
 // as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s); GStreamer's RTSP server (the
 // tests' rtsp_server.py) serves them on loopback, and the player's own views (1, then 16 in a 1280x720 window)
 // play the stream. Each painted picture's cells are read back from the window's backing store as the view paints
-// them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures (share within 8 ms of
-// the 40 ms period), the pictures lost and the longest freeze, and, after the camera stalls for 3 s, how soon the
-// views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
+// them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures and of consecutive
+// paints (share within 8 ms of the 40 ms period), the pictures shown of those taken, those the decoder concealed a
+// loss in and those whose cells do not read, the longest gap between painted pictures, and, after the camera stalls
+// for 3 s, how soon the views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
 // network namespace the benchmark makes (unshare -rn), or, where the kernel has no netem, GStreamer's network
 // simulator on the server's RTP packets. Beside the figures, two floors measured in the same run: the camera's own
 // encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
@@ -137,6 +138,11 @@ struct Sample {
     uint32_t number;
 };
 
+struct FloorResult {
+    std::vector<Sample> ages;
+    lxcore::RtpH264Assembler::Stats counts;
+};
+
 // The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age
 // read from its luma as soon as it is decoded.
 class DecodeFloor
@@ -149,13 +155,13 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    // Ages in ms past the first seconds, each with when it was decoded.
-    std::vector<Sample> Stop()
+    // Ages in ms past the first seconds, each with when it was decoded, and what the input counted.
+    FloorResult Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
-        return m_ages;
+        return m_result;
     }
 
 private:
@@ -180,26 +186,30 @@ private:
                     if (SteadyUs() > from && LiveCamera::Read(frame, &number, &ticks)) {
                         const int32_t age = int32_t(wall - ticks);
                         if (age >= 0 && age < 100000)
-                            m_ages.push_back({SteadyUs(), age / 10.0, number});
+                            m_result.ages.push_back({SteadyUs(), age / 10.0, number});
                     }
                     av_frame_unref(frame);
                 }
             }
         }
+        m_result.counts = in.Counts();
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&c);
     }
 
     std::atomic<bool> m_stop{false};
-    std::vector<Sample> m_ages;
+    FloorResult m_result;
     std::thread m_thread;
 };
 
 struct View {
     QWidget* host = nullptr;
     LXHANDLE player = nullptr;
+    // Every picture painted, and those whose cells read as a picture newer than the last read.
+    std::vector<int64_t> paints;
     std::vector<Sample> samples;
+    // Painted with cells that do not read, or that read as an older picture's (a concealed loss).
     int unreadable = 0;
 };
 
@@ -211,6 +221,7 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
         return 0;
     const int64_t now = SteadyUs();
     const uint32_t wall = uint32_t(LiveCamera::WallTicks());
+    view->paints.push_back(now);
     auto* surface = view->host->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QWidget* top = view->host->window();
     QPaintDevice* device = top->backingStore() ? top->backingStore()->paintDevice() : nullptr;
@@ -227,7 +238,7 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
         read = LiveCamera::Read(part, part.rect(), &number, &ticks);
     }
     const int32_t age = int32_t(wall - ticks);
-    if (!read || age < 0 || age > 100000) {
+    if (!read || age < 0 || age > 100000 || (!view->samples.empty() && number <= view->samples.back().number)) {
         view->unreadable++;
         return 0;
     }
@@ -252,12 +263,12 @@ bool Netem()
 }
 
 void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtUs, uint32_t resumed, double encodeMs,
-            const std::vector<Sample>& floor, int seconds)
+            const FloorResult& floor, const LxPlayerStats& totals, int seconds)
 {
-    std::vector<double> latencies, spacing;
-    uint64_t expected = 0, shown = 0;
-    double freezeMs = 0;
-    int unreadable = 0;
+    std::vector<double> latencies, spacing, paintSpacing;
+    uint64_t taken = 0, painted = 0;
+    double gapMs = 0;
+    int unreadable = 0, longGaps = 0;
     // The first and the last minute, of the views and of the floor.
     std::vector<double> early, late, floorAll, floorEarly, floorLate;
     auto minute = [&](int64_t atUs, double ms, std::vector<double>* first, std::vector<double>* last) {
@@ -266,7 +277,7 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
         if (atUs - runStartUs > int64_t(seconds) * 1000000 - 60000000)
             last->push_back(ms);
     };
-    for (const Sample& s : floor) {
+    for (const Sample& s : floor.ages) {
         floorAll.push_back(s.latencyMs);
         minute(s.paintedUs, s.latencyMs, &floorEarly, &floorLate);
     }
@@ -275,47 +286,66 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
         if (v.samples.empty())
             continue;
         const int64_t from = v.samples.front().paintedUs + kWarmUpUs;
+        const Sample* first = nullptr;
         const Sample* last = nullptr;
-        uint32_t first = 0;
+        // The camera's stall is no gap of the view: from the stall to the first picture after it.
+        int64_t resumedUs = stallAtUs;
         for (const Sample& s : v.samples) {
+            if (resumed && s.number >= resumed && resumedUs == stallAtUs)
+                resumedUs = s.paintedUs;
             if (s.paintedUs < from)
                 continue;
-            if (!last)
-                first = s.number;
+            first = first ? first : &s;
             latencies.push_back(s.latencyMs);
             minute(s.paintedUs, s.latencyMs, &early, &late);
             if (last && s.number == last->number + 1)
                 spacing.push_back((s.paintedUs - last->paintedUs) / 1000.0);
-            // The camera's stall is no freeze of the view.
-            if (last && !(resumed && last->number < resumed && s.number >= resumed))
-                freezeMs = std::max(freezeMs, (s.paintedUs - last->paintedUs) / 1000.0);
-            if (!last || s.number > last->number)
-                ++shown;
             last = &s;
         }
-        if (last)
-            expected += last->number - first + 1;
+        if (!first)
+            continue;
+        taken += last->number - first->number + 1;
+        if (resumed && first->number < resumed && last->number >= resumed)
+            taken -= std::min<uint64_t>(taken, uint64_t(kStallMs / (kPeriodUs / 1000)));
+        // Every picture painted, its cells readable or not.
+        for (size_t i = 0; i < v.paints.size(); ++i) {
+            const int64_t at = v.paints[i];
+            if (at < first->paintedUs || at > last->paintedUs)
+                continue;
+            ++painted;
+            if (i == 0 || v.paints[i - 1] < first->paintedUs ||
+                (stallAtUs > 0 && at > stallAtUs && v.paints[i - 1] < resumedUs))
+                continue;
+            const double ms = (at - v.paints[i - 1]) / 1000.0;
+            paintSpacing.push_back(ms);
+            gapMs = std::max(gapMs, ms);
+            longGaps += ms > 3 * kPeriodUs / 1000;
+        }
     }
-    if (resumed)
-        expected -= std::min<uint64_t>(expected, uint64_t(kStallMs / (kPeriodUs / 1000)) * views.size());
-    const double even = spacing.empty() ? 0
-                                        : 100.0 *
-                                              double(std::count_if(spacing.begin(), spacing.end(),
-                                                                   [](double s) { return std::abs(s - 40) <= 8; })) /
-                                              double(spacing.size());
+    auto even = [](const std::vector<double>& v) {
+        const auto near = std::count_if(v.begin(), v.end(), [](double s) { return std::abs(s - 40) <= 8; });
+        return v.empty() ? 0 : 100.0 * double(near) / double(v.size());
+    };
     const double p95 = Percentile(latencies, 0.95);
     printf("capture to screen: median %.1f ms, p95 %.1f ms (aims < 50 and < 70 on loopback, median < 100 with "
-           "jitter); %zu pictures read, %d unreadable\n",
-           Percentile(latencies, 0.5), p95, latencies.size(), unreadable);
+           "jitter); %zu pictures read\n",
+           Percentile(latencies, 0.5), p95, latencies.size());
     printf("floors in this run: encoding at the camera, median %.1f ms; the stream decoded by FFmpeg alone as soon "
            "as each picture is whole, median %.1f ms, p95 %.1f ms\n",
            encodeMs, Percentile(floorAll, 0.5), Percentile(floorAll, 0.95));
-    printf("spacing of consecutive pictures: %.1f %% within 40 +- 8 ms (aim >= 95 %%)\n", even);
-    printf("pictures lost: %llu of %llu (%.2f %%), longest freeze %.0f ms (a key frame every %d ms)\n",
-           static_cast<unsigned long long>(expected > shown ? expected - shown : 0),
-           static_cast<unsigned long long>(expected),
-           expected ? 100.0 * double(expected - std::min(expected, shown)) / double(expected) : 0.0, freezeMs,
-           kKeyInterval * 1000 / kFps);
+    printf("spacing: %.1f %% of consecutive pictures and %.1f %% of consecutive paints within 40 +- 8 ms (aim >= 95 "
+           "%%)\n",
+           even(spacing), even(paintSpacing));
+    printf("pictures shown: %llu of %llu taken (%.2f %%); %llu damaged by a loss and concealed by the decoder, %d "
+           "painted with cells that do not read\n",
+           static_cast<unsigned long long>(painted), static_cast<unsigned long long>(taken),
+           taken ? 100.0 * double(std::min(painted, taken)) / double(taken) : 0.0,
+           static_cast<unsigned long long>(totals.damaged), unreadable);
+    printf("longest gap between painted pictures %.0f ms, %d gaps over 3 picture periods (a key frame every %d "
+           "ms); the floor's input: %llu packets lost, %llu pictures damaged, %llu left out\n",
+           gapMs, longGaps, kKeyInterval * 1000 / kFps, static_cast<unsigned long long>(floor.counts.lost),
+           static_cast<unsigned long long>(floor.counts.damaged),
+           static_cast<unsigned long long>(floor.counts.skipped));
     if (stallAtUs > 0) {
         if (!resumed) {
             printf("after a %d ms stall: the camera did not say when it resumed\n", kStallMs);
@@ -434,12 +464,13 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     } else {
         Pump(seconds * 1000);
     }
-    const std::vector<Sample> floorAges = floor.Stop();
+    const FloorResult floorResult = floor.Stop();
     LxPlayerStats totals;
     for (View& v : views) {
         LxPlayerStats st;
         if (LxPlayerGetStats(v.player, &st) == 0) {
             totals.decoded += st.decoded;
+            totals.damaged += st.damaged;
             totals.painted += st.painted;
             totals.replaced += st.replaced;
         }
@@ -451,7 +482,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     camera.closeWriteChannel();
     camera.waitForFinished(5000);
     server.waitForFinished(5000);
-    Report(views, runStart, stallAt, resumed, encodeMs, floorAges, seconds);
+    Report(views, runStart, stallAt, resumed, encodeMs, floorResult, totals, seconds);
     printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
            static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),
            static_cast<unsigned long long>(totals.replaced));

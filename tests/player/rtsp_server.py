@@ -2,13 +2,17 @@
 """Serves H.264 over RTSP on 127.0.0.1 for the player's live-stream test and the live-view benchmark.
 
 usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
-                      [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265]
+                      [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265] [--mtu BYTES]
+                      [--drop p-middle|p-first|p-whole|key-middle|key-sets]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each the monotonic clock's nanoseconds when it
 was taken, 8 bytes, then its length, 4 bytes, both big-endian, and one access unit), timestamped with the time it
 was taken, as a camera does. With --jitter or --loss the RTP packets leave through
 GStreamer's network simulator (uniform delay, reordering allowed, packets dropped at random). --tcp refuses RTP
-over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip. Stops when its standard input closes.
+over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip.
+--mtu sets the largest RTP packet. --drop leaves out, once per client from the 30th picture on, the RTP packets of
+H.264 named: a middle or the first fragment of a P picture's slice, all of a P picture, a middle fragment of a key
+frame's slice, or the parameter sets before a key frame. Stops when its standard input closes.
 """
 import sys
 import threading
@@ -46,6 +50,69 @@ def ask_password(server, factory, method, user, password):
     factory.set_permissions(permissions)
 
 
+# NAL unit types of H.264 and its RTP payload.
+IDR, SPS, PPS, STAP_A, FU_A = 5, 7, 8, 24, 28
+FIRST_PICTURE_CUT = 30
+
+
+def units(payload):
+    """The NAL unit types a packet carries, and for a fragment whether it is the first or the last of its unit."""
+    kind = payload[0] & 0x1F
+    if kind == FU_A and len(payload) > 1:
+        return [payload[1] & 0x1F], bool(payload[1] & 0x80), bool(payload[1] & 0x40)
+    if kind == STAP_A:
+        types, at = [], 1
+        while at + 2 < len(payload):
+            size = payload[at] << 8 | payload[at + 1]
+            types.append(payload[at + 2] & 0x1F)
+            at += 2 + size
+        return types, True, True
+    return [kind], True, True
+
+
+class Cutter:
+    """Drops the packets --drop names, once, on one client's stream."""
+
+    def __init__(self, what):
+        self.what = what
+        self.timestamps = []
+        self.cut_timestamp = None
+        self.done = False
+
+    def __call__(self, pad, info):
+        data = info.get_buffer().extract_dup(0, info.get_buffer().get_size())
+        at = 12 + 4 * (data[0] & 0x0F)
+        if len(data) <= at:
+            return Gst.PadProbeReturn.OK
+        timestamp = int.from_bytes(data[4:8], "big")
+        if not self.timestamps or self.timestamps[-1] != timestamp:
+            self.timestamps.append(timestamp)
+        if self.cut_timestamp is not None:
+            if timestamp == self.cut_timestamp:
+                return Gst.PadProbeReturn.DROP
+            self.cut_timestamp = None
+            self.done = True
+        if self.done or len(self.timestamps) <= FIRST_PICTURE_CUT:
+            return Gst.PadProbeReturn.OK
+        types, first, last = units(data[at:])
+        fragment = (data[at] & 0x1F) == FU_A
+        middle = fragment and not first and not last
+        drop = {
+            "p-middle": middle and types == [1],
+            "p-first": fragment and first and types == [1],
+            "p-whole": first and types == [1],
+            "key-middle": middle and types == [IDR],
+            "key-sets": SPS in types or PPS in types,
+        }[self.what]
+        if not drop:
+            return Gst.PadProbeReturn.OK
+        if self.what == "p-whole":
+            self.cut_timestamp = timestamp
+        elif self.what != "key-sets" or PPS in types:
+            self.done = True
+        return Gst.PadProbeReturn.DROP
+
+
 def main():
     Gst.init(None)
     jitter = option("--jitter", 2)
@@ -54,13 +121,19 @@ def main():
     password = option("--auth", 3, str)
     sound = option("--sound", 1, str)
     codec = "h265" if option("--h265", 0) is not None else "h264"
+    mtu = option("--mtu", 1, int)
+    drop = option("--drop", 1, str)
     clip = sys.argv[1]
-    tail = "rtp%spay name=pay0 pt=96" % codec
+    pay = "rtp%spay pt=96%s" % (codec, " mtu=%d" % mtu[0] if mtu else "")
+    tail = "%s name=pay0" % pay
     if jitter or loss:
         low, high = jitter or (0, 0)
-        tail = ("rtp%spay pt=96 ! netsim min-delay=%d max-delay=%d delay-distribution=uniform "
+        tail = ("%s ! netsim min-delay=%d max-delay=%d delay-distribution=uniform "
                 "delay-probability=%s drop-probability=%f allow-reordering=true ! identity name=pay0"
-                % (codec, low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
+                % (pay, low, high, "1.0" if jitter else "0.0", (loss or [0])[0] / 100.0))
+    elif drop:
+        # identity hands on the payloader's lists of fragments one packet at a time, for the probe to see each.
+        tail = "%s ! identity name=pay0" % pay
     if clip == "-":
         head = ("appsrc name=src is-live=true format=time "
                 "caps=video/x-h264,stream-format=byte-stream,alignment=au")
@@ -88,6 +161,9 @@ def main():
     def configured(_factory, media):
         with lock:
             sources.append(media.get_element())
+        if drop:
+            pad = media.get_element().get_by_name("pay0").get_static_pad("src")
+            pad.add_probe(Gst.PadProbeType.BUFFER, Cutter(drop[0]))
 
     factory.connect("media-configure", configured)
     server.get_mount_points().add_factory("/live", factory)

@@ -38,6 +38,7 @@ int LxPlayerSetBackground(LXHANDLE player, const QColor& color);
 // Counters for measurements.
 struct LxPlayerStats {
     uint64_t decoded = 0;         // video pictures decoded
+    uint64_t damaged = 0;         // of those, pictures the decoder concealed errors in (a live stream's lost packets)
     uint64_t shown = 0;           // pictures handed to the painter
     uint64_t late = 0;            // pictures shown late (later ones are then skipped before decoding)
     uint64_t replaced = 0;        // pictures replaced before the painter took them

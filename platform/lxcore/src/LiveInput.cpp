@@ -4,6 +4,7 @@
 #include "NeltaDebug.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -216,12 +217,21 @@ int LiveInput::Read(AVPacket* packet)
         if (m_assembler.Take(now, &picture)) {
             m_lastReadUs = now;
             m_arrivedUs = picture.arrivedUs;
+            m_handedKey = picture.key;
             const int r =
                 FillPacket(packet, picture.data, m_timeline.Next(picture.timestamp), kVideoStream, picture.key);
             if (r < 0)
                 return r;
             m_handedUs = LiveNowUs();
             return 0;
+        }
+        // A hole is waited for no longer than its picture can still be decoded by its time: shown on time with
+        // what came, it keeps the pace; held back for a packet that is lost after all, it would come late.
+        uint32_t waiting = 0;
+        if (m_assembler.Waiting(&waiting)) {
+            const int64_t due = m_pacer.Expected(waiting);
+            if (due >= 0)
+                m_assembler.LimitWait(due - m_decodeUs - 2 * m_decodeSpreadUs);
         }
         int64_t until = now + kReadSliceUs;
         const int64_t deadline = m_assembler.Deadline();
@@ -238,6 +248,14 @@ int LiveInput::Hold(int64_t pts)
     // When it would have been ready had it been decoded as soon as it was whole: the wait behind the picture
     // before, still held for its own time, is the buffer's doing, not the network's.
     const int64_t now = LiveNowUs();
+    // How long the pictures between key frames take (a key frame takes several times as long, once a group), as a
+    // mean and a mean deviation: with many views on few cores a decode often takes twice the mean, and a hole given
+    // up by the mean alone leaves its picture late.
+    if (!m_handedKey) {
+        const int64_t took = now - m_handedUs;
+        m_decodeSpreadUs += (std::abs(took - m_decodeUs) - m_decodeSpreadUs) / 4;
+        m_decodeUs += (took - m_decodeUs) / 8;
+    }
     const int64_t ready = m_arrivedUs + (now - m_handedUs);
     const int64_t due = m_pacer.Due(m_timeline.Timestamp(pts), ready);
     m_assembler.SetReorderWaitUs(std::clamp(m_pacer.SpreadUs() + kLeastReorderUs, kLeastReorderUs, kMostReorderUs));

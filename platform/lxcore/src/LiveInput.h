@@ -48,7 +48,8 @@ public:
     const AVCodecParameters* AudioParameters() const { return m_audioParameters; }
     AVRational TimeBase(int stream = kVideoStream) const;
 
-    // The next whole picture, or sound packet (pts in TimeBase, counted from the first); 0, AVERROR_EOF when the
+    // The next picture (whole, or after a loss what came of it, for the decoder to conceal the rest), or sound packet
+    // (pts in TimeBase, counted from the first); 0, AVERROR_EOF when the
     // server ended the stream, another negative code when it is lost or the input is stopped.
     int Read(AVPacket* packet);
     // Waits, reading the network, until the decoded picture with that pts is due; 0 or a code as Read's.
@@ -92,9 +93,13 @@ private:
     RtpTimeline m_soundTimeline;
     RtpTimeline m_timeline;
     int64_t m_lastReadUs = 0;
-    // When the picture being decoded was whole, and when it went to the decoder.
+    // When the picture being decoded was whole, when it went to the decoder, and whether it is a key frame.
     int64_t m_arrivedUs = 0;
     int64_t m_handedUs = 0;
+    bool m_handedKey = false;
+    // How long a picture takes to decode of late, on average and how far from it on average.
+    int64_t m_decodeUs = 0;
+    int64_t m_decodeSpreadUs = 0;
 };
 
 } // namespace lxcore

@@ -13,6 +13,11 @@ void LivePacer::Reset()
     m_spreadUs = 0;
 }
 
+int64_t LivePacer::Expected(uint32_t timestamp) const
+{
+    return m_history.empty() ? -1 : m_timeline.Peek(timestamp) * 1000000 / m_clockRate + m_delayUs;
+}
+
 int64_t LivePacer::Due(uint32_t timestamp, int64_t readyUs)
 {
     const int64_t mediaUs = m_timeline.Next(timestamp) * 1000000 / m_clockRate;

@@ -21,6 +21,8 @@ public:
     // When the picture with that timestamp, decoded and ready at readyUs, is to be shown: readyUs itself when it
     // is late (or the first, or its clock leapt), never earlier.
     int64_t Due(uint32_t timestamp, int64_t readyUs);
+    // When a picture with that timestamp would be due by the delay now held, -1 before the first picture.
+    int64_t Expected(uint32_t timestamp) const;
     // How much later than the fastest picture of the window the pictures are shown.
     int64_t HeldUs() const { return m_history.empty() ? 0 : m_delayUs - m_baseUs; }
     // How late, past the fastest, the late pictures of the window came: the jitter being absorbed.

@@ -839,6 +839,7 @@ int LxPlayerGetStats(LXHANDLE player, LxPlayerStats* stats)
         return LXERR_ARG;
     const PlayerCounters& c = p->core->Counters();
     stats->decoded = c.decoded;
+    stats->damaged = c.damaged;
     stats->shown = c.shown;
     stats->late = c.late;
     stats->replaced = c.replaced;

@@ -47,6 +47,7 @@ struct PlayerEvents {
 
 struct PlayerCounters {
     std::atomic<uint64_t> decoded{0};
+    std::atomic<uint64_t> damaged{0};
     std::atomic<uint64_t> shown{0};
     std::atomic<uint64_t> late{0};
     std::atomic<uint64_t> replaced{0};

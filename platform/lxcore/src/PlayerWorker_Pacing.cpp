@@ -54,6 +54,7 @@ void PlayerWorker::OnVideo()
 {
     AVFrame* frame = m_in->Frame();
     s.counters.decoded++;
+    s.counters.damaged += frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
     QImage banded = m_bands.Take(frame);
     const int64_t ms = m_in->FrameMs();
     if (m_skipUntil >= 0 && !m_live) {

@@ -9,38 +9,12 @@ namespace lxcore
 namespace
 {
 
-enum NalType { kSlice = 1, kIdr = 5, kSei = 6, kSps = 7, kPps = 8, kDelimiter = 9, kStapA = 24, kFuA = 28 };
+enum NalType { kIdr = 5, kStapA = 24, kFuA = 28 };
 
 // Further than this from the packets held, a sequence number starts the stream over rather than opening a hole.
 constexpr int64_t kFarJump = 3000;
 
 const uint8_t kStartCode[4] = {0, 0, 0, 1};
-
-// Whether a NAL unit can open a picture: what goes before the first slice, or a slice whose first macroblock is 0
-// (coded as a single 1 bit, so the first bit after the header is set).
-bool OpensPicture(int type, const uint8_t* rest, size_t restSize)
-{
-    if (type == kSei || type == kSps || type == kPps || type == kDelimiter)
-        return true;
-    if (type == kSlice || type == kIdr)
-        return restSize > 0 && (rest[0] & 0x80);
-    return false;
-}
-
-// Whether a payload is the first packet of a picture.
-bool StartsPicture(const std::vector<uint8_t>& p)
-{
-    if (p.empty())
-        return false;
-    const int type = p[0] & 0x1f;
-    if (type >= 1 && type <= 23)
-        return OpensPicture(type, p.data() + 1, p.size() - 1);
-    if (type == kStapA && p.size() >= 4)
-        return OpensPicture(p[3] & 0x1f, p.data() + 4, p.size() - 4);
-    if (type == kFuA && p.size() >= 2 && (p[1] & 0x80))
-        return OpensPicture(p[1] & 0x1f, p.data() + 2, p.size() - 2);
-    return false;
-}
 
 } // namespace
 
@@ -82,12 +56,19 @@ int64_t RtpH264Assembler::Extend(uint16_t seq) const
     return m_highest + int16_t(uint16_t(seq - uint16_t(m_highest)));
 }
 
+void RtpH264Assembler::CloseHole()
+{
+    m_holeSinceUs = -1;
+    m_limitUs = -1;
+    m_quietUs = -1;
+}
+
 void RtpH264Assembler::Reset()
 {
     m_held.clear();
     m_started = false;
-    m_holeSinceUs = -1;
-    m_resync = true;
+    CloseHole();
+    m_cutOpen = false;
     m_needKey = true;
 }
 
@@ -98,7 +79,8 @@ void RtpH264Assembler::Push(const uint8_t* data, size_t size, int64_t nowUs)
         m_stats.rejected++;
         return;
     }
-    // Another source (the server started the stream over) or a leap in numbering: what is held cannot continue.
+    // Another source (the server started the stream over) or a leap in numbering: what is held cannot continue, and
+    // the decoder's pictures may not be the ones the new packets refer to.
     const bool restart = m_started && (h.ssrc != m_ssrc || std::abs(Extend(h.seq) - m_highest) > kFarJump);
     if (!m_started || restart) {
         if (restart && !m_held.empty())
@@ -117,39 +99,64 @@ void RtpH264Assembler::Push(const uint8_t* data, size_t size, int64_t nowUs)
     m_highest = std::max(m_highest, ext);
     m_held.emplace(ext, Packet{h.timestamp, h.marker, nowUs, std::vector<uint8_t>(h.payload, h.payload + h.size)});
     m_stats.packets++;
-    // Bounded: with this much behind a hole or in one picture, all that is held is given up at once.
+    // Bounded: with this much behind a hole or in one picture, all that is held is given up at once, and what comes
+    // next cannot refer to anything the decoder holds until a key frame.
     if (m_held.size() > kMaxPackets) {
+        m_stats.lost += uint64_t(m_highest + 1 - m_next) - m_held.size();
         m_held.clear();
         m_next = m_highest + 1;
-        m_holeSinceUs = -1;
-        m_resync = true;
+        CloseHole();
         m_needKey = true;
-        m_stats.lost++;
     }
+}
+
+int64_t RtpH264Assembler::HoleDeadline() const
+{
+    int64_t at = m_holeSinceUs + m_waitUs;
+    if (m_limitUs >= 0)
+        at = std::min(at, std::max(m_limitUs, m_holeSinceUs + kLeastWaitUs));
+    return at;
 }
 
 int64_t RtpH264Assembler::Deadline() const
 {
-    return m_holeSinceUs < 0 ? -1 : m_holeSinceUs + m_waitUs;
+    return m_holeSinceUs < 0 ? -1 : std::max(HoleDeadline(), m_quietUs);
 }
 
-void RtpH264Assembler::GiveUpHole()
+bool RtpH264Assembler::Waiting(uint32_t* timestamp) const
 {
-    // The first packet missing from m_next on: what comes before it is the head of a damaged picture.
-    int64_t hole = m_next;
-    while (m_held.count(hole))
-        ++hole;
-    m_held.erase(m_held.begin(), m_held.lower_bound(hole));
-    m_next = hole + 1;
-    m_holeSinceUs = -1;
-    m_resync = true;
-    m_needKey = true;
-    m_stats.lost++;
+    if (m_holeSinceUs < 0 || m_held.empty())
+        return false;
+    *timestamp = m_held.begin()->second.timestamp;
+    return true;
+}
+
+void RtpH264Assembler::LimitWait(int64_t untilUs)
+{
+    if (m_holeSinceUs >= 0)
+        m_limitUs = untilUs;
+}
+
+int64_t RtpH264Assembler::EndAcrossHoles(int64_t* lastArrivalUs) const
+{
+    const uint32_t timestamp = m_held.begin()->second.timestamp;
+    *lastArrivalUs = 0;
+    for (const auto& [seq, packet] : m_held) {
+        // What is missing before the next picture's first packet is taken as this one's lost end.
+        if (packet.timestamp != timestamp)
+            return seq - 1;
+        *lastArrivalUs = std::max(*lastArrivalUs, packet.arrivedUs);
+        if (packet.marker)
+            return seq;
+    }
+    return -1;
 }
 
 void RtpH264Assembler::Drop(int64_t end)
 {
-    m_held.erase(m_held.begin(), m_held.upper_bound(end));
+    const auto stop = m_held.upper_bound(end);
+    m_stats.lost += uint64_t(end + 1 - m_next) - uint64_t(std::distance(m_held.begin(), stop));
+    m_held.erase(m_held.begin(), stop);
     m_next = end + 1;
 }
 
@@ -157,29 +164,16 @@ bool RtpH264Assembler::Take(int64_t nowUs, LivePicture* out)
 {
     for (;;) {
         if (m_held.empty()) {
-            m_holeSinceUs = -1;
+            CloseHole();
             return false;
         }
-        // After a loss, packets up to the start of the next picture are the tail of the damaged one.
-        while (m_resync && !m_held.empty() && m_held.begin()->first == m_next) {
-            const Packet& p = m_held.begin()->second;
-            if (StartsPicture(p.payload)) {
-                m_resync = false;
-                break;
-            }
-            const bool last = p.marker;
-            Drop(m_next);
-            m_resync = !last;
-        }
-        if (m_held.empty())
-            continue;
         // The picture from m_next: whole at a marker, or where the next one's timestamp begins.
         int64_t seq = m_next;
         int64_t end = -1;
         auto it = m_held.begin();
-        const uint32_t timestamp = it->first == m_next ? it->second.timestamp : 0;
+        const uint32_t timestamp = it->second.timestamp;
         for (; it != m_held.end() && it->first == seq; ++it, ++seq) {
-            if (seq > m_next && it->second.timestamp != timestamp) {
+            if (it->second.timestamp != timestamp) {
                 end = seq - 1;
                 break;
             }
@@ -188,34 +182,51 @@ bool RtpH264Assembler::Take(int64_t nowUs, LivePicture* out)
                 break;
             }
         }
+        bool open = false;
         if (end < 0) {
             // A hole at seq with packets past it; none past it yet means the picture is still coming.
             if (it == m_held.end()) {
-                m_holeSinceUs = -1;
+                CloseHole();
                 return false;
             }
-            // Open since the first packet past it came.
-            if (m_holeSinceUs < 0)
+            // Open since the first packet past it came; a hole further on is another.
+            if (m_holeSinceUs < 0 || m_holeSeq != seq) {
+                m_holeSeq = seq;
                 m_holeSinceUs = std::min(nowUs, it->second.arrivedUs);
-            if (nowUs - m_holeSinceUs < m_waitUs)
+                m_limitUs = -1;
+                m_quietUs = -1;
+            }
+            if (nowUs < HoleDeadline())
                 return false;
-            GiveUpHole();
-            continue;
+            int64_t lastArrivalUs = 0;
+            end = EndAcrossHoles(&lastArrivalUs);
+            if (end < 0) {
+                // Where the picture ends is lost too, and nothing after it came: what did goes once the stream has
+                // been quiet for a wait.
+                m_quietUs = lastArrivalUs + m_waitUs;
+                if (nowUs < m_quietUs)
+                    return false;
+                end = m_held.rbegin()->first;
+                open = true;
+            }
         }
-        m_holeSinceUs = -1;
+        CloseHole();
         LivePicture picture;
         const bool whole = Depacketize(end, &picture);
         Drop(end);
-        if (!whole) {
-            m_stats.damaged++;
-            m_needKey = true;
+        // The rest of a picture handed out before its end came.
+        if (m_cutOpen && picture.timestamp == m_cutTimestamp)
             continue;
-        }
-        if (m_needKey && !picture.key) {
+        if (picture.data.empty() || (m_needKey && !picture.key)) {
             m_stats.skipped++;
             continue;
         }
         m_needKey = false;
+        m_cutOpen = open;
+        m_cutTimestamp = picture.timestamp;
+        picture.damaged = !whole;
+        if (!whole)
+            m_stats.damaged++;
         *out = std::move(picture);
         return true;
     }
@@ -224,17 +235,31 @@ bool RtpH264Assembler::Take(int64_t nowUs, LivePicture* out)
 bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
 {
     std::vector<uint8_t>& data = out->data;
+    bool whole = true;
     bool inFragment = false;
+    // A unit whose later fragments are lost goes to the decoder as far as it came: its head decodes, and the decoder
+    // conceals the rest. Concealing the whole unit instead gave a worse picture, by 1 to 3 dB.
+    auto cut = [&] {
+        whole = whole && !inFragment;
+        inFragment = false;
+    };
     auto nal = [&](const uint8_t* p, size_t n) {
-        if (n == 0 || (p[0] & 0x80) || data.size() + n + 4 > kMaxPictureBytes)
+        if (n == 0 || (p[0] & 0x80) || data.size() + n + 4 > kMaxPictureBytes) {
+            whole = false;
             return false;
+        }
         data.insert(data.end(), kStartCode, kStartCode + 4);
         data.insert(data.end(), p, p + n);
-        const int type = p[0] & 0x1f;
-        out->key = out->key || type == kIdr;
+        out->key = out->key || (p[0] & 0x1f) == kIdr;
         return true;
     };
+    int64_t expected = m_next;
     for (auto it = m_held.begin(); it != m_held.end() && it->first <= end; ++it) {
+        if (it->first != expected) {
+            cut();
+            whole = false;
+        }
+        expected = it->first + 1;
         const Packet& packet = it->second;
         out->timestamp = packet.timestamp;
         out->arrivedUs = std::max(out->arrivedUs, packet.arrivedUs);
@@ -242,44 +267,51 @@ bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
         const size_t n = packet.payload.size();
         const int type = p[0] & 0x1f;
         if (type >= 1 && type <= 23) {
-            if (inFragment || !nal(p, n))
-                return false;
+            cut();
+            nal(p, n);
         } else if (type == kStapA) {
-            if (inFragment)
-                return false;
+            cut();
             size_t at = 1;
             while (at < n) {
-                if (n - at < 2)
-                    return false;
-                const size_t length = size_t(p[at]) << 8 | p[at + 1];
-                at += 2;
-                if (length == 0 || length > n - at || !nal(p + at, length))
-                    return false;
-                at += length;
+                const size_t length = n - at < 2 ? 0 : size_t(p[at]) << 8 | p[at + 1];
+                if (length == 0 || length > n - at - 2) {
+                    whole = false;
+                    break;
+                }
+                nal(p + at + 2, length);
+                at += 2 + length;
             }
         } else if (type == kFuA) {
-            if (n < 3 || (p[0] & 0x80))
-                return false;
-            const bool start = p[1] & 0x80;
-            const bool last = p[1] & 0x40;
-            if (start == inFragment)
-                return false;
+            const bool start = n >= 3 && (p[1] & 0x80);
+            if (n < 3 || (p[0] & 0x80) || (!start && !inFragment)) {
+                // Bad, or the tail of a unit whose head is gone: nothing in it can be decoded.
+                cut();
+                whole = false;
+                continue;
+            }
             if (start) {
+                cut();
                 const uint8_t header = uint8_t((p[0] & 0xe0) | (p[1] & 0x1f));
                 if (!nal(&header, 1))
-                    return false;
+                    continue;
+                inFragment = true;
             }
-            if (data.size() + n - 2 > kMaxPictureBytes)
-                return false;
+            if (data.size() + n - 2 > kMaxPictureBytes) {
+                cut();
+                whole = false;
+                continue;
+            }
             data.insert(data.end(), p + 2, p + n);
-            inFragment = !last;
+            inFragment = !(p[1] & 0x40);
         } else if (type != 0 && type < 30) {
             // STAP-B, MTAP and FU-B belong to the interleaved mode, which is never set up.
-            return false;
+            cut();
+            whole = false;
         }
         // 0, 30 and 31 are undefined and are passed over, as the payload format says.
     }
-    return !inFragment && !data.empty();
+    cut();
+    return whole;
 }
 
 } // namespace lxcore

@@ -23,28 +23,32 @@ struct RtpHeader {
 // False for anything that is not a whole RTP version 2 packet.
 bool ParseRtp(const uint8_t* data, size_t size, RtpHeader* out);
 
-// One whole picture of an H.264 RTP stream, as start-code separated NAL units.
+// One picture of an H.264 RTP stream, as start-code separated NAL units.
 struct LivePicture {
     std::vector<uint8_t> data;
     uint32_t timestamp = 0;
     bool key = false;
+    // Packets of it, or before it, never came: the decoder conceals what is missing.
+    bool damaged = false;
     // When the last of its packets came, in the caller's microseconds.
     int64_t arrivedUs = 0;
 };
 
 // Puts H.264 pictures back together from RTP packets (single NAL units, STAP-A, FU-A) in sequence order,
 // closing each on its marker bit, so that a picture is whole as soon as its last packet is in. Packets may
-// come out of order; a hole that stays open longer than the reorder wait is a loss, and the pictures from the
-// damaged one up to the next key frame are never handed out, so the decoder only sees whole pictures that refer
-// to whole pictures. What it holds is bounded: a flood of packets behind a hole gives the hole up.
+// come out of order; a hole that stays open longer than the reorder wait (or than the caller lets it, see
+// LimitWait) is a loss. A picture with a loss is handed out all the same with the whole NAL units that came (and
+// the head of a unit cut short), so that the decoder conceals the missing part and plays on; what could not be
+// decoded at all is left out: the pictures before the first key frame, and the tail of a unit whose head is gone.
+// What it holds is bounded: a flood of packets behind a hole gives up all that is held.
 class RtpH264Assembler
 {
 public:
     struct Stats {
         uint64_t packets = 0;  // accepted
-        uint64_t lost = 0;     // holes given up
-        uint64_t damaged = 0;  // pictures that could not be put together (bad payload, cut fragments)
-        uint64_t skipped = 0;  // whole pictures left out while waiting for a key frame
+        uint64_t lost = 0;     // sequence numbers given up
+        uint64_t damaged = 0;  // pictures handed out with packets missing or units that could not be read
+        uint64_t skipped = 0;  // pictures left out: before the first key frame, or nothing readable in them
         uint64_t rejected = 0; // packets not taken: another payload type, stale or far-off numbers, not RTP
     };
 
@@ -52,10 +56,16 @@ public:
 
     // A received packet; nowUs is the caller's monotonic clock.
     void Push(const uint8_t* data, size_t size, int64_t nowUs);
-    // The next whole picture in order, if one is ready by nowUs (a hole older than the wait is given up first).
+    // The next picture in order, if one is ready by nowUs (a hole older than its wait is given up first).
     bool Take(int64_t nowUs, LivePicture* out);
-    // When a hole now waited for is given up, or -1 when none is.
+    // When Take has something to do without a further packet (a hole to give up), or -1 when nothing.
     int64_t Deadline() const;
+    // Whether a hole holds up the next picture, and that picture's timestamp (the first held one's when its head
+    // is missing).
+    bool Waiting(uint32_t* timestamp) const;
+    // The hole now waited for is given up by then at the latest (yet waited for kLeastWaitUs): its picture is
+    // better shown on time with what came than late and whole. Forgotten when the hole closes or is given up.
+    void LimitWait(int64_t untilUs);
     void SetReorderWaitUs(int64_t us) { m_waitUs = us; }
     int64_t ReorderWaitUs() const { return m_waitUs; }
     // Starts again as on a fresh stream: the next picture shown is a key frame.
@@ -63,9 +73,11 @@ public:
     const Stats& Counts() const { return m_stats; }
     size_t Held() const { return m_held.size(); }
 
-    // At most this many packets are held; a picture larger than this many bytes is damaged.
+    // At most this many packets are held; a picture larger than this many bytes is cut there.
     static constexpr size_t kMaxPackets = 4096;
     static constexpr size_t kMaxPictureBytes = 8 << 20;
+    // Packets only a little out of order are always waited for this long.
+    static constexpr int64_t kLeastWaitUs = 5000;
 
 private:
     struct Packet {
@@ -76,12 +88,14 @@ private:
     };
 
     int64_t Extend(uint16_t seq) const;
-    // Gives up the first packet missing from m_next on: what is held of its picture goes, and the stream waits for
-    // a key frame.
-    void GiveUpHole();
-    // Packets [m_next, end] make one picture; false when its payload does not put together.
+    // The last sequence number of the picture that begins at the first held packet, with holes given up; -1 while
+    // where it ends is not known yet.
+    int64_t EndAcrossHoles(int64_t* lastArrivalUs) const;
+    // Packets [m_next, end] make one picture; false when not all of it came or not all of it could be read.
     bool Depacketize(int64_t end, LivePicture* out);
     void Drop(int64_t end);
+    void CloseHole();
+    int64_t HoleDeadline() const;
 
     int m_payloadType;
     bool m_started = false;
@@ -90,11 +104,17 @@ private:
     // The sequence number the next picture starts at.
     int64_t m_next = 0;
     std::map<int64_t, Packet> m_held;
-    // Since when the packet at m_next is missing while later ones are in, -1 when it is not.
+    // The first packet missing before the next picture's end while later ones are in, and since when: -1 when none
+    // is; the caller's limit on its wait.
+    int64_t m_holeSeq = 0;
     int64_t m_holeSinceUs = -1;
+    int64_t m_limitUs = -1;
+    // Past the hole's deadline, with the picture's end lost too: when the stream has been quiet long enough.
+    int64_t m_quietUs = -1;
     int64_t m_waitUs = 40000;
-    // Until a picture boundary is seen, packets may be the tail of a picture whose head is gone.
-    bool m_resync = true;
+    // A picture handed out before its end was seen: later packets of it are passed over.
+    bool m_cutOpen = false;
+    uint32_t m_cutTimestamp = 0;
     bool m_needKey = true;
     Stats m_stats;
 };

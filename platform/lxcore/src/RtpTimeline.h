@@ -20,6 +20,8 @@ public:
         m_last = timestamp;
         return m_count;
     }
+    // What Next would answer for that timestamp, without taking it.
+    int64_t Peek(uint32_t timestamp) const { return m_started ? m_count + int32_t(timestamp - m_last) : 0; }
     void Reset() { *this = RtpTimeline(); }
     // The timestamp a count stands for.
     uint32_t Timestamp(int64_t count) const { return uint32_t(m_first + count); }

@@ -52,10 +52,13 @@ std::string AddressText(const sockaddr* sa)
     return text;
 }
 
-int PollMs(int64_t untilUs)
+// Waits for the descriptors until untilUs, or kSliceMs at most. To the microsecond: a live picture is shown when this
+// wait ends, and a wait rounded up to the millisecond shows it half a millisecond late on average.
+int Poll(pollfd* fds, nfds_t count, int64_t untilUs)
 {
-    const int64_t left = (untilUs - LiveNowUs() + 999) / 1000;
-    return int(std::max<int64_t>(0, std::min<int64_t>(left, kSliceMs)));
+    const int64_t left = std::max<int64_t>(0, std::min<int64_t>(untilUs - LiveNowUs(), kSliceMs * 1000));
+    const timespec wait{time_t(left / 1000000), long(left % 1000000) * 1000};
+    return ppoll(fds, count, &wait, nullptr);
 }
 
 bool IsRtcpBye(const uint8_t* p, size_t n)
@@ -125,7 +128,7 @@ int RtspClient::Connect()
         if (r != 0 && errno == EINPROGRESS) {
             const int64_t until = LiveNowUs() + kAnswerUs;
             pollfd p{m_fd, POLLOUT, 0};
-            while ((r = poll(&p, 1, PollMs(until))) == 0 && LiveNowUs() < until && !Stopped()) {
+            while ((r = Poll(&p, 1, until)) == 0 && LiveNowUs() < until && !Stopped()) {
             }
             socklen_t len = sizeof error;
             error = ETIMEDOUT;
@@ -166,7 +169,7 @@ bool RtspClient::SendText(const std::string& text)
         pollfd p{m_fd, POLLOUT, 0};
         if (LiveNowUs() >= until || Stopped())
             return false;
-        poll(&p, 1, PollMs(until));
+        Poll(&p, 1, until);
     }
     return true;
 }
@@ -184,7 +187,7 @@ bool RtspClient::ReadSome(int64_t untilUs)
     if (n == 0 || (errno != EAGAIN && errno != EINTR))
         return false;
     pollfd p{m_fd, POLLIN, 0};
-    poll(&p, 1, PollMs(untilUs));
+    Poll(&p, 1, untilUs);
     return true;
 }
 
@@ -578,7 +581,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
             p[count++] = {m_tracks[i].rtpFd, POLLIN, 0};
             p[count++] = {m_tracks[i].rtcpFd, POLLIN, 0};
         }
-        const int n = poll(p, count, PollMs(std::min(untilUs, m_nextKeepAliveUs)));
+        const int n = Poll(p, count, std::min(untilUs, m_nextKeepAliveUs));
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!ReadSome(untilUs))
                 return Fail("the server closed the connection", kEnded);

@@ -1,5 +1,6 @@
 // Feeds what a network peer may send to the live input's readers: the input is a stream of RTP packets (each a
-// 2-byte length, a byte of time gone by, then the packet) for the H.264 assembler, and the whole of it is also
+// 2-byte length, a byte of time gone by that also sets the caller's limit on a hole's wait, then the packet) for the
+// H.264 assembler, and the whole of it is also
 // read as an RTSP message head, a stream description and an AAC payload.
 
 #include "RtpAudio.h"
@@ -23,11 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t take = length < size - at ? length : size - at;
         assembler.Push(data + at, take, now);
         at += take;
+        // The caller's limit on a hole's wait, before or after now as the time byte says.
+        uint32_t timestamp = 0;
+        if (assembler.Waiting(&timestamp))
+            assembler.LimitWait(now + (int64_t(data[at - take - 1]) - 128) * 500);
         while (assembler.Take(now, &picture)) {
-            // A picture handed out is whole: start-code separated units, nothing beyond the bound.
+            // A picture handed out holds at least one start-code separated unit, nothing beyond the bound.
             if (picture.data.size() < 5 || picture.data.size() > lxcore::RtpH264Assembler::kMaxPictureBytes)
                 __builtin_trap();
         }
+        // A deadline is never one already passed: the caller would spin on it.
+        if (assembler.Deadline() >= 0 && assembler.Deadline() <= now)
+            __builtin_trap();
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
     lxcore::RtspResponse message;

@@ -1,3 +1,4 @@
+#include "LiveDecoder.h"
 #include "LiveInput.h"
 #include "LxCoreDefs.h"
 #include "MediaInput.h"
@@ -7,12 +8,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <atomic>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 using lxcore::LiveInput;
 
@@ -65,16 +60,11 @@ void LiveInputTest::playsWholePictures()
     QFETCH(QStringList, options);
     RtspTestServer server;
     QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip} + options));
-    LiveInput in;
-    std::atomic<bool> stop{false};
-    in.SetInterrupt(&stop);
-    QCOMPARE(in.Open(Url(server.Port())), 0);
-    AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
-    QVERIFY(c);
-    QCOMPARE(avcodec_parameters_to_context(c, in.Parameters()), 0);
-    QCOMPARE(avcodec_open2(c, c->codec, nullptr), 0);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    LiveDecoder live;
+    QCOMPARE(live.Open(Url(server.Port())), 0);
+    LiveInput& in = live.Input();
+    AVPacket* packet = live.Packet();
+    AVFrame* frame = live.Frame();
     int64_t lastPts = -1;
     int pictures = 0;
     for (int i = 0; i < 40; ++i) {
@@ -83,9 +73,9 @@ void LiveInputTest::playsWholePictures()
             QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
         QVERIFY(packet->pts > lastPts);
         lastPts = packet->pts;
-        QCOMPARE(avcodec_send_packet(c, packet), 0);
+        QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
         av_packet_unref(packet);
-        while (avcodec_receive_frame(c, frame) == 0) {
+        while (avcodec_receive_frame(live.Codec(), frame) == 0) {
             QCOMPARE(frame->decode_error_flags, 0);
             QCOMPARE(frame->width, 320);
             QCOMPARE(in.Hold(frame->pts), 0);
@@ -95,9 +85,6 @@ void LiveInputTest::playsWholePictures()
     }
     QVERIFY(pictures >= 38);
     QCOMPARE(in.Counts().damaged, 0u);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&c);
 }
 
 void LiveInputTest::asksForThePassword_data()

@@ -86,13 +86,38 @@ void Push(RtpH264Assembler& a, const QByteArray& p, int64_t now)
     a.Push(reinterpret_cast<const uint8_t*>(p.constData()), size_t(p.size()), now);
 }
 
-QList<uint32_t> TakeAll(RtpH264Assembler& a, int64_t now)
+QList<uint32_t> TakeAll(RtpH264Assembler& a, int64_t now, QList<LivePicture>* pictures = nullptr)
 {
     QList<uint32_t> out;
     LivePicture picture;
-    while (a.Take(now, &picture))
+    while (a.Take(now, &picture)) {
         out << picture.timestamp;
+        if (pictures)
+            *pictures << picture;
+    }
     return out;
+}
+
+QByteArray Bytes(const LivePicture& picture)
+{
+    return QByteArray(reinterpret_cast<const char*>(picture.data.data()), int(picture.data.size()));
+}
+
+// Whether a picture handed out is start-code separated units, each non-empty, none with the forbidden bit.
+bool WellFormed(const LivePicture& picture)
+{
+    const QByteArray data = Bytes(picture);
+    const QByteArray start = QByteArray::fromHex("00000001");
+    if (!data.startsWith(start))
+        return false;
+    for (int at = 0; at < data.size();) {
+        const int next = data.indexOf(start, at + 4);
+        const int end = next < 0 ? data.size() : next;
+        if (end - at <= 4 || (data[at + 4] & 0x80))
+            return false;
+        at = end;
+    }
+    return true;
 }
 
 } // namespace
@@ -105,10 +130,15 @@ private slots:
     void closesPicturesOnTheMarker_data();
     void closesPicturesOnTheMarker();
     void putsReorderedPacketsBack();
-    void lossCostsThePicturesUpToTheNextKeyFrame_data();
-    void lossCostsThePicturesUpToTheNextKeyFrame();
-    void hostilePacketsNeverGiveOutDamage_data();
-    void hostilePacketsNeverGiveOutDamage();
+    void aLossCostsOnlyWhatWasLost_data();
+    void aLossCostsOnlyWhatWasLost();
+    void handsOverTheUnitsThatCame_data();
+    void handsOverTheUnitsThatCame();
+    void givesUpAHoleByTheCallersLimit_data();
+    void givesUpAHoleByTheCallersLimit();
+    void aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet();
+    void hostilePacketsHandOutOnlyWellFormedUnits_data();
+    void hostilePacketsHandOutOnlyWellFormedUnits();
     void holdsABoundedNumberOfPackets();
 };
 
@@ -166,47 +196,170 @@ void RtpH264AssemblerTest::putsReorderedPacketsBack()
     QCOMPARE(a.Counts().lost, 0u);
 }
 
-void RtpH264AssemblerTest::lossCostsThePicturesUpToTheNextKeyFrame_data()
+void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost_data()
 {
     QTest::addColumn<int>("picture");
     QTest::addColumn<int>("packet");
     QTest::addColumn<QList<int>>("shown");
-    // Pictures 0 and 5 are key frames; a loss in picture n costs n up to 4, then play goes on.
-    QTest::newRow("middle of a P picture") << 2 << 1 << QList<int>{0, 1, 5, 6, 7};
-    QTest::newRow("first packet of a P picture") << 3 << 0 << QList<int>{0, 1, 2, 5, 6, 7};
-    QTest::newRow("marker of a P picture") << 1 << 2 << QList<int>{0, 5, 6, 7};
+    QTest::addColumn<QList<int>>("damaged");
+    // Pictures 0 and 5 are key frames, the rest have one slice in three fragments; packet -1 is all of the picture.
+    const QList<int> all{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("middle of a P picture") << 2 << 1 << all << QList<int>{2};
+    QTest::newRow("marker of a P picture") << 1 << 2 << all << QList<int>{1};
+    // The rest of the slice cannot be read without its head; the decoder conceals the picture from the one before.
+    QTest::newRow("first packet of a P picture") << 3 << 0 << QList<int>{0, 1, 2, 4, 5, 6, 7} << QList<int>();
+    QTest::newRow("a whole P picture") << 3 << -1 << QList<int>{0, 1, 2, 4, 5, 6, 7} << QList<int>{4};
     // The decoder keeps the parameter sets of the stream's description and of the key frames before.
-    QTest::newRow("parameter sets of a key frame") << 5 << 0 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("slice of a key frame") << 5 << 3 << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("parameter sets of a key frame") << 5 << 0 << all << QList<int>{5};
+    QTest::newRow("slice of a key frame") << 5 << 3 << all << QList<int>{5};
+    QTest::newRow("a whole key frame") << 5 << -1 << QList<int>{0, 1, 2, 3, 4, 6, 7} << QList<int>{6};
 }
 
-void RtpH264AssemblerTest::lossCostsThePicturesUpToTheNextKeyFrame()
+// A picture with a lost packet is handed out with what came, and play goes on with the pictures after it: a loss
+// never holds back the pictures up to the next key frame.
+void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost()
 {
     QFETCH(int, picture);
     QFETCH(int, packet);
     QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, damaged);
     uint16_t seq = 0;
     RtpH264Assembler a(kPt);
-    QList<uint32_t> out;
+    QList<LivePicture> out;
     int64_t now = 0;
+    int lost = 0;
     for (int i = 0; i < 8; ++i) {
         const QList<QByteArray> packets = PicturePackets(&seq, uint32_t(i * 3600), i % 5 == 0);
-        for (int k = 0; k < packets.size(); ++k)
-            if (i != picture || k != packet)
+        for (int k = 0; k < packets.size(); ++k) {
+            if (i == picture && (packet < 0 || k == packet))
+                ++lost;
+            else
                 Push(a, packets[k], now);
-        out += TakeAll(a, now);
+        }
+        TakeAll(a, now, &out);
         now += 40000;
     }
     // The hole is given up once the reorder wait has passed; play never stalls behind it.
-    out += TakeAll(a, now + a.ReorderWaitUs());
-    QList<int> pictures;
-    for (uint32_t ts : out)
-        pictures << int(ts / 3600);
+    TakeAll(a, now + a.ReorderWaitUs(), &out);
+    QList<int> pictures, hurt;
+    for (const LivePicture& p : out) {
+        pictures << int(p.timestamp / 3600);
+        if (p.damaged)
+            hurt << int(p.timestamp / 3600);
+        QVERIFY(WellFormed(p));
+        QCOMPARE(p.key, p.timestamp % (5 * 3600) == 0);
+    }
     QCOMPARE(pictures, shown);
-    QCOMPARE(a.Counts().lost, 1u);
+    QCOMPARE(hurt, damaged);
+    QCOMPARE(a.Counts().lost, uint64_t(lost));
+    QCOMPARE(a.Counts().damaged, uint64_t(damaged.size()));
 }
 
-void RtpH264AssemblerTest::hostilePacketsNeverGiveOutDamage_data()
+void RtpH264AssemblerTest::handsOverTheUnitsThatCame_data()
+{
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<QByteArray>("picture");
+    const QByteArray slice = kIdr + QByteArray(20, 'k');
+    const QList<QByteArray> fu = Fragments(slice, 8);
+    const QByteArray second = QByteArray::fromHex("65b8") + QByteArray(6, 's');
+    // The head of a unit cut by a loss decodes; the decoder conceals the rest of its slice.
+    QTest::newRow("middle fragment") << (QList<QByteArray>{Stap({kSps, kPps})} + fu) << 2
+                                     << AnnexB({kSps, kPps, slice.left(9)});
+    QTest::newRow("last fragment") << (QList<QByteArray>{Stap({kSps, kPps})} + fu) << 3
+                                   << AnnexB({kSps, kPps, slice.left(17)});
+    // Without its head a unit cannot be read: its fragments go, the next whole unit stays.
+    QTest::newRow("first fragment") << (QList<QByteArray>{Stap({kSps, kPps})} + fu + QList<QByteArray>{second}) << 1
+                                    << AnnexB({kSps, kPps, second});
+    QTest::newRow("parameter sets") << (QList<QByteArray>{Stap({kSps, kPps})} + fu) << 0 << AnnexB({slice});
+}
+
+void RtpH264AssemblerTest::handsOverTheUnitsThatCame()
+{
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(int, lost);
+    QFETCH(QByteArray, picture);
+    RtpH264Assembler a(kPt);
+    Push(a, Rtp(0, 0, true, Stap({kSps, kPps, kIdr})), 0);
+    for (int i = 0; i < payloads.size(); ++i)
+        if (i != lost)
+            Push(a, Rtp(uint16_t(1 + i), 3600, i == payloads.size() - 1, payloads[i]), 0);
+    // The next picture tells where this one ends when its marker is lost.
+    Push(a, Rtp(uint16_t(1 + payloads.size()), 7200, true, kP), 0);
+    QList<LivePicture> out;
+    TakeAll(a, a.ReorderWaitUs(), &out);
+    QCOMPARE(out.size(), 3);
+    QCOMPARE(Bytes(out[1]), picture);
+    QVERIFY(out[1].damaged);
+    QVERIFY(out[1].key);
+    QVERIFY(!out[0].damaged);
+    QVERIFY(!out[2].damaged);
+}
+
+void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit_data()
+{
+    QTest::addColumn<int64_t>("limitUs");
+    QTest::addColumn<int64_t>("deadlineUs");
+    // The hole opens at 1000, when the packet past it comes; the reorder wait is 40 ms.
+    QTest::newRow("no limit") << int64_t(-1) << int64_t(41000);
+    QTest::newRow("sooner than the wait") << int64_t(11000) << int64_t(11000);
+    QTest::newRow("later than the wait") << int64_t(90000) << int64_t(41000);
+    // A packet only a little out of order is still waited for.
+    QTest::newRow("already past") << int64_t(0) << int64_t(1000 + RtpH264Assembler::kLeastWaitUs);
+}
+
+// The caller gives a hole up when its picture is due, so that it is shown on time with what came.
+void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit()
+{
+    QFETCH(int64_t, limitUs);
+    QFETCH(int64_t, deadlineUs);
+    RtpH264Assembler a(kPt);
+    uint16_t seq = 0;
+    const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
+    for (int k = 0; k < packets.size(); ++k)
+        if (k != 2)
+            Push(a, packets[k], 1000);
+    LivePicture out;
+    QVERIFY(!a.Take(1000, &out));
+    uint32_t timestamp = 1;
+    QVERIFY(a.Waiting(&timestamp));
+    QCOMPARE(timestamp, 0u);
+    if (limitUs >= 0)
+        a.LimitWait(limitUs);
+    QCOMPARE(a.Deadline(), deadlineUs);
+    QVERIFY(!a.Take(deadlineUs - 1, &out));
+    QVERIFY(a.Take(deadlineUs, &out));
+    QVERIFY(out.damaged);
+    QVERIFY(!a.Waiting(&timestamp));
+    QCOMPARE(a.Deadline(), int64_t(-1));
+}
+
+// The marker packet lost and the camera stops: what came of the picture goes once nothing has come for a wait, and
+// what comes of it later is passed over.
+void RtpH264AssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
+{
+    RtpH264Assembler a(kPt);
+    uint16_t seq = 0;
+    const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
+    const int count = packets.size();
+    for (int k = 0; k < count - 2; ++k)
+        Push(a, packets[k], 1000);
+    Push(a, packets[count - 1].left(12) + Fragments(kIdr + QByteArray(40, char(0x11)), 12)[1], 2000);
+    LivePicture out;
+    QVERIFY(!a.Take(2000 + a.ReorderWaitUs() - 1, &out));
+    QVERIFY(a.Take(2000 + a.ReorderWaitUs(), &out));
+    QVERIFY(out.damaged);
+    QVERIFY(out.key);
+    // The lost packet and the true end come after all.
+    Push(a, packets[count - 2], 3000000);
+    Push(a, packets[count - 1], 3000000);
+    const QList<QByteArray> next = PicturePackets(&seq, 3600, false);
+    for (const QByteArray& p : next)
+        Push(a, p, 3000000);
+    QCOMPARE(TakeAll(a, 3000000 + a.ReorderWaitUs()), QList<uint32_t>{3600});
+}
+
+void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
 {
     QTest::addColumn<QList<QByteArray>>("packets");
     const QByteArray idr = kIdr + QByteArray(20, 'k');
@@ -237,19 +390,26 @@ void RtpH264AssemblerTest::hostilePacketsNeverGiveOutDamage_data()
     QTest::newRow("duplicate packets") << QList<QByteArray>{Rtp(0, 0, false, kSps), Rtp(0, 0, false, kSps)};
 }
 
-// A cut or hostile packet never reaches the decoder, nor stops the stream: the next whole key frame plays.
-void RtpH264AssemblerTest::hostilePacketsNeverGiveOutDamage()
+// A cut or hostile packet hands the decoder only well-formed units, flagged as damaged, and never stops the stream.
+void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
 {
     QFETCH(QList<QByteArray>, packets);
     RtpH264Assembler a(kPt);
     for (const QByteArray& p : packets)
         Push(a, p, 0);
-    QCOMPARE(TakeAll(a, 0), QList<uint32_t>());
+    QList<LivePicture> out;
+    TakeAll(a, 0, &out);
     uint16_t seq = 10;
     for (int i = 1; i <= 3; ++i)
         for (const QByteArray& p : PicturePackets(&seq, uint32_t(i * 3600), i == 1))
             Push(a, p, 1000);
-    QCOMPARE(TakeAll(a, 1000 + a.ReorderWaitUs()), (QList<uint32_t>{3600, 7200, 10800}));
+    for (const LivePicture& p : out) {
+        QVERIFY(WellFormed(p));
+        QVERIFY(p.damaged);
+    }
+    QCOMPARE(TakeAll(a, 1000 + a.ReorderWaitUs(), &out), (QList<uint32_t>{3600, 7200, 10800}));
+    for (const LivePicture& p : out)
+        QVERIFY(WellFormed(p));
 }
 
 // Packets behind a hole are held only up to the bound; the hole is given up and play goes on.
