@@ -238,7 +238,14 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
         read = LiveCamera::Read(part, part.rect(), &number, &ticks);
     }
     const int32_t age = int32_t(wall - ticks);
-    if (!read || age < 0 || age > 100000 || (!view->samples.empty() && number <= view->samples.back().number)) {
+    // A picture the decoder concealed a loss in can carry cells of two pictures that read as a number far ahead,
+    // after which every true number would seem to go back: a number is taken only as far ahead as the camera can
+    // have come since the last one, with room for the jitter buffer's delay to change.
+    const auto aheadOf = [&](const Sample& last) {
+        return int64_t(number) - int64_t(last.number) > (now - last.paintedUs) / kPeriodUs + 10;
+    };
+    if (!read || age < 0 || age > 100000 ||
+        (!view->samples.empty() && (number <= view->samples.back().number || aheadOf(view->samples.back())))) {
         view->unreadable++;
         return 0;
     }
