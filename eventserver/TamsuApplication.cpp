@@ -27,7 +27,6 @@
 namespace
 {
 constexpr int InfoMs = 10000;
-constexpr int ErrorMs = 20000;
 
 QString Label(const char* key)
 {

@@ -30,6 +30,8 @@ public:
     static constexpr const char* SettingsFile = "TamsuServer.ini";
     static constexpr int RestartCode = 773;
     static constexpr uint16_t DefaultPort = 8432;
+    // How long an error notice stays up.
+    static constexpr int ErrorMs = 20000;
 
     Tovani& Watcher() { return m_watcher; }
     LxSEHandle Server() const { return m_server; }
@@ -86,6 +88,8 @@ private:
     void InitServer();
     void StartAtLaunch(bool portValid);
     void InitDeviceTable();
+    // The known devices, then those refused for the limit.
+    void FillDeviceTable(const std::vector<LxSERefusedDevice>& refused);
     void CreateTrayIcon();
     void RetranslateTexts();
     QString SelectFolder();

@@ -29,8 +29,6 @@ const char* DeviceTypeKey(int type)
     }
 }
 
-constexpr int ErrorMs = 20000;
-
 QString RefusalText(const LxSERefusedDevice& d)
 {
     return QObject::tr("K5347_DevRefusedLimit").arg(d.limit);
@@ -67,6 +65,15 @@ void TamsuApplication::InitDeviceTable()
 
 void TamsuApplication::OnDeviceLogin()
 {
+    if (!m_server)
+        return;
+    std::vector<LxSERefusedDevice> refused;
+    LxSGetRefusedDevices(m_server, &refused);
+    FillDeviceTable(refused);
+}
+
+void TamsuApplication::FillDeviceTable(const std::vector<LxSERefusedDevice>& refused)
+{
     if (!m_server || !m_model)
         return;
     for (int row = m_model->rowCount() - 1; row >= 0; --row)
@@ -76,33 +83,29 @@ void TamsuApplication::OnDeviceLogin()
         return;
     // Devices refused for the limit follow the known ones, each with the reason as its state: the operator sees
     // which devices are not served and why.
-    std::vector<LxSERefusedDevice> refused;
-    LxSGetRefusedDevices(m_server, &refused);
     m_model->setRowCount(int(devices.size() + refused.size()));
     int row = 0;
-    for (const LxSEDeviceRecord& d : devices) {
-        m_model->setItem(row, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
-        m_model->setItem(row, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
-        m_model->setItem(row, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
-        m_model->setItem(row, 3, new QStandardItem(QObject::tr(d.online ? "K0475_Online" : "K0429_Offline")));
+    auto setRow = [&](const std::string& name, const std::string& address, int type, const QString& state) {
+        m_model->setItem(row, 0, new QStandardItem(QString::fromLocal8Bit(name.c_str())));
+        m_model->setItem(row, 1, new QStandardItem(QString::fromLocal8Bit(address.c_str())));
+        m_model->setItem(row, 2, new QStandardItem(QObject::tr(DeviceTypeKey(type))));
+        m_model->setItem(row, 3, new QStandardItem(state));
         ++row;
-    }
-    for (const LxSERefusedDevice& d : refused) {
-        m_model->setItem(row, 0, new QStandardItem(QString::fromLocal8Bit(d.name.c_str())));
-        m_model->setItem(row, 1, new QStandardItem(QString::fromLocal8Bit(d.address.c_str())));
-        m_model->setItem(row, 2, new QStandardItem(QObject::tr(DeviceTypeKey(d.type))));
-        m_model->setItem(row, 3, new QStandardItem(RefusalText(d)));
-        ++row;
-    }
+    };
+    for (const LxSEDeviceRecord& d : devices)
+        setRow(d.name, d.address, d.type, QObject::tr(d.online ? "K0475_Online" : "K0429_Offline"));
+    for (const LxSERefusedDevice& d : refused)
+        setRow(d.name, d.address, d.type, RefusalText(d));
 }
 
 void TamsuApplication::OnDeviceRefused()
 {
-    OnDeviceLogin();
     if (!m_server)
         return;
     std::vector<LxSERefusedDevice> refused;
-    if (LxSGetRefusedDevices(m_server, &refused) != 0)
+    const bool read = LxSGetRefusedDevices(m_server, &refused) == 0;
+    FillDeviceTable(refused);
+    if (!read)
         return;
     // Told once per device; one refused again after it got in is told again.
     QSet<QString> current;

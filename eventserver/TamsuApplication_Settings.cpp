@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr int ErrorMs = 20000;
 
 void NotifyFailure(const QString& text)
 {

@@ -1,5 +1,6 @@
 #include "SingleApp.h"
 
+#include "NeltaCore.h"
 #include "PrivateFolder.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace NeltaServerApp
@@ -28,6 +28,11 @@ SingleApp::SingleApp(QObject* parent) : QObject(parent)
 {
     const QString fileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     m_serverName = SocketPath(fileName);
+    if (m_serverName.isEmpty()) {
+        // Without a folder of the user's own the console runs unguarded rather than not at all.
+        NELTA_LOG(NELTA_DBG_ERROR, "no private folder for the socket of %s", qUtf8Printable(fileName));
+        return;
+    }
     {
         QLocalSocket probe;
         probe.connectToServer(m_serverName, QIODevice::ReadWrite);

@@ -9,7 +9,7 @@ namespace NeltaServerApp
 {
 
 // NeltaServer's own single-instance guard: a local socket named after the executable's file name, in
-// the user's runtime folder so that no other user can take or answer it. A knock from a second
+// a folder of the user's own so that no other user can take or answer it. A knock from a second
 // instance is accepted and closed without ever blocking the event loop.
 class SingleApp : public QObject
 {

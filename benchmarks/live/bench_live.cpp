@@ -21,6 +21,7 @@
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
+#include "SteadyClock.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -52,11 +53,7 @@ constexpr int64_t kPeriodUs = 1000000 / kFps;
 constexpr int kStallMs = 3000;
 constexpr int64_t kWarmUpUs = 5000000;
 
-int64_t SteadyUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using lxcore::SteadyUs;
 
 QString LoadAverage()
 {

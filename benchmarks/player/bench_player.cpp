@@ -415,13 +415,14 @@ int RunPlayer(const QStringList& paths, int seconds, int height, const QString& 
             ++counted;
         }
     }
-    out += QStringLiteral("the 15 other views' first decodes after the resume, per 10 ms of the next 40: %1 %2 %3 %4 "
-                          "(%5 of 15)\n")
+    out += QStringLiteral("the %6 other views' first decodes after the resume, per 10 ms of the next 40: %1 %2 %3 %4 "
+                          "(%5 of %6)\n")
                .arg(perTen[0])
                .arg(perTen[1])
                .arg(perTen[2])
                .arg(perTen[3])
-               .arg(counted);
+               .arg(counted)
+               .arg(kViews - 1);
     out += QStringLiteral("worst seek to a time %1 ms (aim < %2 ms)\n")
                .arg(worst, 0, 'f', 0)
                .arg(height > 720 ? 150 : 100);

@@ -91,13 +91,12 @@ void DialogTip::ShowFitted(QLabel* label, const QString& text, const QString& to
     label->setProperty(kWholeTip, toolTip);
     label->installEventFilter(this);
     label->setToolTipDuration(PlayerDialog::kPathToolTipMs);
-    if (!growFirst) {
-        PlayerDialog::SetMiddleElidedPath(label, text);
-        label->setToolTip(INFRA::LtrRun(toolTip));
-        return;
-    }
     // Whole while the dialog fits itself to its texts; shortened once the label has its width, if it must be.
-    label->setText(INFRA::LtrRun(text));
+    if (growFirst)
+        label->setText(INFRA::LtrRun(text));
+    else
+        PlayerDialog::SetMiddleElidedPath(label, text);
+    // After the path's own tip, which it replaces.
     label->setToolTip(INFRA::LtrRun(toolTip));
 }
 

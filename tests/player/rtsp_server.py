@@ -75,7 +75,9 @@ class Cutter:
 
     def __init__(self, what):
         self.what = what
-        self.timestamps = []
+        # Pictures seen so far (the packets of one picture share a timestamp), and the last one's timestamp.
+        self.pictures = 0
+        self.last = None
         self.cut_timestamp = None
         self.done = False
 
@@ -85,14 +87,15 @@ class Cutter:
         if len(data) <= at:
             return Gst.PadProbeReturn.OK
         timestamp = int.from_bytes(data[4:8], "big")
-        if not self.timestamps or self.timestamps[-1] != timestamp:
-            self.timestamps.append(timestamp)
+        if self.last != timestamp:
+            self.last = timestamp
+            self.pictures += 1
         if self.cut_timestamp is not None:
             if timestamp == self.cut_timestamp:
                 return Gst.PadProbeReturn.DROP
             self.cut_timestamp = None
             self.done = True
-        if self.done or len(self.timestamps) <= FIRST_PICTURE_CUT:
+        if self.done or self.pictures <= FIRST_PICTURE_CUT:
             return Gst.PadProbeReturn.OK
         types, first, last = units(data[at:])
         fragment = (data[at] & 0x1F) == FU_A

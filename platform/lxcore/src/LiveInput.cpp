@@ -33,9 +33,10 @@ LiveInput::~LiveInput()
 {
     const RtpH264Assembler::Stats& n = m_assembler.Counts();
     if (n.packets > 0)
-        NELTA_LOG(NELTA_DBG_NOTICE, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out",
+        NELTA_LOG(NELTA_DBG_NOTICE, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out, %llu refused",
                   static_cast<unsigned long long>(n.packets), static_cast<unsigned long long>(n.lost),
-                  static_cast<unsigned long long>(n.damaged), static_cast<unsigned long long>(n.skipped));
+                  static_cast<unsigned long long>(n.damaged), static_cast<unsigned long long>(n.skipped),
+                  static_cast<unsigned long long>(n.rejected));
     m_client.Close();
     avcodec_parameters_free(&m_parameters);
     avcodec_parameters_free(&m_audioParameters);
@@ -205,14 +206,14 @@ int LiveInput::FillPacket(AVPacket* packet, const std::vector<uint8_t>& data, in
 
 int LiveInput::Read(AVPacket* packet)
 {
-    if (m_lastReadUs > 0 && LiveNowUs() - m_lastReadUs > kPausedUs)
+    if (m_lastReadUs > 0 && SteadyUs() - m_lastReadUs > kPausedUs)
         PassOverStale();
     for (;;) {
         if (m_stop && m_stop->load())
             return AVERROR_EXIT;
         if (!m_sound.empty())
             return ReadSound(packet);
-        const int64_t now = LiveNowUs();
+        const int64_t now = SteadyUs();
         LivePicture picture;
         if (m_assembler.Take(now, &picture)) {
             m_lastReadUs = now;
@@ -222,7 +223,7 @@ int LiveInput::Read(AVPacket* packet)
                 FillPacket(packet, picture.data, m_timeline.Next(picture.timestamp), kVideoStream, picture.key);
             if (r < 0)
                 return r;
-            m_handedUs = LiveNowUs();
+            m_handedUs = SteadyUs();
             return 0;
         }
         // A hole is waited for no longer than its picture can still be decoded by its time: shown on time with
@@ -247,7 +248,7 @@ int LiveInput::Hold(int64_t pts)
 {
     // When it would have been ready had it been decoded as soon as it was whole: the wait behind the picture
     // before, still held for its own time, is the buffer's doing, not the network's.
-    const int64_t now = LiveNowUs();
+    const int64_t now = SteadyUs();
     // How long the pictures between key frames take (a key frame takes several times as long, once a group), as a
     // mean and a mean deviation: with many views on few cores a decode often takes twice the mean, and a hole given
     // up by the mean alone leaves its picture late.
@@ -259,14 +260,14 @@ int LiveInput::Hold(int64_t pts)
     const int64_t ready = m_arrivedUs + (now - m_handedUs);
     const int64_t due = m_pacer.Due(m_timeline.Timestamp(pts), ready);
     m_assembler.SetReorderWaitUs(std::clamp(m_pacer.SpreadUs() + kLeastReorderUs, kLeastReorderUs, kMostReorderUs));
-    for (int64_t now = LiveNowUs(); now < due; now = LiveNowUs()) {
+    for (int64_t now = SteadyUs(); now < due; now = SteadyUs()) {
         if (m_stop && m_stop->load())
             return AVERROR_EXIT;
         const int r = Receive(due);
         if (r < 0)
             return r;
     }
-    m_lastReadUs = LiveNowUs();
+    m_lastReadUs = SteadyUs();
     return 0;
 }
 

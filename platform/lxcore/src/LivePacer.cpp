@@ -62,12 +62,7 @@ int64_t LivePacer::Due(uint32_t timestamp, int64_t readyUs)
     else
         m_delayUs -= std::min(kStepDownUs, m_delayUs - target);
 
-    const int64_t due = mediaUs + m_delayUs;
-    if (due < readyUs) {
-        ++m_late;
-        return readyUs;
-    }
-    return due;
+    return std::max(mediaUs + m_delayUs, readyUs);
 }
 
 } // namespace lxcore

@@ -23,11 +23,8 @@ public:
     int64_t Due(uint32_t timestamp, int64_t readyUs);
     // When a picture with that timestamp would be due by the delay now held, -1 before the first picture.
     int64_t Expected(uint32_t timestamp) const;
-    // How much later than the fastest picture of the window the pictures are shown.
-    int64_t HeldUs() const { return m_history.empty() ? 0 : m_delayUs - m_baseUs; }
     // How late, past the fastest, the late pictures of the window came: the jitter being absorbed.
     int64_t SpreadUs() const { return m_spreadUs; }
-    uint64_t Late() const { return m_late; }
     void Reset();
 
     // Pictures of this last span decide the delay.
@@ -56,7 +53,6 @@ private:
     int64_t m_baseUs = 0;
     int64_t m_spreadUs = 0;
     int64_t m_delayUs = 0;
-    uint64_t m_late = 0;
 };
 
 } // namespace lxcore

@@ -39,11 +39,6 @@ constexpr int kSnapWaitMs = 2000;
 
 } // namespace
 
-int64_t SteadyUs(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
-}
-
 PlayerCore::PlayerCore(QWidget* host) : m_shared(std::make_shared<PlayerShared>())
 {
     SetHost(host);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SteadyClock.h"
+
 #include <QColor>
 #include <QPointer>
 
@@ -16,9 +18,6 @@ class QWidget;
 
 namespace lxcore
 {
-
-// Microseconds of the steady clock, as the counters give times.
-int64_t SteadyUs(std::chrono::steady_clock::time_point t);
 
 class MediaInput;
 class VideoSurface;

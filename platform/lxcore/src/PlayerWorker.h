@@ -55,6 +55,7 @@ private:
     // true when a command or a stop came first.
     bool WaitForSlot(std::unique_lock<std::mutex>& lk, int speed);
     // The time between two pictures at that speed.
+    double Fps() const;
     int64_t PeriodUs(int speed) const;
     void SetSkip(int level);
     void AdjustSkip(int64_t lateMs, int speed, bool keyFrame);

@@ -54,12 +54,12 @@ void PlayerWorker::OnVideo()
 {
     AVFrame* frame = m_in->Frame();
     s.counters.decoded++;
-    s.counters.damaged += frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT);
+    if (frame->decode_error_flags != 0 || (frame->flags & AV_FRAME_FLAG_CORRUPT))
+        s.counters.damaged++;
     QImage banded = m_bands.Take(frame);
     const int64_t ms = m_in->FrameMs();
     if (m_skipUntil >= 0 && !m_live) {
-        double fps = m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
-        if (ms + 500 / fps < m_skipUntil)
+        if (ms + 500 / Fps() < m_skipUntil)
             return;
     }
     m_skipUntil = -1;
@@ -159,10 +159,15 @@ bool PlayerWorker::WaitForSlot(std::unique_lock<std::mutex>& lk, int speed)
     return false;
 }
 
+double PlayerWorker::Fps() const
+{
+    // A stream that names no rate is taken as a camera's usual 25.
+    return m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
+}
+
 int64_t PlayerWorker::PeriodUs(int speed) const
 {
-    const double fps = m_in->FrameRate() > 0 ? m_in->FrameRate() : 25;
-    return static_cast<int64_t>(1000000 / fps / SpeedFactor(speed));
+    return static_cast<int64_t>(1000000 / Fps() / SpeedFactor(speed));
 }
 
 // A picture is posted only once the one before it is painted, so none is replaced unseen; it is usually painted

@@ -56,7 +56,7 @@ std::string AddressText(const sockaddr* sa)
 // wait ends, and a wait rounded up to the millisecond shows it half a millisecond late on average.
 int Poll(pollfd* fds, nfds_t count, int64_t untilUs)
 {
-    const int64_t left = std::max<int64_t>(0, std::min<int64_t>(untilUs - LiveNowUs(), kSliceMs * 1000));
+    const int64_t left = std::max<int64_t>(0, std::min<int64_t>(untilUs - SteadyUs(), kSliceMs * 1000));
     const timespec wait{time_t(left / 1000000), long(left % 1000000) * 1000};
     return ppoll(fds, count, &wait, nullptr);
 }
@@ -76,12 +76,6 @@ bool IsRtcpBye(const uint8_t* p, size_t n)
 }
 
 } // namespace
-
-int64_t LiveNowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 RtspClient::~RtspClient()
 {
@@ -126,9 +120,9 @@ int RtspClient::Connect()
             continue;
         int r = connect(m_fd, a->ai_addr, a->ai_addrlen);
         if (r != 0 && errno == EINPROGRESS) {
-            const int64_t until = LiveNowUs() + kAnswerUs;
+            const int64_t until = SteadyUs() + kAnswerUs;
             pollfd p{m_fd, POLLOUT, 0};
-            while ((r = Poll(&p, 1, until)) == 0 && LiveNowUs() < until && !Stopped()) {
+            while ((r = Poll(&p, 1, until)) == 0 && SteadyUs() < until && !Stopped()) {
             }
             socklen_t len = sizeof error;
             error = ETIMEDOUT;
@@ -157,7 +151,7 @@ int RtspClient::Connect()
 bool RtspClient::SendText(const std::string& text)
 {
     size_t sent = 0;
-    const int64_t until = LiveNowUs() + kAnswerUs;
+    const int64_t until = SteadyUs() + kAnswerUs;
     while (sent < text.size()) {
         const ssize_t n = send(m_fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
@@ -167,7 +161,7 @@ bool RtspClient::SendText(const std::string& text)
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
         pollfd p{m_fd, POLLOUT, 0};
-        if (LiveNowUs() >= until || Stopped())
+        if (SteadyUs() >= until || Stopped())
             return false;
         Poll(&p, 1, until);
     }
@@ -231,7 +225,7 @@ int RtspClient::TakeFromConnection(const Sink& sink, RtspResponse* answer, int* 
         int result = 3;
         for (int i = 0; i < m_trackCount; ++i) {
             if (channel == m_tracks[i].channel && sink) {
-                TookPacket(i, data, length, LiveNowUs(), sink);
+                TookPacket(i, data, length, SteadyUs(), sink);
                 result = i == kVideo ? 1 : 3;
             } else if (channel == m_tracks[i].channel + 1 && IsRtcpBye(data, length)) {
                 result = kEnded;
@@ -263,7 +257,7 @@ int RtspClient::TakeFromConnection(const Sink& sink, RtspResponse* answer, int* 
 
 int RtspClient::AwaitAnswer(int cseq, RtspResponse* out)
 {
-    const int64_t until = LiveNowUs() + kAnswerUs;
+    const int64_t until = SteadyUs() + kAnswerUs;
     for (;;) {
         int seq = -1;
         const int r = TakeFromConnection(nullptr, out, &seq);
@@ -277,7 +271,7 @@ int RtspClient::AwaitAnswer(int cseq, RtspResponse* out)
             m_failure = "stopped";
             return LXERR_FAIL;
         }
-        if (LiveNowUs() >= until)
+        if (SteadyUs() >= until)
             return Fail("the server did not answer in time");
         if (!ReadSome(until))
             return Fail("the server closed the connection");
@@ -417,7 +411,7 @@ int RtspClient::Play(Transport transport, bool audio)
     const int r = Request("PLAY", m_base, "Range: npt=0.000-\r\n", &answer);
     if (r != 0)
         return r;
-    m_playedUs = m_lastPacketUs = LiveNowUs();
+    m_playedUs = m_lastPacketUs = SteadyUs();
     m_gotPacket = false;
     m_nextKeepAliveUs = m_playedUs + std::max(5, m_timeoutSeconds / 2) * int64_t(1000000);
     m_nextReportUs = m_playedUs;
@@ -472,7 +466,7 @@ void RtspClient::SendReport()
 
 void RtspClient::KeepAlive()
 {
-    const int64_t now = LiveNowUs();
+    const int64_t now = SteadyUs();
     if (now >= m_nextKeepAliveUs) {
         // The answer is read and passed over with the packets.
         SendRequest(m_getParameter ? "GET_PARAMETER" : "OPTIONS", m_base, "");
@@ -491,7 +485,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
     timespec wall{};
     clock_gettime(CLOCK_REALTIME, &wall);
     const int64_t wallNowUs = int64_t(wall.tv_sec) * 1000000 + wall.tv_nsec / 1000;
-    const int64_t steadyNowUs = LiveNowUs();
+    const int64_t steadyNowUs = SteadyUs();
     int got = 0;
     uint8_t buffer[65536];
     for (int i = 0; i < m_trackCount * 2; ++i) {
@@ -568,7 +562,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
                 return r;
             got = got || r > 0;
         }
-        const int64_t now = LiveNowUs();
+        const int64_t now = SteadyUs();
         if (m_transport == kUdp && !m_gotPacket && now - m_playedUs > kUdpFirstUs)
             return kUdpSilent;
         if (now - m_lastPacketUs > kSilentUs)

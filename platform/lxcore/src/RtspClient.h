@@ -2,6 +2,7 @@
 
 #include "LxCoreDefs.h"
 #include "RtspText.h"
+#include "SteadyClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,9 +11,6 @@
 
 namespace lxcore
 {
-
-// The steady clock in microseconds, the clock of the live input's timings.
-int64_t LiveNowUs();
 
 // An RTSP session that plays the first video stream of a URL, and its first audio stream when asked: DESCRIBE,
 // SETUP, PLAY over one TCP connection, with Digest or Basic authentication, the RTP packets over UDP or
@@ -45,11 +43,10 @@ public:
     const SdpStreams& Streams() const { return m_streams; }
     // Sets the video stream (with audio, the audio stream too) up over that transport and starts them.
     int Play(Transport transport, bool audio);
-    // Takes packets until untilUs (LiveNowUs's clock) or until some came: each RTP packet goes to sink.
+    // Takes packets until untilUs (SteadyUs's clock) or until some came: each RTP packet goes to sink.
     // 1 when packets came, 0 when the time is up; kEnded when the server ended the stream or went, kFailed when
     // nothing came for too long, kUdpSilent when no UDP packet came after PLAY (a firewall: try TCP).
     int Receive(int64_t untilUs, const Sink& sink);
-    Transport Carried() const { return m_transport; }
     void Close();
     const std::string& Failure() const { return m_failure; }
 

@@ -2,6 +2,7 @@
 
 #include "PicturePool.h"
 #include "PictureTally.h"
+#include "SteadyClock.h"
 
 #include <QtGlobal>
 
@@ -57,7 +58,7 @@ public:
             m_cpu.fetch_add(threadCpu - lastThreadCpu, std::memory_order_relaxed);
         lastThreadCpu = threadCpu;
 
-        const int64_t now = NowUs();
+        const int64_t now = SteadyUs();
         if (now - m_lastWall.load(std::memory_order_relaxed) < kPeriodUs)
             return;
         // One view samples; the others go on decoding.
@@ -68,7 +69,7 @@ public:
         if (sinceLast < kPeriodUs)
             return;
         // After a pause in the sampling (nothing played), the average starts afresh.
-        if (sinceLast >= kPeriodUs * 4)
+        if (sinceLast >= kQuietUs)
             m_marks = 0;
         const int64_t cpu = m_cpu.load(std::memory_order_relaxed);
         m_ring[m_next] = Mark{now, cpu};
@@ -85,7 +86,7 @@ public:
     // (every view paused or stopped), so that a seek in a paused view has the cores they left.
     int64_t BusyMilli() const
     {
-        if (NowUs() - m_lastWall.load() >= kPeriodUs * 4)
+        if (SteadyUs() - m_lastWall.load() >= kQuietUs)
             return m_busy.load() < 0 ? -1 : 0;
         return m_busy.load();
     }
@@ -93,14 +94,9 @@ public:
     bool Settled() const { return m_settled.load(); }
 
 private:
-    static int64_t NowUs()
-    {
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
     static constexpr int64_t kPeriodUs = 500000;
+    // A pause in the sampling this long (nothing played) starts the average afresh.
+    static constexpr int64_t kQuietUs = kPeriodUs * 4;
     static constexpr int kPeriods = 8;
     static constexpr int kMarks = kPeriods + 1;
     struct Mark {

@@ -27,7 +27,6 @@ public:
     bool IsHolding() const;
     QString LockFilePath() const;
 
-
 private:
     QString m_name;
     QString m_lockPath;

@@ -2,7 +2,6 @@
 
 #include "LiveInput.h"
 
-#include <atomic>
 #include <string>
 
 extern "C" {
@@ -14,7 +13,7 @@ extern "C" {
 class LiveDecoder
 {
 public:
-    LiveDecoder() { m_in.SetInterrupt(&m_stop); }
+    LiveDecoder() = default;
     ~LiveDecoder()
     {
         av_frame_free(&m_frame);
@@ -45,7 +44,6 @@ public:
     AVFrame* Frame() const { return m_frame; }
 
 private:
-    std::atomic<bool> m_stop{false};
     lxcore::LiveInput m_in;
     AVCodecContext* m_codec = nullptr;
     AVPacket* m_packet = nullptr;

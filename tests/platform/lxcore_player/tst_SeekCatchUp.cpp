@@ -157,6 +157,11 @@ QTEST_GUILESS_MAIN(SeekCatchUpTest)
 // Once every view has paused, a seek sizes its catch-up to the cores they left, not to the load they had before.
 void SeekCatchUpTest::pausedViewsLeaveTheirCores()
 {
+    // The budget stops at 8 threads: on more cores one busy view would leave it there.
+    const std::vector<int> cpus = AllowedCpus();
+    QVERIFY(!cpus.empty());
+    QVERIFY(HoldToCores(cpus, qMin(int(cpus.size()), 8)));
+    auto release = qScopeGuard([&] { HoldToCores(cpus, int(cpus.size())); });
     std::atomic<bool> playing{true};
     // A view's thread: decodes (burns its core) and samples the views' load as a playing view does.
     std::thread view([&] {
@@ -171,7 +176,7 @@ void SeekCatchUpTest::pausedViewsLeaveTheirCores()
         playing = false;
         view.join();
     });
-    const int free = qMin(CatchUpThreads::Cores(), 8);
+    const int free = CatchUpThreads::Cores();
     // The average spans four seconds before it is trusted; a machine too busy to give the view half a core never
     // counts it.
     QElapsedTimer waited;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace lxcore
+{
+
+// Microseconds on the steady clock: the one time base of pacing, seeking and the live input.
+inline int64_t SteadyUs(std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now())
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+} // namespace lxcore
