@@ -21,6 +21,7 @@
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
+#include "RtspTestServer.h"
 #include "SteadyClock.h"
 
 #include <QApplication>
@@ -387,7 +388,7 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
 int RunViews(int count, int seconds, bool jitter, bool stall, const QString& self)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QStringList serverArgs{QStringLiteral(NELTA_RTSP_SERVER), QStringLiteral("-")};
+    QStringList serverArgs{QStringLiteral("-")};
     if (jitter) {
         if (Netem()) {
             printf("network: netem on loopback in a namespace of its own, 20 ms +- 10 ms, 0.5 %% loss\n");
@@ -401,24 +402,17 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
                        << "0.5";
         }
     }
-    QProcess camera, server;
-    camera.setStandardOutputProcess(&server);
-    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    server.start(python.isEmpty() ? QStringLiteral("python3") : python, serverArgs);
+    QProcess camera;
+    RtspTestServer server;
+    camera.setStandardOutputProcess(&server.Process());
+    if (!server.Start(QStringLiteral(NELTA_RTSP_SERVER), serverArgs)) {
+        printf("the RTSP server did not start\n");
+        return 1;
+    }
     camera.start(self, {QStringLiteral("--camera")});
-    if (!server.waitForStarted(5000) || !camera.waitForStarted(5000))
+    if (!camera.waitForStarted(5000))
         return 1;
-    int port = 0;
-    for (int i = 0; i < 100 && port == 0 && server.state() == QProcess::Running; ++i) {
-        server.waitForReadyRead(100);
-        const QByteArray line = server.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            port = line.mid(5).toInt();
-    }
-    if (port <= 0) {
-        printf("the RTSP server did not start: %s\n", server.readAllStandardError().constData());
-        return 1;
-    }
+    const int port = server.Port();
     double encodeMs = -1;
     uint32_t resumed = 0;
     QObject::connect(&camera, &QProcess::readyReadStandardError, [&] {
@@ -485,7 +479,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     LxPlayerTaskDelete(task);
     camera.closeWriteChannel();
     camera.waitForFinished(5000);
-    server.waitForFinished(5000);
+    server.Stop();
     Report(views, runStart, stallAt, resumed, encodeMs, floorResult, totals, seconds);
     printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
            static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),

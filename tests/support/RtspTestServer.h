@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -35,18 +37,11 @@ public:
         return m_port > 0;
     }
 
-    void Stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    void Stop() { StopChild(m_process); }
 
     int Port() const { return m_port; }
+    // Before Start: where another process's output is to be piped in (the server's "-" reads pictures there).
+    QProcess& Process() { return m_process; }
 
 private:
     QProcess m_process;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -50,16 +52,7 @@ public:
         return port != 0;
     }
 
-    void Stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    void Stop() { StopChild(m_process); }
 
     QList<QJsonObject> Records() const
     {
