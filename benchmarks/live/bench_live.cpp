@@ -54,7 +54,7 @@ constexpr int64_t kPeriodUs = 1000000 / kFps;
 constexpr int kStallMs = 3000;
 constexpr int64_t kWarmUpUs = 5000000;
 
-using lxcore::SteadyUs;
+using lxlive::SteadyUs;
 
 QString LoadAverage()
 {
@@ -138,7 +138,7 @@ struct Sample {
 
 struct FloorResult {
     std::vector<Sample> ages;
-    lxcore::RtpH264Assembler::Stats counts;
+    lxlive::RtpH264Assembler::Stats counts;
 };
 
 // The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age
@@ -165,7 +165,7 @@ public:
 private:
     void Run(const std::string& url)
     {
-        lxcore::LiveInput in;
+        lxlive::LiveInput in;
         in.SetInterrupt(&m_stop);
         if (in.Open(url) != 0)
             return;

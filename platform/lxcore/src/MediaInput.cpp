@@ -20,6 +20,9 @@ extern "C" {
 namespace lxcore
 {
 
+using lxlive::LiveInput;
+using lxlive::NothingRefersTo;
+
 namespace
 {
 

@@ -11,10 +11,14 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+namespace lxlive
+{
+class LiveInput;
+}
+
 namespace lxcore
 {
 
-class LiveInput;
 class PictureTally;
 class SeekCatchUp;
 
@@ -111,7 +115,7 @@ private:
 
     AVFormatContext* m_fmt = nullptr;
     // A live stream the player reads itself, in place of m_fmt.
-    std::unique_ptr<LiveInput> m_live;
+    std::unique_ptr<lxlive::LiveInput> m_live;
     AVCodecContext* m_videoCtx = nullptr;
     AVCodecContext* m_audioCtx = nullptr;
     // A seek's catch-up while it runs; the one-thread decoder above takes over from it.

@@ -309,7 +309,7 @@ void PlayerWorker::Run()
         std::shared_ptr<AudioSink> audio = s.listen && speed == 1 ? s.audio : nullptr;
         lk.unlock();
         if (slotWait)
-            s.counters.slotDecodeUs = SteadyUs(Clock::now());
+            s.counters.slotDecodeUs = lxlive::SteadyUs(Clock::now());
 
         m_in->EnableAudio(audio != nullptr);
         const bool catchingUp = m_in->CatchingUp();

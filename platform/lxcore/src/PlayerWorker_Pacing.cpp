@@ -154,7 +154,7 @@ bool PlayerWorker::WaitForSlot(std::unique_lock<std::mutex>& lk, int speed)
     const auto slot = m_slot.Next(Clock::now(), PeriodUs(speed));
     if (s.cv.wait_until(lk, slot, [&] { return m_tok->stop.load() || s.CommandPending(); }))
         return true;
-    s.counters.slotUs = SteadyUs(slot);
+    s.counters.slotUs = lxlive::SteadyUs(slot);
     m_atSlot = true;
     return false;
 }

@@ -58,7 +58,7 @@ public:
             m_cpu.fetch_add(threadCpu - lastThreadCpu, std::memory_order_relaxed);
         lastThreadCpu = threadCpu;
 
-        const int64_t now = SteadyUs();
+        const int64_t now = lxlive::SteadyUs();
         if (now - m_lastWall.load(std::memory_order_relaxed) < kPeriodUs)
             return;
         // One view samples; the others go on decoding.
@@ -86,7 +86,7 @@ public:
     // (every view paused or stopped), so that a seek in a paused view has the cores they left.
     int64_t BusyMilli() const
     {
-        if (SteadyUs() - m_lastWall.load() >= kQuietUs)
+        if (lxlive::SteadyUs() - m_lastWall.load() >= kQuietUs)
             return m_busy.load() < 0 ? -1 : 0;
         return m_busy.load();
     }

@@ -159,7 +159,7 @@ void PaceSlotTest::resumedViewsDecodeEachAtItsOwnSlot()
         };
         QTRY_VERIFY_WITH_TIMEOUT(standsStill(), 10000);
     }
-    const int64_t resumed = lxcore::SteadyUs(Clock::now());
+    const int64_t resumed = lxlive::SteadyUs(Clock::now());
     for (auto& view : views)
         QCOMPARE(view->Resume(), 0);
     std::vector<int64_t> instants;

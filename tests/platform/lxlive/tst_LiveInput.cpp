@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using lxcore::LiveInput;
+using lxlive::LiveInput;
 
 // The player's own live input against GStreamer's RTSP server on loopback.
 class LiveInputTest : public QObject

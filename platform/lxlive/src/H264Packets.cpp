@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lxcore
+namespace lxlive
 {
 
 namespace
@@ -85,4 +85,4 @@ bool NothingRefersTo(const AVCodecParameters* par, const AVPacket* packet)
     return lengthSize > 0 ? LengthPrefixed(p, size, lengthSize) : StartCodes(p, size);
 }
 
-} // namespace lxcore
+} // namespace lxlive

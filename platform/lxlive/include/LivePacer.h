@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace lxcore
+namespace lxlive
 {
 
 // The jitter buffer of a live view: each picture is shown at its capture time (its RTP timestamp) plus one delay,
@@ -55,4 +55,4 @@ private:
     int64_t m_delayUs = 0;
 };
 
-} // namespace lxcore
+} // namespace lxlive

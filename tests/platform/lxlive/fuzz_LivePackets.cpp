@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    lxcore::RtpH264Assembler assembler(96);
-    lxcore::LivePicture picture;
+    lxlive::RtpH264Assembler assembler(96);
+    lxlive::LivePicture picture;
     int64_t now = 0;
     size_t at = 0;
     while (size - at >= 3) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             assembler.LimitWait(now + (int64_t(data[at - take - 1]) - 128) * 500);
         while (assembler.Take(now, &picture)) {
             // A picture handed out holds at least one start-code separated unit, nothing beyond the bound.
-            if (picture.data.size() < 5 || picture.data.size() > lxcore::RtpH264Assembler::kMaxPictureBytes)
+            if (picture.data.size() < 5 || picture.data.size() > lxlive::RtpH264Assembler::kMaxPictureBytes)
                 __builtin_trap();
         }
         // A deadline is never one already passed: the caller would spin on it.
@@ -38,19 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
-    lxcore::RtspResponse message;
-    if (lxcore::ParseMessageHead(text.data(), text.size(), &message) > 0)
+    lxlive::RtspResponse message;
+    if (lxlive::ParseMessageHead(text.data(), text.size(), &message) > 0)
         message.ContentLength();
-    const lxcore::SdpStreams streams = lxcore::ParseSdp(text);
-    lxcore::H264ParameterSets(streams.video.fmtp);
-    lxcore::AacFormat aac;
-    if (lxcore::ParseAacFormat(streams.audio.fmtp, &aac)) {
-        std::vector<lxcore::AacUnit> units;
-        lxcore::SplitAacUnits(aac, data, size, &units);
+    const lxlive::SdpStreams streams = lxlive::ParseSdp(text);
+    lxlive::H264ParameterSets(streams.video.fmtp);
+    lxlive::AacFormat aac;
+    if (lxlive::ParseAacFormat(streams.audio.fmtp, &aac)) {
+        std::vector<lxlive::AacUnit> units;
+        lxlive::SplitAacUnits(aac, data, size, &units);
     }
-    lxcore::RtspUrl url;
+    lxlive::RtspUrl url;
     url.Parse(text);
     int count = 0;
-    lxcore::AnswerChallenge({text}, "DESCRIBE", "rtsp://h/s", "user", "password", &count);
+    lxlive::AnswerChallenge({text}, "DESCRIBE", "rtsp://h/s", "user", "password", &count);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "RtspClient.h"
 
-#include "LxCoreDefs.h"
+#include "LxResult.h"
 #include "NeltaDebug.h"
 
 #include <QRandomGenerator>
@@ -20,7 +20,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace lxcore
+namespace lxlive
 {
 
 namespace
@@ -583,4 +583,4 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
     }
 }
 
-} // namespace lxcore
+} // namespace lxlive

@@ -15,7 +15,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-namespace lxcore
+namespace lxlive
 {
 
 // A live H.264 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
@@ -102,4 +102,4 @@ private:
     int64_t m_decodeSpreadUs = 0;
 };
 
-} // namespace lxcore
+} // namespace lxlive

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace lxcore
+namespace lxlive
 {
 
 void LivePacer::Reset()
@@ -65,4 +65,4 @@ int64_t LivePacer::Due(uint32_t timestamp, int64_t readyUs)
     return std::max(mediaUs + m_delayUs, readyUs);
 }
 
-} // namespace lxcore
+} // namespace lxlive

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lxcore
+namespace lxlive
 {
 
 // How an AAC stream packs its access units (the "mpeg4-generic" payload's fmtp attributes).
@@ -30,4 +30,4 @@ struct AacUnit {
 // cut over several packets is left out.
 bool SplitAacUnits(const AacFormat& format, const uint8_t* payload, size_t size, std::vector<AacUnit>* out);
 
-} // namespace lxcore
+} // namespace lxlive

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-namespace lxcore
+namespace lxlive
 {
 
 // The fixed part of an RTP packet and where its payload lies (padding, contributing sources and header extension
@@ -119,4 +119,4 @@ private:
     Stats m_stats;
 };
 
-} // namespace lxcore
+} // namespace lxlive

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-using lxcore::LivePacer;
+using lxlive::LivePacer;
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-using lxcore::LivePicture;
-using lxcore::RtpH264Assembler;
+using lxlive::LivePicture;
+using lxlive::RtpH264Assembler;
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace lxcore
+namespace lxlive
 {
 
 // An RTP stream's 32-bit timestamps as one count that does not wrap, from 0 at the first one given.
@@ -33,4 +33,4 @@ private:
     int64_t m_count = 0;
 };
 
-} // namespace lxcore
+} // namespace lxlive

@@ -11,7 +11,7 @@
 
 #include <map>
 
-using lxcore::LiveInput;
+using lxlive::LiveInput;
 
 // A live stream whose packets are lost on the way (GStreamer's RTSP server on loopback leaves out the ones named,
 // from its 30th picture on): every picture that came in part is still decoded and shown, the decoder concealing

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using namespace lxcore;
+using namespace lxlive;
 
 class RtspTextTest : public QObject
 {

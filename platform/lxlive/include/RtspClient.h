@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LxCoreDefs.h"
+#include "LxResult.h"
 #include "RtspText.h"
 #include "SteadyClock.h"
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace lxcore
+namespace lxlive
 {
 
 // An RTSP session that plays the first video stream of a URL, and its first audio stream when asked: DESCRIBE,
@@ -114,4 +114,4 @@ private:
     bool m_gotPacket = false;
 };
 
-} // namespace lxcore
+} // namespace lxlive

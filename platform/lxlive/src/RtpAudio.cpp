@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace lxcore
+namespace lxlive
 {
 
 bool ParseAacFormat(const std::string& fmtp, AacFormat* out)
@@ -57,4 +57,4 @@ bool SplitAacUnits(const AacFormat& format, const uint8_t* payload, size_t size,
     return true;
 }
 
-} // namespace lxcore
+} // namespace lxlive

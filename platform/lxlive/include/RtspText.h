@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace lxcore
+namespace lxlive
 {
 
 // The parts of an "rtsp://[user[:password]@]host[:port][/path]" URL. The request URI is the URL without its
@@ -88,4 +88,4 @@ std::string AnswerChallenge(const std::vector<std::string>& challenges, const st
                             const std::string& uri, const std::string& user, const std::string& password,
                             int* nonceCount);
 
-} // namespace lxcore
+} // namespace lxlive

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace lxcore
+namespace lxlive
 {
 
 // Microseconds on the steady clock: the one time base of pacing, seeking and the live input.
@@ -12,4 +12,4 @@ inline int64_t SteadyUs(std::chrono::steady_clock::time_point t = std::chrono::s
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
-} // namespace lxcore
+} // namespace lxlive

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace lxcore
+namespace lxlive
 {
 
 namespace
@@ -314,4 +314,4 @@ bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
     return whole;
 }
 
-} // namespace lxcore
+} // namespace lxlive

@@ -1,6 +1,6 @@
 #include "LiveInput.h"
 
-#include "LxCoreDefs.h"
+#include "LxResult.h"
 #include "NeltaDebug.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace lxcore
+namespace lxlive
 {
 
 namespace
@@ -271,4 +271,4 @@ int LiveInput::Hold(int64_t pts)
     return 0;
 }
 
-} // namespace lxcore
+} // namespace lxlive

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <map>
 
-namespace lxcore
+namespace lxlive
 {
 
 namespace
@@ -390,4 +390,4 @@ std::string AnswerChallenge(const std::vector<std::string>& challenges, const st
     return std::string();
 }
 
-} // namespace lxcore
+} // namespace lxlive

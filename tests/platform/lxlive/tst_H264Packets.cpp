@@ -10,7 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-using lxcore::NothingRefersTo;
+using lxlive::NothingRefersTo;
 
 namespace
 {

@@ -4,7 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-namespace lxcore
+namespace lxlive
 {
 
 // Whether an H.264 packet holds only pictures no other picture refers to (slices with nal_ref_idc 0, besides
@@ -13,4 +13,4 @@ namespace lxcore
 // (Annex B) packets; the stream's extradata says which.
 bool NothingRefersTo(const AVCodecParameters* par, const AVPacket* packet);
 
-} // namespace lxcore
+} // namespace lxlive

@@ -38,13 +38,13 @@ public:
         return avcodec_open2(m_codec, m_codec->codec, nullptr);
     }
 
-    lxcore::LiveInput& Input() { return m_in; }
+    lxlive::LiveInput& Input() { return m_in; }
     AVCodecContext* Codec() const { return m_codec; }
     AVPacket* Packet() const { return m_packet; }
     AVFrame* Frame() const { return m_frame; }
 
 private:
-    lxcore::LiveInput m_in;
+    lxlive::LiveInput m_in;
     AVCodecContext* m_codec = nullptr;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
