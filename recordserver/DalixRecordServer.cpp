@@ -76,7 +76,6 @@ DalixRecordServer::DalixRecordServer(QWidget* parent)
     : QWidget(parent, Qt::WindowMinMaxButtonsHint), ui(new Ui::DalixRecordServer)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("DalixRecordServer"));
     setMinimumSize(1024, 600);
     ui->m_button_edit->hide();
@@ -125,6 +124,7 @@ void DalixRecordServer::InitWindow()
     ui->LbLogo->setPixmap(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.png")).pixmap(15, 15));
     NeltaUtility::InitLanguageByFile(QStringLiteral("dalixconfig.ini"));
     m_frame = new ConsoleFrame(this, ui->titleWidget, ui->BtnMaximize);
+    m_frame->HandleClose(ui->BtnClose, [this] { OnExitApp(); });
     CreateTrayIcon();
     InitLanguageList(ui->CbLanguage, ConsoleLanguageSetting::RecordServer(), this);
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
@@ -157,6 +157,7 @@ void DalixRecordServer::InitWindow()
 
     ui->BtnMinimize->setFixedSize(16, 16);
     ui->BtnMaximize->setFixedSize(16, 16);
+    ui->BtnClose->setFixedSize(16, 16);
     connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
     connect(ui->BtnMaximize, SIGNAL(clicked()), this, SLOT(OnMaximize()));
     connect(ui->m_button_edit, SIGNAL(clicked()), this, SLOT(OnChangeDalixPort()));

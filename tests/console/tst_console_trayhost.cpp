@@ -1,4 +1,5 @@
 #include "../mgmtserver/MgmtTestEnv.h"
+#include "CloseRoads.h"
 #include "ConsoleShell.h"
 #include "DalixRecordServer.h"
 #include "LxSEvent.h"
@@ -329,6 +330,47 @@ private slots:
         QVERIFY(Click(icon.center(), 1));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 10000);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void closeHidesToTheTray_data()
+    {
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<QString>("road");
+        for (const char* name : {"DalixServer", "NeltaServer", "TamsuServer"}) {
+            for (const QString& road : CloseRoads())
+                QTest::addRow("%s, %s", name, qPrintable(road)) << QString::fromLatin1(name) << road;
+            QTest::addRow("%s, Alt+F4 typed", name) << QString::fromLatin1(name) << QStringLiteral("Alt+F4 typed");
+        }
+    }
+
+    // With a tray a close hides the window there, as the minimise button does: no question, the service runs on, and
+    // the icon brings the window back. "Alt+F4 typed" is the key pressed on the X server, with no window manager to
+    // take it.
+    void closeHidesToTheTray()
+    {
+        QFETCH(QString, road);
+        QVERIFY(Open());
+        INFRA::MessageBox::ClearTestHistory();
+        const QRect icon = DockedIcon();
+        QVERIFY2(icon.isValid(), "the icon did not settle in the panel");
+        m_window->showNormal();
+        m_window->move(0, icon.bottom() + 20);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        if (road == QLatin1String("Alt+F4 typed")) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+            QVERIFY(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0);
+        } else {
+            QVERIFY(CloseBy(m_window, road));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 10000);
+        QVERIFY(INFRA::MessageBox::TestHistory().isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(Tray() && Tray()->isVisible());
+        QVERIFY(Click(icon.center(), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 10000);
     }
 
     // A right click on the icon opens the menu whether the window shows or not; its first entry shows it.

@@ -1,3 +1,4 @@
+#include "CloseRoads.h"
 #include "DeviceClient.h"
 #include "FileDialog.h"
 #include "LxSEvent.h"
@@ -62,6 +63,8 @@ private slots:
     void pagesFitTheirTexts();
     void tableKeysKeepANamedPage();
     void exitSequence();
+    void closeAsksAsExit_data();
+    void closeAsksAsExit();
 
 private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
@@ -551,6 +554,40 @@ void TestTamsuApplication::exitSequence()
     QCOMPARE(LxSGetDeviceTable(handle, &devices), int(LXSE_ENOTFOUND));
     DeviceClient late;
     QVERIFY(!late.Connect(QStringLiteral("127.0.0.1"), m_port, 1000) || late.WaitClosed(2000));
+}
+
+void TestTamsuApplication::closeAsksAsExit_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("answer");
+    for (const QString& road : CloseRoads())
+        QTest::addRow("%s, No", qPrintable(road)) << road << int(INFRA::MessageBox::No);
+    QTest::newRow("window manager, Yes") << QStringLiteral("window manager") << int(INFRA::MessageBox::Yes);
+}
+
+// The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit.
+void TestTamsuApplication::closeAsksAsExit()
+{
+    QFETCH(QString, road);
+    QFETCH(int, answer);
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const LxSEHandle handle = m_window->Server();
+    INFRA::MessageBox::PushTestAnswer(answer);
+    if (answer == INFRA::MessageBox::No) {
+        QVERIFY(CloseBy(m_window.get(), road));
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->Server(), handle);
+    } else {
+        bool closed = false;
+        const int code = RunLoop([&] { closed = CloseBy(m_window.get(), road); });
+        QVERIFY(closed);
+        QCOMPARE(code, 0);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->Server(), LxSEHandle(0));
+    }
+    QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+    QCOMPARE(INFRA::MessageBox::TestHistory()[0].text, QStringLiteral("K6945_ExitEventServer"));
 }
 
 QTEST_MAIN(TestTamsuApplication)
