@@ -64,6 +64,7 @@ void TamsuApplication::SetupWindow()
     InitLanguageList(form.CbLanguage, ConsoleLanguageSetting::EventServer(), this);
     InitDeviceTable();
     RetranslateTexts();
+    InitRefusalNotes();
     LoadConfig();
 
     form.CbLanguage->setView(new QListView(form.CbLanguage));
