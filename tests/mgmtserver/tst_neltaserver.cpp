@@ -841,12 +841,7 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
-    void closeAsksAsExit_data()
-    {
-        QTest::addColumn<QString>("road");
-        for (const QString& road : CloseRoads())
-            QTest::newRow(qPrintable(road)) << road;
-    }
+    void closeAsksAsExit_data() { AddCloseRoadRows(); }
 
     // The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit,
     // and No leaves the server running and the window shown.

@@ -407,13 +407,7 @@ private slots:
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
     }
 
-    // Each key pressed in a table leaves the window on a page its menu names and marks.
-    void closeAsksAsExit_data()
-    {
-        QTest::addColumn<QString>("road");
-        for (const QString& road : CloseRoads())
-            QTest::newRow(qPrintable(road)) << road;
-    }
+    void closeAsksAsExit_data() { AddCloseRoadRows(); }
 
     // The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit,
     // and No leaves the recorder running and the window shown.
@@ -429,6 +423,7 @@ private slots:
         QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
     }
 
+    // Each key pressed in a table leaves the window on a page its menu names and marks.
     void tableKeysKeepANamedPage()
     {
         Search(m_folder.ManyStart().addSecs(-60), m_folder.ManyStart().addDays(1), "CAM-0006", 1);

@@ -14,6 +14,14 @@ inline QStringList CloseRoads()
     return {QStringLiteral("close button"), QStringLiteral("window manager"), QStringLiteral("Alt+F4")};
 }
 
+// A _data table of one column, "road", with a row for each way.
+inline void AddCloseRoadRows()
+{
+    QTest::addColumn<QString>("road");
+    for (const QString& road : CloseRoads())
+        QTest::newRow(qPrintable(road)) << road;
+}
+
 // Closes window the named way; false when that way cannot be taken (no button, no native window, not active).
 inline bool CloseBy(QWidget* window, const QString& road)
 {
