@@ -78,6 +78,9 @@ bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
 
 void ConsoleFrame::OnClose()
 {
+    // A window hidden already (in the tray, or exiting) has nothing to close.
+    if (!m_window->isVisible())
+        return;
     if (m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable()) {
         HideToTray(m_window);
         return;

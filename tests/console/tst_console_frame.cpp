@@ -4,7 +4,6 @@
 #include "OneTextTranslator.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,21 +18,6 @@
 
 namespace
 {
-
-// Whether the close events the window got came from outside Qt's own calls, as the window manager's do.
-class CloseSpy : public QObject
-{
-public:
-    QList<bool> spontaneous;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            spontaneous << event->spontaneous();
-        return false;
-    }
-};
 
 // A console window as the three build theirs: a title bar ending in minimise, maximise and close, a field below.
 struct ConsoleWindow {

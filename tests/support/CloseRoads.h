@@ -1,10 +1,27 @@
 #pragma once
 
+#include <QEvent>
+#include <QList>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
+
+// Whether each close event a window got came from outside Qt's own calls, as the window manager's do.
+class CloseSpy : public QObject
+{
+public:
+    QList<bool> spontaneous;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            spontaneous << event->spontaneous();
+        return false;
+    }
+};
 
 // The ways a desktop window is closed, as a test drives them: the close button of the window's own title bar
 // ("BtnClose"), the window manager's close (its WM_DELETE_WINDOW reaches Qt as a spontaneous close event of the
