@@ -38,7 +38,6 @@ TamsuApplication::TamsuApplication(QWidget* parent) : QWidget(parent)
 {
     m_callback = new ILxCallback(this, &TamsuApplication::OnServerEvent);
     form.setupUi(this);
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("TamsuApplication"));
     SetupWindow();
     m_port = DefaultPort;
@@ -65,6 +64,7 @@ void TamsuApplication::SetupWindow()
     InitLanguageList(form.CbLanguage, ConsoleLanguageSetting::EventServer(), this);
     InitDeviceTable();
     RetranslateTexts();
+    InitRefusalNotes();
     LoadConfig();
 
     form.CbLanguage->setView(new QListView(form.CbLanguage));
@@ -78,6 +78,7 @@ void TamsuApplication::SetupWindow()
 
     form.BtnMinimize->setFixedSize(16, 16);
     form.BtnMaximize->setFixedSize(16, 16);
+    form.BtnClose->setFixedSize(16, 16);
     connect(form.BtnMinimize, &QPushButton::clicked, this, &TamsuApplication::OnMinimize);
     connect(form.BtnMaximize, &QPushButton::clicked, this, &TamsuApplication::OnMaximize);
 
@@ -102,6 +103,7 @@ void TamsuApplication::InitServer()
     form.LbLogo->setPixmap(QPixmap(QStringLiteral(":res/neltaevent/image/Tamsu.png"))
                                .scaled(15, 15, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_frame = new ConsoleFrame(this, form.titleWidget, form.BtnMaximize);
+    m_frame->HandleClose(form.BtnClose, [this] { OnExitApp(); });
     CreateTrayIcon();
 
     QSettings settings(SettingsPath(), QSettings::IniFormat);

@@ -3,6 +3,7 @@
 #include "CLxObject.h"
 #include "ILxCallback.h"
 #include "LxSEvent.h"
+#include "TamsuSettings.h"
 #include "Tovani.h"
 #include "ui_TamsuApplication.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 class ConsoleFrame;
+class RefusedValueNote;
 class QAction;
 class QStandardItemModel;
 class QTimer;
@@ -39,6 +41,10 @@ public:
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
     QStandardItemModel* DeviceModel() const { return m_model; }
     Ui::TamsuApplication& Form() { return form; }
+    // The notes beside the fields whose values can be refused.
+    RefusedValueNote* MaxDevNumNote() const { return m_maxDevNote; }
+    RefusedValueNote* MaxPicDaysNote() const { return m_maxPicNote; }
+    RefusedValueNote* PortNote() const { return m_portNote; }
     // The start of the event server at launch, which follows the first paint, has run.
     bool ServerStartRan() const { return m_serverStartRan; }
 
@@ -95,6 +101,9 @@ private:
     QString SelectFolder();
     QString SettingsPath() const;
     void ShowTrayMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
+    void InitRefusalNotes();
+    // The settings texts stored, which the running server was started with.
+    TamsuEventHost StoredTexts() const;
 
     Ui::TamsuApplication form;
     QStandardItemModel* m_model = nullptr;
@@ -104,6 +113,9 @@ private:
     qint64 m_runTicks = 0;
     QSystemTrayIcon* m_trayIcon = nullptr;
     ConsoleFrame* m_frame = nullptr;
+    RefusedValueNote* m_maxDevNote = nullptr;
+    RefusedValueNote* m_maxPicNote = nullptr;
+    RefusedValueNote* m_portNote = nullptr;
     uint16_t m_port = DefaultPort;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;

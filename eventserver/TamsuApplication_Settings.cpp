@@ -5,7 +5,6 @@
 #include "MessageBox.h"
 #include "NeltaCore.h"
 #include "NeltaUtility.h"
-#include "NotifierManager.h"
 #include "TamsuSettings.h"
 
 #include <QCoreApplication>
@@ -15,22 +14,53 @@
 namespace
 {
 
-void NotifyFailure(const QString& text)
+RefusedValueNote::Reason OutOfRange(const char* labelKey)
 {
-    INFRA::NotifierManager::instance()->notify(QObject::tr("K2356_Fail"), text, INFRA::NotifierManager::Failure,
-                                               QStringLiteral("#"));
+    return [labelKey] { return QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr(labelKey)); };
 }
 
 // Numbers that would wrap when narrowed to 16 bits are refused, naming the field.
-bool CheckUInt16(const QString& text, const char* labelKey)
+RefusedValueNote::Reason CheckUInt16(const QString& text, const char* labelKey)
 {
     uint16_t value = 0;
-    if (TamsuSettings::ParseUInt16(text, &value))
-        return true;
-    NotifyFailure(QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr(labelKey)));
-    return false;
+    return TamsuSettings::ParseUInt16(text, &value) ? RefusedValueNote::Reason() : OutOfRange(labelKey);
 }
 } // namespace
+
+void TamsuApplication::InitRefusalNotes()
+{
+    m_maxDevNote =
+        new RefusedValueNote(form.m_editmaxdevnum, form.m_lbl_maxdevnum_refused, [this](const QString& text) {
+            uint16_t maxDevNum = 0;
+            if (!TamsuSettings::ParseUInt16(text, &maxDevNum))
+                return OutOfRange("K5031_MaxDevNum");
+            // The event server refuses every device beyond the maximum: with 0 it would serve none.
+            if (maxDevNum == 0)
+                return RefusedValueNote::Reason([] { return QObject::tr("K5346_MaxDevNumZero"); });
+            // Without a running server there are no devices to check against, but the operator must still
+            // be able to store settings that let it start.
+            if (m_server) {
+                std::vector<LxSEDeviceRecord> devices;
+                LxSGetDeviceTable(m_server, &devices);
+                if (maxDevNum < devices.size())
+                    return RefusedValueNote::Reason([] { return QObject::tr("K5344_MaxDevsLessthanConnect"); });
+            }
+            return RefusedValueNote::Reason();
+        });
+    m_maxPicNote = new RefusedValueNote(form.m_editmaxpicday, form.m_lbl_maxpicday_refused,
+                                        [](const QString& text) { return CheckUInt16(text, "K5032_MaxPicDay"); });
+    m_portNote = new RefusedValueNote(form.m_edit_port, form.m_lbl_port_refused, [](const QString& text) {
+        bool ok = false;
+        const uint value = text.trimmed().toUInt(&ok);
+        return ok && value >= 1 && value <= 65535 ? RefusedValueNote::Reason() : OutOfRange("K3772_LbPortNum");
+    });
+}
+
+TamsuEventHost TamsuApplication::StoredTexts() const
+{
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    return TamsuSettings::ReadTexts(settings);
+}
 
 void TamsuApplication::StartServer()
 {
@@ -49,8 +79,9 @@ void TamsuApplication::StartServer()
 
 void TamsuApplication::LoadConfig()
 {
-    QSettings settings(SettingsPath(), QSettings::IniFormat);
-    const TamsuEventHost t = TamsuSettings::ReadTexts(settings);
+    const TamsuEventHost t = StoredTexts();
+    m_maxDevNote->Clear();
+    m_maxPicNote->Clear();
     form.m_editmaxdevnum->setText(t.maxDevNum);
     form.m_editmaxevtrows->setText(t.maxEventRows);
     form.m_editmaxpicday->setText(t.maxPicDays);
@@ -69,32 +100,18 @@ void TamsuApplication::ClampMaxEventRows()
 void TamsuApplication::SaveConfig()
 {
     ClampMaxEventRows();
+    // Each refused field is told beside it at once, not only the first.
+    const TamsuEventHost stored = StoredTexts();
+    const bool maxDevTaken = m_maxDevNote->Take(stored.maxDevNum);
+    const bool maxPicTaken = m_maxPicNote->Take(stored.maxPicDays);
+    if (!maxDevTaken || !maxPicTaken)
+        return;
     TamsuEventHost t;
     t.maxDevNum = form.m_editmaxdevnum->text();
     t.maxEventRows = form.m_editmaxevtrows->text();
     t.maxPicDays = form.m_editmaxpicday->text();
     t.pathDbs = form.m_editpathdbs->text();
     t.pathPic = form.m_editpathpic->text();
-    if (!CheckUInt16(t.maxDevNum, "K5031_MaxDevNum") || !CheckUInt16(t.maxPicDays, "K5032_MaxPicDay"))
-        return;
-    uint16_t maxDevNum = 0;
-    TamsuSettings::ParseUInt16(t.maxDevNum, &maxDevNum);
-    // The event server refuses every device beyond the maximum: with 0 it would serve none.
-    if (maxDevNum == 0) {
-        NotifyFailure(QObject::tr("K5346_MaxDevNumZero"));
-        return;
-    }
-
-    // Without a running server there are no devices to check against, but the operator must still
-    // be able to store settings that let it start.
-    if (m_server) {
-        std::vector<LxSEDeviceRecord> devices;
-        LxSGetDeviceTable(m_server, &devices);
-        if (maxDevNum < devices.size()) {
-            NotifyFailure(QObject::tr("K5344_MaxDevsLessthanConnect"));
-            return;
-        }
-    }
     const int answer =
         INFRA::MessageBox::Warning(this, QObject::tr("K4602_LbTitle"), QObject::tr("K5341_EventServerReset"),
                                    INFRA::MessageBox::Yes | INFRA::MessageBox::No);
@@ -141,12 +158,9 @@ void TamsuApplication::SelectPathPic()
 
 void TamsuApplication::OnEditPort()
 {
-    bool ok = false;
-    const uint value = form.m_edit_port->text().trimmed().toUInt(&ok);
-    if (!ok || value < 1 || value > 65535) {
-        NotifyFailure(QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr("K3772_LbPortNum")));
+    if (!m_portNote->Take(QString::number(m_port)))
         return;
-    }
+    const uint value = form.m_edit_port->text().trimmed().toUInt();
     if (value == m_port)
         return;
     if (m_server && m_callback && m_attached)

@@ -38,7 +38,6 @@ NeltaServer::NeltaServer(QWidget* parent) : QWidget(parent), CLxObject(), ui(new
     // The form makes the window application-modal; as the only window it has nothing to be modal to, and
     // it would block the tray icon, whose menu then does not open while the window shows.
     setWindowModality(Qt::NonModal);
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     resize(800, 500);
     ui->tabWidget->removeTab(1);
     InitPages();
@@ -69,6 +68,7 @@ void NeltaServer::InitPages()
 {
     ServerUtility::Instance()->InitLanguage();
     m_frame = new ConsoleFrame(this, ui->titleWidget);
+    m_frame->HandleClose(ui->BtnClose, [this] { ExitApp(); });
     CreateTrayIcon();
     ::InitLanguageList(ui->CbLanguage, LanguageSetting(), this);
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
@@ -86,6 +86,7 @@ void NeltaServer::InitPages()
 
     connect(ui->m_list_menu, &QListWidget::currentRowChanged, this, &NeltaServer::OnSwitchPage);
     ui->BtnMinimize->setFixedSize(16, 16);
+    ui->BtnClose->setFixedSize(16, 16);
     ui->BtnMinimize->setToolTip(QObject::tr("K0072_Str_MinWindow"));
     ui->BtnMinimize->setToolTipDuration(10000);
     connect(ui->BtnMinimize, &QPushButton::clicked, this, &NeltaServer::OnBtnMinimizeClicked);

@@ -76,7 +76,7 @@ DalixRecordServer::DalixRecordServer(QWidget* parent)
     : QWidget(parent, Qt::WindowMinMaxButtonsHint), ui(new Ui::DalixRecordServer)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    m_clock.start();
     setObjectName(QStringLiteral("DalixRecordServer"));
     setMinimumSize(1024, 600);
     ui->m_button_edit->hide();
@@ -125,6 +125,7 @@ void DalixRecordServer::InitWindow()
     ui->LbLogo->setPixmap(QIcon(QStringLiteral(":res/neltarecord/image/Dalix.png")).pixmap(15, 15));
     NeltaUtility::InitLanguageByFile(QStringLiteral("dalixconfig.ini"));
     m_frame = new ConsoleFrame(this, ui->titleWidget, ui->BtnMaximize);
+    m_frame->HandleClose(ui->BtnClose, [this] { OnExitApp(); });
     CreateTrayIcon();
     InitLanguageList(ui->CbLanguage, ConsoleLanguageSetting::RecordServer(), this);
     ui->CbLanguage->setView(new QListView(ui->CbLanguage));
@@ -157,6 +158,7 @@ void DalixRecordServer::InitWindow()
 
     ui->BtnMinimize->setFixedSize(16, 16);
     ui->BtnMaximize->setFixedSize(16, 16);
+    ui->BtnClose->setFixedSize(16, 16);
     connect(ui->BtnMinimize, SIGNAL(clicked()), this, SLOT(OnMinimize()));
     connect(ui->BtnMaximize, SIGNAL(clicked()), this, SLOT(OnMaximize()));
     connect(ui->m_button_edit, SIGNAL(clicked()), this, SLOT(OnChangeDalixPort()));
@@ -410,10 +412,11 @@ void DalixRecordServer::OnTimer()
 void DalixRecordServer::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_diskTimerId) {
-        // A disk that stops or resumes recording is shown within a second, not at the next refresh; the channels and
-        // the block chart are read with it, so that no page says a stream records on a disk said to be stopped.
+        // A disk that stops or resumes recording, and a stream that starts or stops, is shown within a second, not at
+        // the next refresh. The disks are read first, then the channels and the block chart: no stream writes on a disk
+        // said to be stopped, nor starts to before it takes recordings again, so no page says one records on it.
         const unsigned changes = LxSRGetDiskStateChanges();
-        if (changes != m_diskStateChanges) {
+        if (changes != m_diskStateChanges || RecordingChanged()) {
             m_diskStateChanges = changes;
             RefreshDiskInfo();
             RefreshChnInfo();
@@ -424,6 +427,8 @@ void DalixRecordServer::timerEvent(QTimerEvent* event)
         } else if (--m_diskCountdown <= 0) {
             RefreshDiskInfo();
             m_diskCountdown = kRefreshTicks;
+        } else if (m_diskNotices.ResumeDue(m_clock.elapsed())) {
+            NoticeDiskStates();
         }
     } else if (event->timerId() == m_chnTimerId) {
         if (--m_chnCountdown <= 0) {

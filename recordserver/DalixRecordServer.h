@@ -1,7 +1,9 @@
 #pragma once
 
+#include "DalixDiskNotices.h"
 #include "Tovani.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QModelIndex>
 #include <QPointer>
@@ -117,8 +119,13 @@ private:
     void SetAllHeaderLabels();
 
     void RefreshDiskInfo();
-    // A notice for each disk that stopped taking recordings (full, write error) or takes them again.
+    // A notice for each disk that stopped taking recordings (full, write error) or takes them again, as the disk-status
+    // and channel pages show them now: made again whenever either page is refilled.
     void NoticeDiskStates();
+    // The streams the channel page shows recording.
+    QSet<int> ShownRecording() const;
+    // Whether the engine's streams record otherwise than the channel page shows; a quick look that does not wait.
+    bool RecordingChanged() const;
     void RefreshChnInfo();
     void RefreshCUIDInfo();
     void ShowChnStreams(int row);
@@ -174,9 +181,10 @@ private:
     int m_diskTimerId = 0;
     int m_chnCountdown = 15;
     int m_diskCountdown = 15;
-    // The engine's count of disk state changes last seen, and each disk's stopped state as last told.
+    // The engine's count of disk state changes last seen, and the notices told of the disks.
     unsigned m_diskStateChanges = 0;
-    QHash<unsigned, quint32> m_diskStops;
+    DalixDiskNotices m_diskNotices;
+    QElapsedTimer m_clock;
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
     ConsoleFrame* m_frame = nullptr;

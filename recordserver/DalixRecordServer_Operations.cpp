@@ -98,41 +98,6 @@ void DalixRecordServer::RefreshDiskInfo()
     }
 }
 
-void DalixRecordServer::NoticeDiskStates()
-{
-    QHash<unsigned, quint32> stops;
-    for (int row = 0; m_diskStatusModel && row < m_diskStatusModel->GetRowCount(); ++row) {
-        IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(m_diskStatusModel->GetRowData(row));
-        if (!disk)
-            continue;
-        const quint32 state = disk->GetInfo().GetState();
-        const quint32 stop = BraskCellText::StopState(state);
-        stops.insert(disk->GetID(), stop);
-        if (stop == m_diskStops.value(disk->GetID(), 0))
-            continue;
-        CLxString name;
-        disk->GetInfo().GetShortName(&name);
-        const QString shown = INFRA::LtrRun(QString::fromUtf8(name.GetBuffer()));
-        // Made again on a language switch: the line stays in the operator's language.
-        const char* causeKey = BraskCellText::DiskStateKey(state & ~0x10u);
-        const ConsoleNotices::Text text = [shown, stop, causeKey] {
-            if (!stop)
-                return QObject::tr("K3754_DiskResumed").arg(shown);
-            // Said stopped only once no stream writes on the disk; before, what it is.
-            if (!(stop & 0x10))
-                return QObject::tr("K3753_DiskStopped").arg(shown, QObject::tr(causeKey));
-            if (!(stop & 0x80))
-                return QObject::tr("K3757_DiskFilling").arg(shown);
-            return QObject::tr("K3758_DiskFailing").arg(shown, QObject::tr(causeKey));
-        };
-        const int type = stop ? INFRA::NotifierManager::Failure : INFRA::NotifierManager::Success;
-        INFRA::NotifierManager::instance()->notify(QObject::tr("K3713_DiskStatus"), text(), type, QString());
-        // The notice closes by itself; the window keeps the line until it is read.
-        ui->m_notices->Add(text, stop != 0);
-    }
-    m_diskStops = stops;
-}
-
 QVector<unsigned> DalixRecordServer::CheckedDiskIds() const
 {
     QVector<unsigned> ids;
@@ -148,7 +113,8 @@ QVector<unsigned> DalixRecordServer::CheckedDiskIds() const
 
 void DalixRecordServer::RefreshChnInfo()
 {
-    BraskTables::RefreshChannels(nullptr, m_chnModel);
+    if (BraskTables::RefreshChannels(nullptr, m_chnModel))
+        NoticeDiskStates();
 }
 
 void DalixRecordServer::RefreshCUIDInfo()

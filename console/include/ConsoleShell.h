@@ -25,3 +25,4 @@
 #include "ConsoleNotices.h"
 #include "ConsoleStartup.h"
 #include "ConsoleTray.h"
+#include "RefusedValueNote.h"

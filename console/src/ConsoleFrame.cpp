@@ -1,17 +1,27 @@
 #include "ConsoleFrame.h"
 
+#include "ConsoleTray.h"
 #include "NotifierManager.h"
 #include "WindowDragger.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QWidget>
+
+namespace
+{
+constexpr char kCloseKey[] = QT_TRANSLATE_NOOP("QObject", "K0073_Str_CloseWindow");
+constexpr int kToolTipMs = 10000;
+} // namespace
 
 ConsoleFrame::ConsoleFrame(QWidget* window, QWidget* titleBar, QPushButton* maximizeButton)
     : QObject(window), m_window(window), m_titleBar(titleBar), m_maximizeButton(maximizeButton)
 {
+    m_window->setWindowFlags(kWindowFlags);
     // The window's free area drags it: presses its children leave unused reach the window.
     auto* dragger = new INFRA::WindowDragger(window, window);
     if (m_titleBar && m_maximizeButton)
@@ -36,6 +46,55 @@ QSystemTrayIcon* ConsoleFrame::CreateTray(const QIcon& icon, const QString& tool
         m_titleBar->addAction(exit);
     }
     return m_tray;
+}
+
+void ConsoleFrame::HandleClose(QPushButton* closeButton, std::function<void()> exit)
+{
+    m_exit = std::move(exit);
+    m_closeButton = closeButton;
+    if (m_closeButton) {
+        connect(m_closeButton, &QPushButton::clicked, m_window, &QWidget::close);
+        RetranslateClose();
+    }
+    // Where no window manager takes Alt+F4 for itself, the key reaches the window.
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), m_window);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, m_window, &QWidget::close);
+    m_window->installEventFilter(this);
+}
+
+bool ConsoleFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close) {
+        // The window never closes by itself: it hides to the tray, or Exit ends the program.
+        event->ignore();
+        OnClose();
+        return true;
+    }
+    if (watched == m_window && event->type() == QEvent::LanguageChange)
+        RetranslateClose();
+    return QObject::eventFilter(watched, event);
+}
+
+void ConsoleFrame::OnClose()
+{
+    // A window hidden already (in the tray, or exiting) has nothing to close.
+    if (!m_window->isVisible())
+        return;
+    if (m_tray && m_tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        HideToTray(m_window);
+        return;
+    }
+    if (m_exit)
+        m_exit();
+}
+
+void ConsoleFrame::RetranslateClose()
+{
+    if (!m_closeButton)
+        return;
+    m_closeButton->setToolTip(QObject::tr(kCloseKey));
+    m_closeButton->setToolTipDuration(kToolTipMs);
 }
 
 void ConsoleFrame::ShowMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms)

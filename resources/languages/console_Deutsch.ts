@@ -40,6 +40,10 @@
         <translation>Minimieren</translation>
     </message>
     <message>
+        <source>K0073_Str_CloseWindow</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
         <source>K0403_IPAddress</source>
         <translation>IP-Adresse</translation>
     </message>

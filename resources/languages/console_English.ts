@@ -40,6 +40,10 @@
         <translation>Minimize</translation>
     </message>
     <message>
+        <source>K0073_Str_CloseWindow</source>
+        <translation>Close</translation>
+    </message>
+    <message>
         <source>K0403_IPAddress</source>
         <translation>IP address</translation>
     </message>

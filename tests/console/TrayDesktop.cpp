@@ -1,6 +1,7 @@
 #include "TrayDesktop.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -81,6 +82,7 @@ void StopChild(pid_t pid)
 
 TrayDesktop::~TrayDesktop()
 {
+    StopChild(m_windowManager);
     StopChild(m_tray);
     StopChild(m_server);
 }
@@ -132,4 +134,26 @@ bool TrayDesktop::StartPanel()
                             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
                             QStringLiteral("--height"), QStringLiteral("28")});
     return m_tray >= 0;
+}
+
+bool TrayDesktop::StartWindowManager()
+{
+    if (m_windowManager >= 0)
+        return true;
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        return false;
+    m_windowManager = SpawnTied({openbox, QStringLiteral("--sm-disable")});
+    if (m_windowManager < 0)
+        return false;
+    // A window manager names itself on the root window once it manages the screen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id"))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }

@@ -18,6 +18,9 @@ public:
     // The panel goes (the desktop then has no system tray) or comes back.
     void StopPanel();
     bool StartPanel();
+    // A window manager (openbox, as a desktop's: Alt+F4 closes the focused window) from now on, once it has taken
+    // the screen; false when openbox is not installed or does not come up within 20 s.
+    bool StartWindowManager();
 
     // Why the test cannot run here (the programs are not installed).
     QString Missing() const { return m_missing; }
@@ -27,6 +30,7 @@ public:
 private:
     pid_t m_server = -1;
     pid_t m_tray = -1;
+    pid_t m_windowManager = -1;
     QString m_trayer;
     QString m_missing;
     QString m_problem;

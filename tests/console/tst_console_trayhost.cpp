@@ -1,4 +1,5 @@
 #include "../mgmtserver/MgmtTestEnv.h"
+#include "CloseRoads.h"
 #include "ConsoleShell.h"
 #include "DalixRecordServer.h"
 #include "LxSEvent.h"
@@ -62,10 +63,10 @@ class TestTrayHost : public QObject
     Q_OBJECT
 
 public:
-    explicit TestTrayHost(const TrayDesktop& desktop) : m_desktop(desktop) {}
+    explicit TestTrayHost(TrayDesktop& desktop) : m_desktop(desktop) {}
 
 private:
-    const TrayDesktop& m_desktop;
+    TrayDesktop& m_desktop;
     QTemporaryDir m_dir;
     std::map<QString, Console> m_consoles;
     QWidget* m_window = nullptr;
@@ -144,6 +145,23 @@ private:
                 users << QStringLiteral("%1 \"%2\"")
                              .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
         return users;
+    }
+
+    // Answers No to the exit question on screen as a hand would, and says it was asked; stops when destroyed.
+    static std::unique_ptr<QTimer> AnswerNo(bool* asked)
+    {
+        INFRA::MessageBox::ClearTestAnswers();
+        auto answer = std::make_unique<QTimer>();
+        connect(answer.get(), &QTimer::timeout, [asked] {
+            auto* box = qobject_cast<INFRA::MessageBox*>(QApplication::activeModalWidget());
+            if (box && box->windowHandle() && box->windowHandle()->isExposed() &&
+                box->ButtonFor(INFRA::MessageBox::No)) {
+                *asked = true;
+                box->ButtonFor(INFRA::MessageBox::No)->click();
+            }
+        });
+        answer->start(50);
+        return answer;
     }
 
     static void CloseBalloons()
@@ -279,20 +297,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         menu->hide();
 
-        INFRA::MessageBox::ClearTestAnswers();
         bool asked = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<INFRA::MessageBox*>(QApplication::activeModalWidget());
-            if (box && box->windowHandle() && box->windowHandle()->isExposed() &&
-                box->ButtonFor(INFRA::MessageBox::No)) {
-                asked = true;
-                box->ButtonFor(INFRA::MessageBox::No)->click();
-            }
-        });
-        answer.start(50);
-        menu->actions().last()->trigger();
-        answer.stop();
+        {
+            const std::unique_ptr<QTimer> answer = AnswerNo(&asked);
+            menu->actions().last()->trigger();
+        }
         QVERIFY(asked);
         QVERIFY(m_window->findChild<QSystemTrayIcon*>());
 
@@ -331,6 +340,47 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
+    void closeHidesToTheTray_data()
+    {
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<QString>("road");
+        for (const char* name : {"DalixServer", "NeltaServer", "TamsuServer"}) {
+            for (const QString& road : CloseRoads())
+                QTest::addRow("%s, %s", name, qPrintable(road)) << QString::fromLatin1(name) << road;
+            QTest::addRow("%s, Alt+F4 typed", name) << QString::fromLatin1(name) << QStringLiteral("Alt+F4 typed");
+        }
+    }
+
+    // With a tray a close hides the window there, as the minimise button does: no question, the service runs on, and
+    // the icon brings the window back. "Alt+F4 typed" is the key pressed on the X server, with no window manager to
+    // take it.
+    void closeHidesToTheTray()
+    {
+        QFETCH(QString, road);
+        QVERIFY(Open());
+        INFRA::MessageBox::ClearTestHistory();
+        const QRect icon = DockedIcon();
+        QVERIFY2(icon.isValid(), "the icon did not settle in the panel");
+        m_window->showNormal();
+        m_window->move(0, icon.bottom() + 20);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        if (road == QLatin1String("Alt+F4 typed")) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+            QVERIFY(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0);
+        } else {
+            QVERIFY(CloseBy(m_window, road));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 10000);
+        QVERIFY(INFRA::MessageBox::TestHistory().isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(Tray() && Tray()->isVisible());
+        QVERIFY(Click(icon.center(), 1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), 10000);
+    }
+
     // A right click on the icon opens the menu whether the window shows or not; its first entry shows it.
     void trayMenu()
     {
@@ -352,6 +402,54 @@ private slots:
         QVERIFY(Click(menu->mapToGlobal(menu->actionGeometry(menu->actions().first()).center()), 1));
         QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 10000);
         QTRY_VERIFY(m_window->isVisible());
+    }
+
+    void windowManagerCloses_data()
+    {
+        QTest::addColumn<QString>("console");
+        QTest::addColumn<bool>("tray");
+        for (bool tray : {true, false})
+            for (const char* name : {"DalixServer", "NeltaServer", "TamsuServer"})
+                QTest::addRow("%s, %s", name, tray ? "tray" : "no tray") << QString::fromLatin1(name) << tray;
+    }
+
+    // Under openbox the consoles, splash screens it neither focused nor closed, showed no close and ignored Alt+F4.
+    // Now its close (Alt+F4 typed on the focused console) hides the window to the tray, or without a tray asks the
+    // Exit question, where No leaves it shown. The last cases: the desktop keeps its window manager, the rows without
+    // a tray lose the panel.
+    void windowManagerCloses()
+    {
+        QFETCH(bool, tray);
+        if (!m_desktop.StartWindowManager())
+            QSKIP("needs openbox and xprop (packages openbox, x11-utils) on PATH");
+        if (!tray) {
+            m_desktop.StopPanel();
+            QTRY_VERIFY_WITH_TIMEOUT(!QSystemTrayIcon::isSystemTrayAvailable(), 20000);
+        }
+        QVERIFY(Open());
+        m_window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        CloseSpy spy;
+        m_window->installEventFilter(&spy);
+        INFRA::MessageBox::ClearTestHistory();
+        bool asked = false;
+        {
+            const std::unique_ptr<QTimer> answer = AnswerNo(&asked);
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+            QVERIFY(xdotool.waitForFinished(10000) && xdotool.exitCode() == 0);
+            if (tray)
+                QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 10000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(asked, 10000);
+        }
+        // The window manager's close, not the window's own shortcut.
+        QCOMPARE(spy.spontaneous, QList<bool>{true});
+        QCOMPARE(asked, !tray);
+        QCOMPARE(m_window->isVisible(), !tray);
+        QVERIFY(m_consoles.at(m_open).started(m_window));
     }
 };
 

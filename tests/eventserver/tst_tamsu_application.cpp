@@ -1,15 +1,19 @@
+#include "CloseRoads.h"
 #include "DeviceClient.h"
 #include "FileDialog.h"
 #include "LxSEvent.h"
 #include "MessageBox.h"
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
+#include "OneTextTranslator.h"
 #include "ServerPort.h"
 #include "TableKeys.h"
 #include "TamsuApplication.h"
 #include "TextFits.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTcpServer>
@@ -45,6 +49,9 @@ private slots:
     void portInUseStillAllowsSaving();
     void maxDevNumCheckedAgainstDevices_data();
     void maxDevNumCheckedAgainstDevices();
+    void refusedValueStaysBesideItsField_data();
+    void refusedValueStaysBesideItsField();
+    void refusedPortStaysBesideItsField();
     void maxEventRowsClamped_data();
     void maxEventRowsClamped();
     void saveRestarts();
@@ -62,6 +69,8 @@ private slots:
     void pagesFitTheirTexts();
     void tableKeysKeepANamedPage();
     void exitSequence();
+    void closeAsksAsExit_data();
+    void closeAsksAsExit();
 
 private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
@@ -294,13 +303,102 @@ void TestTamsuApplication::maxDevNumCheckedAgainstDevices()
         QCOMPARE(INFRA::MessageBox::TestHistory()[0].text, QStringLiteral("K5341_EventServerReset"));
         QCOMPARE(m_window->Form().m_editmaxdevnum->text(), QStringLiteral("3")); // declined: stored text back
     } else {
-        QCOMPARE(notes.size(), 1);
-        QCOMPARE(notes[0].title, QStringLiteral("K2356_Fail"));
-        QVERIFY2(notes[0].text.startsWith(failure), qPrintable(notes[0].text));
+        // Told beside the field, which shows the value in force again; no notice that closes by itself.
+        QVERIFY(notes.isEmpty());
+        QLabel* note = m_window->Form().m_lbl_maxdevnum_refused;
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().startsWith(failure), qPrintable(note->text()));
         QVERIFY(INFRA::MessageBox::TestHistory().isEmpty());
-        QCOMPARE(m_window->Form().m_editmaxdevnum->text(), maxDev);
+        QCOMPARE(m_window->Form().m_editmaxdevnum->text(), QStringLiteral("3"));
         QCOMPARE(Settings()->value(QStringLiteral("EventHost/MaxDevNum")).toString(), QStringLiteral("3"));
     }
+}
+
+void TestTamsuApplication::refusedValueStaysBesideItsField_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+// Refusing 0 as the most devices showed its reason for some 4 s in a corner of the screen and left the 0 in the field.
+void TestTamsuApplication::refusedValueStaysBesideItsField()
+{
+    QFETCH(bool, rightToLeft);
+    // A right-to-left language says so in its language file, which Qt reads at each language change.
+    OneTextTranslator direction("QGuiApplication", "QT_LAYOUT_DIRECTION", "RTL");
+    if (rightToLeft)
+        QCoreApplication::installTranslator(&direction);
+    auto restore = qScopeGuard([&direction] { QCoreApplication::removeTranslator(&direction); });
+    Open();
+    QCOMPARE(m_window->layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    INFRA::NotifierManager::instance()->ClearHistory(); // the start notice
+    QLineEdit* devices = m_window->Form().m_editmaxdevnum;
+    QLineEdit* days = m_window->Form().m_editmaxpicday;
+    QLabel* devicesNote = m_window->Form().m_lbl_maxdevnum_refused;
+    QLabel* daysNote = m_window->Form().m_lbl_maxpicday_refused;
+    QVERIFY(!devicesNote->isVisible() && !daysNote->isVisible());
+    devices->selectAll();
+    QTest::keyClicks(devices, QStringLiteral("0"));
+    days->selectAll();
+    QTest::keyClicks(days, QStringLiteral("70000"));
+    QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
+
+    // Both refusals at once, each beside its field, which shows the value in force.
+    QVERIFY(INFRA::MessageBox::TestHistory().isEmpty());
+    QVERIFY(INFRA::NotifierManager::instance()->History().isEmpty());
+    QCOMPARE(devices->text(), QStringLiteral("3"));
+    QCOMPARE(days->text(), QStringLiteral("7"));
+    QCOMPARE(devicesNote->text(), QObject::tr("K5346_MaxDevNumZero"));
+    QCOMPARE(daysNote->text(), QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr("K5032_MaxPicDay")));
+    QVERIFY(devicesNote->isVisible() && daysNote->isVisible());
+    // Beside the field on its row, after it in reading order.
+    for (auto pair : {std::make_pair(devices, devicesNote), std::make_pair(days, daysNote)}) {
+        const QRect field(pair.first->mapTo(m_window.get(), QPoint()), pair.first->size());
+        const QRect note(pair.second->mapTo(m_window.get(), QPoint()), pair.second->size());
+        QVERIFY2(note.top() < field.bottom() && note.bottom() > field.top(), "not on the field's row");
+        QVERIFY(rightToLeft ? note.right() < field.left() : note.left() > field.right());
+    }
+
+    // It stays past a notice's time and follows the language.
+    QTest::qWait(INFRA::NotifierManager::instance()->GetDisplayTime() + 500);
+    QVERIFY(devicesNote->isVisible());
+    {
+        OneTextTranslator language("QObject", "K5346_MaxDevNumZero", "Mindestens 1");
+        QCoreApplication::installTranslator(&language);
+        QTRY_COMPARE(devicesNote->text(), QStringLiteral("Mindestens 1"));
+        QCoreApplication::removeTranslator(&language);
+    }
+    QTRY_COMPARE(devicesNote->text(), QObject::tr("K5346_MaxDevNumZero"));
+
+    // Typing another refused value keeps the reason; a value taken clears it, the other field's stays.
+    devices->selectAll();
+    QTest::keyClicks(devices, QStringLiteral("0"));
+    QVERIFY(devicesNote->isVisible());
+    QTest::keyClick(devices, Qt::Key_Backspace);
+    QTest::keyClicks(devices, QStringLiteral("5"));
+    QVERIFY(!devicesNote->isVisible());
+    QVERIFY(daysNote->isVisible());
+    // Refresh puts the stored values back and the reason goes.
+    QTest::mouseClick(m_window->Form().m_btnrefresh, Qt::LeftButton);
+    QVERIFY(!daysNote->isVisible());
+    QCOMPARE(days->text(), QStringLiteral("7"));
+}
+
+// The port the console refuses is told beside it, and the port in force stays.
+void TestTamsuApplication::refusedPortStaysBesideItsField()
+{
+    Open();
+    INFRA::NotifierManager::instance()->ClearHistory();
+    m_window->Form().m_edit_port->setText(QStringLiteral("70000"));
+    m_window->OnEditPort();
+    QVERIFY(INFRA::NotifierManager::instance()->History().isEmpty());
+    QCOMPARE(m_window->Form().m_edit_port->text(), QString::number(m_port));
+    QCOMPARE(m_window->Form().m_lbl_port_refused->text(),
+             QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr("K3772_LbPortNum")));
+    QVERIFY(m_window->Form().m_lbl_port_refused->isVisible());
+    QCOMPARE(m_window->Port(), m_port);
 }
 
 void TestTamsuApplication::maxEventRowsClamped_data()
@@ -551,6 +649,40 @@ void TestTamsuApplication::exitSequence()
     QCOMPARE(LxSGetDeviceTable(handle, &devices), int(LXSE_ENOTFOUND));
     DeviceClient late;
     QVERIFY(!late.Connect(QStringLiteral("127.0.0.1"), m_port, 1000) || late.WaitClosed(2000));
+}
+
+void TestTamsuApplication::closeAsksAsExit_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("answer");
+    for (const QString& road : CloseRoads())
+        QTest::addRow("%s, No", qPrintable(road)) << road << int(INFRA::MessageBox::No);
+    QTest::newRow("window manager, Yes") << QStringLiteral("window manager") << int(INFRA::MessageBox::Yes);
+}
+
+// The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit.
+void TestTamsuApplication::closeAsksAsExit()
+{
+    QFETCH(QString, road);
+    QFETCH(int, answer);
+    Open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const LxSEHandle handle = m_window->Server();
+    INFRA::MessageBox::PushTestAnswer(answer);
+    if (answer == INFRA::MessageBox::No) {
+        QVERIFY(CloseBy(m_window.get(), road));
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->Server(), handle);
+    } else {
+        bool closed = false;
+        const int code = RunLoop([&] { closed = CloseBy(m_window.get(), road); });
+        QVERIFY(closed);
+        QCOMPARE(code, 0);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->Server(), LxSEHandle(0));
+    }
+    QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+    QCOMPARE(INFRA::MessageBox::TestHistory()[0].text, QObject::tr("K6945_ExitEventServer"));
 }
 
 QTEST_MAIN(TestTamsuApplication)

@@ -1,3 +1,4 @@
+#include "CloseRoads.h"
 #include "ConsoleStartup.h"
 #include "ContrastRatio.h"
 #include "Customization.h"
@@ -838,6 +839,24 @@ private slots:
         title->actions().at(1)->trigger();
         QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4515_LogoutInfo"));
         QVERIFY(m_window->isVisible());
+    }
+
+    void closeAsksAsExit_data() { AddCloseRoadRows(); }
+
+    // The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit,
+    // and No leaves the server running and the window shown.
+    void closeAsksAsExit()
+    {
+        QFETCH(QString, road);
+        OpenWindow(FreePort());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const int asked = INFRA::MessageBox::TestHistory().size();
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        QVERIFY(CloseBy(m_window.get(), road));
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), asked + 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("K4515_LogoutInfo"));
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->State().handle.load());
     }
 
     // The tray icon is a window of its own: while the console shows, nothing may block it, or its menu

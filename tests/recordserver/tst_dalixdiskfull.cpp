@@ -232,7 +232,25 @@ private slots:
         qInfo("disk shown as %s %lld ms after room was freed",
               qPrintable(QObject::tr(BraskCellText::DiskStateKey(ShownState(table)))), clock.elapsed());
         const QString resumed = QObject::tr("K3754_DiskResumed").arg(name);
-        QTRY_VERIFY(Notified(INFRA::NotifierManager::Success, resumed));
+        // The channel page once said "Idle" for some 5 s after the line that recording resumed: from the line on,
+        // every channel shows recording, looked at every 50 ms for 3 s.
+        QAbstractItemModel* channels = window->findChild<QTableView*>("m_table_channel")->model();
+        auto idleChannels = [channels] {
+            QStringList idle;
+            for (int row = 0; row < channels->rowCount(); ++row)
+                if (channels->index(row, 6).data().toUInt() == 0)
+                    idle << channels->index(row, 1).data().toString();
+            return idle.join(' ');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!notices->Lines().filter(resumed).isEmpty(), 20000);
+        qInfo("recording said to resume %lld ms after room was freed", clock.elapsed());
+        QCOMPARE(channels->rowCount(), kChannels);
+        for (QElapsedTimer since; !since.isValid() || since.elapsed() < 3000; QTest::qWait(50)) {
+            if (!since.isValid())
+                since.start();
+            QCOMPARE(idleChannels(), QString());
+        }
+        QVERIFY(Notified(INFRA::NotifierManager::Success, resumed));
         // Both stay, oldest first, until read; marking them read clears the window's line.
         QTRY_VERIFY(INFRA::NotifierManager::instance()->VisibleNotices().isEmpty());
         QVERIFY(ShowsLine(notices, told, stoppedAt));

@@ -1,4 +1,5 @@
 #include "BraskCellText.h"
+#include "CloseRoads.h"
 #include "DalixRecordServer.h"
 #include "DalixTableClicks.h"
 #include "DalixTestFolder.h"
@@ -404,6 +405,22 @@ private slots:
         QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
         QTRY_VERIFY(!calendar->isVisible());
         Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+    }
+
+    void closeAsksAsExit_data() { AddCloseRoadRows(); }
+
+    // The console showed only a minimise button and ignored the desktop's close; without a tray the close is Exit,
+    // and No leaves the recorder running and the window shown.
+    void closeAsksAsExit()
+    {
+        QFETCH(QString, road);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::No);
+        QVERIFY(CloseBy(m_window.get(), road));
+        QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
+        QCOMPARE(INFRA::MessageBox::TestHistory().first().text, QObject::tr("K3742_MsgContent"));
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
     }
 
     // Each key pressed in a table leaves the window on a page its menu names and marks.

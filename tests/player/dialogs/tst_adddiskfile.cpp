@@ -3,6 +3,7 @@
 #include "DialogTestUtil.h"
 #include "LtrRunOrder.h"
 #include "LxFS.h"
+#include "OneTextTranslator.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeEdit>
-#include <QTranslator>
 
 namespace
 {
@@ -32,26 +32,6 @@ int UriChannel(const QString& uri)
     const QRegularExpressionMatch m = QRegularExpression("filename=\\d+_\\d+_\\d+_(\\d+)_").match(uri);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
-
-// A language file with one text: "main_stream" as "Principal", or the right-to-left direction of a language.
-class OneTextTranslator : public QTranslator
-{
-public:
-    OneTextTranslator(const char* context, const char* key, const char* text)
-        : m_context(context), m_key(key), m_text(text)
-    {
-    }
-    QString translate(const char* context, const char* key, const char*, int) const override
-    {
-        return m_context == context && m_key == key ? QString(m_text) : QString();
-    }
-    bool isEmpty() const override { return false; }
-
-private:
-    QByteArray m_context;
-    QByteArray m_key;
-    const char* m_text;
-};
 
 } // namespace
 
