@@ -118,11 +118,10 @@ int MainWindow::AddLocalPaths(const QStringList& paths, bool play, QList<QPair<Q
 
 void MainWindow::AddLocalFolder()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("add_folder"), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = PlayerDialog::ChooseFolder(this, tr("add_folder"));
     if (folder.isEmpty())
         return;
-    const QStringList paths = FolderFiles(folder);
+    const QStringList paths = FolderFiles(QDir::fromNativeSeparators(folder));
     if (!paths.isEmpty())
         AddLocalPaths(paths, false);
 }
