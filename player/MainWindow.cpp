@@ -131,8 +131,13 @@ void MainWindow::InitControls()
     OnStickSel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
+    ui->m_playfileList->installEventFilter(this);
+    // Space and the arrows act on the views from the start, not on the first button of the window
+    ui->m_playfileList->setFocus();
     SliderFill::Install(ui->sliderProgress);
     SliderFill::Install(ui->sliderVoice);
+    // a slider draws no frame of its own: the skin's focus frame is drawn as its styled background
+    ui->sliderVoice->setAttribute(Qt::WA_StyledBackground);
     auto* dragger = new INFRA::WindowDragger(this, ui->widgetTittle);
     dragger->SetDoubleClickArea(ui->widgetTittle, [this] { ToggleMaximized(); });
 }
@@ -213,12 +218,6 @@ void MainWindow::on_btnClose_clicked()
 void MainWindow::on_btnFullScreen_clicked()
 {
     CPlayControler::GetInstance()->SetFullScreen(m_panel, 1);
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        CPlayControler::GetInstance()->SetFullScreen(m_panel, 0);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
