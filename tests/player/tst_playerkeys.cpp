@@ -4,13 +4,14 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerFixtures.h"
+#include "StagedPlayer.h"
 #include "StagedSkin.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,15 +104,10 @@ class TstPlayerKeys : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QDir(QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->XmlDir())).removeRecursively();
-        CPlayerConfig::GetInstance()->Load();
         const QString clip = m_dir.filePath("long.mp4");
         QCOMPARE(DemoWriteSample(clip, 160, 120, 30, 1), 0);
-        m_window = new MainWindow();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window = OpenFreshPlayer(m_dir.path());
+        QVERIFY(m_window);
         QCOMPARE(m_window->AddLocalPaths({clip}, false), 1);
     }
 
@@ -220,6 +216,8 @@ private slots:
     // from whatever the skin paints beneath it.
     void focusIsPlainlyFramed()
     {
+        // the skin as it ships: its style sheet, its pictures on the buttons
+        QVERIFY(CopyTree(NELTA_PLAYER_DATA "/skin", "data/skin"));
         QVERIFY(ApplyStagedStyleSheet());
         auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         ApplyStagedListColors(List());

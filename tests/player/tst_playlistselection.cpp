@@ -1,18 +1,14 @@
 #include "AddDiskFile.h"
-#include "CLxFileDescList.h"
-#include "DemoDisks.h"
-#include "DiskManager.h"
-#include "LxCore.h"
 #include "LxPlayListItemDelegate.h"
 #include "MainWindow.h"
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerFixtures.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -135,14 +131,9 @@ class TstPlayListSelection : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(QDir::setCurrent(m_dir.path()));
-        QDir(QDir::fromNativeSeparators(CPlayerConfig::GetInstance()->XmlDir())).removeRecursively();
-        CPlayerConfig::GetInstance()->Load();
-        m_window = new MainWindow();
+        m_window = OpenFreshPlayer(m_dir.path());
+        QVERIFY(m_window);
         m_window->resize(1024, 720);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         for (int i = 0; i < 3; ++i)
             m_window->AddLocalPaths({NewClip()}, false);
         QCOMPARE(List()->count(), 3);
@@ -184,19 +175,8 @@ private slots:
     // Disk records join as the dialog hands them over: the first of them alone is selected.
     void diskRecordsSelectTheFirstAlone()
     {
-        const QString root = m_dir.filePath("disks/d1");
-        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
-        QString error;
-        QCOMPARE(DemoWriteDisk(root, "d1", 1, 1, start, start + 120 * 1000, 1, &error), 0);
-        QFile cfg("FESKConfig.xml");
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.write("<FESKConfig><Disks><Disk>" + QFile::encodeName(root) + "</Disk></Disks></FESKConfig>");
-        cfg.close();
-        QCOMPARE(LxCoreInitialize("FESKConfig.xml"), 0);
-        ILxFSSearchParam param(1);
         CLxFileDescList found;
-        QCOMPARE(CDiskManager::GetInstance()->MediaSearch("d1", &param, &found, 0), 0);
-        QVERIFY(found.GetCount() > 0);
+        QVERIFY(FindDemoDiskRecords(m_dir.filePath("disks/d1"), &found));
         QAction add("add_disk_file");
         m_window->OnMenuAddFilesTriggered(&add);
         auto* dialog = m_window->findChild<AddDiskFile*>();
