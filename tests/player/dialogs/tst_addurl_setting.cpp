@@ -98,8 +98,8 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         box->setFocus();
-        QTest::keyClicks(box, secret);
-        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box->lineEdit(), secret);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         QCOMPARE(receiver.m_urls, QStringList{secret});
         QVERIFY(dialog.isHidden());
         QCOMPARE(CPlayerConfig::GetInstance()->m_urlRecords, QStringList{secret});
