@@ -21,6 +21,7 @@
 
 #include <QDesktopWidget>
 #include <QElapsedTimer>
+#include <QScreen>
 
 namespace
 {
@@ -43,6 +44,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     ui->setupUi(this);
     setWindowFlags(kNormalFlags);
+    // the form's size where the screen has room for it, else the screen's room (a 1024 x 600 screen, a panel)
+    if (const QScreen* shown = screen())
+        resize(size().boundedTo(shown->availableGeometry().size()));
     InitControls();
     CPlayControler* pc = CPlayControler::GetInstance();
     CPlayerConfig* config = CPlayerConfig::GetInstance();
@@ -131,8 +135,13 @@ void MainWindow::InitControls()
     OnStickSel(m_stickMode);
     setAcceptDrops(true);
     ui->sliderProgress->installEventFilter(this);
+    ui->m_playfileList->installEventFilter(this);
+    // Space and the arrows act on the views from the start, not on the first button of the window
+    ui->m_playfileList->setFocus();
     SliderFill::Install(ui->sliderProgress);
     SliderFill::Install(ui->sliderVoice);
+    // a slider draws no frame of its own: the skin's focus frame is drawn as its styled background
+    ui->sliderVoice->setAttribute(Qt::WA_StyledBackground);
     auto* dragger = new INFRA::WindowDragger(this, ui->widgetTittle);
     dragger->SetDoubleClickArea(ui->widgetTittle, [this] { ToggleMaximized(); });
 }
@@ -213,12 +222,6 @@ void MainWindow::on_btnClose_clicked()
 void MainWindow::on_btnFullScreen_clicked()
 {
     CPlayControler::GetInstance()->SetFullScreen(m_panel, 1);
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape)
-        CPlayControler::GetInstance()->SetFullScreen(m_panel, 0);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -361,15 +364,17 @@ void MainWindow::CenterDialog(QWidget* dialog)
     if (!dialog)
         return;
     QPoint p = mapToGlobal(QPoint((width() - dialog->width()) / 2, (height() - dialog->height()) / 2));
-    const QRect desk = QApplication::desktop()->geometry();
-    int x = p.x(), y = p.y();
-    if (x < 20)
-        x = 20;
-    else if (x + dialog->width() > desk.width() - 20)
-        x = desk.width() - dialog->width() - 20;
-    if (y < 20)
-        y = 20;
-    else if (y + dialog->height() > desk.height() - 60)
-        y = desk.height() - dialog->height() - 60;
+    // Kept 20 pixels off the screen's edges (60 off its foot) where it fits so, else on the screen; where the
+    // dialog is taller than the screen (a small one), its title bar stays in sight.
+    const QScreen* shown = screen();
+    const QRect screenRoom = shown ? shown->availableGeometry() : QApplication::desktop()->availableGeometry(this);
+    const QRect margins = screenRoom.adjusted(20, 20, -20, -60);
+    const auto place = [](int at, int length, int first, int last) { return qMax(first, qMin(at, last + 1 - length)); };
+    const bool wideRoom = dialog->width() <= margins.width();
+    const bool tallRoom = dialog->height() <= margins.height();
+    const int x = wideRoom ? place(p.x(), dialog->width(), margins.left(), margins.right())
+                           : place(p.x(), dialog->width(), screenRoom.left(), screenRoom.right());
+    const int y = tallRoom ? place(p.y(), dialog->height(), margins.top(), margins.bottom())
+                           : place(p.y(), dialog->height(), screenRoom.top(), screenRoom.bottom());
     dialog->move(x, y);
 }

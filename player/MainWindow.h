@@ -186,6 +186,12 @@ private:
     void ShowAddDiskFile();
     void ShowAddUrl();
     void DeleteRows(const QList<QListWidgetItem*>& items);
+    // Asks, then deletes the selected rows as the list menu's Delete does.
+    void DeleteSelectedRows();
+    // The player's own keys; false for a key it leaves to Qt.
+    bool PlayerKey(QKeyEvent* event);
+    // A frame step (forward only) in a paused view, a short seek in a playing one.
+    void StepOrSeek(bool forward);
     void ForgetDeletedEntries(quint64 flags);
     CLxFile* RowEntry(int row) const;
     CLxFile* ViewEntry(int view);

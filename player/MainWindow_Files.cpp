@@ -19,6 +19,7 @@
 #include "PlayerText.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -31,6 +32,14 @@ QByteArray CurrentListName()
 QDateTime ToDateTime(const CLxTime& t)
 {
     return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
+}
+
+// A stream has no size to show.
+std::optional<quint64> RowSize(const CLxFile& entry)
+{
+    if (entry.kind == kLxFileLive)
+        return std::nullopt;
+    return entry.length;
 }
 
 const char* const kListModeLook[] = {"Singel", "SingelLoop", "List", "ListLoop"};
@@ -69,7 +78,7 @@ void MainWindow::AppendListRows(CLxList* entries)
     for (LXPOSITION pos = entries->GetHeadPosition(); pos;) {
         auto* f = static_cast<CLxFile*>(entries->GetNext(pos));
         ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(f)), PlayListTitle(*f), ToDateTime(f->timeS),
-                                        ToDateTime(f->timeE), f->length);
+                                        ToDateTime(f->timeE), RowSize(*f));
     }
 }
 
@@ -118,11 +127,10 @@ int MainWindow::AddLocalPaths(const QStringList& paths, bool play, QList<QPair<Q
 
 void MainWindow::AddLocalFolder()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("add_folder"), QString(), QFileDialog::ShowDirsOnly);
+    const QString folder = PlayerDialog::ChooseFolder(this, tr("add_folder"));
     if (folder.isEmpty())
         return;
-    const QStringList paths = FolderFiles(folder);
+    const QStringList paths = FolderFiles(QDir::fromNativeSeparators(folder));
     if (!paths.isEmpty())
         AddLocalPaths(paths, false);
 }
@@ -184,7 +192,7 @@ void MainWindow::OnUrlAdd(void* url)
     if (CPlayControler::GetInstance()->AddFileDesc(CurrentListName().constData(), &desc, &entry) != 0 || !entry)
         return;
     ui->m_playfileList->AddPlayItem(quint64(reinterpret_cast<quintptr>(entry)), PlayListTitle(*entry),
-                                    ToDateTime(CLxTime()), ToDateTime(CLxTime()), 0);
+                                    ToDateTime(CLxTime()), ToDateTime(CLxTime()), RowSize(*entry));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -255,7 +263,8 @@ void MainWindow::AddToPlayList(CLxFileDescList* list)
         return;
     }
     AppendListRows(&added);
-    ui->m_playfileList->setCurrentRow(row);
+    // the added (or found) row alone: a command then acts on it, not also on the row that was current
+    ui->m_playfileList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     for (int v = 0; v < kPlayerViews; ++v)
         if (ViewState(v) & LXSTATE_OPEN) {
             NELTA_LOG(NELTA_DBG_DETAIL, "view %d gets %d entries", v, int(added.GetCount()));
@@ -353,8 +362,14 @@ void MainWindow::on_btnSearch_clicked()
 {
     // An empty search matches every name: the whole list again.
     const QString text = ui->lineEditSearchParam->text();
-    for (int i = 0; i < ui->m_playfileList->count(); ++i)
-        ui->m_playfileList->item(i)->setHidden(!MatchesSearch(ui->m_playfileList->GetItemName(i), text));
+    for (int i = 0; i < ui->m_playfileList->count(); ++i) {
+        QListWidgetItem* item = ui->m_playfileList->item(i);
+        const bool hide = !MatchesSearch(ui->m_playfileList->GetItemName(i), text);
+        item->setHidden(hide);
+        // a command acts on the rows in sight only
+        if (hide)
+            item->setSelected(false);
+    }
 }
 
 void MainWindow::on_m_playfileList_clicked(QModelIndex) {}
@@ -366,6 +381,10 @@ void MainWindow::on_m_playfileList_doubleClicked(QModelIndex index)
 
 void MainWindow::on_m_playfileList_customContextMenuRequested(QPoint pos)
 {
+    // As desktop lists do: the menu of a row outside the selection is that row's alone.
+    QListWidgetItem* under = ui->m_playfileList->itemAt(pos);
+    if (under && !under->isSelected())
+        ui->m_playfileList->setCurrentItem(under, QItemSelectionModel::ClearAndSelect);
     m_selectedItems = ui->m_playfileList->selectedItems();
     if (m_selectedItems.isEmpty())
         return;

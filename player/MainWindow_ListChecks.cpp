@@ -2,6 +2,7 @@
 
 #include "CLxFile.h"
 #include "CLxPlayFileList.h"
+#include "DialogFrame.h"
 #include "LtrRun.h"
 #include "LxPlayListItemDelegate.h"
 #include "MainWindowForm.h"
@@ -127,8 +128,10 @@ void MainWindow::ShowRefusals(const QList<QPair<QString, QString>>& refused)
 
 void MainWindow::AddLocalFiles()
 {
-    QFileDialog dialog(this, QString(), QString(), tr("video_files") + QStringLiteral(" (*.orv *.avi *.mp4)"));
+    QFileDialog dialog(this, QString(), QString(),
+                       PlayerDialog::NameFilter(tr("video_files"), QStringLiteral("*.orv *.avi *.mp4")));
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    PlayerDialog::KeepPathsLeftToRight(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QStringList files = dialog.selectedFiles();

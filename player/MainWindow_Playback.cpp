@@ -333,6 +333,9 @@ int MainWindow::SeekToSecond(int seconds)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // the list would take Space (to select) and the arrows: they are the player's there
+    if (watched == ui->m_playfileList && event->type() == QEvent::KeyPress && PlayerKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == ui->sliderProgress && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         QSlider* slider = ui->sliderProgress;

@@ -16,11 +16,22 @@ bool FillsFromRight(const QSlider* slider)
     return slider->orientation() == Qt::Horizontal &&
            (slider->layoutDirection() == Qt::RightToLeft) != slider->invertedAppearance();
 }
+
+// Without a range (nothing open, a live stream) Qt puts the handle on the left whatever the direction, and the
+// page beyond it would look played: such a slider shows nothing filled.
+const char* FillSide(const QSlider* slider)
+{
+    if (slider->maximum() <= slider->minimum())
+        return "none";
+    return FillsFromRight(slider) ? "right" : "left";
+}
 } // namespace
 
 void SliderFill::Install(QSlider* slider)
 {
-    slider->installEventFilter(new SliderFill(slider));
+    auto* fill = new SliderFill(slider);
+    slider->installEventFilter(fill);
+    connect(slider, &QSlider::rangeChanged, fill, [slider] { Apply(slider); });
     Apply(slider);
 }
 
@@ -39,7 +50,7 @@ bool SliderFill::eventFilter(QObject* watched, QEvent* event)
 
 void SliderFill::Apply(QSlider* slider)
 {
-    const QString side = QLatin1String(FillsFromRight(slider) ? "right" : "left");
+    const QString side = QLatin1String(FillSide(slider));
     if (slider->property(kFillFrom).toString() == side)
         return;
     slider->setProperty(kFillFrom, side);

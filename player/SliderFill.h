@@ -6,7 +6,8 @@ class QSlider;
 
 // A horizontal slider (time played, volume) fills from the side its language starts reading. The style sheet draws
 // QSlider::sub-page left of the handle in either direction, so the skin fills the add-page instead where the
-// slider's "fillFrom" property says "right"; the property follows the slider's direction as it changes.
+// slider's "fillFrom" property says "right", and neither page where it says "none" (an empty range); the property
+// follows the slider's direction and range as they change.
 class SliderFill : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -65,8 +66,9 @@ void AddUrl::Init()
         m_model->appendRow(NewRow(url));
     m_model->appendRow(NewClearRow());
     ui->comboBoxUrl->setModel(m_model);
-    ui->comboBoxUrl->setCurrentText(ui->comboBoxUrl->count() > 1 ? m_model->item(0)->text()
-                                                                 : ui->labelUrlExample1->text());
+    // The example is a hint, not an entry: confirmed untouched it would add a camera nobody has.
+    ui->comboBoxUrl->lineEdit()->setPlaceholderText(QString::fromLatin1(kExampleUrl1));
+    ui->comboBoxUrl->setCurrentText(ui->comboBoxUrl->count() > 1 ? m_model->item(0)->text() : QString());
     RetranslateTexts();
 }
 
@@ -135,14 +137,15 @@ void AddUrl::on_buttonBox_clicked(QAbstractButton* button)
     CPlayerConfig::GetInstance()->m_urlRecords = history;
 }
 
+// The URL itself: right to left the label shows it isolated, and the marks would become part of the entry.
 void AddUrl::on_btnCopy1_clicked()
 {
-    ui->comboBoxUrl->setCurrentText(ui->labelUrlExample1->text());
+    ui->comboBoxUrl->setCurrentText(QString::fromLatin1(kExampleUrl1));
 }
 
 void AddUrl::on_btnCopy2_clicked()
 {
-    ui->comboBoxUrl->setCurrentText(ui->labelUrlExample2->text());
+    ui->comboBoxUrl->setCurrentText(QString::fromLatin1(kExampleUrl2));
 }
 
 void AddUrl::on_comboBoxUrl_currentTextChanged(QString arg1)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -77,8 +78,30 @@ void KeepTimesLeftToRight(QWidget* dialog)
 
 QString ChooseFolder(QWidget* parent, const QString& caption)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, caption, QString(), QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(parent, caption);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    KeepPathsLeftToRight(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString folder = dialog.selectedFiles().value(0);
     return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
+}
+
+void KeepPathsLeftToRight(QFileDialog* dialog)
+{
+    // Qt's own dialog names them so; a desktop's native dialog has none of them and lays its paths out itself.
+    for (const char* name : {"lookInCombo", "fileNameEdit"})
+        if (auto* field = dialog->findChild<QWidget*>(QLatin1String(name)))
+            field->setLayoutDirection(Qt::LeftToRight);
+}
+
+QString NameFilter(const QString& description, const QString& patterns)
+{
+    // A left-to-right mark before the bracket makes the bracketed patterns one left-to-right run; an isolate would
+    // have to close after the bracket, where Qt's parser takes no more text.
+    const QString mark = QGuiApplication::layoutDirection() == Qt::RightToLeft ? QString(QChar(0x200e)) : QString();
+    return description + QLatin1Char(' ') + mark + QLatin1Char('(') + patterns + QLatin1Char(')');
 }
 
 bool FitsEnginePath(const QString& path)

@@ -11,6 +11,7 @@
 
 class QDate;
 class QDialog;
+class QFileDialog;
 class QLabel;
 class QObject;
 class QWidget;
@@ -49,6 +50,12 @@ void SetMiddleElidedPath(QLabel* label, const QString& path);
 void KeepTimesLeftToRight(QWidget* dialog);
 // Asks for a folder; the answer in native separators, empty when the chooser was cancelled.
 QString ChooseFolder(QWidget* parent, const QString& caption);
+// Lays out the paths Qt's file dialog shows (its folder box, its name field) left to right in every language:
+// right to left "/home/user" read "home/user/".
+void KeepPathsLeftToRight(QFileDialog* dialog);
+// A file dialog's name filter "description (patterns)" whose patterns read left to right after a right-to-left
+// description; Qt still parses the patterns from it.
+QString NameFilter(const QString& description, const QString& patterns);
 // Whether a path reaches the engine whole.
 bool FitsEnginePath(const QString& path);
 

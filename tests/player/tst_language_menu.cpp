@@ -1,14 +1,19 @@
 #include "DemoDisks.h"
+#include "LanguagePicker.h"
 #include "LtrRunOrder.h"
 #include "MainWindow.h"
 #include "MainWindowForm.h"
+#include "PlayControler.h"
 #include "PlayerConfig.h"
 #include "SliderFill.h"
 #include "StagedSkin.h"
 #include "dialogs/DialogTestUtil.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
@@ -27,48 +32,21 @@ class TstLanguageMenu : public QObject
     QDir m_languages;
     MainWindow* m_window = nullptr;
 
-    // The language submenu of the main menu, opened as the operator opens it.
-    QMenu* OpenLanguages()
-    {
-        QTest::mouseClick(m_window->findChild<QPushButton*>("btnBasicMenu"), Qt::LeftButton);
-        for (QMenu* menu : m_window->findChildren<QMenu*>())
-            for (QAction* action : menu->actions())
-                if (action->text() == QLatin1String("English") && menu->isEnabled())
-                    return menu;
-        return nullptr;
-    }
+    QString Pick(const QString& name) { return LanguagePicker(m_window).Pick(name); }
 
-    void CloseMenus()
+    // The names a file dialog's list shows, in name order; "(off)" after one its filter leaves out.
+    static QStringList Listed(QListView* view)
     {
-        for (QMenu* menu : m_window->findChildren<QMenu*>())
-            if (!menu->parentWidget() || menu->parentWidget() == m_window)
-                menu->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Picks a language in the menu; the entry ticked when the menu opens again.
-    QString Pick(const QString& name)
-    {
-        QMenu* languages = OpenLanguages();
-        if (!languages)
-            return QStringLiteral("<no menu>");
-        QAction* entry = nullptr;
-        for (QAction* action : languages->actions())
-            if (action->text() == name)
-                entry = action;
-        if (!entry)
-            return QStringLiteral("<no entry>");
-        // what the menu sends when the operator chooses an entry
-        QMetaObject::invokeMethod(languages, "triggered", Q_ARG(QAction*, entry));
-        CloseMenus();
-        QCoreApplication::processEvents();
-        QStringList ticked;
-        languages = OpenLanguages();
-        for (QAction* action : languages->actions())
-            if (action->isChecked())
-                ticked << action->text();
-        CloseMenus();
-        return ticked.join(QLatin1Char(','));
+        QStringList names;
+        if (!view)
+            return names;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, root);
+            names << index.data().toString() + ((index.flags() & Qt::ItemIsEnabled) ? "" : " (off)");
+        }
+        names.sort();
+        return names;
     }
 
     static QString Tr(const char* key) { return QCoreApplication::translate("MainWindow", key); }
@@ -78,18 +56,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        CPlayerConfig* config = CPlayerConfig::GetInstance();
-        QDir(QDir::fromNativeSeparators(config->XmlDir())).removeRecursively();
-        QVERIFY(QDir().mkpath("data/config"));
-        QVERIFY(QFile::copy(NELTA_SOURCE_DIR "/player/stage/data/config/config.ini", "data/config/config.ini"));
         // This program's folder holds its own copy of the staged language files.
-        m_languages.setPath(QDir(config->m_appDir).filePath("data/language"));
-        m_languages.removeRecursively();
-        QVERIFY(QDir().mkpath(m_languages.path()));
-        for (const QFileInfo& qm : QDir(NELTA_PLAYER_DATA "/language").entryInfoList({"*.qm"}))
-            QVERIFY(QFile::copy(qm.filePath(), m_languages.filePath(qm.fileName())));
-        config->Load();
-        QVERIFY(config->InstallLanguage(QStringLiteral("English")));
+        QVERIFY(StageLanguages(&m_languages));
         m_window = new MainWindow();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -294,6 +262,110 @@ private slots:
         const int nearStart = rightToLeft ? progress->width() - 4 : 3;
         QVERIFY2(SliderFill::ValueAt(progress, nearStart) < 5,
                  qPrintable(QString::number(SliderFill::ValueAt(progress, nearStart))));
+    }
+
+    void stoppedProgressIsEmpty_data() { slidersFillInReadingDirection_data(); }
+
+    // A stopped view's progress bar has no range: right to left it looked full (all blue, the knob at the end).
+    void stoppedProgressIsEmpty()
+    {
+        QFETCH(QString, language);
+        auto restore = qScopeGuard([this] {
+            qApp->setStyleSheet(QString());
+            Pick(QStringLiteral("English"));
+        });
+        QCOMPARE(Pick(language), language);
+        QVERIFY(ApplyStagedStyleSheet());
+        auto* progress = m_window->findChild<QSlider*>("sliderProgress");
+        progress->setRange(0, 8);
+        progress->setValue(5);
+        m_window->StopView(CPlayControler::GetInstance()->GetSelectView(m_window->Panel()));
+        QCOMPARE(progress->maximum(), progress->minimum());
+        QCoreApplication::processEvents();
+        const QImage shot = progress->grab().toImage();
+        const QColor filled("#30a0ff");
+        QStringList blue;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y) {
+                const QColor c(shot.pixel(x, y));
+                if (qAbs(c.red() - filled.red()) + qAbs(c.green() - filled.green()) + qAbs(c.blue() - filled.blue()) <
+                    60)
+                    blue << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        QVERIFY2(blue.isEmpty(), qPrintable(QStringLiteral("%1 of %2 px filled: %3")
+                                                .arg(blue.size())
+                                                .arg(shot.width() * shot.height())
+                                                .arg(blue.mid(0, 5).join(' '))));
+        const QByteArray shots = qgetenv("NELTA_DIALOG_SHOTS");
+        if (!shots.isEmpty() && language == QString::fromUtf8("עברית"))
+            m_window->grab().save(QFile::decodeName(shots) + QStringLiteral("/player-progress-stopped-hebrew.png"));
+    }
+
+    void fileDialogsShowPathsLeftToRight_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("road");
+        for (const char* language : {"English", "فارسی", "עברית"})
+            for (const char* road : {"add_file", "add_folder"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QString::fromUtf8(language), road)))
+                    << QString::fromUtf8(language) << road;
+    }
+
+    // Right to left Qt's file dialog read the player's filter as "(orv *.avi *.mp4.*)" and its folder as
+    // "home/user/"; the filter still picks the recordings (and leaves other files out).
+    void fileDialogsShowPathsLeftToRight()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, road);
+        auto restore = qScopeGuard([this] { Pick(QStringLiteral("English")); });
+        QCOMPARE(Pick(language), language);
+        const QString folder = m_dir.filePath("dialog folder");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* name : {"a.mp4", "notes.txt"}) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList seen;
+        bool done = false;
+        int polls = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            files->setDirectory(folder);
+            auto* lookIn = files->findChild<QComboBox*>("lookInCombo");
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            auto* type = files->findChild<QComboBox*>("fileTypeCombo");
+            auto* view = files->findChild<QListView*>("listView");
+            const QStringList listed = Listed(view);
+            const bool shown = road == "add_file" ? listed.contains("a.mp4") : lookIn->currentText().endsWith(folder);
+            // never left open: the road waits for the dialog
+            if (!shown && ++polls < 500)
+                return;
+            poll.stop();
+            seen << QStringLiteral("direction %1 %2").arg(lookIn->layoutDirection()).arg(name->layoutDirection());
+            const QString shownFolder = lookIn->currentText();
+            if (!RunInReadingOrder(shownFolder, QDir::toNativeSeparators(folder), lookIn->font(),
+                                   lookIn->layoutDirection()))
+                seen << "folder out of order: " + shownFolder;
+            if (road == "add_file") {
+                if (!RunInReadingOrder(type->currentText(), "(*.orv *.avi *.mp4)", type->font(),
+                                       type->layoutDirection()))
+                    seen << "filter out of order: " + type->currentText();
+                seen << listed;
+            }
+            done = true;
+            files->reject();
+        });
+        poll.start(20);
+        QAction action(Tr(road.toLatin1().constData()));
+        m_window->OnMenuAddFilesTriggered(&action);
+        QTRY_VERIFY(done);
+        QStringList expected{QStringLiteral("direction %1 %1").arg(Qt::LeftToRight)};
+        if (road == "add_file")
+            expected << "a.mp4";
+        QCOMPARE(seen, expected);
     }
 
     // Hebrew lays the window out right to left (the play list on the right); English turns it back.

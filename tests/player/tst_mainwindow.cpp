@@ -11,6 +11,7 @@
 #include "PlayControler.h"
 #include "PlayListWidget.h"
 #include "PlayerConfig.h"
+#include "PlayerFixtures.h"
 
 #include <QImageReader>
 #include <QStandardPaths>
@@ -445,19 +446,8 @@ private slots:
         auto* dialog = m_window->findChild<AddDiskFile*>();
         QVERIFY(dialog && dialog->isVisible());
         dialog->hide();
-        const QString root = m_dir.filePath("disks/d1");
-        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3600 * 1000;
-        QString error;
-        QCOMPARE(DemoWriteDisk(root, "d1", 1, 1, start, start + 120 * 1000, 1, &error), 0);
-        QFile cfg("FESKConfig.xml");
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.write("<FESKConfig><Disks><Disk>" + QFile::encodeName(root) + "</Disk></Disks></FESKConfig>");
-        cfg.close();
-        QCOMPARE(LxCoreInitialize("FESKConfig.xml"), 0);
-        ILxFSSearchParam param(1);
         CLxFileDescList found;
-        QCOMPARE(CDiskManager::GetInstance()->MediaSearch("d1", &param, &found, 0), 0);
-        QVERIFY(found.GetCount() > 0);
+        QVERIFY(FindDemoDiskRecords(m_dir.filePath("disks/d1"), &found));
         const int rows = List()->count();
         m_window->OnDiskFileAdd(&found);
         QVERIFY(List()->count() > rows);

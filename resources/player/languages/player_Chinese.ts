@@ -92,6 +92,10 @@
         <translation>要从播放列表中移除所有文件吗？</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>要从播放列表中移除所选文件吗？</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>搜索列表</translation>
     </message>

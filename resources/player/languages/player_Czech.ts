@@ -92,6 +92,10 @@
         <translation>Odebrat ze seznamu všechny soubory?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Odebrat vybrané soubory ze seznamu?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Hledat v seznamu</translation>
     </message>

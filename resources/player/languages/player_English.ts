@@ -92,6 +92,10 @@
         <translation>Remove every file from the play list?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Remove the selected files from the play list?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Search the list</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Retirer tous les fichiers de la liste ?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Retirer les fichiers sélectionnés de la liste ?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Rechercher dans la liste</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Αφαίρεση όλων των αρχείων από τη λίστα;</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Αφαίρεση των επιλεγμένων αρχείων από τη λίστα;</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Αναζήτηση στη λίστα</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>להסיר את כל הקבצים מהרשימה?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>להסיר את הקבצים שנבחרו מהרשימה?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>חיפוש ברשימה</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Rimuovere tutti i file dalla playlist?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Rimuovere i file selezionati dalla playlist?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Cerca nell’elenco</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>همهٔ پرونده‌ها از فهرست پخش حذف شوند؟</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>پرونده‌های برگزیده از فهرست پخش حذف شوند؟</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>جستجو در فهرست</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Usunąć wszystkie pliki z listy?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Usunąć zaznaczone pliki z listy?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Szukaj na liście</translation>
     </message>

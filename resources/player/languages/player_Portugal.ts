@@ -92,6 +92,10 @@
         <translation>Remover todos os ficheiros da lista?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Remover os ficheiros selecionados da lista?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Procurar na lista</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Удалить все файлы из плейлиста?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Удалить выбранные файлы из плейлиста?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Поиск в списке</translation>
     </message>

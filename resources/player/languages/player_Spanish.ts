@@ -92,6 +92,10 @@
         <translation>¿Quitar todos los archivos de la lista?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>¿Quitar los archivos seleccionados de la lista?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Buscar en la lista</translation>
     </message>

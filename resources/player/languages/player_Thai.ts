@@ -92,6 +92,10 @@
         <translation>ลบไฟล์ทั้งหมดออกจากเพลย์ลิสต์หรือไม่</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>ลบไฟล์ที่เลือกออกจากเพลย์ลิสต์หรือไม่</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>ค้นหาในรายการ</translation>
     </message>

@@ -92,6 +92,10 @@
         <translation>Tüm dosyalar listeden kaldırılsın mı?</translation>
     </message>
     <message>
+        <source>ensure_delete_rows</source>
+        <translation>Seçili dosyalar listeden kaldırılsın mı?</translation>
+    </message>
+    <message>
         <source>file_filter</source>
         <translation>Listede ara</translation>
     </message>

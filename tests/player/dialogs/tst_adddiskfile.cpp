@@ -58,10 +58,11 @@ class TstAddDiskFile : public QObject
     // Whether a channel button is drawn as chosen: its face differs from the dialog's own background.
     static bool LooksChosen(AddDiskFile* dialog, const QImage& shown, int k)
     {
-        // the corners inside the frame, where no digit reaches, against the grid's gap left of the button
+        // the corners inside the frame (and inside the focus frame of the button clicked last), where no digit
+        // reaches, against the grid's gap left of the button
         QPushButton* button = Channel(dialog, k);
         const QColor gap = shown.pixelColor(button->mapTo(dialog, QPoint(-4, 10)));
-        for (const QPoint& corner : {QPoint(1, 1), QPoint(18, 18)}) {
+        for (const QPoint& corner : {QPoint(3, 3), QPoint(16, 16)}) {
             const QColor c = shown.pixelColor(button->mapTo(dialog, corner));
             if (qAbs(c.red() - gap.red()) + qAbs(c.green() - gap.green()) + qAbs(c.blue() - gap.blue()) <= 60)
                 return false;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,17 +60,68 @@ class TstAddUrlSetting : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void emptyHistoryOffersTheExample()
+    // The example is a hint in an empty field: Return on the untouched dialog adds no sample camera, it says
+    // that nothing was entered.
+    void emptyHistoryHintsTheExample()
     {
         CPlayerConfig::GetInstance()->m_urlRecords.clear();
         AddUrl dialog;
+        QSignalSpy spy(&dialog, &AddUrl::onAddUrl);
         auto* box = dialog.findChild<QComboBox*>("comboBoxUrl");
         QCOMPARE(Rows(box), QStringList{"url_clear"});
-        QCOMPARE(box->currentText(), dialog.findChild<QLabel*>("labelUrlExample1")->text());
-        QVERIFY(box->currentText().startsWith("vorn://"));
+        QCOMPARE(box->currentText(), QString());
+        QCOMPARE(box->lineEdit()->placeholderText(), dialog.findChild<QLabel*>("labelUrlExample1")->text());
+        QVERIFY(box->lineEdit()->placeholderText().startsWith("vorn://"));
         QVERIFY(dialog.findChild<QLabel*>("labelUrlExample2")->text().startsWith("rtsp://"));
         QCOMPARE(dialog.findChild<QLabel*>("labelUrlExampleDesc")->text(),
                  QString("protocol://username:password@ip:port/mode=real&idc=channel&ids=stream"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        box->setFocus();
+        NoticeCatcher notices;
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(notices.m_texts, QStringList{"enter_valid_url"});
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(CPlayerConfig::GetInstance()->m_urlRecords.isEmpty());
+    }
+
+    // Return takes a typed URL as OK does, and its row in the history hides the password like the others.
+    void returnAddsTheTypedUrl()
+    {
+        CPlayerConfig::GetInstance()->m_urlRecords.clear();
+        const QString secret = "rtsp://admin:s3cret@127.0.0.1:8554/live?mode=real&idc=1&ids=1";
+        AddUrl dialog;
+        UrlReceiver receiver;
+        connect(&dialog, &AddUrl::onAddUrl, &receiver, [&](void* u) { receiver.Take(u); });
+        auto* box = dialog.findChild<QComboBox*>("comboBoxUrl");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), secret);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(receiver.m_urls, QStringList{secret});
+        QVERIFY(dialog.isHidden());
+        QCOMPARE(CPlayerConfig::GetInstance()->m_urlRecords, QStringList{secret});
+        QCOMPARE(Rows(box), (QStringList{"rtsp://admin:***@127.0.0.1:8554/live?mode=real&idc=1&ids=1", "url_clear"}));
+    }
+
+    // Right to left the examples are shown isolated; a copy gives the URL alone, not the marks around it.
+    void copyRightToLeftGivesTheUrl()
+    {
+        CPlayerConfig::GetInstance()->m_urlRecords.clear();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+        AddUrl dialog;
+        auto* box = dialog.findChild<QComboBox*>("comboBoxUrl");
+        dialog.show();
+        QVERIFY(dialog.findChild<QLabel*>("labelUrlExample1")->text().startsWith(QChar(0x2066)));
+        for (const char* copy : {"btnCopy1", "btnCopy2"}) {
+            dialog.findChild<QPushButton*>(copy)->click();
+            QVERIFY2(box->currentText().startsWith("vorn://") || box->currentText().startsWith("rtsp://"),
+                     qPrintable(box->currentText()));
+            QVERIFY(!box->currentText().contains(QChar(0x2066)) && !box->currentText().contains(QChar(0x2069)));
+        }
     }
 
     void okKeepsTheHistory_data()

@@ -49,7 +49,8 @@ public:
     // tip keeps the whole line); the end of the range is never cut.
     static QString FittedTimeText(const QDateTime& start, const QDateTime& end, const QFontMetrics& metrics, int width);
     // The three lines of an item as drawn (name, time range, size), each an isolated run: a name in its own
-    // first strong direction, the time range and the size left to right.
+    // first strong direction, the time range and the size left to right; an item without a size has an empty
+    // third line.
     static QStringList DrawnLines(const QModelIndex& index, const QFontMetrics& metrics);
     // Where the delete button of an item with this rectangle is; mirrored in a right-to-left layout.
     static QRect DeleteButtonRect(const QRect& itemRect, Qt::LayoutDirection direction = Qt::LeftToRight);

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QListWidget>
 
+#include <optional>
+
 class LxPlayListItemDelegate;
 
 // A list of playable items drawn as cards (name, time range, size) with a delete button on the item
@@ -17,7 +19,7 @@ public:
         RoleName = Qt::UserRole + 2,       // QString, also the tooltip (with the time range and the reason)
         RoleStart = Qt::UserRole + 3,      // QDateTime, may be null
         RoleEnd = Qt::UserRole + 4,        // QDateTime, may be null
-        RoleSize = Qt::UserRole + 5,       // quint64 bytes, 0 for a stream
+        RoleSize = Qt::UserRole + 5,       // quint64 bytes; unset for what has no size (a stream)
         RoleFlags = Qt::UserRole + 6,      // flag word, bits 0 to 16 are the owner's
         RoleUnplayable = Qt::UserRole + 7, // QString, why the item cannot play; empty when it can
     };
@@ -26,7 +28,9 @@ public:
     explicit PlayListWidget(QWidget* parent = nullptr);
     ~PlayListWidget() override;
 
-    void AddPlayItem(quint64 id, const QString& name, const QDateTime& start, const QDateTime& end, quint64 size);
+    // No size (a stream) shows no size line.
+    void AddPlayItem(quint64 id, const QString& name, const QDateTime& start, const QDateTime& end,
+                     std::optional<quint64> size);
     quint64 GetItemId(int row) const;
     QString GetItemName(int row) const;
     quint64 GetItemFlags(QListWidgetItem* item) const;

@@ -173,8 +173,9 @@ QStringList LxPlayListItemDelegate::DrawnLines(const QModelIndex& index, const Q
                                             Qt::ElideRight, nameWidth);
     const QString time = FittedTimeText(index.data(PlayListWidget::RoleStart).toDateTime(),
                                         index.data(PlayListWidget::RoleEnd).toDateTime(), metrics, kTimeWidth);
+    const QVariant size = index.data(PlayListWidget::RoleSize);
     return {Isolated(kFirstStrongIsolate, name), Isolated(kLeftToRightIsolate, time),
-            Isolated(kLeftToRightIsolate, FormatFileSize(index.data(PlayListWidget::RoleSize).toULongLong()))};
+            size.isValid() ? Isolated(kLeftToRightIsolate, FormatFileSize(size.toULongLong())) : QString()};
 }
 
 QString LxPlayListItemDelegate::FormatFileSize(quint64 bytes)

@@ -31,14 +31,15 @@ PlayListWidget::PlayListWidget(QWidget* parent) : QListWidget(parent), m_delegat
 PlayListWidget::~PlayListWidget() = default;
 
 void PlayListWidget::AddPlayItem(quint64 id, const QString& name, const QDateTime& start, const QDateTime& end,
-                                 quint64 size)
+                                 std::optional<quint64> size)
 {
     auto* item = new QListWidgetItem;
     item->setData(RoleId, QVariant::fromValue<quint64>(id));
     item->setData(RoleName, name);
     item->setData(RoleStart, start);
     item->setData(RoleEnd, end);
-    item->setData(RoleSize, QVariant::fromValue<quint64>(size));
+    if (size)
+        item->setData(RoleSize, QVariant::fromValue<quint64>(*size));
     item->setData(RoleFlags, 0);
     SetToolTip(item);
     addItem(item);
