@@ -3,4 +3,5 @@
 #include "LxSysAutostart.h"
 #include "LxSysFiles.h"
 #include "LxSysNetwork.h"
+#include "LxSysSessionEnd.h"
 #include "LxSysShell.h"
