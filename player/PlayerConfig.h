@@ -148,4 +148,13 @@ private:
     // The text of a list's file: the list merged with what another player saved to the file since (see
     // m_listsOnDisk and MergedListOrder).
     QByteArray MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written);
+    // The settings as they were in the file when this player last read or wrote it, the base of the next save's
+    // merge, as m_listsOnDisk is for lists: a setting this player did not change since takes what another player
+    // saved meanwhile (MergedFields); the URL history merges as a list.
+    QHash<QString, QString> m_settingsOnDisk;
+    QSet<QByteArray> m_urlsOnDisk;
+    QHash<QString, QString> SettingFields() const;
+    void SetSettingFields(const QHash<QString, QString>& fields);
+    void NoteSettingsOnDisk();
+    void MergeSettingsOnDisk();
 };
