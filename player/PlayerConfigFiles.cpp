@@ -660,11 +660,12 @@ bool CPlayerConfig::Save()
         NELTA_LOG(NELTA_DBG_ERROR, "%s is kept as it is: not written", qUtf8Printable(path));
         return true;
     };
+    m_saveError = 0;
     bool ok = !kept(settings);
     if (ok)
         MergeSettingsOnDisk();
     // The URL history may carry stream passwords: the file stays owner-only.
-    if (ok && !WriteFileAtomically(settings, SettingsText(named), true)) {
+    if (ok && !WriteFileAtomically(settings, SettingsText(named), true, &m_saveError)) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings));
         return false;
     }
@@ -680,7 +681,10 @@ bool CPlayerConfig::Save()
             continue;
         }
         QSet<QByteArray> written;
-        if (path.isEmpty() || !WriteFileAtomically(path, MergedListText(list, name, &written), true)) {
+        int error = 0;
+        if (path.isEmpty() || !WriteFileAtomically(path, MergedListText(list, name, &written), true, &error)) {
+            if (!m_saveError)
+                m_saveError = error;
             NELTA_LOG(NELTA_DBG_ERROR, "cannot write play list %s to %s", qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
         } else {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LxSysWriteFailure.h"
+
+#include <cerrno>
 #include <cstdint>
 
 // Opaque engine handles (player task, player, download, panel) and native window ids travel as void*.
@@ -64,6 +67,23 @@ constexpr int LXERR_EXISTS = -17;    // a play list of that name, or that URL in
 constexpr int LXERR_DISKFULL = -22;  // the target disk is full
 constexpr int LXERR_QUEUEFULL = -27; // every export slot runs a task
 constexpr int LXERR_NOREPLACE = -30; // the target's file system cannot add a file without replacing one
+// A write that failed for a reason the operator can act on (read-only, no permission, name too long): this, less
+// the errno. LxCoreWriteErrno gives the errno back, for LxSys::WithWriteFailure.
+constexpr int LXERR_WRITE = -1000;
+
+// The engine's result for a write that failed with error: LXERR_DISKFULL when the disk is full, LXERR_WRITE less
+// error for another reason the operator can act on, else fallback.
+inline int LxCoreWriteError(int error, int fallback = LXERR_FAIL)
+{
+    if (!LxSys::WriteFailureKey(error))
+        return fallback;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? LXERR_DISKFULL : LXERR_WRITE - error;
+}
+// The errno a result carries (ENOSPC for LXERR_DISKFULL); 0 for none.
+inline int LxCoreWriteErrno(int result)
+{
+    return result == LXERR_DISKFULL ? ENOSPC : result < LXERR_WRITE ? LXERR_WRITE - result : 0;
+}
 
 // The engine takes paths in buffers of this many bytes of the local 8-bit code page, terminator included.
 constexpr int LXCORE_PATH_BYTES = 256;

@@ -5,3 +5,4 @@
 #include "LxSysNetwork.h"
 #include "LxSysSessionEnd.h"
 #include "LxSysShell.h"
+#include "LxSysWriteFailure.h"

@@ -39,6 +39,8 @@ private slots:
     void placesWithoutReplacing();
     void placesWhereRenameCannotRefuse_data();
     void placesWhereRenameCannotRefuse();
+    void writeFailureSaysWhy_data();
+    void writeFailureSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -276,6 +278,31 @@ void TestLxSys::placesWhereRenameCannotRefuse()
     QCOMPARE(read(folder + "/a (2).mp4"), QByteArray("cut"));
     QCOMPARE(read(folder + "/b.mp4"), QByteArray(3 << 20, 'x'));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a (2).mp4", "a.mp4", "b.mp4"}));
+}
+
+void TestLxSys::writeFailureSaysWhy_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("read-only") << int(EROFS) << "K7101_WriteReadOnly";
+    QTest::newRow("no permission") << int(EACCES) << "K7102_WriteNoPermission";
+    QTest::newRow("not permitted") << int(EPERM) << "K7102_WriteNoPermission";
+    QTest::newRow("full") << int(ENOSPC) << "K7103_WriteDiskFull";
+    QTest::newRow("over quota") << int(EDQUOT) << "K7103_WriteDiskFull";
+    QTest::newRow("too big for the file system") << int(EFBIG) << "K7103_WriteDiskFull";
+    QTest::newRow("name too long") << int(ENAMETOOLONG) << "K7104_WriteNameTooLong";
+    QTest::newRow("a reason the operator cannot act on") << int(EIO) << QString();
+    QTest::newRow("none") << 0 << QString();
+}
+
+// One mapping from errno to the reason the operator reads, after the message of what failed.
+void TestLxSys::writeFailureSaysWhy()
+{
+    QFETCH(int, error);
+    QFETCH(QString, key);
+    QCOMPARE(QString::fromLatin1(LxSys::WriteFailureKey(error)), key);
+    QCOMPARE(LxSys::WithWriteFailure(QStringLiteral("Not saved."), error),
+             key.isEmpty() ? QStringLiteral("Not saved.") : QStringLiteral("Not saved. ") + key);
 }
 
 QTEST_MAIN(TestLxSys)
