@@ -1,6 +1,5 @@
-#include "../player/StagedPlayer.h"
-#include "ConsolePort.h"
 #include "ServerPort.h"
+#include "StagedProgram.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -54,14 +53,7 @@ class TestSessionEnd : public QObject
 
     bool Stage(const QString& name, const QString& program, const QString& stage, quint16 port)
     {
-        const QString folder = m_dir.filePath(name);
-        if (!QDir().mkpath(folder) || !CopyTree(QStringLiteral(NELTA_RESOURCE_STAGE), folder) ||
-            !CopyTree(stage, folder) || !QFile::copy(program, folder + QLatin1Char('/') + name))
-            return false;
-        if (name == QLatin1String("DalixServer"))
-            QSettings(folder + QStringLiteral("/dalixengine.ini"), QSettings::IniFormat)
-                .setValue(QStringLiteral("engine/listen"), QStringLiteral("127.0.0.1"));
-        return name == QLatin1String("NeltaPlayer") || SetServicePort(folder, name, port);
+        return StageProgram(m_dir.filePath(name), name, program, QStringLiteral(NELTA_RESOURCE_STAGE), stage, port);
     }
 
     QString LogText(const QString& program) const
