@@ -29,15 +29,24 @@ bool g_sessionEnding = false;
 
 // The exit worker's progress, which main waits for after the event loop (the loop may end before the worker does
 // when the application quits on its own).
+// Never destroyed: the detached worker may still touch them while the process ends.
 enum class Worker { None, Running, Done };
-std::mutex g_workerMutex;
-std::condition_variable g_workerDone;
-Worker g_worker = Worker::None;
+struct WorkerState {
+    std::mutex mutex;
+    std::condition_variable done;
+    Worker worker = Worker::None;
+};
+
+WorkerState& ExitWorker()
+{
+    static auto* state = new WorkerState;
+    return *state;
+}
 
 bool WorkerStarted()
 {
-    const std::lock_guard<std::mutex> lock(g_workerMutex);
-    return g_worker != Worker::None;
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().worker != Worker::None;
 }
 
 } // namespace
@@ -75,18 +84,18 @@ INFRA::ServerExiting* ShowExitingNotice()
 void StartExitWorker(std::function<void()> worker)
 {
     {
-        const std::lock_guard<std::mutex> lock(g_workerMutex);
-        g_worker = Worker::Running;
+        const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+        ExitWorker().worker = Worker::Running;
     }
     std::thread([worker = std::move(worker)] {
         if (worker)
             worker();
         NELTA_LOG(NELTA_DBG_NOTICE, "the service has stopped");
         {
-            const std::lock_guard<std::mutex> lock(g_workerMutex);
-            g_worker = Worker::Done;
+            const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+            ExitWorker().worker = Worker::Done;
+            ExitWorker().done.notify_all();
         }
-        g_workerDone.notify_all();
         QCoreApplication* app = QCoreApplication::instance();
         if (app)
             QMetaObject::invokeMethod(
@@ -136,6 +145,6 @@ void ExitOnSessionEnd(QWidget* window, const char* exitSlot)
 
 void FinishExit()
 {
-    std::unique_lock<std::mutex> lock(g_workerMutex);
-    g_workerDone.wait(lock, [] { return g_worker != Worker::Running; });
+    std::unique_lock<std::mutex> lock(ExitWorker().mutex);
+    ExitWorker().done.wait(lock, [] { return ExitWorker().worker != Worker::Running; });
 }
