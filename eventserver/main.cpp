@@ -40,9 +40,11 @@ int main(int argc, char** argv)
     auto* window = new TamsuApplication;
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
+    ExitOnSessionEnd(window, "OnExitApp");
     app.setQuitOnLastWindowClosed(false);
     crashHandler.Finish();
     const int code = app.exec();
+    FinishExit();
     // The restarted process registers itself; the watchdog must not bring this one back as well.
     if (code == TamsuApplication::RestartCode)
         window->Watcher().TearDown(long(QCoreApplication::applicationPid()));

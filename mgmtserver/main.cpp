@@ -59,9 +59,11 @@ int main(int argc, char** argv)
     auto* window = new NeltaServer(nullptr);
     AfterFirstPaint(window,
                     [window, program] { window->Watcher().Init(program, long(QCoreApplication::applicationPid())); });
+    ExitOnSessionEnd(window, "ExitApp");
     app.setQuitOnLastWindowClosed(false);
     crashHandler.Finish();
     const int code = app.exec();
+    FinishExit();
     delete window;
     LxSInvalidate();
     return code;

@@ -107,10 +107,11 @@ int CLxDownload::QryProgress()
         LxDownloadGetProgress(m_handle, &m_state, &m_error, &m_progress);
         NELTA_LOG(NELTA_DBG_TRACE, "state = %d, error = %d, progress = %d", int(m_state), m_error, int(m_progress));
         if (m_state & LXDOWNLOAD_FINISHED) {
-            const unsigned result = m_error == 0                 ? kCutSuccess
-                                    : m_error == LXERR_DISKFULL  ? kCutDiskFull
-                                    : m_error == LXERR_NOREPLACE ? kCutNoReplace
-                                                                 : kCutFailed;
+            const unsigned result = m_error == 0                    ? kCutSuccess
+                                    : m_error == LXERR_DISKFULL     ? kCutDiskFull
+                                    : m_error == LXERR_NOREPLACE    ? kCutNoReplace
+                                    : LxCoreWriteErrno(m_error) > 0 ? kCutWriteFailed + LxCoreWriteErrno(m_error)
+                                                                    : kCutFailed;
             NELTA_LOG(NELTA_DBG_DETAIL, "stop, result = %d", int(result));
             signalQueue.Commit(this, result, nullptr, nullptr);
             break;

@@ -24,6 +24,8 @@ constexpr unsigned kCutFailed = 2;
 constexpr unsigned kCutDiskFull = 3;
 // The target's file system cannot add the clip without replacing a file: nothing was written.
 constexpr unsigned kCutNoReplace = 4;
+// Not written for a reason the operator can act on (read-only, no permission, name too long): this plus the errno.
+constexpr unsigned kCutWriteFailed = 0x100;
 
 // One clip export: a time range of a play-list entry written to a file by the engine, watched on its own thread,
 // which the engine wakes when the cut ends (and which also looks once a second). Its thread commits only

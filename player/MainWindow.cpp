@@ -8,6 +8,7 @@
 #include "ILxCallback.h"
 #include "LxBase.h"
 #include "LxCore.h"
+#include "LxSysWriteFailure.h"
 #include "MainWindowForm.h"
 #include "MissingFiles.h"
 #include "NeltaDebug.h"
@@ -212,7 +213,9 @@ void MainWindow::on_btnClose_clicked()
 {
     if (!CPlayerConfig::GetInstance()->Save()) {
         // What was on disk stays; the operator decides whether to leave without the new settings.
-        DialogTip tip(tr("tip"), tr("save_settings_failed"), this, 0, 0);
+        DialogTip tip(tr("tip"),
+                      LxSys::WithWriteFailure(tr("save_settings_failed"), CPlayerConfig::GetInstance()->SaveError()),
+                      this, 0, 0);
         if (tip.exec() != 1)
             return;
     }

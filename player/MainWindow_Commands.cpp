@@ -10,6 +10,7 @@
 #include "LocateByTimeStamp.h"
 #include "LxBase.h"
 #include "LxCoreDefs.h"
+#include "LxSysWriteFailure.h"
 #include "MainWindowForm.h"
 #include "NeltaDebug.h"
 #include "PlayControler.h"
@@ -149,7 +150,7 @@ void MainWindow::TakeSnapshot(int idv)
     DialogTip tip(tr("snap_done"),
                   r == 0                 ? tr("snap_success")
                   : r == LXERR_NOREPLACE ? tr("no_replace")
-                                         : tr("snap_fail"),
+                                         : LxSys::WithWriteFailure(tr("snap_fail"), LxCoreWriteErrno(r)),
                   this, 1, 1);
     tip.SetWrittenFile(Local(written.GetBuffer()));
     tip.SetNotice();
@@ -216,10 +217,11 @@ void MainWindow::CutClip(int idv)
 void MainWindow::OnCutDone(uint cmd, QByteArray, QByteArray path)
 {
     // The clip's own name starts with its recording's: the notice names what was written and where.
-    const QString text = cmd == kCutSuccess     ? tr("cut_success")
-                         : cmd == kCutDiskFull  ? tr("cut_disk_full")
-                         : cmd == kCutNoReplace ? tr("no_replace")
-                                                : tr("cut_fail");
+    const QString text = cmd == kCutSuccess      ? tr("cut_success")
+                         : cmd == kCutDiskFull   ? tr("cut_disk_full")
+                         : cmd == kCutNoReplace  ? tr("no_replace")
+                         : cmd > kCutWriteFailed ? LxSys::WithWriteFailure(tr("cut_fail"), int(cmd - kCutWriteFailed))
+                                                 : tr("cut_fail");
     DialogTip tip(tr("cut_done"), text, this, 1, 1);
     tip.resize(500, 185);
     tip.SetWrittenFile(Local(path.constData()));

@@ -1,6 +1,6 @@
 #include "PlayListMerge.h"
 
-#include <QHash>
+#include <QString>
 
 QList<QByteArray> MergedListOrder(const QSet<QByteArray>& base, const QList<QByteArray>& mine,
                                   const QList<QByteArray>& theirs, bool theirsWhole)
@@ -41,5 +41,15 @@ QList<QByteArray> MergedListOrder(const QSet<QByteArray>& base, const QList<QByt
     }
     for (; m < keptMine.size(); ++m)
         place(keptMine.at(m));
+    return out;
+}
+
+QHash<QString, QString> MergedFields(const QHash<QString, QString>& base, const QHash<QString, QString>& mine,
+                                     const QHash<QString, QString>& theirs)
+{
+    QHash<QString, QString> out = mine;
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+        if (base.value(it.key()) == it.value() && theirs.contains(it.key()))
+            out[it.key()] = theirs.value(it.key());
     return out;
 }

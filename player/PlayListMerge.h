@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -11,3 +12,8 @@
 // player holds before the next entry that both hold.
 QList<QByteArray> MergedListOrder(const QSet<QByteArray>& base, const QList<QByteArray>& mine,
                                   const QList<QByteArray>& theirs, bool theirsWhole);
+
+// The settings a file keeps when two players saved it, field by field as lists merge: a field this player changed
+// since base (the file as it last read or wrote it) keeps its value, any other takes the file's as it is now.
+QHash<QString, QString> MergedFields(const QHash<QString, QString>& base, const QHash<QString, QString>& mine,
+                                     const QHash<QString, QString>& theirs);

@@ -169,22 +169,28 @@ bool CPlayerConfig::RecodeFile(const QString& path)
     return WriteFileAtomically(path, bytes);
 }
 
-bool CPlayerConfig::WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly)
+bool CPlayerConfig::WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly, int* error)
 {
+    // The errno of the call that failed, taken before anything else may change it.
+    auto failed = [error] {
+        if (error)
+            *error = errno;
+        return false;
+    };
     // Our own temporary file rather than QSaveFile's: its name carries a mark no other program makes, so that the
     // clean-up of an interrupted save never takes a file of the user's for one of ours.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX") + QLatin1String(kSaveMark));
     if (!file.open())
-        return false;
+        return failed();
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!ownerOnly)
         permissions = QFileInfo::exists(path) ? QFile::permissions(path)
                                               : permissions | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!file.setPermissions(permissions) || file.write(bytes) != bytes.size() || !file.flush() ||
         fsync(file.handle()) != 0)
-        return false;
+        return failed();
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
+        return failed();
     file.setAutoRemove(false);
     return true;
 }

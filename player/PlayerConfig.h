@@ -41,8 +41,9 @@ public:
     // 1 when the XML settings were read with all three sections, else 0.
     int Load();
     // Writes the XML settings and, when kept, the play-list files; false when any write failed
-    // (what was on disk stays).
+    // (what was on disk stays), SaveError() then the errno of the first write that failed (0 when not known).
     bool Save();
+    int SaveError() const { return m_saveError; }
     // Reads the current play list's file into m_currentList; the number of entries read. A file that cannot be read
     // whole is moved aside (see KeepAside) after what can be read of it is taken.
     int LoadPlayList();
@@ -107,7 +108,8 @@ public:
 
     // Replaces path by bytes through a unique temporary file "<path>.XXXXXX" + kSaveMark; false leaves the old file as
     // it was. ownerOnly: the file is readable by its owner alone (it may hold stream passwords).
-    static bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
+    static bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false,
+                                    int* error = nullptr);
     // Ends the name of every temporary file the player's saves make: the start-up clean-up removes nothing else.
     static constexpr char kSaveMark[] = ".nelta-save";
     // The exact text of the settings file and of a play-list file.
@@ -137,6 +139,7 @@ private:
     // cannot be moved it stays where it is and is not written either. Noted in m_damagedFiles.
     void KeepAside(const QString& path, const QString& listName, int entriesRead);
 
+    int m_saveError = 0;
     // Files left where they are after a failed read, which Save never replaces.
     QStringList m_keptInPlace;
     // By list: the URLs its file held when this player last read or wrote it, the base of the next save's merge: an
@@ -148,4 +151,13 @@ private:
     // The text of a list's file: the list merged with what another player saved to the file since (see
     // m_listsOnDisk and MergedListOrder).
     QByteArray MergedListText(const CLxPlayFileList* list, const QString& name, QSet<QByteArray>* written);
+    // The settings as they were in the file when this player last read or wrote it, the base of the next save's
+    // merge, as m_listsOnDisk is for lists: a setting this player did not change since takes what another player
+    // saved meanwhile (MergedFields); the URL history merges as a list.
+    QHash<QString, QString> m_settingsOnDisk;
+    QSet<QByteArray> m_urlsOnDisk;
+    QHash<QString, QString> SettingFields() const;
+    void SetSettingFields(const QHash<QString, QString>& fields);
+    void NoteSettingsOnDisk();
+    void MergeSettingsOnDisk();
 };

@@ -185,6 +185,7 @@ int CPlayerConfig::LoadXml()
             KeepAside(settings, QString(), pieces);
         }
     }
+    NoteSettingsOnDisk();
     // Read even when the settings are not: a list that stayed unread would be replaced by an empty one at close.
     LoadPlayList();
     return result;
@@ -571,6 +572,69 @@ QByteArray CPlayerConfig::MergedListText(const CLxPlayFileList* list, const QStr
     return PlayListText(&merged, name);
 }
 
+QHash<QString, QString> CPlayerConfig::SettingFields() const
+{
+    return {{QStringLiteral("Language"), m_language},
+            {QStringLiteral("CapPicFormat"), QString::number(m_capPicFormat)},
+            {QStringLiteral("CapPicFolder"), m_capPicFolder},
+            {QStringLiteral("CutRecordFormat"), QString::number(m_cutRecordFormat)},
+            {QStringLiteral("CutRecordSize"), QString::number(m_cutRecordSize)},
+            {QStringLiteral("CutRecordFolder"), m_cutRecordFolder},
+            {QStringLiteral("BackupFormat"), QString::number(m_backupFormat)},
+            {QStringLiteral("BackupFolder"), m_backupFolder},
+            {QStringLiteral("ExitKeepPlaylistFiles"), QString::number(m_exitKeepPlaylistFiles)},
+            {QStringLiteral("Stick"), QString::number(m_stick)},
+            {QStringLiteral("CurrentListName"), m_currentListName}};
+}
+
+void CPlayerConfig::SetSettingFields(const QHash<QString, QString>& fields)
+{
+    m_language = fields.value(QStringLiteral("Language"), m_language);
+    m_capPicFormat = fields.value(QStringLiteral("CapPicFormat")).toInt();
+    m_capPicFolder = fields.value(QStringLiteral("CapPicFolder"), m_capPicFolder);
+    m_cutRecordFormat = fields.value(QStringLiteral("CutRecordFormat")).toInt();
+    m_cutRecordSize = fields.value(QStringLiteral("CutRecordSize")).toInt();
+    m_cutRecordFolder = fields.value(QStringLiteral("CutRecordFolder"), m_cutRecordFolder);
+    m_backupFormat = fields.value(QStringLiteral("BackupFormat")).toInt();
+    m_backupFolder = fields.value(QStringLiteral("BackupFolder"), m_backupFolder);
+    m_exitKeepPlaylistFiles = fields.value(QStringLiteral("ExitKeepPlaylistFiles")).toInt();
+    m_stick = fields.value(QStringLiteral("Stick")).toInt();
+    m_currentListName = fields.value(QStringLiteral("CurrentListName"), m_currentListName);
+}
+
+void CPlayerConfig::NoteSettingsOnDisk()
+{
+    m_settingsOnDisk = SettingFields();
+    m_urlsOnDisk.clear();
+    for (const QString& u : m_urlRecords)
+        m_urlsOnDisk << u.toUtf8();
+}
+
+void CPlayerConfig::MergeSettingsOnDisk()
+{
+    QByteArray bytes;
+    if (ReadWhole(SettingsFilePath(), &bytes) != FileRead::Read)
+        return;
+    CPlayerConfig disk;
+    bool whole = false;
+    disk.ReadSettingsText(bytes, &whole);
+    if (!whole)
+        return;
+    const QHash<QString, QString> fields = MergedFields(m_settingsOnDisk, SettingFields(), disk.SettingFields());
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        if (it.value() != SettingFields().value(it.key()))
+            NELTA_LOG(NELTA_DBG_NOTICE, "setting %s as another player saved it", qUtf8Printable(it.key()));
+    SetSettingFields(fields);
+    QList<QByteArray> mine, theirs;
+    for (const QString& u : m_urlRecords)
+        mine << u.toUtf8();
+    for (const QString& u : disk.m_urlRecords)
+        theirs << u.toUtf8();
+    m_urlRecords.clear();
+    for (const QByteArray& u : MergedListOrder(m_urlsOnDisk, mine, theirs, true))
+        m_urlRecords << QString::fromUtf8(u);
+}
+
 bool CPlayerConfig::Save()
 {
     QStringList names;
@@ -596,12 +660,17 @@ bool CPlayerConfig::Save()
         NELTA_LOG(NELTA_DBG_ERROR, "%s is kept as it is: not written", qUtf8Printable(path));
         return true;
     };
+    m_saveError = 0;
     bool ok = !kept(settings);
+    if (ok)
+        MergeSettingsOnDisk();
     // The URL history may carry stream passwords: the file stays owner-only.
-    if (ok && !WriteFileAtomically(settings, SettingsText(named), true)) {
+    if (ok && !WriteFileAtomically(settings, SettingsText(named), true, &m_saveError)) {
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings));
         return false;
     }
+    if (ok)
+        NoteSettingsOnDisk();
     if (!m_exitKeepPlaylistFiles)
         return ok;
     for (const QString& name : names) {
@@ -612,7 +681,10 @@ bool CPlayerConfig::Save()
             continue;
         }
         QSet<QByteArray> written;
-        if (path.isEmpty() || !WriteFileAtomically(path, MergedListText(list, name, &written), true)) {
+        int error = 0;
+        if (path.isEmpty() || !WriteFileAtomically(path, MergedListText(list, name, &written), true, &error)) {
+            if (!m_saveError)
+                m_saveError = error;
             NELTA_LOG(NELTA_DBG_ERROR, "cannot write play list %s to %s", qUtf8Printable(name), qUtf8Printable(path));
             ok = false;
         } else {

@@ -180,12 +180,13 @@ bool PlayerInstance::Listen(std::function<void(const QStringList& paths)> take)
 void PlayerInstance::OnNewConnection()
 {
     while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-        if (m_peers.size() >= kMaxOpenPeers || !PeerIsUser(peer)) {
+        if (!PeerIsUser(peer) || (m_peers.size() >= kMaxOpenPeers && !DropLongestSilent())) {
             peer->abort();
             peer->deleteLater();
             continue;
         }
         Peer& state = m_peers[peer];
+        state.arrival = ++m_arrivals;
         peer->setReadBufferSize(kMaxMessageBytes + kMarkBytes + 4);
         connect(peer, &QObject::destroyed, this, [this, peer] { m_peers.remove(peer); });
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { ReadPeer(peer); });
@@ -200,6 +201,32 @@ void PlayerInstance::OnNewConnection()
                 DropPeer(peer);
         });
         state.deadline->start(kAnswerMs);
+    }
+}
+
+bool PlayerInstance::DropLongestSilent()
+{
+    while (true) {
+        QLocalSocket* oldest = nullptr;
+        quint64 arrival = 0;
+        for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it)
+            if (!it->offered && (!oldest || it->arrival < arrival)) {
+                oldest = it.key();
+                arrival = it->arrival;
+            }
+        if (!oldest)
+            return false;
+        // What it sent and this loop has not read yet counts: a start that wrote its names is no silent peer.
+        oldest->waitForReadyRead(0);
+        ReadPeer(oldest);
+        const auto it = m_peers.constFind(oldest);
+        if (it != m_peers.cend() && !it->offered) {
+            NELTA_LOG(NELTA_DBG_NOTICE, "dropped a peer that has not handed over, to make room");
+            DropPeer(oldest);
+            return true;
+        }
+        if (m_peers.size() < kMaxOpenPeers)
+            return true;
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // keeps a connection that has not handed over.
     static constexpr int kAnswerMs = 2000;
     // What one start may hand over, and how many connections the owner keeps at once: far more than starts that
-    // come together, so that silent ones cannot hold every place (each goes after kAnswerMs).
+    // come together. A connection beyond them takes the place of the one that has waited longest without handing
+    // its names over, so that silent peers cannot hold a start off (each goes after kAnswerMs anyway).
     static constexpr int kMaxMessageBytes = 1 << 20;
     static constexpr int kMaxOpenPeers = 64;
 
@@ -54,14 +55,18 @@ private:
         QTimer* deadline = nullptr;
         QStringList paths;
         bool offered = false;
+        quint64 arrival = 0;
     };
     void OnNewConnection();
     void ReadPeer(QLocalSocket* peer);
     void DropPeer(QLocalSocket* peer);
+    // Drops the peer that has waited longest without handing over; false when every peer has handed over.
+    bool DropLongestSilent();
 
     std::unique_ptr<SingleApp> m_lock;
     QString m_socketPath;
     QLocalServer* m_server = nullptr;
     std::function<void(const QStringList&)> m_take;
     QHash<QLocalSocket*, Peer> m_peers;
+    quint64 m_arrivals = 0;
 };

@@ -1,4 +1,6 @@
 #include "ConsoleFirstPaint.h"
+#include "LxSysFiles.h"
+#include "LxSysSessionEnd.h"
 #include "MainWindow.h"
 #include "NeltaDebug.h"
 #include "PlayerConfig.h"
@@ -15,6 +17,9 @@ int main(int argc, char** argv)
     NeltaDBG_CaptureQtMessages();
     UseRasterWindows();
     QApplication app(argc, argv);
+    // Made at once, so that a log-out's SIGTERM or SIGHUP from here on waits for the event loop and ends the
+    // player through the save below.
+    LxSys::SessionEnd session;
     // the names are paths as the operator wrote them, relative to where the player was started
     QStringList names;
     for (const QString& arg : QCoreApplication::arguments().mid(1))
@@ -46,6 +51,19 @@ int main(int argc, char** argv)
     QDir::setCurrent(CPlayerConfig::AppDir());
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     config->Load();
+    // Snapshots, clips and downloads a player that was killed left half-placed go to their names now.
+    for (const QString& folder : {config->m_capPicFolder, config->m_cutRecordFolder, config->m_backupFolder})
+        for (const std::string& line :
+             LxSys::RecoverPlacing(QFile::encodeName(QDir::fromNativeSeparators(folder)).toStdString()).Report())
+            NELTA_LOG(NELTA_DBG_WARNING, "%s", line.c_str());
+    // What the close button saves is saved when the desktop session ends as well: when the session manager asks,
+    // and when the application quits for any reason (a SIGTERM or SIGHUP makes it quit).
+    const auto save = [config](const char* why) {
+        if (!config->Save())
+            NELTA_LOG(NELTA_DBG_ERROR, "the settings or play lists could not all be saved (%s)", why);
+    };
+    QObject::connect(&session, &LxSys::SessionEnd::SaveRequested, [save] { save("the session manager asks"); });
+    QObject::connect(&session, &LxSys::SessionEnd::Quitting, [save] { save("the player quits"); });
     config->InstallLanguage(config->m_language);
     config->ApplyAppFont();
     QResource::registerResource(CPlayerConfig::AppDir() + QStringLiteral("/neltares.xdll"));

@@ -45,9 +45,11 @@ int Run(QApplication& app, const QString& programPath, CrashHandlerStart& crashH
     AfterFirstPaint(window, [window, programPath] {
         window->Watcher().Init(programPath, long(QCoreApplication::applicationPid()));
     });
+    ExitOnSessionEnd(window, "OnExitApp");
     app.setQuitOnLastWindowClosed(false);
     crashHandler.Finish();
     const int code = app.exec();
+    FinishExit();
     delete window;
     LxSRInvalidate();
     return code;

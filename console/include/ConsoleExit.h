@@ -19,7 +19,8 @@ enum class ExitConfirm {
 };
 
 // The exit question (buttons Yes and No) on window. While it is open, exiting is set and a second call
-// returns false at once. True when the answer lets the exit go on.
+// returns false at once. True when the answer lets the exit go on. When the desktop session ends (see
+// ExitOnSessionEnd) it is true without asking; once the exit worker has started it is false.
 bool AskExit(QWidget* window, bool& exiting, const QString& title, const QString& text,
              ExitConfirm rule = ExitConfirm::AnyButNo);
 
@@ -34,3 +35,12 @@ INFRA::ServerExiting* ShowExitingNotice();
 // Runs worker on a detached thread; then ends the GUI thread's event loop with code 0 through a queued call,
 // as QCoreApplication::exit must not be called from another thread.
 void StartExitWorker(std::function<void()> worker);
+
+// Ends the console as its exit command does when the desktop session ends: on a SIGTERM or SIGHUP, or when the
+// session manager, having asked to save, makes the application quit before the exit command ran, window's exit slot
+// (exitSlot, a slot's name such as "OnExitApp") runs without the exit question. Call once the window is made; the hook
+// lives as long as the window.
+void ExitOnSessionEnd(QWidget* window, const char* exitSlot);
+// Waits until the exit worker, if one started, has stopped the service: main calls it after the event loop, before
+// the window and the service library go.
+void FinishExit();

@@ -1,6 +1,8 @@
 #include "ConsoleExit.h"
 
+#include "LxSysSessionEnd.h"
 #include "MessageBox.h"
+#include "NeltaDebug.h"
 #include "ServerExiting.h"
 
 #include <QCoreApplication>
@@ -8,6 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <condition_variable>
+#include <csignal>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -18,15 +24,47 @@ constexpr int kYesNo = INFRA::MessageBox::Yes | INFRA::MessageBox::No;
 // Kept until the process ends, as the notice must stay on screen while the service stops.
 INFRA::ServerExiting* g_notice = nullptr;
 
+// GUI thread only: the session is ending, so the exit goes on without the question.
+bool g_sessionEnding = false;
+
+// The exit worker's progress, which main waits for after the event loop (the loop may end before the worker does
+// when the application quits on its own).
+// Never destroyed: the detached worker may still touch them while the process ends.
+enum class Worker { None, Running, Done };
+struct WorkerState {
+    std::mutex mutex;
+    std::condition_variable done;
+    Worker worker = Worker::None;
+};
+
+WorkerState& ExitWorker()
+{
+    static auto* state = new WorkerState;
+    return *state;
+}
+
+bool WorkerStarted()
+{
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().worker != Worker::None;
+}
+
 } // namespace
 
 bool AskExit(QWidget* window, bool& exiting, const QString& title, const QString& text, ExitConfirm rule)
 {
+    if (WorkerStarted())
+        return false;
+    if (g_sessionEnding)
+        return true;
     if (exiting)
         return false;
     exiting = true;
     const int answer = INFRA::MessageBox::Warning(window, title, text, kYesNo);
     exiting = false;
+    // the session ended while the question was open, and the exit went on without it
+    if (WorkerStarted())
+        return false;
     if (rule == ExitConfirm::OnlyYes)
         return answer == INFRA::MessageBox::Yes;
     return answer != INFRA::MessageBox::No;
@@ -45,9 +83,19 @@ INFRA::ServerExiting* ShowExitingNotice()
 
 void StartExitWorker(std::function<void()> worker)
 {
+    {
+        const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+        ExitWorker().worker = Worker::Running;
+    }
     std::thread([worker = std::move(worker)] {
         if (worker)
             worker();
+        NELTA_LOG(NELTA_DBG_NOTICE, "the service has stopped");
+        {
+            const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+            ExitWorker().worker = Worker::Done;
+            ExitWorker().done.notify_all();
+        }
         QCoreApplication* app = QCoreApplication::instance();
         if (app)
             QMetaObject::invokeMethod(
@@ -71,4 +119,32 @@ void ExitServer(QWidget* window, QSystemTrayIcon*& trayIcon, QTimer*& runTimer, 
     }
     ShowExitingNotice();
     StartExitWorker(std::move(worker));
+}
+
+void ExitOnSessionEnd(QWidget* window, const char* exitSlot)
+{
+    auto* session = new LxSys::SessionEnd(window);
+    auto exit = [window, exitSlot](const char* why) {
+        if (WorkerStarted())
+            return;
+        NELTA_LOG(NELTA_DBG_NOTICE, "the desktop session ends (%s): exiting without the question", why);
+        g_sessionEnding = true;
+        QMetaObject::invokeMethod(window, exitSlot, Qt::DirectConnection);
+    };
+    QObject::connect(session, &LxSys::SessionEnd::EndRequested, window,
+                     [exit](int signo) { exit(signo == SIGHUP ? "SIGHUP" : "SIGTERM"); });
+    // The session manager asks to save before it makes the application quit; a quit of the console's own (a
+    // restart) keeps its own path.
+    auto asked = std::make_shared<bool>(false);
+    QObject::connect(session, &LxSys::SessionEnd::SaveRequested, window, [asked] { *asked = true; });
+    QObject::connect(session, &LxSys::SessionEnd::Quitting, window, [exit, asked] {
+        if (*asked)
+            exit("the session manager ends the application");
+    });
+}
+
+void FinishExit()
+{
+    std::unique_lock<std::mutex> lock(ExitWorker().mutex);
+    ExitWorker().done.wait(lock, [] { return ExitWorker().worker != Worker::Running; });
 }

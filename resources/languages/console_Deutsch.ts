@@ -4,6 +4,22 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>Der Datenträger oder Ordner ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>Es fehlt die Berechtigung, dort zu schreiben.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>Der Name ist für diesen Datenträger zu lang.</translation>
+    </message>
+    <message>
         <source>K6859_Runnig</source>
         <translation>läuft bereits.</translation>
     </message>

@@ -4,6 +4,22 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>The disk or folder is read-only.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>There is no permission to write there.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>The name is too long for that disk.</translation>
+    </message>
+    <message>
         <source>K6859_Runnig</source>
         <translation>is already running.</translation>
     </message>

@@ -1,7 +1,6 @@
-#include "../player/StagedPlayer.h"
-#include "ConsolePort.h"
 #include "OpenGlDriver.h"
 #include "ServerPort.h"
+#include "StagedProgram.h"
 #include "TrayDesktop.h"
 
 #include <QApplication>
@@ -60,15 +59,8 @@ private:
     // A program folder as the build stages it, with settings that keep its service on a free port.
     bool Stage(const QString& name, const QString& program, const QString& stage)
     {
-        const QString folder = m_dir.filePath(name);
-        if (!QDir().mkpath(folder) || !CopyTree(QStringLiteral(NELTA_RESOURCE_STAGE), folder) ||
-            !CopyTree(stage, folder) || !QFile::copy(program, folder + QLatin1Char('/') + name))
-            return false;
-        // The record engine with no disks, on loopback.
-        if (name == QLatin1String("DalixServer"))
-            QSettings(folder + QStringLiteral("/dalixengine.ini"), QSettings::IniFormat)
-                .setValue(QStringLiteral("engine/listen"), QStringLiteral("127.0.0.1"));
-        return name == QLatin1String("NeltaPlayer") || SetServicePort(folder, name, FreeServerPort());
+        return StageProgram(m_dir.filePath(name), name, program, QStringLiteral(NELTA_RESOURCE_STAGE), stage,
+                            FreeServerPort());
     }
 
     // Started in its folder; running once it shows that many windows, or null.

@@ -542,6 +542,25 @@ private slots:
         QVERIFY(QFile::exists(config->SettingsFilePath()));
     }
 
+    // Regression: a save that could not be written said only that. Now the reason follows, translated.
+    void failedSaveSaysWhy()
+    {
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString configDir = config->m_configDir;
+        config->m_configDir = QDir::toNativeSeparators(m_dir.filePath(QString(300, QLatin1Char('n'))));
+        QString text;
+        AnswerNextDialog(0, [&text](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                text += l->text();
+        });
+        QTest::mouseClick(Form()->btnClose, Qt::LeftButton);
+        config->m_configDir = configDir;
+        QCOMPARE(config->SaveError(), ENAMETOOLONG);
+        QVERIFY2(text.contains(QCoreApplication::translate("MainWindow", "save_settings_failed")), qPrintable(text));
+        QVERIFY2(text.contains(QCoreApplication::translate("QObject", "K7104_WriteNameTooLong")), qPrintable(text));
+        QVERIFY(m_window->isVisible());
+    }
+
     // Lists and settings survive a restart.
     void restartKeepsListAndSettings()
     {

@@ -362,6 +362,81 @@ private slots:
                  entries(merged));
     }
 
+    // Regression: the snapshot and clip folders chosen in one player were lost when a second one closed last.
+    // Two players save one settings file: what each changed stays; a field both changed has the last save's value;
+    // the URL history merges as a list.
+    void settingsMergeFieldByField()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        c->m_urlRecords = QStringList{"rtsp://127.0.0.1/a", "rtsp://127.0.0.1/b"};
+        c->m_capPicFolder = m_dir.filePath("caps");
+        c->m_cutRecordFolder = m_dir.filePath("clips");
+        c->m_stick = 0;
+        QVERIFY(c->Save());
+        c->m_urlRecords.clear();
+        QCOMPARE(c->Load(), 1);
+
+        // the other player, started from the same file, changes the snapshot folder, the stick and the history
+        c->m_capPicFolder = m_dir.filePath("their caps");
+        c->m_stick = 1;
+        c->m_urlRecords = QStringList{"rtsp://127.0.0.1/a", "rtsp://127.0.0.1/b", "rtsp://127.0.0.1/theirs"};
+        QVERIFY(CPlayerConfig::WriteFileAtomically(c->SettingsFilePath(), c->SettingsText({}), true));
+        // this one, from what it read, changes the clip folder and the stick, and deletes an address
+        c->m_capPicFolder = m_dir.filePath("caps");
+        c->m_cutRecordFolder = m_dir.filePath("my clips");
+        c->m_stick = 2;
+        c->m_urlRecords = QStringList{"rtsp://127.0.0.1/b"};
+        QVERIFY(c->Save());
+
+        c->m_urlRecords.clear();
+        c->m_capPicFolder.clear();
+        c->m_cutRecordFolder.clear();
+        QCOMPARE(c->Load(), 1);
+        QCOMPARE(c->m_capPicFolder, m_dir.filePath("their caps"));
+        QCOMPARE(c->m_cutRecordFolder, m_dir.filePath("my clips"));
+        QCOMPARE(c->m_stick, 2);
+        QCOMPARE(c->m_urlRecords, (QStringList{"rtsp://127.0.0.1/b", "rtsp://127.0.0.1/theirs"}));
+        c->m_urlRecords.clear();
+        c->m_stick = 0;
+    }
+
+    void mergedFields_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("merged");
+        QTest::newRow("nobody changed it") << "a"
+                                           << "a"
+                                           << "a"
+                                           << "a";
+        QTest::newRow("this one changed it") << "a"
+                                             << "b"
+                                             << "a"
+                                             << "b";
+        QTest::newRow("the other changed it") << "a"
+                                              << "a"
+                                              << "c"
+                                              << "c";
+        QTest::newRow("both changed it: this save's") << "a"
+                                                      << "b"
+                                                      << "c"
+                                                      << "b";
+        QTest::newRow("the file lacks it") << "a"
+                                           << "a" << QString() << "a";
+    }
+    void mergedFields()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, mine);
+        QFETCH(QString, theirs);
+        QFETCH(QString, merged);
+        QHash<QString, QString> their;
+        if (!theirs.isNull())
+            their.insert("Field", theirs);
+        QCOMPARE(MergedFields({{"Field", base}}, {{"Field", mine}}, their).value("Field"), merged);
+    }
+
     // A write that cannot complete reports failure and leaves what is there.
     void failedWriteKeepsTarget()
     {

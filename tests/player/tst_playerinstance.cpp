@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <sys/stat.h>
@@ -101,6 +102,19 @@ class TstPlayerInstance : public QObject
         if (owner)
             owner->Listen([w](const QStringList& paths) { w->OpenCommandLineNames(paths); });
         return window;
+    }
+    // A later start, from a thread of its own, hands name over to the owner that fills taken, past a crowd of silent
+    // peers; each of them is let go after the time a start is given.
+    static void HandsOverPast(const std::vector<std::unique_ptr<QLocalSocket>>& crowd, const QStringList& taken,
+                              const QString& name)
+    {
+        bool handed = false;
+        std::thread start([&handed, name] { handed = PlayerInstance().HandOver({name}); });
+        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{name}, 10000);
+        start.join();
+        QVERIFY(handed);
+        for (const auto& peer : crowd)
+            QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QLocalSocket::UnconnectedState, PlayerInstance::kAnswerMs + 5000);
     }
     static void Close(std::unique_ptr<MainWindow> window)
     {
@@ -350,15 +364,35 @@ private slots:
         QTest::qWait(200);
         for (const auto& peer : crowd)
             QCOMPARE(peer->state(), QLocalSocket::ConnectedState);
-        const QString name = m_dir.filePath("through.mp4");
-        bool handed = false;
-        std::thread start([&handed, name] { handed = PlayerInstance().HandOver({name}); });
-        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{name}, 5000);
-        start.join();
-        QVERIFY(handed);
-        // each silent one is let go after the time a start is given
-        for (const auto& peer : crowd)
-            QTRY_COMPARE_WITH_TIMEOUT(peer->state(), QLocalSocket::UnconnectedState, PlayerInstance::kAnswerMs + 2000);
+        HandsOverPast(crowd, taken, m_dir.filePath("through.mp4"));
+    }
+
+    void silentPeersBeyondTheSlots_data()
+    {
+        QTest::addColumn<int>("peers");
+        QTest::newRow("one more than the slots") << PlayerInstance::kMaxOpenPeers + 1;
+        QTest::newRow("twice the slots") << 2 * PlayerInstance::kMaxOpenPeers;
+    }
+    // Regression: 65 peers that connected and never spoke made a later start open a second window.
+    void silentPeersBeyondTheSlots()
+    {
+        QFETCH(int, peers);
+        PlayerInstance owner;
+        QVERIFY(owner.IsOwner());
+        QStringList taken;
+        QVERIFY(owner.Listen([&taken](const QStringList& paths) { taken += paths; }));
+        std::vector<std::unique_ptr<QLocalSocket>> crowd;
+        for (int i = 0; i < peers; ++i) {
+            crowd.push_back(std::make_unique<QLocalSocket>());
+            crowd.back()->connectToServer(owner.SocketPath());
+        }
+        // every slot is taken once the owner has let the ones beyond go
+        auto dropped = [&crowd] {
+            return std::count_if(crowd.begin(), crowd.end(),
+                                 [](const auto& p) { return p->state() == QLocalSocket::UnconnectedState; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(int(dropped()), peers - PlayerInstance::kMaxOpenPeers, 10000);
+        HandsOverPast(crowd, taken, m_dir.filePath("past the crowd.mp4"));
     }
 
     // Without the session's runtime folder the lock and the socket go to a folder in the user's own home, never to

@@ -134,6 +134,8 @@ private slots:
     void playerKeysHaveEnglishText();
     void playerLanguagesComplete_data();
     void playerLanguagesComplete();
+    void playerHasWriteFailureReasons_data();
+    void playerHasWriteFailureReasons();
 
 private:
     // language → context → keys with a finished, non-empty text
@@ -170,7 +172,7 @@ void TestTranslationKeys::everyKeyHasText_data()
     languages.sort();
     for (const QString& language : languages) {
         for (const char* folder :
-             {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra"})
+             {"console", "recordserver", "app", "mgmtserver", "eventserver", "platform/neltainfra", "platform/lxsys"})
             QTest::addRow("%s %s", folder, qPrintable(language)) << QString::fromLatin1(folder) << language;
     }
 }
@@ -325,6 +327,41 @@ void TestTranslationKeys::playerLanguagesComplete()
         QCOMPARE(translations.value({QStringLiteral("QGuiApplication"), QStringLiteral("QT_LAYOUT_DIRECTION")}),
                  QString::fromLatin1(rtl ? "RTL" : "LTR"));
     }
+}
+
+void TestTranslationKeys::playerHasWriteFailureReasons_data()
+{
+    QTest::addColumn<QString>("language");
+    QSettings config(QStringLiteral(NELTA_SOURCE_DIR "/player/stage/data/config/config.ini"), QSettings::IniFormat);
+    config.beginGroup(QStringLiteral("Language"));
+    QStringList languages = config.childKeys();
+    languages.removeAll(QStringLiteral("Default"));
+    for (const QString& language : languages)
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// The reasons a write failed (platform/lxsys), which the player's snapshot, clip and settings messages end with, in
+// every language of the player.
+void TestTranslationKeys::playerHasWriteFailureReasons()
+{
+    QFETCH(QString, language);
+    QString error;
+    const QHash<Text, QString> translations =
+        ReadTs(QStringLiteral(NELTA_SOURCE_DIR "/resources/player/languages/player_%1.ts").arg(language), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QFile source(QStringLiteral(NELTA_SOURCE_DIR "/platform/lxsys/src/LxSysWriteFailure.cpp"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    static const QRegularExpression key(QStringLiteral("\"(K\\d{4}_\\w+)\""));
+    QStringList keys, missing;
+    for (auto it = key.globalMatch(QString::fromUtf8(source.readAll())); it.hasNext();)
+        keys << it.next().captured(1);
+    QVERIFY(!keys.isEmpty());
+    for (const QString& k : keys) {
+        const QString text = translations.value({QStringLiteral("QObject"), k});
+        if (text.isEmpty() || text == k)
+            missing << k;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable("no " + language + " text for:\n" + missing.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestTranslationKeys)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "LxResult.h"
+#include "LxSysWriteFailure.h"
 
+#include <cerrno>
 #include <cstdint>
 
 // Opaque engine handles (player task, player, download, panel) and native window ids travel as void*.
@@ -51,6 +53,24 @@ constexpr int LXPICTURE_BMP = 35;
 constexpr int LXSCALE_FILL = 0;
 constexpr int LXSCALE_RATIO = 1;
 constexpr int LXSCALE_ORIGINAL = 2;
+
+// A write that failed for a reason the operator can act on (read-only, no permission, name too long): this, less
+// the errno. LxCoreWriteErrno gives the errno back, for LxSys::WithWriteFailure.
+constexpr int LXERR_WRITE = -1000;
+
+// The engine's result for a write that failed with error: LXERR_DISKFULL when the disk is full, LXERR_WRITE less
+// error for another reason the operator can act on, else fallback.
+inline int LxCoreWriteError(int error, int fallback = LXERR_FAIL)
+{
+    if (!LxSys::WriteFailureKey(error))
+        return fallback;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG ? LXERR_DISKFULL : LXERR_WRITE - error;
+}
+// The errno a result carries (ENOSPC for LXERR_DISKFULL); 0 for none.
+inline int LxCoreWriteErrno(int result)
+{
+    return result == LXERR_DISKFULL ? ENOSPC : result < LXERR_WRITE ? LXERR_WRITE - result : 0;
+}
 
 // The engine takes paths in buffers of this many bytes of the local 8-bit code page, terminator included.
 constexpr int LXCORE_PATH_BYTES = 256;

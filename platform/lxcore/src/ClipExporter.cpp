@@ -31,14 +31,10 @@ namespace lxcore
 namespace
 {
 
-bool IsFullError(int averror)
+// FFmpeg's errors are negated errno values, or tags far beyond them.
+int ToEngineError(int averror, int fallback = LXERR_FAIL)
 {
-    return averror == AVERROR(ENOSPC) || averror == AVERROR(EDQUOT) || averror == AVERROR(EFBIG);
-}
-
-int ToEngineError(int averror)
-{
-    return IsFullError(averror) ? LXERR_DISKFULL : LXERR_FAIL;
+    return averror < 0 ? LxCoreWriteError(AVUNERROR(averror), fallback) : fallback;
 }
 
 // AVI carries H.264 and H.265 as start-code streams; MP4 and Matroska sources keep them length-prefixed.
@@ -159,7 +155,7 @@ int PlaceCut(const std::string& work, const std::string& target, std::string* pl
         return LXERR_OK;
     const int error = errno;
     NELTA_LOG(NELTA_DBG_WARNING, "cannot put the cut in place: %s", strerror(error));
-    return error == EOPNOTSUPP ? LXERR_NOREPLACE : error == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+    return error == EOPNOTSUPP ? LXERR_NOREPLACE : LxCoreWriteError(error);
 }
 
 // Packets looked at for a source's start when its header does not give it.
@@ -376,7 +372,7 @@ int ClipExporter::Run()
             r = avformat_write_header(out, nullptr);
             if (r < 0) {
                 LxMediaCloseInput(&in);
-                result = IsFullError(r) ? LXERR_DISKFULL : LXERR_FORMAT;
+                result = ToEngineError(r, LXERR_FORMAT);
                 break;
             }
             headerWritten = true;

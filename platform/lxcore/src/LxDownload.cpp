@@ -8,6 +8,7 @@
 #include "EngineSource.h"
 #include "ILxSignal.h"
 #include "LxFSBase.h"
+#include "LxSysFiles.h"
 #include "NeltaDebug.h"
 #include "PathText.h"
 
@@ -239,6 +240,10 @@ int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(cons
     if (!folder || !*folder || !ours)
         return 0;
     const QString dir = QString::fromLocal8Bit(lxcore::NativePath(folder).c_str());
+    // Finished files whose placing a killed process left half-way are put in place first: they are no unfinished
+    // work.
+    for (const std::string& line : LxSys::RecoverPlacing(lxcore::NativePath(folder)).Report())
+        NELTA_LOG(NELTA_DBG_WARNING, "%s", line.c_str());
     int removed = 0;
     for (const QString& entry : QDir(dir).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
         const std::string finalName = entry.chopped(5).toLocal8Bit().toStdString();

@@ -412,7 +412,7 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written
     std::string work;
     const int fd = LxSys::CreateNoReplace(path, ".part", &work);
     if (fd < 0)
-        return errno == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+        return LxCoreWriteError(errno);
     close(fd);
     QFile file(QString::fromLocal8Bit(work.c_str()));
     bool saved = file.open(QIODevice::WriteOnly) && image.save(&file, bmp ? "BMP" : "JPG", 90) && file.flush();
@@ -425,7 +425,7 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written
     if (LxSys::PlaceNoReplace(work, path, written) != 0) {
         const int error = errno;
         unlink(work.c_str());
-        return error == EOPNOTSUPP ? LXERR_NOREPLACE : error == ENOSPC ? LXERR_DISKFULL : LXERR_FAIL;
+        return error == EOPNOTSUPP ? LXERR_NOREPLACE : LxCoreWriteError(error);
     }
     return LXERR_OK;
 }

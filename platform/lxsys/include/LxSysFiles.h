@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Putting finished files in place without ever replacing one: a taken name gets the next free one,
 // "name (2).ext", "name (3).ext" and so on, claimed by the same call that takes it.
@@ -18,6 +19,34 @@ int CreateNoReplace(const std::string& path, const std::string& suffix, std::str
 // took. Works on every file system that can create a file: without the no-replace rename and hard links the name
 // is made new by the call that creates it, and work goes over that file of ours (or is copied into it). 0, or -1
 // with the errno of the failing call; on failure work stays where it was and no name is left taken.
+// A process that ends half-way leaves either nothing under the name or the whole file, and a note beside work
+// (work + ".placing") from which RecoverPlacing finishes the placing.
 int PlaceNoReplace(const std::string& work, const std::string& wanted, std::string* placed);
+
+// What RecoverPlacing found in a folder.
+struct PlaceRecovery {
+    std::vector<std::string> placed;   // finished files a placing left under their work names, now in place
+    std::vector<std::string> unplaced; // such work files that could not be placed now (they stay)
+    std::vector<std::string> doubtful; // empty files most likely claimed by a placing that ended, left as they are
+    // One line for the log per file above.
+    std::vector<std::string> Report() const;
+};
+// At a program's start: finishes what placings in folder that ended half-way (a killed process) left, from their
+// notes. A claim of ours (an empty file or a copy cut short, known by the identity the note holds) goes, the
+// finished work file is placed; a file the note cannot prove ours is never touched. Notes that a running placing
+// holds are left alone.
+PlaceRecovery RecoverPlacing(const std::string& folder);
+
+// The steps of placing, for tests that end a process at one of them.
+enum class PlaceStep {
+    Noted,   // the note names the next name to try
+    Claimed, // the name is made new by us, not yet holding the file
+    Copying, // a piece of the file is about to be written into the claim
+    Linked,  // the file has its name as a second link, the work name not yet gone
+    Placed,  // the file is in place, the note not yet gone
+};
+using PlaceStepHook = void (*)(PlaceStep step);
+// Calls hook at each step of each placing of this process (tests only; nullptr for none).
+void SetPlaceStepHook(PlaceStepHook hook);
 
 } // namespace LxSys

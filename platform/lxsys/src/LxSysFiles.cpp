@@ -1,8 +1,13 @@
 #include "LxSysFiles.h"
 
+#include "PlaceJournal.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +21,14 @@ constexpr int kMaxNumber = 9999;
 constexpr size_t kCopyBytes = 1 << 20;
 
 enum class Claim { Placed, Taken, Failed };
+
+PlaceStepHook g_stepHook = nullptr;
+
+void Step(PlaceStep step)
+{
+    if (g_stepHook)
+        g_stepHook(step);
+}
 
 // How the folder's file system lets a name be added without replacing one: the no-replace rename, a second link,
 // or (FAT, exFAT, most network shares) a name made new by the call that creates the file.
@@ -55,6 +68,7 @@ bool CopyInto(const std::string& work, int fd)
             ok = false;
             break;
         }
+        Step(PlaceStep::Copying);
         for (ssize_t done = 0; ok && done < got;) {
             const ssize_t put = write(fd, buffer.data() + done, size_t(got - done));
             if (put < 0 && errno == EINTR)
@@ -78,13 +92,17 @@ bool CopyInto(const std::string& work, int fd)
 
 // The name is ours once made new; the finished work file then goes over our own (empty) file, or, where the file
 // system will not rename over a file, is written into it. On failure the claim is removed and work stays.
-Claim PlaceOverOwnClaim(const std::string& work, const std::string& target)
+Claim PlaceOverOwnClaim(const std::string& work, const std::string& target, PlaceJournal* journal)
 {
+    journal->Note(target, true);
+    Step(PlaceStep::Noted);
     int fd = OpenNew(target);
     if (fd < 0)
         return errno == EEXIST ? Claim::Taken : Claim::Failed;
+    journal->NoteClaim(fd);
     // Closed first: a share may refuse to rename over a file that is held open.
     close(fd);
+    Step(PlaceStep::Claimed);
     if (rename(work.c_str(), target.c_str()) == 0)
         return Claim::Placed;
     int error = errno;
@@ -108,8 +126,10 @@ Claim PlaceOverOwnClaim(const std::string& work, const std::string& target)
 }
 
 // One attempt at a name, taken whole or not at all. *way moves on when the file system lacks the call it names.
-Claim TryPlace(const std::string& work, const std::string& target, Way* way)
+Claim TryPlace(const std::string& work, const std::string& target, Way* way, PlaceJournal* journal)
 {
+    journal->Note(target, false);
+    Step(PlaceStep::Noted);
     if (*way == Way::Rename) {
         if (renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
             return Claim::Placed;
@@ -122,6 +142,7 @@ Claim TryPlace(const std::string& work, const std::string& target, Way* way)
     if (*way == Way::Link) {
         // A second link claims the name as surely: it fails when the name is taken.
         if (link(work.c_str(), target.c_str()) == 0) {
+            Step(PlaceStep::Linked);
             unlink(work.c_str());
             return Claim::Placed;
         }
@@ -131,7 +152,7 @@ Claim TryPlace(const std::string& work, const std::string& target, Way* way)
             return Claim::Failed;
         *way = Way::OwnClaim;
     }
-    return PlaceOverOwnClaim(work, target);
+    return PlaceOverOwnClaim(work, target, journal);
 }
 } // namespace
 
@@ -168,10 +189,12 @@ int CreateNoReplace(const std::string& path, const std::string& suffix, std::str
 int PlaceNoReplace(const std::string& work, const std::string& wanted, std::string* placed)
 {
     Way way = Way::Rename;
+    PlaceJournal journal(work, wanted);
     for (int n = 1; n <= kMaxNumber; ++n) {
         const std::string name = NumberedPath(wanted, n);
-        switch (TryPlace(work, name, &way)) {
+        switch (TryPlace(work, name, &way, &journal)) {
         case Claim::Placed:
+            Step(PlaceStep::Placed);
             if (placed)
                 *placed = name;
             return 0;
@@ -183,6 +206,107 @@ int PlaceNoReplace(const std::string& work, const std::string& wanted, std::stri
     }
     errno = EEXIST;
     return -1;
+}
+
+void SetPlaceStepHook(PlaceStepHook hook)
+{
+    g_stepHook = hook;
+}
+
+namespace
+{
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What one note left by an ended placing says, and what is done about it. The note is ours: our name, our mark,
+// our user; nobody holds its lock.
+void RecoverOne(const std::string& folder, const std::string& noteName, PlaceRecovery* out)
+{
+    const std::string notePath = folder + noteName;
+    const int fd = open(notePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st = {};
+    PlaceJournal::Record note;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return;
+    }
+    const std::string work = notePath.substr(0, notePath.size() - (sizeof PlaceJournal::kSuffix - 1));
+    const bool read = PlaceJournal::Read(fd, &note);
+    if (!read) {
+        // Ended before its first word: the finished file goes to the name its work name was made from.
+        note = PlaceJournal::Record();
+        note.wanted = noteName.substr(0, noteName.size() - (sizeof PlaceJournal::kSuffix - 1) - 5);
+    }
+    const std::string target = folder + note.target;
+    struct stat workSt = {}, targetSt = {};
+    const bool workThere = lstat(work.c_str(), &workSt) == 0 && S_ISREG(workSt.st_mode);
+    const bool targetThere = read && lstat(target.c_str(), &targetSt) == 0;
+    const bool ourClaim = targetThere && S_ISREG(targetSt.st_mode) && note.claiming && note.identified &&
+                          targetSt.st_dev == note.device && targetSt.st_ino == note.inode;
+    if (!workThere) {
+        // The finished file already went to its name: only the note is left.
+    } else if (targetThere && SameFile(workSt, targetSt)) {
+        // Linked under its name, the work name not yet gone.
+        unlink(work.c_str());
+        out->placed.push_back(target);
+    } else {
+        if (ourClaim)
+            unlink(target.c_str()); // empty, or a copy cut short: the whole file is still the work file
+        else if (targetThere && note.claiming && !note.identified && S_ISREG(targetSt.st_mode) && targetSt.st_size == 0)
+            out->doubtful.push_back(target); // made new by us, most likely, but nothing proves it
+        // The placing takes a note of its own at this name.
+        unlink(notePath.c_str());
+        std::string placed;
+        if (PlaceNoReplace(work, folder + note.wanted, &placed) == 0)
+            out->placed.push_back(placed);
+        else
+            out->unplaced.push_back(work);
+        close(fd);
+        return;
+    }
+    unlink(notePath.c_str());
+    close(fd);
+}
+
+} // namespace
+
+std::vector<std::string> PlaceRecovery::Report() const
+{
+    std::vector<std::string> lines;
+    for (const std::string& path : placed)
+        lines.push_back("placed " + path + ", which a process that ended had left half-way");
+    for (const std::string& path : unplaced)
+        lines.push_back(path + " is finished but could not be placed: left as it is");
+    for (const std::string& path : doubtful)
+        lines.push_back(path + " is empty and may be the claim of a process that ended: left as it is");
+    return lines;
+}
+
+PlaceRecovery RecoverPlacing(const std::string& folder)
+{
+    PlaceRecovery out;
+    if (folder.empty())
+        return out;
+    const std::string dir = folder.back() == '/' ? folder : folder + '/';
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return out;
+    std::vector<std::string> notes;
+    const std::string suffix = std::string(".part") + PlaceJournal::kSuffix;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            notes.push_back(name);
+    }
+    closedir(d);
+    for (const std::string& name : notes)
+        RecoverOne(dir, name, &out);
+    return out;
 }
 
 } // namespace LxSys

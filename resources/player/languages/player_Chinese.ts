@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>磁盘或文件夹为只读。</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>没有在该位置写入的权限。</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>磁盘已满。</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>名称对该磁盘而言过长。</translation>
+    </message>
+</context>
 </TS>

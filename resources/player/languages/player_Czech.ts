@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>Disk nebo složka je pouze pro čtení.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>Chybí oprávnění k zápisu do tohoto umístění.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>Disk je plný.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>Název je pro tento disk příliš dlouhý.</translation>
+    </message>
+</context>
 </TS>

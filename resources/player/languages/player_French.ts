@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>Le disque ou le dossier est en lecture seule.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>Vous n'avez pas l'autorisation d'écrire à cet emplacement.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>Le disque est plein.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>Le nom est trop long pour ce disque.</translation>
+    </message>
+</context>
 </TS>

@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>Ο δίσκος ή ο φάκελος είναι μόνο για ανάγνωση.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>Δεν υπάρχει άδεια εγγραφής σε αυτή τη θέση.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>Ο δίσκος είναι πλήρης.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>Το όνομα είναι πολύ μεγάλο για αυτόν τον δίσκο.</translation>
+    </message>
+</context>
 </TS>

@@ -391,4 +391,23 @@
         <translation>RTL</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>הדיסק או התיקייה מוגנים מפני כתיבה.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>אין הרשאה לכתוב במיקום זה.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>הדיסק מלא.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>השם ארוך מדי עבור דיסק זה.</translation>
+    </message>
+</context>
 </TS>

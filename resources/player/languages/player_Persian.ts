@@ -391,4 +391,23 @@
         <translation>RTL</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>دیسک یا پوشه فقط‌خواندنی است.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>اجازهٔ نوشتن در آنجا وجود ندارد.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>دیسک پر است.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>نام برای این دیسک بیش از حد طولانی است.</translation>
+    </message>
+</context>
 </TS>

@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>O disco ou a pasta é só de leitura.</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>Não tem permissão para escrever nesse local.</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>O disco está cheio.</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>O nome é demasiado longo para esse disco.</translation>
+    </message>
+</context>
 </TS>

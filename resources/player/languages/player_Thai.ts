@@ -391,4 +391,23 @@
         <translation>LTR</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>K7101_WriteReadOnly</source>
+        <translation>ดิสก์หรือโฟลเดอร์เป็นแบบอ่านอย่างเดียว</translation>
+    </message>
+    <message>
+        <source>K7102_WriteNoPermission</source>
+        <translation>ไม่มีสิทธิ์เขียนในตำแหน่งนั้น</translation>
+    </message>
+    <message>
+        <source>K7103_WriteDiskFull</source>
+        <translation>ดิสก์เต็ม</translation>
+    </message>
+    <message>
+        <source>K7104_WriteNameTooLong</source>
+        <translation>ชื่อยาวเกินไปสำหรับดิสก์นั้น</translation>
+    </message>
+</context>
 </TS>

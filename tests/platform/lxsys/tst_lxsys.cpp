@@ -1,4 +1,5 @@
 #include "LxSys.h"
+#include "PlainFileSystem.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -8,42 +9,8 @@
 #include <QUrl>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstddef>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace
-{
-// Makes this process's file system calls answer as a file system without the no-replace rename does (FAT, exFAT,
-// a network share): the rename flag is refused; hard links too when linkRefused; and a plain rename onto a file
-// when renameRefused.
-bool ActLikeAPlainFileSystem(bool linkRefused, bool renameRefused)
-{
-    const unsigned linkAnswer = linkRefused ? SECCOMP_RET_ERRNO | EPERM : SECCOMP_RET_ALLOW;
-    const unsigned renameAnswer = renameRefused ? SECCOMP_RET_ERRNO | EACCES : SECCOMP_RET_ALLOW;
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_link, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, linkAnswer),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_rename, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, renameAnswer),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, renameAnswer),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}
-} // namespace
 
 class UrlCatcher : public QObject
 {
@@ -72,6 +39,8 @@ private slots:
     void placesWithoutReplacing();
     void placesWhereRenameCannotRefuse_data();
     void placesWhereRenameCannotRefuse();
+    void writeFailureSaysWhy_data();
+    void writeFailureSaysWhy();
 
 private:
     QTemporaryDir m_dir;
@@ -309,6 +278,31 @@ void TestLxSys::placesWhereRenameCannotRefuse()
     QCOMPARE(read(folder + "/a (2).mp4"), QByteArray("cut"));
     QCOMPARE(read(folder + "/b.mp4"), QByteArray(3 << 20, 'x'));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"a (2).mp4", "a.mp4", "b.mp4"}));
+}
+
+void TestLxSys::writeFailureSaysWhy_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("read-only") << int(EROFS) << "K7101_WriteReadOnly";
+    QTest::newRow("no permission") << int(EACCES) << "K7102_WriteNoPermission";
+    QTest::newRow("not permitted") << int(EPERM) << "K7102_WriteNoPermission";
+    QTest::newRow("full") << int(ENOSPC) << "K7103_WriteDiskFull";
+    QTest::newRow("over quota") << int(EDQUOT) << "K7103_WriteDiskFull";
+    QTest::newRow("too big for the file system") << int(EFBIG) << "K7103_WriteDiskFull";
+    QTest::newRow("name too long") << int(ENAMETOOLONG) << "K7104_WriteNameTooLong";
+    QTest::newRow("a reason the operator cannot act on") << int(EIO) << QString();
+    QTest::newRow("none") << 0 << QString();
+}
+
+// One mapping from errno to the reason the operator reads, after the message of what failed.
+void TestLxSys::writeFailureSaysWhy()
+{
+    QFETCH(int, error);
+    QFETCH(QString, key);
+    QCOMPARE(QString::fromLatin1(LxSys::WriteFailureKey(error)), key);
+    QCOMPARE(LxSys::WithWriteFailure(QStringLiteral("Not saved."), error),
+             key.isEmpty() ? QStringLiteral("Not saved.") : QStringLiteral("Not saved. ") + key);
 }
 
 QTEST_MAIN(TestLxSys)

@@ -60,6 +60,7 @@ struct DownloadRecTask {
     int32_t state = Waiting;
     LXHANDLE handle = nullptr;
     int32_t failure = NoFailure;
+    int32_t writeError = 0; // the errno of a write that failed (FailWrite, FailDiskFull), 0 when not known
     // The name of the file written, once Done: saveName, or the next free name when a file had that one.
     std::string writtenName;
     // GUI thread only: what the queue dialog draws, and the progress readings.
@@ -82,6 +83,7 @@ struct DownloadTaskView {
     int id = 0;
     int state = -1;
     int failure = NoFailure;
+    int writeError = 0;
     int format = -1;
     bool shown = false;
     bool open = false; // an engine download is open for it (running, ended, or opened ahead)

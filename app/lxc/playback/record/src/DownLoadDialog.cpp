@@ -7,6 +7,7 @@
 #include "LxCoreDefs.h"
 #include "LxRecord.h"
 #include "LxSysShell.h"
+#include "LxSysWriteFailure.h"
 #include "NeltaDebug.h"
 #include "NotifierManager.h"
 
@@ -208,7 +209,9 @@ void DownLoadDialog::DrawRows()
         row->SetTitle(QString::fromLocal8Bit((view.written.empty() ? view.name : view.written).c_str()));
         row->SetOrderButtonsVisible(order);
         if (state == DownLoadItemWidget::RowFailed) {
-            const QString reason = QObject::tr(FailureText(view.failure));
+            // a full disk has its own text; another reason the operator can act on is told after the failure's
+            const QString reason = LxSys::WithWriteFailure(QObject::tr(FailureText(view.failure)),
+                                                           view.failure == FailDiskFull ? 0 : view.writeError);
             row->SetFailed(reason);
             if (!fields->failureTold && view.failure != FailStopped)
                 INFRA::NotifierManager::instance()->notify(QObject::tr("K4711_Fail"), reason, 1, QStringLiteral("#"));

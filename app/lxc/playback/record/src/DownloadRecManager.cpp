@@ -263,6 +263,7 @@ void DownloadRecManager::EndLocked(DownloadRecTask* task, int result)
         return;
     task->state = result == 0 ? Done : Failed;
     task->failure = result == 0 ? NoFailure : FailureOf(result);
+    task->writeError = result == 0 ? 0 : LxCoreWriteErrno(result);
     // A taken name made the engine write the next free one.
     if (result == 0 && task->handle)
         task->writtenName = QFileInfo(QString::fromLocal8Bit(LxDownloadGetFileName(task->handle)))
@@ -360,6 +361,7 @@ bool DownloadRecManager::EndByGui(DownloadRecTask* task, int failure)
         task->handle = nullptr;
         task->state = Failed;
         task->failure = failure;
+        task->writeError = 0;
     }
     // Stopped, and what it wrote removed, before the next starts: one download runs at a time.
     CloseDownload(handle, false);
@@ -615,6 +617,7 @@ DownloadTaskView DownloadRecManager::ViewLocked(const DownloadRecTask* task)
     view.id = task->id;
     view.state = task->state;
     view.failure = task->failure;
+    view.writeError = task->writeError;
     view.format = task->format;
     view.shown = task->shown;
     view.open = task->handle != nullptr;
