@@ -2,7 +2,7 @@
 
 #include "LivePacer.h"
 #include "RtpAudio.h"
-#include "RtpH264Assembler.h"
+#include "RtpAssembler.h"
 #include "RtpTimeline.h"
 #include "RtspClient.h"
 
@@ -54,7 +54,7 @@ public:
     int Read(AVPacket* packet);
     // Waits, reading the network, until the decoded picture with that pts is due; 0 or a code as Read's.
     int Hold(int64_t pts);
-    const RtpH264Assembler::Stats& Counts() const { return m_assembler.Counts(); }
+    const RtpAssembler::Stats& Counts() const { return m_assembler.Counts(); }
 
     // A read this long after the one before follows a pause: what came meanwhile is stale and is passed over.
     static constexpr int64_t kPausedUs = 500000;
@@ -79,7 +79,7 @@ private:
     std::string m_url;
     std::string m_failure;
     RtspClient m_client;
-    RtpH264Assembler m_assembler{96};
+    RtpAssembler m_assembler{96};
     LivePacer m_pacer;
     AVCodecParameters* m_parameters = nullptr;
     AVCodecParameters* m_audioParameters = nullptr;

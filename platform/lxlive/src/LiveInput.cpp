@@ -31,7 +31,7 @@ bool LiveInput::Takes(const std::string& url)
 
 LiveInput::~LiveInput()
 {
-    const RtpH264Assembler::Stats& n = m_assembler.Counts();
+    const RtpAssembler::Stats& n = m_assembler.Counts();
     if (n.packets > 0)
         NELTA_LOG(NELTA_DBG_NOTICE, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out, %llu refused",
                   static_cast<unsigned long long>(n.packets), static_cast<unsigned long long>(n.lost),
@@ -78,7 +78,7 @@ int LiveInput::Open(const std::string& url)
         return r < 0 ? r : LXERR_OPEN;
     }
     m_clockRate = video.clockRate > 0 ? video.clockRate : 90000;
-    m_assembler = RtpH264Assembler(video.payloadType);
+    m_assembler = RtpAssembler(video.payloadType);
     m_pacer = LivePacer(m_clockRate);
     m_parameters = avcodec_parameters_alloc();
     if (!m_parameters)

@@ -4,7 +4,7 @@
 // read as an RTSP message head, a stream description and an AAC payload.
 
 #include "RtpAudio.h"
-#include "RtpH264Assembler.h"
+#include "RtpAssembler.h"
 #include "RtspText.h"
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    lxlive::RtpH264Assembler assembler(96);
+    lxlive::RtpAssembler assembler(96);
     lxlive::LivePicture picture;
     int64_t now = 0;
     size_t at = 0;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             assembler.LimitWait(now + (int64_t(data[at - take - 1]) - 128) * 500);
         while (assembler.Take(now, &picture)) {
             // A picture handed out holds at least one start-code separated unit, nothing beyond the bound.
-            if (picture.data.size() < 5 || picture.data.size() > lxlive::RtpH264Assembler::kMaxPictureBytes)
+            if (picture.data.size() < 5 || picture.data.size() > lxlive::RtpAssembler::kMaxPictureBytes)
                 __builtin_trap();
         }
         // A deadline is never one already passed: the caller would spin on it.

@@ -1,4 +1,4 @@
-#include "RtpH264Assembler.h"
+#include "RtpAssembler.h"
 
 #include <QtTest>
 
@@ -6,7 +6,7 @@
 #include <random>
 
 using lxlive::LivePicture;
-using lxlive::RtpH264Assembler;
+using lxlive::RtpAssembler;
 
 namespace
 {
@@ -81,12 +81,12 @@ QList<QByteArray> PicturePackets(uint16_t* seq, uint32_t ts, bool key)
     return out;
 }
 
-void Push(RtpH264Assembler& a, const QByteArray& p, int64_t now)
+void Push(RtpAssembler& a, const QByteArray& p, int64_t now)
 {
     a.Push(reinterpret_cast<const uint8_t*>(p.constData()), size_t(p.size()), now);
 }
 
-QList<uint32_t> TakeAll(RtpH264Assembler& a, int64_t now, QList<LivePicture>* pictures = nullptr)
+QList<uint32_t> TakeAll(RtpAssembler& a, int64_t now, QList<LivePicture>* pictures = nullptr)
 {
     QList<uint32_t> out;
     LivePicture picture;
@@ -122,7 +122,7 @@ bool WellFormed(const LivePicture& picture)
 
 } // namespace
 
-class RtpH264AssemblerTest : public QObject
+class RtpAssemblerTest : public QObject
 {
     Q_OBJECT
 
@@ -142,7 +142,7 @@ private slots:
     void holdsABoundedNumberOfPackets();
 };
 
-void RtpH264AssemblerTest::closesPicturesOnTheMarker_data()
+void RtpAssemblerTest::closesPicturesOnTheMarker_data()
 {
     QTest::addColumn<QList<QByteArray>>("payloads");
     QTest::addColumn<QByteArray>("picture");
@@ -155,11 +155,11 @@ void RtpH264AssemblerTest::closesPicturesOnTheMarker_data()
 }
 
 // A picture is handed out when its last packet is in, not when the next picture's first packet comes.
-void RtpH264AssemblerTest::closesPicturesOnTheMarker()
+void RtpAssemblerTest::closesPicturesOnTheMarker()
 {
     QFETCH(QList<QByteArray>, payloads);
     QFETCH(QByteArray, picture);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     LivePicture out;
     for (int i = 0; i < payloads.size(); ++i) {
         QVERIFY(!a.Take(i, &out));
@@ -174,7 +174,7 @@ void RtpH264AssemblerTest::closesPicturesOnTheMarker()
     QCOMPARE(a.Counts().lost + a.Counts().damaged + a.Counts().skipped, 0u);
 }
 
-void RtpH264AssemblerTest::putsReorderedPacketsBack()
+void RtpAssemblerTest::putsReorderedPacketsBack()
 {
     uint16_t seq = 100;
     QList<QByteArray> packets;
@@ -184,7 +184,7 @@ void RtpH264AssemblerTest::putsReorderedPacketsBack()
     std::mt19937 random(5);
     for (int i = 3; i + 5 < packets.size(); i += 3)
         std::swap(packets[i], packets[i + 1 + int(random() % 4)]);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     QList<uint32_t> shown;
     for (const QByteArray& p : packets) {
         Push(a, p, 0);
@@ -196,7 +196,7 @@ void RtpH264AssemblerTest::putsReorderedPacketsBack()
     QCOMPARE(a.Counts().lost, 0u);
 }
 
-void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost_data()
+void RtpAssemblerTest::aLossCostsOnlyWhatWasLost_data()
 {
     QTest::addColumn<int>("picture");
     QTest::addColumn<int>("packet");
@@ -217,14 +217,14 @@ void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost_data()
 
 // A picture with a lost packet is handed out with what came, and play goes on with the pictures after it: a loss
 // never holds back the pictures up to the next key frame.
-void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost()
+void RtpAssemblerTest::aLossCostsOnlyWhatWasLost()
 {
     QFETCH(int, picture);
     QFETCH(int, packet);
     QFETCH(QList<int>, shown);
     QFETCH(QList<int>, damaged);
     uint16_t seq = 0;
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     QList<LivePicture> out;
     int64_t now = 0;
     int lost = 0;
@@ -255,7 +255,7 @@ void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost()
     QCOMPARE(a.Counts().damaged, uint64_t(damaged.size()));
 }
 
-void RtpH264AssemblerTest::handsOverTheUnitsThatCame_data()
+void RtpAssemblerTest::handsOverTheUnitsThatCame_data()
 {
     QTest::addColumn<QList<QByteArray>>("payloads");
     QTest::addColumn<int>("lost");
@@ -274,12 +274,12 @@ void RtpH264AssemblerTest::handsOverTheUnitsThatCame_data()
     QTest::newRow("parameter sets") << (QList<QByteArray>{Stap({kSps, kPps})} + fu) << 0 << AnnexB({slice});
 }
 
-void RtpH264AssemblerTest::handsOverTheUnitsThatCame()
+void RtpAssemblerTest::handsOverTheUnitsThatCame()
 {
     QFETCH(QList<QByteArray>, payloads);
     QFETCH(int, lost);
     QFETCH(QByteArray, picture);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     Push(a, Rtp(0, 0, true, Stap({kSps, kPps, kIdr})), 0);
     for (int i = 0; i < payloads.size(); ++i)
         if (i != lost)
@@ -296,7 +296,7 @@ void RtpH264AssemblerTest::handsOverTheUnitsThatCame()
     QVERIFY(!out[2].damaged);
 }
 
-void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit_data()
+void RtpAssemblerTest::givesUpAHoleByTheCallersLimit_data()
 {
     QTest::addColumn<int64_t>("limitUs");
     QTest::addColumn<int64_t>("deadlineUs");
@@ -305,15 +305,15 @@ void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit_data()
     QTest::newRow("sooner than the wait") << int64_t(11000) << int64_t(11000);
     QTest::newRow("later than the wait") << int64_t(90000) << int64_t(41000);
     // A packet only a little out of order is still waited for.
-    QTest::newRow("already past") << int64_t(0) << int64_t(1000 + RtpH264Assembler::kLeastWaitUs);
+    QTest::newRow("already past") << int64_t(0) << int64_t(1000 + RtpAssembler::kLeastWaitUs);
 }
 
 // The caller gives a hole up when its picture is due, so that it is shown on time with what came.
-void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit()
+void RtpAssemblerTest::givesUpAHoleByTheCallersLimit()
 {
     QFETCH(int64_t, limitUs);
     QFETCH(int64_t, deadlineUs);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     uint16_t seq = 0;
     const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
     for (int k = 0; k < packets.size(); ++k)
@@ -336,9 +336,9 @@ void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit()
 
 // The marker packet lost and the camera stops: what came of the picture goes once nothing has come for a wait, and
 // what comes of it later is passed over.
-void RtpH264AssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
+void RtpAssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
 {
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     uint16_t seq = 0;
     const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
     const int count = packets.size();
@@ -359,7 +359,7 @@ void RtpH264AssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
     QCOMPARE(TakeAll(a, 3000000 + a.ReorderWaitUs()), QList<uint32_t>{3600});
 }
 
-void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
+void RtpAssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
 {
     QTest::addColumn<QList<QByteArray>>("packets");
     const QByteArray idr = kIdr + QByteArray(20, 'k');
@@ -391,10 +391,10 @@ void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
 }
 
 // A cut or hostile packet hands the decoder only well-formed units, flagged as damaged, and never stops the stream.
-void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
+void RtpAssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
 {
     QFETCH(QList<QByteArray>, packets);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     for (const QByteArray& p : packets)
         Push(a, p, 0);
     QList<LivePicture> out;
@@ -413,15 +413,15 @@ void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
 }
 
 // Packets behind a hole are held only up to the bound; the hole is given up and play goes on.
-void RtpH264AssemblerTest::holdsABoundedNumberOfPackets()
+void RtpAssemblerTest::holdsABoundedNumberOfPackets()
 {
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     Push(a, Rtp(0, 0, false, kP), 0);
     // Packet 1 never comes; the rest of one endless picture does.
-    const int count = int(RtpH264Assembler::kMaxPackets) + 1000;
+    const int count = int(RtpAssembler::kMaxPackets) + 1000;
     for (int i = 2; i < count; ++i) {
         Push(a, Rtp(uint16_t(i), 0, false, kP), 0);
-        QVERIFY(a.Held() <= RtpH264Assembler::kMaxPackets);
+        QVERIFY(a.Held() <= RtpAssembler::kMaxPackets);
         QVERIFY(!TakeAll(a, 0).size());
     }
     QCOMPARE(a.Counts().lost, 1u);
@@ -431,5 +431,5 @@ void RtpH264AssemblerTest::holdsABoundedNumberOfPackets()
     QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
 }
 
-QTEST_APPLESS_MAIN(RtpH264AssemblerTest)
-#include "tst_RtpH264Assembler.moc"
+QTEST_APPLESS_MAIN(RtpAssemblerTest)
+#include "tst_RtpAssembler.moc"
