@@ -138,7 +138,7 @@ struct Sample {
 
 struct FloorResult {
     std::vector<Sample> ages;
-    lxlive::RtpH264Assembler::Stats counts;
+    lxlive::RtpAssembler::Stats counts;
 };
 
 // The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age

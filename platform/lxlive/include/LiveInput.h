@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LivePacer.h"
-#include "RtpAudio.h"
 #include "RtpAssembler.h"
+#include "RtpAudio.h"
 #include "RtpTimeline.h"
 #include "RtspClient.h"
 
@@ -18,7 +18,7 @@ extern "C" {
 namespace lxlive
 {
 
-// A live H.264 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
+// A live H.264 or H.265 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
 // bit (each picture is handed out as soon as its last packet is in, not when the next one begins), the jitter
 // buffer that holds each decoded picture until its time, and G.711 or AAC sound as it comes. Streams of other codecs
 // are left to FFmpeg.
@@ -39,10 +39,11 @@ public:
     LiveInput& operator=(const LiveInput&) = delete;
 
     void SetInterrupt(const std::atomic<bool>* stop);
-    // 0 once the stream plays; kNotOurs for a codec other than H.264, G.711 and AAC; else a negative code.
+    // 0 once the stream plays; kNotOurs for a codec other than H.264, H.265, G.711 and AAC, with the connection
+    // that asked still open (a camera serving one stream to all keeps it up meanwhile); else a negative code.
     int Open(const std::string& url);
     const std::string& Failure() const { return m_failure; }
-    // H.264 with the parameter sets of the stream's description.
+    // H.264 or H.265 with the parameter sets of the stream's description.
     const AVCodecParameters* Parameters() const { return m_parameters; }
     // The sound's, or null when the stream has none.
     const AVCodecParameters* AudioParameters() const { return m_audioParameters; }
@@ -60,6 +61,8 @@ public:
     static constexpr int64_t kPausedUs = 500000;
 
 private:
+    // DESCRIBE, and PLAY when the stream is ours: 0, kNotOurs, or a negative code.
+    int OpenSession();
     int Receive(int64_t untilUs);
     void PassOverStale();
     void TakeSound(const uint8_t* data, size_t size);
@@ -85,6 +88,7 @@ private:
     AVCodecParameters* m_audioParameters = nullptr;
     int m_clockRate = 90000;
     bool m_audio = false;
+    bool m_h265 = false;
     bool m_aac = false;
     AacFormat m_aacFormat;
     int m_audioPayloadType = -1;

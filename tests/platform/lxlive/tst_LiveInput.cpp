@@ -35,7 +35,10 @@ private slots:
     void passesOverWhatCameDuringAPause();
     void carriesTheSound_data();
     void carriesTheSound();
-    void leavesOtherCodecsToFFmpeg();
+    void playsH265_data();
+    void playsH265();
+    void opensOtherCodecsOnceThroughFFmpeg_data();
+    void opensOtherCodecsOnceThroughFFmpeg();
 };
 
 void LiveInputTest::initTestCase()
@@ -198,22 +201,74 @@ void LiveInputTest::carriesTheSound()
     QVERIFY(sounds >= 10);
 }
 
-// A stream of a codec the live input does not read plays through FFmpeg's own input.
-void LiveInputTest::leavesOtherCodecsToFFmpeg()
+void LiveInputTest::playsH265_data()
 {
-    const QString clip = m_dir.filePath(QStringLiteral("live265.mp4"));
-    TestClip h265;
-    h265.encoder = "libx265";
-    QCOMPARE(h265.Write(clip.toStdString()), 0);
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("x265, one stream for every client") << QStringList{"x265", "--shared"};
+    QTest::newRow("x265, a stream per client") << QStringList{"x265"};
+    QTest::newRow("x265, parameter sets in aggregation packets") << QStringList{"x265", "--aggregate", "--shared"};
+    QTest::newRow("x265, small fragments, inside the connection") << QStringList{"x265", "--mtu", "200", "--tcp"};
+}
+
+// An H.265 camera plays through the live input itself, opened again and again as views are, and every picture it
+// hands out is whole. A shared stream used to stay dark most of the time: a second request found it busy.
+void LiveInputTest::playsH265()
+{
+    QFETCH(QStringList, options);
     RtspTestServer server;
-    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{clip, "--h265"}));
-    LiveInput live;
-    QCOMPARE(live.Open(Url(server.Port())), LiveInput::kNotOurs);
-    lxcore::MediaInput in;
-    QCOMPARE(in.Open(Url(server.Port()), true), 0);
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(in.Next(), lxcore::MediaInput::Video);
-    QCOMPARE(in.Width(), 320);
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), options));
+    for (int open = 0; open < 3; ++open) {
+        LiveDecoder live;
+        QCOMPARE(live.Open(Url(server.Port())), 0);
+        LiveInput& in = live.Input();
+        QCOMPARE(int(in.Parameters()->codec_id), int(AV_CODEC_ID_HEVC));
+        AVPacket* packet = live.Packet();
+        AVFrame* frame = live.Frame();
+        int pictures = 0;
+        for (int i = 0; i < 30; ++i) {
+            QCOMPARE(in.Read(packet), 0);
+            if (i == 0)
+                QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
+            QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
+            av_packet_unref(packet);
+            while (avcodec_receive_frame(live.Codec(), frame) == 0) {
+                QCOMPARE(frame->decode_error_flags, 0);
+                QCOMPARE(frame->width, 320);
+                QCOMPARE(in.Hold(frame->pts), 0);
+                ++pictures;
+                av_frame_unref(frame);
+            }
+        }
+        QVERIFY2(pictures >= 28, QByteArray::number(pictures));
+        QCOMPARE(in.Counts().damaged, 0u);
+    }
+}
+
+void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("Motion JPEG, one stream for every client") << QStringList{"jpeg", "--shared"};
+    QTest::newRow("Motion JPEG, a stream per client") << QStringList{"jpeg"};
+}
+
+// A stream of a codec the live input does not read plays through FFmpeg's own input, which asks for it only once the
+// input's own connection is closed and the server done with it: every open plays.
+void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg()
+{
+    QFETCH(QStringList, options);
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), options));
+    {
+        LiveInput live;
+        QVERIFY2(live.Open(Url(server.Port())) == LiveInput::kNotOurs, live.Failure().c_str());
+    }
+    for (int open = 0; open < 10; ++open) {
+        lxcore::MediaInput in;
+        QCOMPARE(in.Open(Url(server.Port()), true), 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(in.Next(), lxcore::MediaInput::Video);
+        QCOMPARE(in.Width(), 320);
+    }
 }
 
 QTEST_GUILESS_MAIN(LiveInputTest)
