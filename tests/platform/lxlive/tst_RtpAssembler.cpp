@@ -120,6 +120,50 @@ bool WellFormed(const LivePicture& picture)
     return true;
 }
 
+// H.265 units: parameter sets, a key frame's slice (IDR_W_RADL) and a P picture's (TRAIL_R).
+const QByteArray kVps = QByteArray::fromHex("40010c01ffff");
+const QByteArray kSps265 = QByteArray::fromHex("420101016000");
+const QByteArray kPps265 = QByteArray::fromHex("4401c172");
+const QByteArray kIdr265 = QByteArray::fromHex("2601af0a1b2c3d4e5f");
+const QByteArray kTrail = QByteArray::fromHex("0201d0112233");
+
+QByteArray Aggregation(const QList<QByteArray>& nals, bool donl)
+{
+    QByteArray out = QByteArray::fromHex("6001");
+    for (int i = 0; i < nals.size(); ++i) {
+        if (donl)
+            out += i == 0 ? QByteArray::fromHex("0007") : QByteArray(1, char(1));
+        out += char(nals[i].size() >> 8) + QByteArray(1, char(nals[i].size())) + nals[i];
+    }
+    return out;
+}
+
+// The fragments of an H.265 unit, `chunk` bytes of its body each; the first carries a DONL when asked.
+QList<QByteArray> Fragments265(const QByteArray& nal, int chunk, bool donl)
+{
+    QList<QByteArray> out;
+    const QByteArray body = nal.mid(2);
+    for (int at = 0; at < body.size(); at += chunk) {
+        const bool first = at == 0;
+        const bool last = at + chunk >= body.size();
+        QByteArray p;
+        p += char((nal[0] & 0x81) | (49 << 1));
+        p += nal[1];
+        p += char((first ? 0x80 : 0) | (last ? 0x40 : 0) | ((nal[0] >> 1) & 0x3f));
+        if (first && donl)
+            p += QByteArray::fromHex("0007");
+        p += body.mid(at, chunk);
+        out << p;
+    }
+    return out;
+}
+
+// A single unit packet, with a DONL after its header when asked.
+QByteArray Single265(const QByteArray& nal, bool donl)
+{
+    return donl ? nal.left(2) + QByteArray::fromHex("0007") + nal.mid(2) : nal;
+}
+
 } // namespace
 
 class RtpAssemblerTest : public QObject
@@ -140,6 +184,12 @@ private slots:
     void hostilePacketsHandOutOnlyWellFormedUnits_data();
     void hostilePacketsHandOutOnlyWellFormedUnits();
     void holdsABoundedNumberOfPackets();
+    void holdsABoundedAmountOfMemory_data();
+    void holdsABoundedAmountOfMemory();
+    void startsOverWhenNumbersGoBack_data();
+    void startsOverWhenNumbersGoBack();
+    void readsH265Payloads_data();
+    void readsH265Payloads();
 };
 
 void RtpAssemblerTest::closesPicturesOnTheMarker_data()
@@ -429,6 +479,151 @@ void RtpAssemblerTest::holdsABoundedNumberOfPackets()
     for (const QByteArray& p : PicturePackets(&seq, 1u << 20, true))
         Push(a, p, 0);
     QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
+}
+
+void RtpAssemblerTest::holdsABoundedAmountOfMemory_data()
+{
+    QTest::addColumn<int>("size");
+    // 16 views of these used to hold 4 GiB.
+    QTest::newRow("65 000-byte packets") << 65000;
+    QTest::newRow("1 400-byte packets") << 1400;
+}
+
+// Packets behind a hole, with no picture's end among them, are held only up to the bound in bytes as well as in
+// count; the hole is given up and play goes on.
+void RtpAssemblerTest::holdsABoundedAmountOfMemory()
+{
+    QFETCH(int, size);
+    RtpAssembler a(kPt);
+    const QByteArray big = kP + QByteArray(size - kP.size(), char(0x22));
+    Push(a, Rtp(0, 0, false, big), 0);
+    size_t most = 0;
+    for (int i = 2; i < int(RtpAssembler::kMaxPackets) + 1000; ++i) {
+        Push(a, Rtp(uint16_t(i), 0, false, big), 0);
+        most = std::max(most, a.HeldBytes());
+        QVERIFY(!TakeAll(a, 0).size());
+    }
+    QVERIFY2(most <= RtpAssembler::kMaxHeldBytes, QByteArray::number(qulonglong(most)));
+    QVERIFY(a.Counts().lost >= 1);
+    uint16_t seq = uint16_t(RtpAssembler::kMaxPackets + 1000);
+    for (const QByteArray& p : PicturePackets(&seq, 1u << 20, true))
+        Push(a, p, 0);
+    QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
+}
+
+void RtpAssemblerTest::startsOverWhenNumbersGoBack_data()
+{
+    QTest::addColumn<int>("back");
+    QTest::addColumn<bool>("restart");
+    // Used to freeze the picture until the numbers caught up again, 4 to 9 s.
+    QTest::newRow("an encoder that starts over 1000 numbers back") << 1000 << true;
+    QTest::newRow("an encoder that starts over 2999 numbers back") << 2999 << true;
+    QTest::newRow("an encoder that starts over 20 numbers back") << 20 << true;
+    QTest::newRow("one late packet") << 20 << false;
+}
+
+// Numbers that go back and count on from there are a stream that started over: its pictures play on from its first
+// key frame, within a second; a lone late packet changes nothing.
+void RtpAssemblerTest::startsOverWhenNumbersGoBack()
+{
+    QFETCH(int, back);
+    QFETCH(bool, restart);
+    RtpAssembler a(kPt);
+    uint16_t seq = 5000;
+    int64_t now = 0;
+    QList<uint32_t> shown;
+    for (int i = 0; i < 10; ++i, now += 40000) {
+        for (const QByteArray& p : PicturePackets(&seq, uint32_t(i * 3600), i % 5 == 0))
+            Push(a, p, now);
+        shown << TakeAll(a, now);
+    }
+    uint16_t again = uint16_t(seq - back);
+    if (!restart) {
+        Push(a, Rtp(again, 0, false, kP), now);
+        again = seq;
+    }
+    const uint32_t base = 1u << 30;
+    int64_t firstUs = -1;
+    const int64_t restartUs = now;
+    for (int i = 0; i < 25 && firstUs < 0; ++i, now += 40000) {
+        for (const QByteArray& p : PicturePackets(&again, base + uint32_t(i * 3600), i % 5 == 0))
+            Push(a, p, now);
+        const QList<uint32_t> out = TakeAll(a, now);
+        if (!out.isEmpty() && out.first() == base)
+            firstUs = now;
+        shown << out;
+    }
+    QCOMPARE(shown.size() > 10, true);
+    QCOMPARE(shown[10], base);
+    QVERIFY2(firstUs >= 0 && firstUs - restartUs < 1000000, QByteArray::number(qlonglong(firstUs - restartUs)));
+    QCOMPARE(a.Counts().damaged, 0u);
+}
+
+void RtpAssemblerTest::readsH265Payloads_data()
+{
+    QTest::addColumn<bool>("donl");
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray idr = kIdr265 + QByteArray(30, char(0x33));
+    const QByteArray key = AnnexB({kVps, kSps265, kPps265, idr});
+    for (bool donl : {false, true}) {
+        const char* d = donl ? ", with decoding order numbers" : "";
+        QTest::newRow(qPrintable(QString("single units%1").arg(d)))
+            << donl
+            << QList<QByteArray>{Single265(kVps, donl), Single265(kSps265, donl), Single265(kPps265, donl),
+                                 Single265(idr, donl)}
+            << key << false;
+        QTest::newRow(qPrintable(QString("aggregation and fragmentation units%1").arg(d)))
+            << donl << (QList<QByteArray>{Aggregation({kVps, kSps265, kPps265}, donl)} + Fragments265(idr, 8, donl))
+            << key << false;
+        QList<QByteArray> lost = Fragments265(idr, 8, donl);
+        lost[2].clear();
+        // The head of the unit cut short goes to the decoder, to conceal the rest.
+        QTest::newRow(qPrintable(QString("a lost middle fragment%1").arg(d)))
+            << donl << (QList<QByteArray>{Aggregation({kVps, kSps265, kPps265}, donl)} + lost)
+            << AnnexB({kVps, kSps265, kPps265, idr.left(2 + 16)}) << true;
+    }
+    const QList<QByteArray> fu = Fragments265(idr, 8, false);
+    const QList<QByteArray> sets{kVps, kSps265, kPps265};
+    QTest::newRow("aggregation unit past the end")
+        << false << (QList<QByteArray>{Aggregation(sets, false) + QByteArray::fromHex("00ff26")} + fu) << key << true;
+    QTest::newRow("aggregation unit of one byte")
+        << false << (QList<QByteArray>{Aggregation(sets, false) + QByteArray::fromHex("000126")} + fu) << key << true;
+    QByteArray nested = fu[1];
+    nested[2] = char(48);
+    QTest::newRow("fragment of an aggregation packet")
+        << false << (QList<QByteArray>{Aggregation(sets, false), fu[0], nested} + fu.mid(2))
+        << AnnexB({kVps, kSps265, kPps265, idr.left(2 + 8)}) << true;
+    QTest::newRow("PACI packet") << false
+                                 << (QList<QByteArray>{Aggregation(sets, false), QByteArray::fromHex("6401aabb")} + fu)
+                                 << key << true;
+    QTest::newRow("forbidden bit") << false
+                                   << (QList<QByteArray>{Aggregation(sets, false), QByteArray::fromHex("a601aabb")} +
+                                       fu)
+                                   << key << true;
+    QTest::newRow("a fragment header alone")
+        << false << (QList<QByteArray>{Aggregation(sets, false), fu[0].left(3)} + fu) << key << true;
+}
+
+// H.265's payloads are put back into the picture's units as H.264's are: whole, or after a loss what came.
+void RtpAssemblerTest::readsH265Payloads()
+{
+    QFETCH(bool, donl);
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, damaged);
+    RtpAssembler a(kPt, RtpAssembler::kH265, donl);
+    // An empty payload stands for a packet lost on the way.
+    for (int i = 0; i < payloads.size(); ++i)
+        if (!payloads[i].isEmpty())
+            Push(a, Rtp(uint16_t(i), 0, i == payloads.size() - 1, payloads[i]), 0);
+    QList<LivePicture> out;
+    TakeAll(a, a.ReorderWaitUs() + 1, &out);
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(Bytes(out[0]).toHex(), picture.toHex());
+    QVERIFY(out[0].key);
+    QCOMPARE(out[0].damaged, damaged);
 }
 
 QTEST_APPLESS_MAIN(RtpAssemblerTest)
