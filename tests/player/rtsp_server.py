@@ -160,7 +160,7 @@ def main():
         tail = "%s ! identity name=pay0" % pay
     if clip == "-":
         head = ("appsrc name=src is-live=true format=time "
-                "caps=video/x-h264,stream-format=byte-stream,alignment=au")
+                "caps=video/x-%s,stream-format=byte-stream,alignment=au" % codec)
     elif clip in ("x265", "jpeg"):
         head = "videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=25/1"
         head += {
