@@ -20,19 +20,8 @@ NalUnpacker::Result H264Unpacker::Unpack(const uint8_t* p, size_t n, const Take&
         take(piece);
         return kRead;
     }
-    if (type == kStapA) {
-        for (size_t at = 1; at < n;) {
-            const size_t length = n - at < 2 ? 0 : size_t(p[at]) << 8 | p[at + 1];
-            if (length == 0 || length > n - at - 2)
-                return kUnread;
-            NalPiece piece;
-            piece.body = p + at + 2;
-            piece.bodySize = length;
-            take(piece);
-            at += 2 + length;
-        }
-        return kRead;
-    }
+    if (type == kStapA)
+        return Aggregated(p, n, 1, 1, 0, take);
     if (type == kFuA) {
         if (n < 3 || (p[0] & 0x80))
             return kUnread;

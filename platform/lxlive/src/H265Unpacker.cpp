@@ -29,22 +29,9 @@ NalUnpacker::Result H265Unpacker::Unpack(const uint8_t* p, size_t n, const Take&
         take(piece);
         return kRead;
     }
-    if (type == kAggregation) {
-        // The first unit has a DONL, each later one a DOND of one byte, when the stream carries them.
-        for (size_t at = 2 + donl; at < n;) {
-            const size_t length = n - at < 2 ? 0 : size_t(p[at]) << 8 | p[at + 1];
-            if (length < 2 || length > n - at - 2)
-                return kUnread;
-            NalPiece piece;
-            piece.body = p + at + 2;
-            piece.bodySize = length;
-            take(piece);
-            at += 2 + length;
-            if (m_donl && at < n)
-                ++at;
-        }
-        return kRead;
-    }
+    // The first unit has a DONL, each later one a DOND of one byte, when the stream carries them.
+    if (type == kAggregation)
+        return Aggregated(p, n, 2 + donl, 2, m_donl ? 1 : 0, take);
     if (type == kFragmentation) {
         // Only the first fragment carries the unit's DONL.
         const size_t head = 3 + ((p[2] & 0x80) ? donl : 0);

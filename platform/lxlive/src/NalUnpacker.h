@@ -34,6 +34,11 @@ public:
     virtual bool IsKey(const uint8_t* header) const = 0;
     // The size of a unit's header.
     virtual size_t HeaderSize() const = 0;
+
+protected:
+    // The units of an aggregation packet from `at` on, each after its 2-byte size and at least `least` bytes long,
+    // with `gap` bytes between one and the next.
+    static Result Aggregated(const uint8_t* p, size_t n, size_t at, size_t least, size_t gap, const Take& take);
 };
 
 } // namespace lxlive

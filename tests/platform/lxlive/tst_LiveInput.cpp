@@ -25,6 +25,32 @@ class LiveInputTest : public QObject
                "/live?mode=real&idc=1&ids=1";
     }
 
+    // Reads that many pictures, a key frame first, in order, each decoded without a concealed error and shown on time.
+    static void DecodeWhole(LiveDecoder& live, int count, int* pictures)
+    {
+        LiveInput& in = live.Input();
+        AVPacket* packet = live.Packet();
+        AVFrame* frame = live.Frame();
+        int64_t lastPts = -1;
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(in.Read(packet), 0);
+            if (i == 0)
+                QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
+            QVERIFY(packet->pts > lastPts);
+            lastPts = packet->pts;
+            QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
+            av_packet_unref(packet);
+            while (avcodec_receive_frame(live.Codec(), frame) == 0) {
+                QCOMPARE(frame->decode_error_flags, 0);
+                QCOMPARE(frame->width, 320);
+                QCOMPARE(in.Hold(frame->pts), 0);
+                ++*pictures;
+                av_frame_unref(frame);
+            }
+        }
+        QCOMPARE(in.Counts().damaged, 0u);
+    }
+
 private slots:
     void initTestCase();
     void playsWholePictures_data();
@@ -65,29 +91,11 @@ void LiveInputTest::playsWholePictures()
     QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip} + options));
     LiveDecoder live;
     QCOMPARE(live.Open(Url(server.Port())), 0);
-    LiveInput& in = live.Input();
-    AVPacket* packet = live.Packet();
-    AVFrame* frame = live.Frame();
-    int64_t lastPts = -1;
     int pictures = 0;
-    for (int i = 0; i < 40; ++i) {
-        QCOMPARE(in.Read(packet), 0);
-        if (i == 0)
-            QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
-        QVERIFY(packet->pts > lastPts);
-        lastPts = packet->pts;
-        QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
-        av_packet_unref(packet);
-        while (avcodec_receive_frame(live.Codec(), frame) == 0) {
-            QCOMPARE(frame->decode_error_flags, 0);
-            QCOMPARE(frame->width, 320);
-            QCOMPARE(in.Hold(frame->pts), 0);
-            ++pictures;
-            av_frame_unref(frame);
-        }
-    }
+    DecodeWhole(live, 40, &pictures);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(pictures >= 38);
-    QCOMPARE(in.Counts().damaged, 0u);
 }
 
 void LiveInputTest::asksForThePassword_data()
@@ -220,27 +228,12 @@ void LiveInputTest::playsH265()
     for (int open = 0; open < 3; ++open) {
         LiveDecoder live;
         QCOMPARE(live.Open(Url(server.Port())), 0);
-        LiveInput& in = live.Input();
-        QCOMPARE(int(in.Parameters()->codec_id), int(AV_CODEC_ID_HEVC));
-        AVPacket* packet = live.Packet();
-        AVFrame* frame = live.Frame();
+        QCOMPARE(int(live.Input().Parameters()->codec_id), int(AV_CODEC_ID_HEVC));
         int pictures = 0;
-        for (int i = 0; i < 30; ++i) {
-            QCOMPARE(in.Read(packet), 0);
-            if (i == 0)
-                QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
-            QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
-            av_packet_unref(packet);
-            while (avcodec_receive_frame(live.Codec(), frame) == 0) {
-                QCOMPARE(frame->decode_error_flags, 0);
-                QCOMPARE(frame->width, 320);
-                QCOMPARE(in.Hold(frame->pts), 0);
-                ++pictures;
-                av_frame_unref(frame);
-            }
-        }
+        DecodeWhole(live, 30, &pictures);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(pictures >= 28, QByteArray::number(pictures));
-        QCOMPARE(in.Counts().damaged, 0u);
     }
 }
 
