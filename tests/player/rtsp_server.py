@@ -3,7 +3,8 @@
 
 usage: rtsp_server.py <clip.mp4 | - | x265 | jpeg> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
                       [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265] [--mtu BYTES]
-                      [--aggregate] [--shared] [--drop p-middle|p-first|p-whole|key-middle|key-sets]
+                      [--aggregate] [--shared] [--busy FIRST COUNT]
+                      [--drop p-middle|p-first|p-whole|key-middle|key-sets]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each the monotonic clock's nanoseconds when it
 was taken, 8 bytes, then its length, 4 bytes, both big-endian, and one access unit), timestamped with the time it
@@ -13,7 +14,8 @@ GStreamer's network simulator (uniform delay, reordering allowed, packets droppe
 over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip.
 --mtu sets the largest RTP packet; --aggregate packs the small units of H.265 (parameter sets) into aggregation
 packets. --shared serves one stream to every client, as a camera does (a clip or a test picture otherwise plays
-afresh for each). --drop leaves out, once per client from the 30th picture on, the RTP packets of H.264 or H.265
+afresh for each). --busy answers 503 Service Unavailable to COUNT DESCRIBE requests from the FIRST on (counting
+from 1, over all clients), as a camera still taking a session down does. --drop leaves out, once per client from the 30th picture on, the RTP packets of H.264 or H.265
 named: a middle or the first fragment of a P picture's slice, all of a P picture, a middle fragment of a key frame's
 slice, or the parameter sets before a key frame. Stops when its standard input closes.
 """
@@ -142,6 +144,7 @@ def main():
     drop = option("--drop", 1, str)
     aggregate = option("--aggregate", 0) is not None
     shared = option("--shared", 0) is not None
+    busy = option("--busy", 2, int)
     clip = sys.argv[1]
     if clip == "x265":
         codec = "h265"
@@ -197,6 +200,17 @@ def main():
             pad.add_probe(Gst.PadProbeType.BUFFER, Cutter(drop[0], codec))
 
     factory.connect("media-configure", configured)
+    describes = [0]
+
+    def describe(_client, _context):
+        describes[0] += 1
+        first, count = busy
+        if first <= describes[0] < first + count:
+            return GstRtsp.RTSPStatusCode.SERVICE_UNAVAILABLE
+        return GstRtsp.RTSPStatusCode.OK
+
+    if busy:
+        server.connect("client-connected", lambda _server, client: client.connect("pre-describe-request", describe))
     server.get_mount_points().add_factory("/live", factory)
     if server.attach(None) == 0:
         print("ERROR cannot listen", flush=True)

@@ -7,7 +7,11 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using lxlive::LiveInput;
 
@@ -65,6 +69,9 @@ private slots:
     void playsH265();
     void opensOtherCodecsOnceThroughFFmpeg_data();
     void opensOtherCodecsOnceThroughFFmpeg();
+    void triesABusyServerAgain_data();
+    void triesABusyServerAgain();
+    void aStoppingViewEndsTheTriesAtOnce();
 };
 
 void LiveInputTest::initTestCase()
@@ -262,6 +269,63 @@ void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg()
             QCOMPARE(in.Next(), lxcore::MediaInput::Video);
         QCOMPARE(in.Width(), 320);
     }
+}
+
+void LiveInputTest::triesABusyServerAgain_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QStringList>("busy");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("H.264, busy twice") << QString() << QStringList{"1", "2"} << true;
+    QTest::newRow("H.264, busy beyond the tries") << QString() << QStringList{"1", "99"} << false;
+    QTest::newRow("Motion JPEG, busy twice for the player") << "jpeg" << QStringList{"1", "2"} << true;
+    QTest::newRow("Motion JPEG, busy twice for FFmpeg") << "jpeg" << QStringList{"2", "2"} << true;
+}
+
+// A camera that answers busy (503) at open is asked again a few times within the open, by the live input and by
+// FFmpeg's input alike; one that stays busy is told as such.
+void LiveInputTest::triesABusyServerAgain()
+{
+    QFETCH(QString, clip);
+    QFETCH(QStringList, busy);
+    QFETCH(bool, plays);
+    RtspTestServer server;
+    QVERIFY(
+        server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{clip.isEmpty() ? m_clip : clip, "--busy"} + busy));
+    lxcore::MediaInput in;
+    QElapsedTimer clock;
+    clock.start();
+    const int r = in.Open(Url(server.Port()), true);
+    if (!plays) {
+        QCOMPARE(r, int(LXERR_OPEN));
+        QVERIFY2(QString::fromStdString(in.Failure()).contains("busy"), in.Failure().c_str());
+        // The tries' waits, 0.25 + 0.5 + 1 + 2 s and a quarter more at most, and the answers.
+        QVERIFY2(clock.elapsed() >= 3750, QByteArray::number(clock.elapsed()));
+        return;
+    }
+    QVERIFY2(r == 0, in.Failure().c_str());
+    QCOMPARE(in.Next(), lxcore::MediaInput::Video);
+}
+
+// The waits between tries end as soon as the view stops.
+void LiveInputTest::aStoppingViewEndsTheTriesAtOnce()
+{
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip, "--busy", "1", "99"}));
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> stoppedUs{0};
+    LiveInput in;
+    in.SetInterrupt(&stop);
+    std::thread stopper([&] {
+        QThread::msleep(700);
+        stoppedUs = lxlive::SteadyUs();
+        stop = true;
+    });
+    QVERIFY(in.Open(Url(server.Port())) < 0);
+    const int64_t afterUs = lxlive::SteadyUs() - stoppedUs;
+    stopper.join();
+    // Within a few of the waits' 50 ms slices, far from the 3.75 s the tries would take.
+    QVERIFY2(stoppedUs > 0 && afterUs < 1000000, QByteArray::number(qlonglong(afterUs)));
 }
 
 QTEST_GUILESS_MAIN(LiveInputTest)
