@@ -1,6 +1,7 @@
 // Live view from capture to screen. A camera process of its own takes 720p25 pictures of a panning scene under
 // sensor noise, writes the wall-clock time of each into the picture as a row of cells, and encodes them with x264,
-// then with x265, as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s); GStreamer's RTSP server
+// then with x265, as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s; a picture it cannot
+// encode in time it leaves out, says so, and does not count as taken); GStreamer's RTSP server
 // (the tests' rtsp_server.py) serves them on loopback, and the player's own views (1, then 16 in a 1280x720 window)
 // play the stream. Each painted picture's cells are read back from the window's backing store as the view paints
 // them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures and of consecutive
@@ -113,6 +114,15 @@ int RunCamera(const char* encoder)
     const int64_t start = SteadyUs();
     for (uint32_t n = 0; !quit; ++n) {
         std::this_thread::sleep_for(std::chrono::microseconds(start + n * kPeriodUs - SteadyUs()));
+        // A camera that cannot encode in time leaves pictures out, as cameras do, rather than fall behind its clock.
+        const uint32_t due = uint32_t((SteadyUs() - start) / kPeriodUs);
+        if (due > n) {
+            if (SteadyUs() >= stallUntil) {
+                fprintf(stderr, "SKIPPED %u %u\n", n, due - n);
+                fflush(stderr);
+            }
+            n = due;
+        }
         if (SteadyUs() < stallUntil) {
             stalled = true;
             continue;
@@ -147,6 +157,8 @@ struct Sample {
     int64_t paintedUs;
     double latencyMs;
     uint32_t number;
+    // When it was taken, on the camera's wall clock in 0.1 ms.
+    uint32_t ticks = 0;
 };
 
 struct FloorResult {
@@ -250,17 +262,18 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     const int32_t age = int32_t(wall - ticks);
     // A picture the decoder concealed a loss in can carry cells of two pictures that read as a number far ahead,
-    // after which every true number would seem to go back: a number is taken only as far ahead as the camera can
-    // have come since the last one, with room for the jitter buffer's delay to change.
+    // after which every true number would seem to go back: a number is taken only as far ahead as the camera's
+    // schedule came between the two capture times its cells spell (a camera that falls behind, or stalls, skips
+    // numbers to keep to it), with room for cells of a time that read a little off.
     const auto aheadOf = [&](const Sample& last) {
-        return int64_t(number) - int64_t(last.number) > (now - last.paintedUs) / kPeriodUs + 10;
+        return int64_t(number) - int64_t(last.number) > int64_t(int32_t(ticks - last.ticks)) * 100 / kPeriodUs + 10;
     };
     if (!read || age < 0 || age > 100000 ||
         (!view->samples.empty() && (number <= view->samples.back().number || aheadOf(view->samples.back())))) {
         view->unreadable++;
         return 0;
     }
-    view->samples.push_back({now, age / 10.0, number});
+    view->samples.push_back({now, age / 10.0, number, ticks});
     return 0;
 }
 
@@ -281,7 +294,7 @@ bool Netem()
 }
 
 void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtUs, uint32_t resumed, double encodeMs,
-            const FloorResult& floor, const LxPlayerStats& totals, int seconds)
+            const std::vector<uint32_t>& skipped, const FloorResult& floor, const LxPlayerStats& totals, int seconds)
 {
     std::vector<double> latencies, spacing, paintSpacing;
     uint64_t taken = 0, painted = 0;
@@ -325,6 +338,10 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
         taken += last->number - first->number + 1;
         if (resumed && first->number < resumed && last->number >= resumed)
             taken -= std::min<uint64_t>(taken, uint64_t(kStallMs / (kPeriodUs / 1000)));
+        // Those the camera left out.
+        taken -= std::min<uint64_t>(taken, uint64_t(std::count_if(skipped.begin(), skipped.end(), [&](uint32_t n) {
+                                        return n >= first->number && n <= last->number;
+                                    })));
         // Every picture painted, its cells readable or not.
         for (size_t i = 0; i < v.paints.size(); ++i) {
             const int64_t at = v.paints[i];
@@ -359,6 +376,8 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
            static_cast<unsigned long long>(painted), static_cast<unsigned long long>(taken),
            taken ? 100.0 * double(std::min(painted, taken)) / double(taken) : 0.0,
            static_cast<unsigned long long>(totals.damaged), unreadable);
+    if (!skipped.empty())
+        printf("the camera left out %zu pictures it could not encode in time\n", skipped.size());
     printf("longest gap between painted pictures %.0f ms, %d gaps over 3 picture periods (a key frame every %d "
            "ms); the floor's input: %llu packets lost, %llu pictures damaged, %llu left out\n",
            gapMs, longGaps, kKeyInterval * 1000 / kFps, static_cast<unsigned long long>(floor.counts.lost),
@@ -429,13 +448,19 @@ int RunViews(int count, int seconds, bool jitter, bool stall, bool h265, const Q
         return 1;
     const int port = server.Port();
     double encodeMs = -1;
+    // The numbers of the pictures the camera left out.
+    std::vector<uint32_t> skipped;
     uint32_t resumed = 0;
     QObject::connect(&camera, &QProcess::readyReadStandardError, [&] {
         while (camera.canReadLine()) {
             const QByteArray line = camera.readLine().trimmed();
             if (line.startsWith("ENCODE "))
                 encodeMs = line.mid(7).toDouble();
-            else if (line.startsWith("RESUMED "))
+            else if (line.startsWith("SKIPPED ")) {
+                const QList<QByteArray> parts = line.split(' ');
+                for (uint32_t i = 0; i < parts.value(2).toUInt(); ++i)
+                    skipped.push_back(parts.value(1).toUInt() + i);
+            } else if (line.startsWith("RESUMED "))
                 resumed = line.mid(8).toUInt();
             else
                 printf("camera: %s\n", line.constData());
@@ -495,7 +520,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, bool h265, const Q
     camera.closeWriteChannel();
     camera.waitForFinished(5000);
     server.Stop();
-    Report(views, runStart, stallAt, resumed, encodeMs, floorResult, totals, seconds);
+    Report(views, runStart, stallAt, resumed, encodeMs, skipped, floorResult, totals, seconds);
     printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
            static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),
            static_cast<unsigned long long>(totals.replaced));
