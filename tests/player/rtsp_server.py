@@ -15,7 +15,8 @@ over UDP; --auth asks for that user and password; --sound adds a tone in that co
 --mtu sets the largest RTP packet; --aggregate packs the small units of H.265 (parameter sets) into aggregation
 packets. --shared serves one stream to every client, as a camera does (a clip or a test picture otherwise plays
 afresh for each). --busy answers 503 Service Unavailable to COUNT DESCRIBE requests from the FIRST on (counting
-from 1, over all clients), as a camera still taking a session down does. --drop leaves out, once per client from the 30th picture on, the RTP packets of H.264 or H.265
+from 1, over all clients), as a camera still taking a session down does. Each busy answer it gives, asked for or
+not, prints "BUSY". --drop leaves out, once per client from the 30th picture on, the RTP packets of H.264 or H.265
 named: a middle or the first fragment of a P picture's slice, all of a P picture, a middle fragment of a key frame's
 slice, or the parameter sets before a key frame. Stops when its standard input closes.
 """
@@ -209,8 +210,17 @@ def main():
             return GstRtsp.RTSPStatusCode.SERVICE_UNAVAILABLE
         return GstRtsp.RTSPStatusCode.OK
 
-    if busy:
-        server.connect("client-connected", lambda _server, client: client.connect("pre-describe-request", describe))
+    def sent(_client, _session, message):
+        # Every busy answer is told on standard output, for a test to see that none was needed.
+        if message.get_type() == GstRtsp.RTSPMsgType.RESPONSE and message.parse_response()[1] == 503:
+            print("BUSY", flush=True)
+
+    def connected(_server, client):
+        client.connect("send-message", sent)
+        if busy:
+            client.connect("pre-describe-request", describe)
+
+    server.connect("client-connected", connected)
     server.get_mount_points().add_factory("/live", factory)
     if server.attach(None) == 0:
         print("ERROR cannot listen", flush=True)

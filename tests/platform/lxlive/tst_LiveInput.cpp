@@ -268,6 +268,8 @@ void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg()
         for (int i = 0; i < 3; ++i)
             QCOMPARE(in.Next(), lxcore::MediaInput::Video);
         QCOMPARE(in.Width(), 320);
+        // FFmpeg's request found the stream up: no busy answer, no try again.
+        QVERIFY(!server.Process().readAllStandardOutput().contains("BUSY"));
     }
 }
 
