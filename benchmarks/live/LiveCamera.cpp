@@ -1,5 +1,6 @@
 #include "LiveCamera.h"
 
+#include <cstring>
 #include <ctime>
 
 extern "C" {
@@ -33,9 +34,9 @@ uint64_t LiveCamera::WallTicks()
     return uint64_t(ts.tv_sec) * 10000 + uint64_t(ts.tv_nsec) / 100000;
 }
 
-int LiveCamera::Open(int width, int height, int fps, int keyInterval, int bitRate)
+int LiveCamera::Open(int width, int height, int fps, int keyInterval, int bitRate, const char* encoder)
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (!codec)
         return -1;
     m_codec = avcodec_alloc_context3(codec);
@@ -51,8 +52,12 @@ int LiveCamera::Open(int width, int height, int fps, int keyInterval, int bitRat
     m_codec->gop_size = keyInterval;
     m_codec->max_b_frames = 0;
     m_codec->bit_rate = bitRate;
-    av_opt_set(m_codec->priv_data, "preset", "veryfast", 0);
+    const bool x265 = strcmp(encoder, "libx265") == 0;
+    // x265 at veryfast takes longer per 720p picture than the 40 ms a camera has on a busy machine.
+    av_opt_set(m_codec->priv_data, "preset", x265 ? "ultrafast" : "veryfast", 0);
     av_opt_set(m_codec->priv_data, "tune", "zerolatency", 0);
+    if (x265)
+        av_opt_set(m_codec->priv_data, "x265-params", "log-level=error:repeat-headers=1", 0);
     if (avcodec_open2(m_codec, codec, nullptr) < 0)
         return -1;
     m_frame->format = AV_PIX_FMT_YUV420P;

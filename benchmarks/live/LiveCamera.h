@@ -12,8 +12,8 @@ struct AVFrame;
 struct AVPacket;
 
 // The benchmark's camera: a panning scene under sensor noise, with two rows of black and white cells at the top
-// that spell the picture's number and the wall-clock time it was taken (in 0.1 ms), encoded by x264 as a camera
-// encodes for live view (no B-pictures, no look-ahead).
+// that spell the picture's number and the wall-clock time it was taken (in 0.1 ms), encoded by x264 or x265 as a
+// camera encodes for live view (no B-pictures, no look-ahead).
 class LiveCamera
 {
 public:
@@ -23,8 +23,10 @@ public:
     LiveCamera& operator=(const LiveCamera&) = delete;
 
     // 0 or a negative code.
-    int Open(int width, int height, int fps, int keyInterval, int bitRate);
-    // Takes picture `number` now and encodes it; *accessUnit is its H.264 (Annex B), empty when none came out.
+    // 0 or a negative code; encoder "libx264" or "libx265".
+    int Open(int width, int height, int fps, int keyInterval, int bitRate, const char* encoder = "libx264");
+    // Takes picture `number` now and encodes it; *accessUnit is its H.264 or H.265 (Annex B), empty when none came
+    // out.
     int Take(uint32_t number, std::string* accessUnit);
 
     // The wall clock in 0.1 ms, as the cells spell it (its low 32 bits).

@@ -1,20 +1,24 @@
 // Live view from capture to screen. A camera process of its own takes 720p25 pictures of a panning scene under
-// sensor noise, writes the wall-clock time of each into the picture as a row of cells, and encodes them with x264
-// as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s); GStreamer's RTSP server (the
-// tests' rtsp_server.py) serves them on loopback, and the player's own views (1, then 16 in a 1280x720 window)
+// sensor noise, writes the wall-clock time of each into the picture as a row of cells, and encodes them with x264,
+// then with x265, as cameras do for live view (no B-pictures, a key frame every 2 s, 3 Mbit/s; a picture it cannot
+// encode in time it leaves out, says so, and does not count as taken); GStreamer's RTSP server
+// (the tests' rtsp_server.py) serves them on loopback, and the player's own views (1, then 16 in a 1280x720 window)
 // play the stream. Each painted picture's cells are read back from the window's backing store as the view paints
 // them, which gives: capture-to-screen median and p95, the spacing of consecutive pictures and of consecutive
 // paints (share within 8 ms of the 40 ms period), the pictures shown of those taken, those the decoder concealed a
 // loss in and those whose cells do not read, the longest gap between painted pictures, and, after the camera stalls
-// for 3 s, how soon the views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on loopback inside a
-// network namespace the benchmark makes (unshare -rn), or, where the kernel has no netem, GStreamer's network
-// simulator on the server's RTP packets. Beside the figures, two floors measured in the same run: the camera's own
-// encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
+// for 3 s, how soon the views are back. Then the same with 20 ms +- 10 ms of network jitter and 0.5 % loss: netem on
+// loopback inside a network namespace the benchmark makes (unshare -rn), or, where the kernel has no netem, GStreamer's
+// network simulator on the server's RTP packets. Beside the figures, two floors measured in the same run: the camera's
+// own encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
 // alone as soon as each picture is whole, with no jitter buffer and no painting.
 //
-//   bench_live [seconds per run, default 60] [--only loopback|jitter] [--views 1|16] [--drift MINUTES]
+//   bench_live [seconds per run, default 60] [--only loopback|jitter|gap] [--views 1|16] [--codec h264|h265]
+//              [--drift MINUTES]
 //
 // --drift adds a run of that many minutes per view count that compares the median of its first and last minute.
+// "gap" measures instead the memory the views' packet assemblers hold when a packet is lost and 65 000-byte packets
+// of a picture that never ends follow it.
 
 #include "LiveCamera.h"
 #include "LiveInput.h"
@@ -40,6 +44,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -64,6 +69,15 @@ QString LoadAverage()
     return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
+size_t ResidentBytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return size_t(QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 1, 1).toULongLong()) *
+           size_t(sysconf(_SC_PAGESIZE));
+}
+
 double Percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -76,12 +90,12 @@ double Percentile(std::vector<double> v, double p)
 // Camera process: pictures every 40 ms to standard output, each the steady clock's nanoseconds when it was taken
 // (8 bytes), its length (4 bytes, both big-endian) and one access unit; "stall <ms>" on standard input stops
 // taking pictures that long. Numbers go by time, so a stall leaves a gap.
-int RunCamera()
+int RunCamera(const char* encoder)
 {
     signal(SIGPIPE, SIG_IGN);
     LiveCamera camera;
-    if (camera.Open(kWidth, kHeight, kFps, kKeyInterval, kBitRate) != 0) {
-        fprintf(stderr, "ERROR no x264 encoder in FFmpeg\n");
+    if (camera.Open(kWidth, kHeight, kFps, kKeyInterval, kBitRate, encoder) != 0) {
+        fprintf(stderr, "ERROR no %s encoder in FFmpeg\n", encoder);
         return 1;
     }
     std::atomic<int64_t> stallUntil{0};
@@ -100,6 +114,15 @@ int RunCamera()
     const int64_t start = SteadyUs();
     for (uint32_t n = 0; !quit; ++n) {
         std::this_thread::sleep_for(std::chrono::microseconds(start + n * kPeriodUs - SteadyUs()));
+        // A camera that cannot encode in time leaves pictures out, as cameras do, rather than fall behind its clock.
+        const uint32_t due = uint32_t((SteadyUs() - start) / kPeriodUs);
+        if (due > n) {
+            if (SteadyUs() >= stallUntil) {
+                fprintf(stderr, "SKIPPED %u %u\n", n, due - n);
+                fflush(stderr);
+            }
+            n = due;
+        }
         if (SteadyUs() < stallUntil) {
             stalled = true;
             continue;
@@ -134,11 +157,13 @@ struct Sample {
     int64_t paintedUs;
     double latencyMs;
     uint32_t number;
+    // When it was taken, on the camera's wall clock in 0.1 ms.
+    uint32_t ticks = 0;
 };
 
 struct FloorResult {
     std::vector<Sample> ages;
-    lxlive::RtpH264Assembler::Stats counts;
+    lxlive::RtpAssembler::Stats counts;
 };
 
 // The floor: the stream read by the live input and decoded by FFmpeg on a thread of its own, each picture's age
@@ -169,7 +194,7 @@ private:
         in.SetInterrupt(&m_stop);
         if (in.Open(url) != 0)
             return;
-        AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+        AVCodecContext* c = avcodec_alloc_context3(avcodec_find_decoder(in.Parameters()->codec_id));
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         if (c && packet && frame && avcodec_parameters_to_context(c, in.Parameters()) >= 0 &&
@@ -237,17 +262,18 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     const int32_t age = int32_t(wall - ticks);
     // A picture the decoder concealed a loss in can carry cells of two pictures that read as a number far ahead,
-    // after which every true number would seem to go back: a number is taken only as far ahead as the camera can
-    // have come since the last one, with room for the jitter buffer's delay to change.
+    // after which every true number would seem to go back: a number is taken only as far ahead as the camera's
+    // schedule came between the two capture times its cells spell (a camera that falls behind, or stalls, skips
+    // numbers to keep to it), with room for cells of a time that read a little off.
     const auto aheadOf = [&](const Sample& last) {
-        return int64_t(number) - int64_t(last.number) > (now - last.paintedUs) / kPeriodUs + 10;
+        return int64_t(number) - int64_t(last.number) > int64_t(int32_t(ticks - last.ticks)) * 100 / kPeriodUs + 10;
     };
     if (!read || age < 0 || age > 100000 ||
         (!view->samples.empty() && (number <= view->samples.back().number || aheadOf(view->samples.back())))) {
         view->unreadable++;
         return 0;
     }
-    view->samples.push_back({now, age / 10.0, number});
+    view->samples.push_back({now, age / 10.0, number, ticks});
     return 0;
 }
 
@@ -268,7 +294,7 @@ bool Netem()
 }
 
 void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtUs, uint32_t resumed, double encodeMs,
-            const FloorResult& floor, const LxPlayerStats& totals, int seconds)
+            const std::vector<uint32_t>& skipped, const FloorResult& floor, const LxPlayerStats& totals, int seconds)
 {
     std::vector<double> latencies, spacing, paintSpacing;
     uint64_t taken = 0, painted = 0;
@@ -312,6 +338,10 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
         taken += last->number - first->number + 1;
         if (resumed && first->number < resumed && last->number >= resumed)
             taken -= std::min<uint64_t>(taken, uint64_t(kStallMs / (kPeriodUs / 1000)));
+        // Those the camera left out.
+        taken -= std::min<uint64_t>(taken, uint64_t(std::count_if(skipped.begin(), skipped.end(), [&](uint32_t n) {
+                                        return n >= first->number && n <= last->number;
+                                    })));
         // Every picture painted, its cells readable or not.
         for (size_t i = 0; i < v.paints.size(); ++i) {
             const int64_t at = v.paints[i];
@@ -346,6 +376,8 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
            static_cast<unsigned long long>(painted), static_cast<unsigned long long>(taken),
            taken ? 100.0 * double(std::min(painted, taken)) / double(taken) : 0.0,
            static_cast<unsigned long long>(totals.damaged), unreadable);
+    if (!skipped.empty())
+        printf("the camera left out %zu pictures it could not encode in time\n", skipped.size());
     printf("longest gap between painted pictures %.0f ms, %d gaps over 3 picture periods (a key frame every %d "
            "ms); the floor's input: %llu packets lost, %llu pictures damaged, %llu left out\n",
            gapMs, longGaps, kKeyInterval * 1000 / kFps, static_cast<unsigned long long>(floor.counts.lost),
@@ -385,10 +417,12 @@ void Report(const std::vector<View>& views, int64_t runStartUs, int64_t stallAtU
 }
 
 // Viewer process: the camera, the server and `count` views for `seconds`; prints the figures.
-int RunViews(int count, int seconds, bool jitter, bool stall, const QString& self)
+int RunViews(int count, int seconds, bool jitter, bool stall, bool h265, const QString& self)
 {
     QStandardPaths::setTestModeEnabled(true);
     QStringList serverArgs{QStringLiteral("-")};
+    if (h265)
+        serverArgs << QStringLiteral("--h265");
     if (jitter) {
         if (Netem()) {
             printf("network: netem on loopback in a namespace of its own, 20 ms +- 10 ms, 0.5 %% loss\n");
@@ -409,18 +443,24 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
         printf("the RTSP server did not start\n");
         return 1;
     }
-    camera.start(self, {QStringLiteral("--camera")});
+    camera.start(self, {QStringLiteral("--camera"), h265 ? QStringLiteral("libx265") : QStringLiteral("libx264")});
     if (!camera.waitForStarted(5000))
         return 1;
     const int port = server.Port();
     double encodeMs = -1;
+    // The numbers of the pictures the camera left out.
+    std::vector<uint32_t> skipped;
     uint32_t resumed = 0;
     QObject::connect(&camera, &QProcess::readyReadStandardError, [&] {
         while (camera.canReadLine()) {
             const QByteArray line = camera.readLine().trimmed();
             if (line.startsWith("ENCODE "))
                 encodeMs = line.mid(7).toDouble();
-            else if (line.startsWith("RESUMED "))
+            else if (line.startsWith("SKIPPED ")) {
+                const QList<QByteArray> parts = line.split(' ');
+                for (uint32_t i = 0; i < parts.value(2).toUInt(); ++i)
+                    skipped.push_back(parts.value(1).toUInt() + i);
+            } else if (line.startsWith("RESUMED "))
                 resumed = line.mid(8).toUInt();
             else
                 printf("camera: %s\n", line.constData());
@@ -480,7 +520,7 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
     camera.closeWriteChannel();
     camera.waitForFinished(5000);
     server.Stop();
-    Report(views, runStart, stallAt, resumed, encodeMs, floorResult, totals, seconds);
+    Report(views, runStart, stallAt, resumed, encodeMs, skipped, floorResult, totals, seconds);
     printf("pictures decoded %llu, painted %llu, replaced before the view painted them %llu\n",
            static_cast<unsigned long long>(totals.decoded), static_cast<unsigned long long>(totals.painted),
            static_cast<unsigned long long>(totals.replaced));
@@ -489,19 +529,49 @@ int RunViews(int count, int seconds, bool jitter, bool stall, const QString& sel
 
 } // namespace
 
+// The memory the assemblers of `count` views hold while a lost packet is followed by 65 000-byte packets of a picture
+// that never ends: what a server that sends such packets costs the player.
+void RunGap(int count)
+{
+    const size_t rssBefore = ResidentBytes();
+    std::vector<lxlive::RtpAssembler> views(size_t(count), lxlive::RtpAssembler(96));
+    std::vector<uint8_t> packet(12 + 65000, 0x22);
+    packet[0] = 0x80;
+    packet[1] = 96;
+    packet[12] = 0x41;
+    size_t held = 0, most = 0;
+    for (int i = 0; i < 6000; ++i) {
+        // Number 1 is the one lost.
+        const int seq = i == 0 ? 0 : i + 1;
+        packet[2] = uint8_t(seq >> 8);
+        packet[3] = uint8_t(seq);
+        held = 0;
+        for (lxlive::RtpAssembler& a : views) {
+            a.Push(packet.data(), packet.size(), 0);
+            held += a.HeldBytes();
+        }
+        most = std::max(most, held);
+    }
+    const size_t rssAfter = ResidentBytes();
+    printf("%d view%s, 65 000-byte packets behind a gap, no picture end: held at most %.1f MiB (bound %.0f MiB a "
+           "view); resident memory grew by %.1f MiB\n",
+           count, count > 1 ? "s" : "", most / 1048576.0, lxlive::RtpAssembler::kMaxHeldBytes / 1048576.0,
+           (double(rssAfter) - double(rssBefore)) / 1048576.0);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc > 1 && QByteArray(argv[1]) == "--camera")
-        return RunCamera();
+    if (argc > 2 && QByteArray(argv[1]) == "--camera")
+        return RunCamera(argv[2]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString self = QCoreApplication::applicationFilePath();
-    // Child: --views COUNT SECONDS loopback|jitter stall|steady
-    if (args.size() == 6 && args[1] == QLatin1String("--views"))
+    // Child: --views COUNT SECONDS loopback|jitter stall|steady h264|h265
+    if (args.size() == 7 && args[1] == QLatin1String("--views"))
         return RunViews(args[2].toInt(), args[3].toInt(), args[4] == QLatin1String("jitter"),
-                        args[5] == QLatin1String("stall"), self);
+                        args[5] == QLatin1String("stall"), args[6] == QLatin1String("h265"), self);
     const int seconds = argc > 1 && argv[1][0] != '-' ? std::max(20, atoi(argv[1])) : 60;
     auto value = [&](const char* name) {
         const int at = args.indexOf(QLatin1String(name));
@@ -509,30 +579,47 @@ int main(int argc, char** argv)
     };
     const QString only = value("--only");
     const QString viewsOnly = value("--views");
+    const QString codecOnly = value("--codec");
     const int driftMinutes = value("--drift").toInt();
+    if (only == QLatin1String("gap")) {
+        printf("load average %s (a shared machine)\n", qPrintable(LoadAverage()));
+        for (int views : {1, 16})
+            if (viewsOnly.isEmpty() || viewsOnly.toInt() == views)
+                RunGap(views);
+        return 0;
+    }
     struct Run {
+        QString codec;
         QString network;
         int views;
         int seconds;
         bool stall;
     };
     std::vector<Run> runs;
-    for (const QString& network : {QStringLiteral("loopback"), QStringLiteral("jitter")})
-        for (int views : {1, 16})
-            if ((only.isEmpty() || only == network) && (viewsOnly.isEmpty() || viewsOnly.toInt() == views))
-                runs.push_back({network, views, seconds, network == QLatin1String("loopback")});
-    if (driftMinutes > 0)
-        for (int views : {1, 16})
-            if (viewsOnly.isEmpty() || viewsOnly.toInt() == views)
-                runs.push_back({QStringLiteral("loopback"), views, driftMinutes * 60, false});
+    for (const QString& codec : {QStringLiteral("h264"), QStringLiteral("h265")}) {
+        if (!codecOnly.isEmpty() && codecOnly != codec)
+            continue;
+        for (const QString& network : {QStringLiteral("loopback"), QStringLiteral("jitter")})
+            for (int views : {1, 16})
+                if ((only.isEmpty() || only == network) && (viewsOnly.isEmpty() || viewsOnly.toInt() == views))
+                    runs.push_back({codec, network, views, seconds, network == QLatin1String("loopback")});
+        if (driftMinutes > 0)
+            for (int views : {1, 16})
+                if (viewsOnly.isEmpty() || viewsOnly.toInt() == views)
+                    runs.push_back({codec, QStringLiteral("loopback"), views, driftMinutes * 60, false});
+    }
     for (const Run& r : runs) {
-        printf("\n== %s, %d view%s, %d s (load average %s)\n", qPrintable(r.network), r.views, r.views > 1 ? "s" : "",
-               r.seconds, qPrintable(LoadAverage()));
+        printf("\n== %s, %s, %d view%s, %d s (load average %s)\n", r.codec == QLatin1String("h265") ? "H.265" : "H.264",
+               qPrintable(r.network), r.views, r.views > 1 ? "s" : "", r.seconds, qPrintable(LoadAverage()));
         fflush(stdout);
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        const QStringList childArgs{QStringLiteral("--views"), QString::number(r.views), QString::number(r.seconds),
-                                    r.network, r.stall ? QStringLiteral("stall") : QStringLiteral("steady")};
+        const QStringList childArgs{QStringLiteral("--views"),
+                                    QString::number(r.views),
+                                    QString::number(r.seconds),
+                                    r.network,
+                                    r.stall ? QStringLiteral("stall") : QStringLiteral("steady"),
+                                    r.codec};
         // The impaired network is made in a namespace of its own, so nothing else on this machine meets it.
         if (r.network == QLatin1String("jitter") &&
             !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())

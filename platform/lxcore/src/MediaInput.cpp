@@ -1,5 +1,6 @@
 #include "MediaInput.h"
 
+#include "BusyRetry.h"
 #include "H264Packets.h"
 #include "LiveInput.h"
 #include "LxCoreDefs.h"
@@ -120,6 +121,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     m_failure.clear();
     m_cause = LXFAIL_OTHER;
     int r = 0;
+    std::unique_ptr<LiveInput> described;
     if (network && LiveInput::Takes(source)) {
         m_live = std::make_unique<LiveInput>();
         m_live->SetInterrupt(m_stop);
@@ -129,13 +131,30 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
             m_live.reset();
             return r;
         }
-        // Another codec than H.264: FFmpeg reads it.
+        // Another codec than H.264 and H.265: FFmpeg reads it. Our connection stays open until FFmpeg has the stream:
+        // a camera serving one stream to all takes it down once the last connection that asked for it closes, and
+        // answers busy meanwhile.
         if (r != 0)
-            m_live.reset();
+            described = std::move(m_live);
     }
     if (!m_live) {
         const AVIOInterruptCB interrupt{&MediaInput::Interrupted, const_cast<std::atomic<bool>*>(m_stop)};
-        r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
+        // A camera's server that is busy (still taking a session down) is tried again a few times within the open.
+        lxlive::BusyRetry busy(m_stop);
+        for (;;) {
+            r = LxMediaOpenInputEx(&m_fmt, source.c_str(), network, m_stop ? &interrupt : nullptr);
+            if (r == 0 || !network || (m_stop && m_stop->load()))
+                break;
+            const bool busyAnswer = LxMediaLastOpenError() == AVERROR_HTTP_SERVER_ERROR;
+            // A camera that takes one connection at a time refuses FFmpeg's beside ours: asked again without it.
+            const bool heldOurs = described != nullptr;
+            described.reset();
+            if (!busyAnswer && !heldOurs)
+                break;
+            if (busyAnswer && !busy.Again())
+                break;
+        }
+        described.reset();
         if (r != 0) {
             SetOpenFailure(source, network, r);
             return r;

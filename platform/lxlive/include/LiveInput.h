@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LivePacer.h"
+#include "RtpAssembler.h"
 #include "RtpAudio.h"
-#include "RtpH264Assembler.h"
 #include "RtpTimeline.h"
 #include "RtspClient.h"
 
@@ -18,7 +18,7 @@ extern "C" {
 namespace lxlive
 {
 
-// A live H.264 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
+// A live H.264 or H.265 stream read by the player itself: the RTSP session, the pictures put together on the RTP marker
 // bit (each picture is handed out as soon as its last packet is in, not when the next one begins), the jitter
 // buffer that holds each decoded picture until its time, and G.711 or AAC sound as it comes. Streams of other codecs
 // are left to FFmpeg.
@@ -39,10 +39,11 @@ public:
     LiveInput& operator=(const LiveInput&) = delete;
 
     void SetInterrupt(const std::atomic<bool>* stop);
-    // 0 once the stream plays; kNotOurs for a codec other than H.264, G.711 and AAC; else a negative code.
+    // 0 once the stream plays; kNotOurs for a codec other than H.264, H.265, G.711 and AAC, with the connection
+    // that asked still open (a camera serving one stream to all keeps it up meanwhile); else a negative code.
     int Open(const std::string& url);
     const std::string& Failure() const { return m_failure; }
-    // H.264 with the parameter sets of the stream's description.
+    // H.264 or H.265 with the parameter sets of the stream's description.
     const AVCodecParameters* Parameters() const { return m_parameters; }
     // The sound's, or null when the stream has none.
     const AVCodecParameters* AudioParameters() const { return m_audioParameters; }
@@ -54,12 +55,14 @@ public:
     int Read(AVPacket* packet);
     // Waits, reading the network, until the decoded picture with that pts is due; 0 or a code as Read's.
     int Hold(int64_t pts);
-    const RtpH264Assembler::Stats& Counts() const { return m_assembler.Counts(); }
+    const RtpAssembler::Stats& Counts() const { return m_assembler.Counts(); }
 
     // A read this long after the one before follows a pause: what came meanwhile is stale and is passed over.
     static constexpr int64_t kPausedUs = 500000;
 
 private:
+    // DESCRIBE, and PLAY when the stream is ours: 0, kNotOurs, or a negative code.
+    int OpenSession();
     int Receive(int64_t untilUs);
     void PassOverStale();
     void TakeSound(const uint8_t* data, size_t size);
@@ -79,12 +82,13 @@ private:
     std::string m_url;
     std::string m_failure;
     RtspClient m_client;
-    RtpH264Assembler m_assembler{96};
+    RtpAssembler m_assembler{96};
     LivePacer m_pacer;
     AVCodecParameters* m_parameters = nullptr;
     AVCodecParameters* m_audioParameters = nullptr;
     int m_clockRate = 90000;
     bool m_audio = false;
+    bool m_h265 = false;
     bool m_aac = false;
     AacFormat m_aacFormat;
     int m_audioPayloadType = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LxResult.h"
+#include "NameLookup.h"
 #include "RtspText.h"
 #include "SteadyClock.h"
 
@@ -49,6 +50,15 @@ public:
     int Receive(int64_t untilUs, const Sink& sink);
     void Close();
     const std::string& Failure() const { return m_failure; }
+    // Whether the last answer was 503: the server is busy, and may not be in a moment.
+    bool Busy() const { return m_status == 503; }
+
+    // How the host's name is looked up (the system's resolver unless set).
+    void SetResolver(NameLookup::Resolver resolver) { m_resolver = std::move(resolver); }
+    // Reads bytes as a server may send them, without a socket, through the session's own readers: as an RTCP
+    // datagram, then as what the connection brings (interleaved packets of two tracks to sink, answers read as
+    // DESCRIBE's and SETUP's). The number of BYEs seen. For the fuzzer and tests.
+    int ReadForTest(const uint8_t* data, size_t size, const Sink& sink);
 
     // No packet for this long ends the stream as lost; none over UDP this long after PLAY tries TCP instead.
     static constexpr int64_t kSilentUs = 10000000;
@@ -60,6 +70,11 @@ private:
     bool Stopped() const { return m_stop && m_stop->load(); }
     int Fail(const std::string& why, int code = LXERR_OPEN);
     int Connect();
+    // Closes the sockets and forgets the session.
+    void Release();
+    // What DESCRIBE's and SETUP's answers say.
+    int TakeDescription(const RtspResponse& answer);
+    void TakeSetup(int stream, Transport transport, const RtspResponse& answer);
     bool SendText(const std::string& text);
     // Reads what the connection holds into m_in, waiting until untilUs; false when it closed or failed.
     bool ReadSome(int64_t untilUs);
@@ -76,6 +91,7 @@ private:
         int rtcpFd = -1;
         int serverRtcpPort = 0;
         int channel = -1;
+        int rtcpChannel = -1;
         uint32_t sourceSsrc = 0;
     };
     int OpenUdp(Track* track);
@@ -87,6 +103,7 @@ private:
     void KeepAlive();
 
     const std::atomic<bool>* m_stop = nullptr;
+    NameLookup::Resolver m_resolver;
     RtspUrl m_url;
     std::string m_failure;
     int m_fd = -1;
@@ -97,6 +114,7 @@ private:
     int m_family = 0;
     std::string m_in;
     int m_cseq = 0;
+    int m_status = 0;
     std::vector<std::string> m_challenges;
     int m_nonceCount = 0;
     std::string m_session;

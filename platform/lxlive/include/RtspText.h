@@ -32,6 +32,8 @@ struct RtspResponse {
     std::string Header(const char* name) const;
     std::vector<std::string> Headers(const char* name) const;
     size_t ContentLength() const;
+    // The CSeq header's number, -1 when there is none that reads.
+    int Sequence() const;
 };
 
 // Reads the head of a message (status or request line and headers, up to the empty line) from data; a request of
@@ -62,6 +64,10 @@ SdpStreams ParseSdp(const std::string& sdp);
 // An H.264 stream's sprop-parameter-sets as start-code separated NAL units, and its packetization mode.
 std::vector<uint8_t> H264ParameterSets(const std::string& fmtp);
 int H264PacketizationMode(const std::string& fmtp);
+// An H.265 stream's sprop-vps, sprop-sps and sprop-pps as start-code separated NAL units.
+std::vector<uint8_t> H265ParameterSets(const std::string& fmtp);
+// A numeric attribute of an "a=fmtp" line, 0 when it has none that reads.
+int FmtpNumber(const std::string& fmtp, const char* name);
 // An attribute of an "a=fmtp" line's list ("a=b; c=d"), named in lower case; empty when it has none.
 std::string FmtpParam(const std::string& fmtp, const char* name);
 // Whether an encoding name is that one, whatever its case.
@@ -70,7 +76,7 @@ bool IsEncoding(const SdpMedia& media, const char* name);
 // Where a stream's SETUP goes: its control attribute read against the base URL.
 std::string ResolveControl(const std::string& base, const std::string& sessionControl, const std::string& control);
 
-// What a SETUP's Transport answer says.
+// What a SETUP's Transport answer says; a port or channel pair out of range is left as not given.
 struct RtspTransport {
     int serverRtp = 0;
     int serverRtcp = 0;

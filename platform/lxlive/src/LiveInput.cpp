@@ -1,5 +1,6 @@
 #include "LiveInput.h"
 
+#include "BusyRetry.h"
 #include "LxResult.h"
 #include "NeltaDebug.h"
 
@@ -31,9 +32,10 @@ bool LiveInput::Takes(const std::string& url)
 
 LiveInput::~LiveInput()
 {
-    const RtpH264Assembler::Stats& n = m_assembler.Counts();
+    const RtpAssembler::Stats& n = m_assembler.Counts();
     if (n.packets > 0)
-        NELTA_LOG(NELTA_DBG_NOTICE, "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out, %llu refused",
+        NELTA_LOG(NELTA_DBG_NOTICE,
+                  "%llu packets, %llu given up as lost, %llu pictures damaged, %llu left out, %llu refused",
                   static_cast<unsigned long long>(n.packets), static_cast<unsigned long long>(n.lost),
                   static_cast<unsigned long long>(n.damaged), static_cast<unsigned long long>(n.skipped),
                   static_cast<unsigned long long>(n.rejected));
@@ -51,41 +53,28 @@ void LiveInput::SetInterrupt(const std::atomic<bool>* stop)
 int LiveInput::Open(const std::string& url)
 {
     m_url = url;
-    int r = m_client.Describe(url);
-    const SdpStreams& streams = m_client.Streams();
-    const SdpMedia& video = streams.video;
-    const SdpMedia& audio = streams.audio;
-    const bool g711 = (IsEncoding(audio, "PCMA") || IsEncoding(audio, "PCMU")) && audio.channels == 1;
-    m_aac = IsEncoding(audio, "MPEG4-GENERIC") && audio.channels > 0 && ParseAacFormat(audio.fmtp, &m_aacFormat);
-    m_audio = audio.present && (g711 || m_aac) && audio.clockRate > 0;
-    // Another video codec, H.264 in the interleaved mode (units that only make sense reordered by their own
-    // numbers), or a sound this input does not carry: FFmpeg reads the stream, sound and all.
-    if (r == 0 &&
-        (!IsEncoding(video, "H264") || H264PacketizationMode(video.fmtp) > 1 || (audio.present && !m_audio))) {
-        m_client.Close();
-        return kNotOurs;
-    }
-    if (r == 0) {
-        r = m_client.Play(RtspClient::kUdp, m_audio);
-        // A server that carries no UDP is asked again for the packets inside the connection.
-        if (r == RtspClient::kUdpSilent && (r = m_client.Play(RtspClient::kTcp, m_audio)) != 0 &&
-            (r = m_client.Describe(url)) == 0)
-            r = m_client.Play(RtspClient::kTcp, m_audio);
-    }
-    if (r != 0) {
-        m_failure = m_client.Failure();
-        m_client.Close();
-        return r < 0 ? r : LXERR_OPEN;
-    }
+    // A busy answer (a server still taking the last session down) is tried again a few times within the open.
+    BusyRetry busy(m_stop);
+    int r = 0;
+    do
+        r = OpenSession();
+    while (r < 0 && r != LXERR_FORMAT && m_client.Busy() && busy.Again());
+    if (r < 0 && m_client.Busy())
+        m_failure = "the server stayed busy (" + m_client.Failure() + ")";
+    if (r != 0)
+        return r;
+    const SdpMedia& video = m_client.Streams().video;
+    const SdpMedia& audio = m_client.Streams().audio;
     m_clockRate = video.clockRate > 0 ? video.clockRate : 90000;
-    m_assembler = RtpH264Assembler(video.payloadType);
+    m_assembler = RtpAssembler(video.payloadType, m_h265 ? RtpAssembler::kH265 : RtpAssembler::kH264,
+                               FmtpNumber(video.fmtp, "sprop-max-don-diff") > 0);
     m_pacer = LivePacer(m_clockRate);
     m_parameters = avcodec_parameters_alloc();
     if (!m_parameters)
         return -1;
     m_parameters->codec_type = AVMEDIA_TYPE_VIDEO;
-    m_parameters->codec_id = AV_CODEC_ID_H264;
-    const std::vector<uint8_t> sets = H264ParameterSets(video.fmtp);
+    m_parameters->codec_id = m_h265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
+    const std::vector<uint8_t> sets = m_h265 ? H265ParameterSets(video.fmtp) : H264ParameterSets(video.fmtp);
     if (!sets.empty()) {
         m_parameters->extradata = static_cast<uint8_t*>(av_malloc(sets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!m_parameters->extradata)
@@ -151,6 +140,39 @@ int LiveInput::ReadSound(AVPacket* packet)
     const Sound sound = std::move(m_sound.front());
     m_sound.pop_front();
     return FillPacket(packet, sound.payload, m_soundTimeline.Next(sound.timestamp), kAudioStream, true);
+}
+
+int LiveInput::OpenSession()
+{
+    int r = m_client.Describe(m_url);
+    const SdpStreams& streams = m_client.Streams();
+    const SdpMedia& video = streams.video;
+    const SdpMedia& audio = streams.audio;
+    const bool g711 = (IsEncoding(audio, "PCMA") || IsEncoding(audio, "PCMU")) && audio.channels == 1;
+    m_aac = IsEncoding(audio, "MPEG4-GENERIC") && audio.channels > 0 && ParseAacFormat(audio.fmtp, &m_aacFormat);
+    m_audio = audio.present && (g711 || m_aac) && audio.clockRate > 0;
+    m_h265 = IsEncoding(video, "H265");
+    // H.264 in the interleaved mode, or H.265 whose units come out of decoding order (both only make sense
+    // reordered by their own numbers), another video codec, or a sound this input does not carry: FFmpeg reads the
+    // stream, sound and all.
+    const bool ours = m_h265 ? FmtpNumber(video.fmtp, "sprop-depack-buf-nalus") == 0
+                             : IsEncoding(video, "H264") && H264PacketizationMode(video.fmtp) <= 1;
+    if (r == 0 && (!ours || (audio.present && !m_audio))) {
+        return kNotOurs;
+    }
+    if (r == 0) {
+        r = m_client.Play(RtspClient::kUdp, m_audio);
+        // A server that carries no UDP is asked again for the packets inside the connection.
+        if (r == RtspClient::kUdpSilent && (r = m_client.Play(RtspClient::kTcp, m_audio)) != 0 &&
+            (r = m_client.Describe(m_url)) == 0)
+            r = m_client.Play(RtspClient::kTcp, m_audio);
+    }
+    if (r != 0) {
+        m_failure = m_client.Failure();
+        m_client.Close();
+        return r < 0 ? r : LXERR_OPEN;
+    }
+    return 0;
 }
 
 int LiveInput::Receive(int64_t untilUs)

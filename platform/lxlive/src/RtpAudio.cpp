@@ -12,9 +12,9 @@ namespace lxlive
 bool ParseAacFormat(const std::string& fmtp, AacFormat* out)
 {
     *out = AacFormat();
-    out->sizeLength = atoi(FmtpParam(fmtp, "sizelength").c_str());
-    out->indexLength = atoi(FmtpParam(fmtp, "indexlength").c_str());
-    out->indexDeltaLength = atoi(FmtpParam(fmtp, "indexdeltalength").c_str());
+    out->sizeLength = FmtpNumber(fmtp, "sizelength");
+    out->indexLength = FmtpNumber(fmtp, "indexlength");
+    out->indexDeltaLength = FmtpNumber(fmtp, "indexdeltalength");
     const QByteArray config = QByteArray::fromHex(QByteArray::fromStdString(FmtpParam(fmtp, "config")));
     out->config.assign(config.begin(), config.end());
     // Headers of unit size and index only: no CTS, DTS or random-access fields, which AAC streams leave out.

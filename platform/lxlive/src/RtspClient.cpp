@@ -61,18 +61,21 @@ int Poll(pollfd* fds, nfds_t count, int64_t untilUs)
     return ppoll(fds, count, &wait, nullptr);
 }
 
+// Whether a compound RTCP packet holds a BYE. Its parts are walked only inside the packet: one whose length runs
+// past it, or a version that is not RTP's, leaves the whole of it unread, so that a cut or damaged report is passed
+// over rather than taken as the end of the stream.
 bool IsRtcpBye(const uint8_t* p, size_t n)
 {
-    // A compound RTCP packet: walk its parts for a BYE.
+    bool bye = false;
     size_t at = 0;
-    while (n - at >= 4) {
-        if ((p[at] >> 6) != 2)
+    while (at + 4 <= n) {
+        const size_t length = ((size_t(p[at + 2]) << 8 | p[at + 3]) + 1) * 4;
+        if ((p[at] >> 6) != 2 || length > n - at)
             return false;
-        if (p[at + 1] == 203)
-            return true;
-        at += (size_t(p[at + 2]) << 8 | p[at + 3]) * 4 + 4;
+        bye = bye || p[at + 1] == 203;
+        at += length;
     }
-    return false;
+    return bye && at == n;
 }
 
 } // namespace
@@ -95,6 +98,11 @@ void RtspClient::Close()
         // Best effort: the server frees the session now rather than at its timeout.
         SendRequest("TEARDOWN", m_base, "");
     }
+    Release();
+}
+
+void RtspClient::Release()
+{
     m_session.clear();
     CloseFd(&m_fd);
     for (Track& t : m_tracks) {
@@ -106,19 +114,24 @@ void RtspClient::Close()
 
 int RtspClient::Connect()
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(m_url.port);
-    if (getaddrinfo(m_url.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+    std::vector<NameLookup::Address> found;
+    const int looked = NameLookup::Resolve(m_url.host, std::to_string(m_url.port), m_stop, kAnswerUs, &found,
+                                           m_resolver ? m_resolver : NameLookup::Resolver(NameLookup::SystemResolver));
+    if (looked == NameLookup::kStopped) {
+        m_failure = "stopped";
+        return LXERR_FAIL;
+    }
+    if (looked == NameLookup::kTimedOut)
+        return Fail("the name server did not answer in time");
+    if (looked != 0)
         return Fail("cannot resolve the stream's host");
     int error = ECONNREFUSED;
-    for (addrinfo* a = found; a && m_fd < 0 && !Stopped(); a = a->ai_next) {
-        m_fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    for (auto a = found.begin(); a != found.end() && m_fd < 0 && !Stopped(); ++a) {
+        const auto* address = reinterpret_cast<const sockaddr*>(&a->address);
+        m_fd = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (m_fd < 0)
             continue;
-        int r = connect(m_fd, a->ai_addr, a->ai_addrlen);
+        int r = connect(m_fd, address, a->size);
         if (r != 0 && errno == EINPROGRESS) {
             const int64_t until = SteadyUs() + kAnswerUs;
             pollfd p{m_fd, POLLOUT, 0};
@@ -137,12 +150,11 @@ int RtspClient::Connect()
             CloseFd(&m_fd);
             continue;
         }
-        m_family = a->ai_family;
-        m_peer = AddressText(a->ai_addr);
+        m_family = address->sa_family;
+        m_peer = AddressText(address);
         const int one = 1;
         setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
-    freeaddrinfo(found);
     if (m_fd < 0)
         return Fail(std::string("cannot connect: ") + strerror(error));
     return 0;
@@ -227,7 +239,7 @@ int RtspClient::TakeFromConnection(const Sink& sink, RtspResponse* answer, int* 
             if (channel == m_tracks[i].channel && sink) {
                 TookPacket(i, data, length, SteadyUs(), sink);
                 result = i == kVideo ? 1 : 3;
-            } else if (channel == m_tracks[i].channel + 1 && IsRtcpBye(data, length)) {
+            } else if (channel == m_tracks[i].rtcpChannel && IsRtcpBye(data, length)) {
                 result = kEnded;
             }
         }
@@ -250,7 +262,7 @@ int RtspClient::TakeFromConnection(const Sink& sink, RtspResponse* answer, int* 
     // A request of the server's own is passed over unanswered.
     if (answer && message.status != 0) {
         *answer = std::move(message);
-        *answerSeq = atoi(answer->Header("CSeq").c_str());
+        *answerSeq = answer->Sequence();
     }
     return 2;
 }
@@ -288,6 +300,7 @@ int RtspClient::Request(const std::string& method, const std::string& uri, const
         const int r = AwaitAnswer(cseq, out);
         if (r != 0)
             return r;
+        m_status = out->status;
         if (out->status != 401 || round > 0 || m_url.user.empty())
             break;
         // One answer to the server's challenge; a second refusal stands.
@@ -306,6 +319,7 @@ int RtspClient::Describe(const std::string& url)
 {
     Close();
     m_failure.clear();
+    m_status = 0;
     if (!m_url.Parse(url))
         return Fail("not an RTSP URL the player reads", LXERR_ARG);
     int r = Connect();
@@ -317,6 +331,11 @@ int RtspClient::Describe(const std::string& url)
     r = Request("DESCRIBE", m_url.requestUri, "Accept: application/sdp\r\n", &answer);
     if (r != 0)
         return r;
+    return TakeDescription(answer);
+}
+
+int RtspClient::TakeDescription(const RtspResponse& answer)
+{
     m_contentBase = answer.Header("Content-Base");
     if (m_contentBase.empty())
         m_contentBase = answer.Header("Content-Location");
@@ -389,12 +408,21 @@ int RtspClient::Setup(int stream, Transport transport)
     const int r = Request("SETUP", track.uri, ask + "\r\n", &answer);
     if (r != 0)
         return answer.status == 461 ? kUdpSilent : r;
+    TakeSetup(stream, transport, answer);
+    return 0;
+}
+
+void RtspClient::TakeSetup(int stream, Transport transport, const RtspResponse& answer)
+{
+    Track& track = m_tracks[stream];
     if (m_session.empty())
         m_session = ParseSession(answer.Header("Session"), &m_timeoutSeconds);
+    // Numbers out of range were left out when read: the channels asked for, and no reports, stand in for them.
     const RtspTransport t = ParseTransport(answer.Header("Transport"));
-    track.channel = transport == kTcp ? (t.channelRtp >= 0 ? t.channelRtp : 2 * stream) : -1;
+    const bool given = t.channelRtp >= 0;
+    track.channel = transport == kTcp ? (given ? t.channelRtp : 2 * stream) : -1;
+    track.rtcpChannel = transport == kTcp ? (given ? t.channelRtcp : 2 * stream + 1) : -1;
     track.serverRtcpPort = t.serverRtcp;
-    return 0;
 }
 
 int RtspClient::Play(Transport transport, bool audio)
@@ -511,7 +539,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
             if (AddressText(reinterpret_cast<sockaddr*>(&from)) != m_peer)
                 continue;
             if (rtcp) {
-                if (IsRtcpBye(buffer, size_t(n)))
+                if (IsRtcpBye(buffer, std::min(size_t(n), sizeof buffer)))
                     return Fail("the server ended the stream", kEnded);
                 continue;
             }
@@ -525,7 +553,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
                         arrivedUs = steadyNowUs - waitedUs;
                 }
             }
-            TookPacket(stream, buffer, size_t(n), arrivedUs, sink);
+            TookPacket(stream, buffer, std::min(size_t(n), sizeof buffer), arrivedUs, sink);
             got = got || stream == kVideo;
         }
     }
@@ -581,6 +609,38 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
                 return Fail("the server closed the connection", kEnded);
         }
     }
+}
+
+int RtspClient::ReadForTest(const uint8_t* data, size_t size, const Sink& sink)
+{
+    Release();
+    m_url.Parse("rtsp://127.0.0.1/live");
+    m_contentBase = m_url.requestUri;
+    m_transport = kTcp;
+    m_trackCount = 2;
+    for (int i = 0; i < m_trackCount; ++i) {
+        m_tracks[i].channel = 2 * i;
+        m_tracks[i].rtcpChannel = 2 * i + 1;
+    }
+    // As one datagram on an RTCP port, and as what the connection brings: its first answer is read as DESCRIBE's,
+    // the next ones as SETUP's.
+    int ended = IsRtcpBye(data, size) ? 1 : 0;
+    m_in.assign(reinterpret_cast<const char*>(data), size);
+    int answers = 0;
+    for (;;) {
+        RtspResponse answer;
+        int seq = -1;
+        const int r = TakeFromConnection(sink, &answer, &seq);
+        if (r == 0 || r == kFailed)
+            break;
+        ended += r == kEnded;
+        if (r == 2 && answer.status != 0 && answers++ == 0)
+            TakeDescription(answer);
+        else if (r == 2 && answer.status != 0)
+            TakeSetup(answers % 2, answers % 3 == 0 ? kUdp : kTcp, answer);
+    }
+    Release();
+    return ended;
 }
 
 } // namespace lxlive

@@ -18,6 +18,11 @@ namespace
 
 // A response head or body larger than these is no answer we wait for.
 constexpr size_t kMaxHead = 16 * 1024;
+// Beyond these a description's numbers are not taken: no media clock runs faster, no camera has more sound channels,
+// and a session timeout of more than a day means none.
+constexpr int kMostClockRate = 1000000;
+constexpr int kMostChannels = 8;
+constexpr int kMostSessionTimeout = 86400;
 
 std::string Lower(std::string s)
 {
@@ -46,12 +51,48 @@ std::string PercentDecoded(const std::string& s)
     return QByteArray::fromPercentEncoding(QByteArray::fromStdString(s)).toStdString();
 }
 
+// A decimal number of at most `most`, read without overflow; -1 for anything else.
+long BoundedNumber(const std::string& text, long most)
+{
+    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return -1;
+    const long value = atol(text.c_str());
+    return value <= most ? value : -1;
+}
+
 bool ParsePort(const std::string& text, int* port)
 {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), ::isdigit))
-        return false;
-    *port = atoi(text.c_str());
-    return *port > 0 && *port <= 65535;
+    const long value = BoundedNumber(text, 65535);
+    *port = int(value);
+    return value > 0;
+}
+
+// The leading digits of text as a number of at most `most`, else fallback.
+int LeadingNumber(const char* text, int most, int fallback)
+{
+    size_t n = 0;
+    while (isdigit(static_cast<unsigned char>(text[n])))
+        ++n;
+    const long value = BoundedNumber(std::string(text, n), most);
+    return value < 0 ? fallback : int(value);
+}
+
+// The NAL units of a comma-separated list of base64 ones, each after a start code.
+void AppendUnits(const std::string& list, std::vector<uint8_t>* out)
+{
+    size_t from = 0;
+    while (from < list.size()) {
+        size_t comma = list.find(',', from);
+        if (comma == std::string::npos)
+            comma = list.size();
+        const QByteArray nal = QByteArray::fromBase64(QByteArray::fromStdString(list.substr(from, comma - from)));
+        if (!nal.isEmpty()) {
+            const uint8_t start[4] = {0, 0, 0, 1};
+            out->insert(out->end(), start, start + 4);
+            out->insert(out->end(), nal.begin(), nal.end());
+        }
+        from = comma + 1;
+    }
 }
 
 std::string Md5Hex(const std::string& text)
@@ -158,10 +199,13 @@ std::vector<std::string> RtspResponse::Headers(const char* name) const
 
 size_t RtspResponse::ContentLength() const
 {
-    const std::string v = Header("Content-Length");
-    if (v.empty() || v.size() > 9 || !std::all_of(v.begin(), v.end(), ::isdigit))
-        return 0;
-    return size_t(atol(v.c_str()));
+    const long length = BoundedNumber(Header("Content-Length"), 999999999);
+    return length < 0 ? 0 : size_t(length);
+}
+
+int RtspResponse::Sequence() const
+{
+    return int(BoundedNumber(Header("CSeq"), INT32_MAX));
 }
 
 long ParseMessageHead(const char* data, size_t size, RtspResponse* out)
@@ -219,7 +263,7 @@ SdpStreams ParseSdp(const std::string& sdp)
             if (kind && !kind->present && type != std::string::npos) {
                 media = kind;
                 media->present = true;
-                media->payloadType = atoi(line.c_str() + type + 1);
+                media->payloadType = LeadingNumber(line.c_str() + type + 1, 127, -1);
                 if (media->payloadType == 0 || media->payloadType == 8) {
                     media->encoding = media->payloadType == 0 ? "PCMU" : "PCMA";
                     media->clockRate = 8000;
@@ -242,9 +286,11 @@ SdpStreams ParseSdp(const std::string& sdp)
             const std::string map = line.substr(9 + pt.size());
             const size_t slash = map.find('/');
             media->encoding = map.substr(0, slash);
-            media->clockRate = slash == std::string::npos ? 0 : atoi(map.c_str() + slash + 1);
+            media->clockRate =
+                slash == std::string::npos ? 0 : LeadingNumber(map.c_str() + slash + 1, kMostClockRate, 0);
             const size_t second = slash == std::string::npos ? slash : map.find('/', slash + 1);
-            media->channels = second == std::string::npos ? 1 : atoi(map.c_str() + second + 1);
+            media->channels =
+                second == std::string::npos ? 1 : LeadingNumber(map.c_str() + second + 1, kMostChannels, 0);
         } else if (line.rfind("a=fmtp:" + pt, 0) == 0) {
             media->fmtp = line.substr(7 + pt.size());
         }
@@ -276,28 +322,28 @@ bool IsEncoding(const SdpMedia& media, const char* name)
     return Lower(media.encoding) == Lower(name);
 }
 
+int FmtpNumber(const std::string& fmtp, const char* name)
+{
+    return LeadingNumber(FmtpParam(fmtp, name).c_str(), INT32_MAX, 0);
+}
+
 int H264PacketizationMode(const std::string& fmtp)
 {
-    return atoi(FmtpParam(fmtp, "packetization-mode").c_str());
+    return FmtpNumber(fmtp, "packetization-mode");
 }
 
 std::vector<uint8_t> H264ParameterSets(const std::string& fmtp)
 {
     std::vector<uint8_t> out;
-    const std::string sets = FmtpParam(fmtp, "sprop-parameter-sets");
-    size_t from = 0;
-    while (from < sets.size()) {
-        size_t comma = sets.find(',', from);
-        if (comma == std::string::npos)
-            comma = sets.size();
-        const QByteArray nal = QByteArray::fromBase64(QByteArray::fromStdString(sets.substr(from, comma - from)));
-        if (!nal.isEmpty()) {
-            const uint8_t start[4] = {0, 0, 0, 1};
-            out.insert(out.end(), start, start + 4);
-            out.insert(out.end(), nal.begin(), nal.end());
-        }
-        from = comma + 1;
-    }
+    AppendUnits(FmtpParam(fmtp, "sprop-parameter-sets"), &out);
+    return out;
+}
+
+std::vector<uint8_t> H265ParameterSets(const std::string& fmtp)
+{
+    std::vector<uint8_t> out;
+    for (const char* name : {"sprop-vps", "sprop-sps", "sprop-pps"})
+        AppendUnits(FmtpParam(fmtp, name), &out);
     return out;
 }
 
@@ -318,10 +364,15 @@ std::string ResolveControl(const std::string& base, const std::string& sessionCo
 RtspTransport ParseTransport(const std::string& value)
 {
     RtspTransport t;
-    auto pair = [](const std::string& v, int* a, int* b) {
+    // "a" or "a-b"; a pair out of range (ports 1-65535, channels 0-255) is taken as not given.
+    auto pair = [](const std::string& v, long least, long most, int* a, int* b) {
         const size_t dash = v.find('-');
-        *a = atoi(v.c_str());
-        *b = dash == std::string::npos ? *a + 1 : atoi(v.c_str() + dash + 1);
+        const long first = BoundedNumber(v.substr(0, dash), most);
+        const long second = dash == std::string::npos ? first + 1 : BoundedNumber(v.substr(dash + 1), most);
+        if (first < least || second < least || second > most)
+            return;
+        *a = int(first);
+        *b = int(second);
     };
     size_t at = 0;
     while (at < value.size()) {
@@ -330,9 +381,9 @@ RtspTransport ParseTransport(const std::string& value)
             end = value.size();
         const std::string item = Lower(Trim(value.substr(at, end - at)));
         if (item.rfind("server_port=", 0) == 0)
-            pair(item.substr(12), &t.serverRtp, &t.serverRtcp);
+            pair(item.substr(12), 1, 65535, &t.serverRtp, &t.serverRtcp);
         else if (item.rfind("interleaved=", 0) == 0)
-            pair(item.substr(12), &t.channelRtp, &t.channelRtcp);
+            pair(item.substr(12), 0, 255, &t.channelRtp, &t.channelRtcp);
         at = end + 1;
     }
     return t;
@@ -344,7 +395,7 @@ std::string ParseSession(const std::string& value, int* timeoutSeconds)
     *timeoutSeconds = 60;
     const size_t t = Lower(value).find("timeout=", semi == std::string::npos ? value.size() : semi);
     if (t != std::string::npos) {
-        const int seconds = atoi(value.c_str() + t + 8);
+        const int seconds = LeadingNumber(value.c_str() + t + 8, kMostSessionTimeout, 0);
         if (seconds > 0)
             *timeoutSeconds = seconds;
     }

@@ -29,7 +29,7 @@ public:
         const int r = m_in.Open(url);
         if (r != 0)
             return r;
-        m_codec = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+        m_codec = avcodec_alloc_context3(avcodec_find_decoder(m_in.Parameters()->codec_id));
         m_packet = av_packet_alloc();
         m_frame = av_frame_alloc();
         if (!m_codec || !m_packet || !m_frame || avcodec_parameters_to_context(m_codec, m_in.Parameters()) < 0)

@@ -7,7 +7,11 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 using lxlive::LiveInput;
 
@@ -25,6 +29,32 @@ class LiveInputTest : public QObject
                "/live?mode=real&idc=1&ids=1";
     }
 
+    // Reads that many pictures, a key frame first, in order, each decoded without a concealed error and shown on time.
+    static void DecodeWhole(LiveDecoder& live, int count, int* pictures)
+    {
+        LiveInput& in = live.Input();
+        AVPacket* packet = live.Packet();
+        AVFrame* frame = live.Frame();
+        int64_t lastPts = -1;
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(in.Read(packet), 0);
+            if (i == 0)
+                QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
+            QVERIFY(packet->pts > lastPts);
+            lastPts = packet->pts;
+            QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
+            av_packet_unref(packet);
+            while (avcodec_receive_frame(live.Codec(), frame) == 0) {
+                QCOMPARE(frame->decode_error_flags, 0);
+                QCOMPARE(frame->width, 320);
+                QCOMPARE(in.Hold(frame->pts), 0);
+                ++*pictures;
+                av_frame_unref(frame);
+            }
+        }
+        QCOMPARE(in.Counts().damaged, 0u);
+    }
+
 private slots:
     void initTestCase();
     void playsWholePictures_data();
@@ -35,7 +65,13 @@ private slots:
     void passesOverWhatCameDuringAPause();
     void carriesTheSound_data();
     void carriesTheSound();
-    void leavesOtherCodecsToFFmpeg();
+    void playsH265_data();
+    void playsH265();
+    void opensOtherCodecsOnceThroughFFmpeg_data();
+    void opensOtherCodecsOnceThroughFFmpeg();
+    void triesABusyServerAgain_data();
+    void triesABusyServerAgain();
+    void aStoppingViewEndsTheTriesAtOnce();
 };
 
 void LiveInputTest::initTestCase()
@@ -62,29 +98,11 @@ void LiveInputTest::playsWholePictures()
     QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip} + options));
     LiveDecoder live;
     QCOMPARE(live.Open(Url(server.Port())), 0);
-    LiveInput& in = live.Input();
-    AVPacket* packet = live.Packet();
-    AVFrame* frame = live.Frame();
-    int64_t lastPts = -1;
     int pictures = 0;
-    for (int i = 0; i < 40; ++i) {
-        QCOMPARE(in.Read(packet), 0);
-        if (i == 0)
-            QVERIFY(packet->flags & AV_PKT_FLAG_KEY);
-        QVERIFY(packet->pts > lastPts);
-        lastPts = packet->pts;
-        QCOMPARE(avcodec_send_packet(live.Codec(), packet), 0);
-        av_packet_unref(packet);
-        while (avcodec_receive_frame(live.Codec(), frame) == 0) {
-            QCOMPARE(frame->decode_error_flags, 0);
-            QCOMPARE(frame->width, 320);
-            QCOMPARE(in.Hold(frame->pts), 0);
-            ++pictures;
-            av_frame_unref(frame);
-        }
-    }
+    DecodeWhole(live, 40, &pictures);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(pictures >= 38);
-    QCOMPARE(in.Counts().damaged, 0u);
 }
 
 void LiveInputTest::asksForThePassword_data()
@@ -198,22 +216,118 @@ void LiveInputTest::carriesTheSound()
     QVERIFY(sounds >= 10);
 }
 
-// A stream of a codec the live input does not read plays through FFmpeg's own input.
-void LiveInputTest::leavesOtherCodecsToFFmpeg()
+void LiveInputTest::playsH265_data()
 {
-    const QString clip = m_dir.filePath(QStringLiteral("live265.mp4"));
-    TestClip h265;
-    h265.encoder = "libx265";
-    QCOMPARE(h265.Write(clip.toStdString()), 0);
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("x265, one stream for every client") << QStringList{"x265", "--shared"};
+    QTest::newRow("x265, a stream per client") << QStringList{"x265"};
+    QTest::newRow("x265, parameter sets in aggregation packets") << QStringList{"x265", "--aggregate", "--shared"};
+    QTest::newRow("x265, small fragments, inside the connection") << QStringList{"x265", "--mtu", "200", "--tcp"};
+}
+
+// An H.265 camera plays through the live input itself, opened again and again as views are, and every picture it
+// hands out is whole. A shared stream used to stay dark most of the time: a second request found it busy.
+void LiveInputTest::playsH265()
+{
+    QFETCH(QStringList, options);
     RtspTestServer server;
-    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{clip, "--h265"}));
-    LiveInput live;
-    QCOMPARE(live.Open(Url(server.Port())), LiveInput::kNotOurs);
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), options));
+    for (int open = 0; open < 3; ++open) {
+        LiveDecoder live;
+        QCOMPARE(live.Open(Url(server.Port())), 0);
+        QCOMPARE(int(live.Input().Parameters()->codec_id), int(AV_CODEC_ID_HEVC));
+        int pictures = 0;
+        DecodeWhole(live, 30, &pictures);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(pictures >= 28, QByteArray::number(pictures));
+    }
+}
+
+void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("Motion JPEG, one stream for every client") << QStringList{"jpeg", "--shared"};
+    QTest::newRow("Motion JPEG, a stream per client") << QStringList{"jpeg"};
+}
+
+// A stream of a codec the live input does not read plays through FFmpeg's own input, which asks for it only once the
+// input's own connection is closed and the server done with it: every open plays.
+void LiveInputTest::opensOtherCodecsOnceThroughFFmpeg()
+{
+    QFETCH(QStringList, options);
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), options));
+    {
+        LiveInput live;
+        QVERIFY2(live.Open(Url(server.Port())) == LiveInput::kNotOurs, live.Failure().c_str());
+    }
+    for (int open = 0; open < 10; ++open) {
+        lxcore::MediaInput in;
+        QCOMPARE(in.Open(Url(server.Port()), true), 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(in.Next(), lxcore::MediaInput::Video);
+        QCOMPARE(in.Width(), 320);
+        // FFmpeg's request found the stream up: no busy answer, no try again.
+        QVERIFY(!server.Process().readAllStandardOutput().contains("BUSY"));
+    }
+}
+
+void LiveInputTest::triesABusyServerAgain_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QStringList>("busy");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("H.264, busy twice") << QString() << QStringList{"1", "2"} << true;
+    QTest::newRow("H.264, busy beyond the tries") << QString() << QStringList{"1", "99"} << false;
+    QTest::newRow("Motion JPEG, busy twice for the player") << "jpeg" << QStringList{"1", "2"} << true;
+    QTest::newRow("Motion JPEG, busy twice for FFmpeg") << "jpeg" << QStringList{"2", "2"} << true;
+}
+
+// A camera that answers busy (503) at open is asked again a few times within the open, by the live input and by
+// FFmpeg's input alike; one that stays busy is told as such.
+void LiveInputTest::triesABusyServerAgain()
+{
+    QFETCH(QString, clip);
+    QFETCH(QStringList, busy);
+    QFETCH(bool, plays);
+    RtspTestServer server;
+    QVERIFY(
+        server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{clip.isEmpty() ? m_clip : clip, "--busy"} + busy));
     lxcore::MediaInput in;
-    QCOMPARE(in.Open(Url(server.Port()), true), 0);
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(in.Next(), lxcore::MediaInput::Video);
-    QCOMPARE(in.Width(), 320);
+    QElapsedTimer clock;
+    clock.start();
+    const int r = in.Open(Url(server.Port()), true);
+    if (!plays) {
+        QCOMPARE(r, int(LXERR_OPEN));
+        QVERIFY2(QString::fromStdString(in.Failure()).contains("busy"), in.Failure().c_str());
+        // The tries' waits, 0.25 + 0.5 + 1 + 2 s and a quarter more at most, and the answers.
+        QVERIFY2(clock.elapsed() >= 3750, QByteArray::number(clock.elapsed()));
+        return;
+    }
+    QVERIFY2(r == 0, in.Failure().c_str());
+    QCOMPARE(in.Next(), lxcore::MediaInput::Video);
+}
+
+// The waits between tries end as soon as the view stops.
+void LiveInputTest::aStoppingViewEndsTheTriesAtOnce()
+{
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip, "--busy", "1", "99"}));
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> stoppedUs{0};
+    LiveInput in;
+    in.SetInterrupt(&stop);
+    std::thread stopper([&] {
+        QThread::msleep(700);
+        stoppedUs = lxlive::SteadyUs();
+        stop = true;
+    });
+    QVERIFY(in.Open(Url(server.Port())) < 0);
+    const int64_t afterUs = lxlive::SteadyUs() - stoppedUs;
+    stopper.join();
+    // Within a few of the waits' 50 ms slices, far from the 3.75 s the tries would take.
+    QVERIFY2(stoppedUs > 0 && afterUs < 1000000, QByteArray::number(qlonglong(afterUs)));
 }
 
 QTEST_GUILESS_MAIN(LiveInputTest)

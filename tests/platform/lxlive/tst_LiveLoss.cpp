@@ -22,12 +22,17 @@ class LiveLossTest : public QObject
 
     QTemporaryDir m_dir;
     QString m_clip;
+    QString m_clip265;
 
     static std::string Url(int port) { return "rtsp://127.0.0.1:" + std::to_string(port) + "/live"; }
-    bool StartServer(RtspTestServer* server, const QString& drop)
+    bool StartServer(RtspTestServer* server, const QString& drop, bool h265 = false)
     {
         // Small packets, so that every picture of the small clip comes in several fragments.
-        return server->Start(QStringLiteral(NELTA_RTSP_SERVER), {m_clip, "--mtu", "300", "--drop", drop});
+        QStringList args{h265 ? m_clip265 : m_clip, "--mtu", "300", "--drop", drop};
+        if (h265)
+            args << "--h265"
+                 << "--aggregate";
+        return server->Start(QStringLiteral(NELTA_RTSP_SERVER), args);
     }
 
 private slots:
@@ -47,29 +52,42 @@ void LiveLossTest::initTestCase()
     clip.detail = true;
     clip.preset = "veryfast";
     QCOMPARE(clip.Write(m_clip.toStdString()), 0);
+    m_clip265 = m_dir.filePath(QStringLiteral("live265.mp4"));
+    clip.encoder = "libx265";
+    clip.preset = "ultrafast";
+    QCOMPARE(clip.Write(m_clip265.toStdString()), 0);
 }
 
 void LiveLossTest::decodesEveryPictureThatCame_data()
 {
+    QTest::addColumn<bool>("h265");
     QTest::addColumn<QString>("drop");
     // Pictures of which nothing decodable came: a slice in one unit whose first fragment is lost has no header.
     QTest::addColumn<int>("missing");
     // Whether the decoder conceals part of a picture; lost parameter sets are those it already holds.
     QTest::addColumn<bool>("concealed");
-    QTest::newRow("a middle fragment of a P picture") << "p-middle" << 0 << true;
-    QTest::newRow("the first fragment of a P picture") << "p-first" << 1 << false;
-    QTest::newRow("a whole P picture") << "p-whole" << 1 << false;
-    QTest::newRow("a middle fragment of a key frame") << "key-middle" << 0 << true;
-    QTest::newRow("the parameter sets before a key frame") << "key-sets" << 0 << false;
+    QTest::newRow("a middle fragment of a P picture") << false << "p-middle" << 0 << true;
+    QTest::newRow("the first fragment of a P picture") << false << "p-first" << 1 << false;
+    QTest::newRow("a whole P picture") << false << "p-whole" << 1 << false;
+    QTest::newRow("a middle fragment of a key frame") << false << "key-middle" << 0 << true;
+    QTest::newRow("the parameter sets before a key frame") << false << "key-sets" << 0 << false;
+    QTest::newRow("H.265: a middle fragment of a P picture") << true << "p-middle" << 0 << true;
+    QTest::newRow("H.265: the first fragment of a P picture") << true << "p-first" << 1 << false;
+    // Of H.265, the column says whether a picture went to the decoder marked damaged (the one after a hole, the key
+    // frame without its parameter sets), as the decoder does not say what it concealed.
+    QTest::newRow("H.265: a whole P picture") << true << "p-whole" << 1 << true;
+    QTest::newRow("H.265: a middle fragment of a key frame") << true << "key-middle" << 0 << true;
+    QTest::newRow("H.265: the parameter sets before a key frame") << true << "key-sets" << 0 << true;
 }
 
 void LiveLossTest::decodesEveryPictureThatCame()
 {
+    QFETCH(bool, h265);
     QFETCH(QString, drop);
     QFETCH(int, missing);
     QFETCH(bool, concealed);
     RtspTestServer server;
-    QVERIFY(StartServer(&server, drop));
+    QVERIFY(StartServer(&server, drop, h265));
     LiveDecoder live;
     QCOMPARE(live.Open(Url(server.Port())), 0);
     LiveInput& in = live.Input();
@@ -106,7 +124,8 @@ void LiveLossTest::decodesEveryPictureThatCame()
             QCOMPARE(flags, 0);
         damaged += flags != 0;
     }
-    QCOMPARE(damaged > 0, concealed);
+    // FFmpeg's H.265 decoder conceals without saying so: there the pictures handed to it marked damaged tell.
+    QCOMPARE((h265 ? int(in.Counts().damaged) : damaged) > 0, concealed);
     QVERIFY(in.Counts().lost >= 1);
 }
 

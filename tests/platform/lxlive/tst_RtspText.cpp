@@ -17,6 +17,11 @@ private slots:
     void resolvesControls_data();
     void resolvesControls();
     void answersChallenges();
+    void readsTransportNumbersWithinBounds_data();
+    void readsTransportNumbersWithinBounds();
+    void readsH265ParameterSets();
+    void readsServerNumbersWithoutOverflow_data();
+    void readsServerNumbersWithoutOverflow();
 };
 
 void RtspTextTest::readsUrls_data()
@@ -192,6 +197,98 @@ void RtspTextTest::answersChallenges()
         AnswerChallenge({"Digest realm=\"r\", nonce=\"n\", algorithm=SHA-512-256"}, "DESCRIBE", "u", "a", "b", &count),
         std::string());
     QCOMPARE(AnswerChallenge({"Bearer x"}, "DESCRIBE", "u", "a", "b", &count), std::string());
+}
+
+void RtspTextTest::readsTransportNumbersWithinBounds_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("serverRtp");
+    QTest::addColumn<int>("serverRtcp");
+    QTest::addColumn<int>("channelRtp");
+    QTest::addColumn<int>("channelRtcp");
+    const QString udp = QStringLiteral("RTP/AVP;unicast;client_port=5000-5001;server_port=");
+    const QString tcp = QStringLiteral("RTP/AVP/TCP;unicast;interleaved=");
+    QTest::newRow("ports") << udp + "6970-6971" << 6970 << 6971 << -1 << -1;
+    QTest::newRow("one port") << udp + "6970" << 6970 << 6971 << -1 << -1;
+    QTest::newRow("ports at the top") << udp + "65534-65535" << 65534 << 65535 << -1 << -1;
+    QTest::newRow("RTCP port past the top") << udp + "65535" << 0 << 0 << -1 << -1;
+    QTest::newRow("port 0") << udp + "0-1" << 0 << 0 << -1 << -1;
+    QTest::newRow("port past the top") << udp + "65536-65537" << 0 << 0 << -1 << -1;
+    // Used to overflow int when the RTCP port was taken as the next one.
+    QTest::newRow("port at int's top") << udp + "2147483647" << 0 << 0 << -1 << -1;
+    QTest::newRow("port past int") << udp + "99999999999999999999-1" << 0 << 0 << -1 << -1;
+    QTest::newRow("negative port") << udp + "-5-6" << 0 << 0 << -1 << -1;
+    QTest::newRow("channels") << tcp + "0-1" << 0 << 0 << 0 << 1;
+    QTest::newRow("channels at the top") << tcp + "254-255" << 0 << 0 << 254 << 255;
+    QTest::newRow("RTCP channel past the top") << tcp + "255" << 0 << 0 << -1 << -1;
+    QTest::newRow("channel past the top") << tcp + "256-257" << 0 << 0 << -1 << -1;
+    QTest::newRow("channel at int's top") << tcp + "2147483647" << 0 << 0 << -1 << -1;
+    QTest::newRow("channel with junk") << tcp + "2x-3" << 0 << 0 << -1 << -1;
+}
+
+// A Transport answer's numbers are taken only within their range; out of it they are not given.
+void RtspTextTest::readsTransportNumbersWithinBounds()
+{
+    QFETCH(QString, value);
+    QFETCH(int, serverRtp);
+    QFETCH(int, serverRtcp);
+    QFETCH(int, channelRtp);
+    QFETCH(int, channelRtcp);
+    const RtspTransport t = ParseTransport(value.toStdString());
+    QCOMPARE(t.serverRtp, serverRtp);
+    QCOMPARE(t.serverRtcp, serverRtcp);
+    QCOMPARE(t.channelRtp, channelRtp);
+    QCOMPARE(t.channelRtcp, channelRtcp);
+}
+
+void RtspTextTest::readsH265ParameterSets()
+{
+    const SdpStreams s =
+        ParseSdp("m=video 0 RTP/AVP 96\r\na=rtpmap:96 H265/90000\r\n"
+                 "a=fmtp:96 sprop-vps=QAwB//8=; sprop-sps=QgEB; sprop-pps=RAHA;sprop-max-don-diff=2\r\n");
+    QVERIFY(IsEncoding(s.video, "h265"));
+    const std::vector<uint8_t> sets = H265ParameterSets(s.video.fmtp);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(sets.data()), int(sets.size())).toHex(),
+             QByteArray("00000001400c01ffff00000001420101000000014401c0"));
+    QCOMPARE(FmtpNumber(s.video.fmtp, "sprop-max-don-diff"), 2);
+    QCOMPARE(FmtpNumber(s.video.fmtp, "sprop-depack-buf-nalus"), 0);
+    QCOMPARE(FmtpNumber("sprop-max-don-diff=99999999999", "sprop-max-don-diff"), 0);
+}
+
+void RtspTextTest::readsServerNumbersWithoutOverflow_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("sequence");
+    QTest::addColumn<int>("contentLength");
+    QTest::addColumn<int>("timeout");
+    QTest::newRow("plain") << QByteArray("CSeq: 4\r\nContent-Length: 12\r\nSession: ab;timeout=30") << 4 << 12 << 30;
+    QTest::newRow("past int") << QByteArray("CSeq: 99999999999\r\nContent-Length: 9999999999\r\n"
+                                            "Session: ab;timeout=99999999999")
+                              << -1 << 0 << 60;
+    QTest::newRow("signs and junk") << QByteArray("CSeq: -3\r\nContent-Length: +5\r\nSession: ab;timeout=-7") << -1 << 0
+                                    << 60;
+}
+
+// What a server's answer counts is read only within what fits.
+void RtspTextTest::readsServerNumbersWithoutOverflow()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, sequence);
+    QFETCH(int, contentLength);
+    QFETCH(int, timeout);
+    const QByteArray text = "RTSP/1.0 200 OK\r\n" + head + "\r\n\r\n";
+    RtspResponse r;
+    QVERIFY(ParseMessageHead(text.constData(), size_t(text.size()), &r) > 0);
+    QCOMPARE(r.Sequence(), sequence);
+    QCOMPARE(int(r.ContentLength()), contentLength);
+    int seconds = 0;
+    QCOMPARE(ParseSession(r.Header("Session"), &seconds), std::string("ab"));
+    QCOMPARE(seconds, timeout);
+    const SdpStreams s = ParseSdp("m=video 0 RTP/AVP 99999999999\r\nm=audio 0 RTP/AVP 97\r\n"
+                                  "a=rtpmap:97 PCMA/99999999999/99999999999\r\n");
+    QVERIFY(!s.video.present);
+    QCOMPARE(s.audio.clockRate, 0);
+    QCOMPARE(s.audio.channels, 0);
 }
 
 QTEST_APPLESS_MAIN(RtspTextTest)

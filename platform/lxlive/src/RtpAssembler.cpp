@@ -1,4 +1,7 @@
-#include "RtpH264Assembler.h"
+#include "RtpAssembler.h"
+
+#include "H264Unpacker.h"
+#include "H265Unpacker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,12 +12,13 @@ namespace lxlive
 namespace
 {
 
-enum NalType { kIdr = 5, kStapA = 24, kFuA = 28 };
-
 // Further than this from the packets held, a sequence number starts the stream over rather than opening a hole.
 constexpr int64_t kFarJump = 3000;
 
 const uint8_t kStartCode[4] = {0, 0, 0, 1};
+
+// What a held packet takes besides its payload: its record, the map's node and the allocator's own words.
+constexpr size_t kPacketOverhead = 128;
 
 } // namespace
 
@@ -51,28 +55,47 @@ bool ParseRtp(const uint8_t* data, size_t size, RtpHeader* out)
     return true;
 }
 
-int64_t RtpH264Assembler::Extend(uint16_t seq) const
+RtpAssembler::RtpAssembler(int payloadType, Codec codec, bool donl) : m_payloadType(payloadType)
+{
+    if (codec == kH265)
+        m_unpacker = std::make_shared<H265Unpacker>(donl);
+    else
+        m_unpacker = std::make_shared<H264Unpacker>();
+}
+
+int64_t RtpAssembler::Extend(uint16_t seq) const
 {
     return m_highest + int16_t(uint16_t(seq - uint16_t(m_highest)));
 }
 
-void RtpH264Assembler::CloseHole()
+void RtpAssembler::CloseHole()
 {
     m_holeSinceUs = -1;
     m_limitUs = -1;
     m_quietUs = -1;
 }
 
-void RtpH264Assembler::Reset()
+void RtpAssembler::Reset()
 {
     m_held.clear();
+    m_heldBytes = 0;
+    m_stale.clear();
     m_started = false;
     CloseHole();
     m_cutOpen = false;
     m_needKey = true;
 }
 
-void RtpH264Assembler::Push(const uint8_t* data, size_t size, int64_t nowUs)
+void RtpAssembler::Start(uint16_t seq, uint32_t ssrc)
+{
+    Reset();
+    m_started = true;
+    m_ssrc = ssrc;
+    m_highest = (int64_t(1) << 32) + seq;
+    m_next = m_highest;
+}
+
+void RtpAssembler::Push(const uint8_t* data, size_t size, int64_t nowUs)
 {
     RtpHeader h;
     if (!ParseRtp(data, size, &h) || h.payloadType != m_payloadType || h.size == 0) {
@@ -85,32 +108,59 @@ void RtpH264Assembler::Push(const uint8_t* data, size_t size, int64_t nowUs)
     if (!m_started || restart) {
         if (restart && !m_held.empty())
             m_stats.lost++;
-        Reset();
-        m_started = true;
-        m_ssrc = h.ssrc;
-        m_highest = (int64_t(1) << 32) + h.seq;
-        m_next = m_highest;
+        Start(h.seq, h.ssrc);
     }
     const int64_t ext = Extend(h.seq);
-    if (ext < m_next || m_held.count(ext)) {
+    if (ext < m_next) {
+        TakeStale(data, size, h, nowUs);
+        return;
+    }
+    if (m_held.count(ext)) {
         m_stats.rejected++;
         return;
     }
-    m_highest = std::max(m_highest, ext);
-    m_held.emplace(ext, Packet{h.timestamp, h.marker, nowUs, std::vector<uint8_t>(h.payload, h.payload + h.size)});
+    m_stale.clear();
+    Hold(ext, h, nowUs);
+}
+
+void RtpAssembler::Hold(int64_t seq, const RtpHeader& h, int64_t nowUs)
+{
+    m_highest = std::max(m_highest, seq);
+    m_held.emplace(seq, Packet{h.timestamp, h.marker, nowUs, std::vector<uint8_t>(h.payload, h.payload + h.size)});
+    m_heldBytes += h.size + kPacketOverhead;
     m_stats.packets++;
     // Bounded: with this much behind a hole or in one picture, all that is held is given up at once, and what comes
     // next cannot refer to anything the decoder holds until a key frame.
-    if (m_held.size() > kMaxPackets) {
+    if (m_held.size() > kMaxPackets || m_heldBytes > kMaxHeldBytes) {
         m_stats.lost += uint64_t(m_highest + 1 - m_next) - m_held.size();
         m_held.clear();
+        m_heldBytes = 0;
         m_next = m_highest + 1;
         CloseHole();
         m_needKey = true;
     }
 }
 
-int64_t RtpH264Assembler::HoleDeadline() const
+void RtpAssembler::TakeStale(const uint8_t* data, size_t size, const RtpHeader& h, int64_t nowUs)
+{
+    m_stats.rejected++;
+    // A late or repeated packet comes alone; an encoder that started over keeps counting on from where it went back.
+    if (!m_stale.empty() && h.seq != uint16_t(m_staleSeq + 1))
+        m_stale.clear();
+    m_staleSeq = h.seq;
+    m_stale.emplace_back(data, data + size);
+    if (m_stale.size() < size_t(kRestartPackets))
+        return;
+    const std::vector<std::vector<uint8_t>> run = std::move(m_stale);
+    m_stats.rejected -= run.size();
+    if (!m_held.empty())
+        m_stats.lost++;
+    Reset();
+    for (const std::vector<uint8_t>& packet : run)
+        Push(packet.data(), packet.size(), nowUs);
+}
+
+int64_t RtpAssembler::HoleDeadline() const
 {
     int64_t at = m_holeSinceUs + m_waitUs;
     if (m_limitUs >= 0)
@@ -118,12 +168,12 @@ int64_t RtpH264Assembler::HoleDeadline() const
     return at;
 }
 
-int64_t RtpH264Assembler::Deadline() const
+int64_t RtpAssembler::Deadline() const
 {
     return m_holeSinceUs < 0 ? -1 : std::max(HoleDeadline(), m_quietUs);
 }
 
-bool RtpH264Assembler::Waiting(uint32_t* timestamp) const
+bool RtpAssembler::Waiting(uint32_t* timestamp) const
 {
     if (m_holeSinceUs < 0 || m_held.empty())
         return false;
@@ -131,13 +181,13 @@ bool RtpH264Assembler::Waiting(uint32_t* timestamp) const
     return true;
 }
 
-void RtpH264Assembler::LimitWait(int64_t untilUs)
+void RtpAssembler::LimitWait(int64_t untilUs)
 {
     if (m_holeSinceUs >= 0)
         m_limitUs = untilUs;
 }
 
-int64_t RtpH264Assembler::EndAcrossHoles(int64_t* lastArrivalUs) const
+int64_t RtpAssembler::EndAcrossHoles(int64_t* lastArrivalUs) const
 {
     const uint32_t timestamp = m_held.begin()->second.timestamp;
     *lastArrivalUs = 0;
@@ -152,15 +202,17 @@ int64_t RtpH264Assembler::EndAcrossHoles(int64_t* lastArrivalUs) const
     return -1;
 }
 
-void RtpH264Assembler::Drop(int64_t end)
+void RtpAssembler::Drop(int64_t end)
 {
     const auto stop = m_held.upper_bound(end);
     m_stats.lost += uint64_t(end + 1 - m_next) - uint64_t(std::distance(m_held.begin(), stop));
+    for (auto it = m_held.begin(); it != stop; ++it)
+        m_heldBytes -= it->second.payload.size() + kPacketOverhead;
     m_held.erase(m_held.begin(), stop);
     m_next = end + 1;
 }
 
-bool RtpH264Assembler::Take(int64_t nowUs, LivePicture* out)
+bool RtpAssembler::Take(int64_t nowUs, LivePicture* out)
 {
     for (;;) {
         if (m_held.empty()) {
@@ -232,7 +284,7 @@ bool RtpH264Assembler::Take(int64_t nowUs, LivePicture* out)
     }
 }
 
-bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
+bool RtpAssembler::Depacketize(int64_t end, LivePicture* out)
 {
     std::vector<uint8_t>& data = out->data;
     bool whole = true;
@@ -243,15 +295,53 @@ bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
         whole = whole && !inFragment;
         inFragment = false;
     };
-    auto nal = [&](const uint8_t* p, size_t n) {
-        if (n == 0 || (p[0] & 0x80) || data.size() + n + 4 > kMaxPictureBytes) {
+    const size_t headerSize = m_unpacker->HeaderSize();
+    // A unit's start code and header, of the size bytes there; false for one that cannot be read, or that the
+    // picture has no room for.
+    auto begin = [&](const uint8_t* header, size_t size) {
+        if (size < headerSize || (header[0] & 0x80) || data.size() + headerSize + 4 > kMaxPictureBytes) {
             whole = false;
             return false;
         }
         data.insert(data.end(), kStartCode, kStartCode + 4);
-        data.insert(data.end(), p, p + n);
-        out->key = out->key || (p[0] & 0x1f) == kIdr;
+        data.insert(data.end(), header, header + headerSize);
+        out->key = out->key || m_unpacker->IsKey(header);
         return true;
+    };
+    auto append = [&](const uint8_t* p, size_t n) {
+        if (data.size() + n > kMaxPictureBytes) {
+            cut();
+            whole = false;
+            return false;
+        }
+        data.insert(data.end(), p, p + n);
+        return true;
+    };
+    const NalUnpacker::Take take = [&](const NalPiece& piece) {
+        if (!piece.fragment) {
+            cut();
+            // A whole unit: its header is the first bytes of its body, or given apart when something lay between.
+            const bool apart = piece.headerSize > 0;
+            const uint8_t* header = apart ? piece.header : piece.body;
+            if (begin(header, apart ? piece.headerSize : piece.bodySize)) {
+                const size_t skip = apart ? 0 : headerSize;
+                append(piece.body + skip, piece.bodySize - skip);
+            }
+            return;
+        }
+        if (!piece.first && !inFragment) {
+            // The tail of a unit whose head is gone: nothing in it can be decoded.
+            whole = false;
+            return;
+        }
+        if (piece.first) {
+            cut();
+            if (!begin(piece.header, piece.headerSize))
+                return;
+            inFragment = true;
+        }
+        if (append(piece.body, piece.bodySize))
+            inFragment = !piece.last;
     };
     int64_t expected = m_next;
     for (auto it = m_held.begin(); it != m_held.end() && it->first <= end; ++it) {
@@ -263,52 +353,10 @@ bool RtpH264Assembler::Depacketize(int64_t end, LivePicture* out)
         const Packet& packet = it->second;
         out->timestamp = packet.timestamp;
         out->arrivedUs = std::max(out->arrivedUs, packet.arrivedUs);
-        const uint8_t* p = packet.payload.data();
-        const size_t n = packet.payload.size();
-        const int type = p[0] & 0x1f;
-        if (type >= 1 && type <= 23) {
-            cut();
-            nal(p, n);
-        } else if (type == kStapA) {
-            cut();
-            size_t at = 1;
-            while (at < n) {
-                const size_t length = n - at < 2 ? 0 : size_t(p[at]) << 8 | p[at + 1];
-                if (length == 0 || length > n - at - 2) {
-                    whole = false;
-                    break;
-                }
-                nal(p + at + 2, length);
-                at += 2 + length;
-            }
-        } else if (type == kFuA) {
-            const bool start = n >= 3 && (p[1] & 0x80);
-            if (n < 3 || (p[0] & 0x80) || (!start && !inFragment)) {
-                // Bad, or the tail of a unit whose head is gone: nothing in it can be decoded.
-                cut();
-                whole = false;
-                continue;
-            }
-            if (start) {
-                cut();
-                const uint8_t header = uint8_t((p[0] & 0xe0) | (p[1] & 0x1f));
-                if (!nal(&header, 1))
-                    continue;
-                inFragment = true;
-            }
-            if (data.size() + n - 2 > kMaxPictureBytes) {
-                cut();
-                whole = false;
-                continue;
-            }
-            data.insert(data.end(), p + 2, p + n);
-            inFragment = !(p[1] & 0x40);
-        } else if (type != 0 && type < 30) {
-            // STAP-B, MTAP and FU-B belong to the interleaved mode, which is never set up.
+        if (m_unpacker->Unpack(packet.payload.data(), packet.payload.size(), take) == NalUnpacker::kUnread) {
             cut();
             whole = false;
         }
-        // 0, 30 and 31 are undefined and are passed over, as the payload format says.
     }
     cut();
     return whole;

@@ -1,4 +1,4 @@
-#include "RtpH264Assembler.h"
+#include "RtpAssembler.h"
 
 #include <QtTest>
 
@@ -6,7 +6,7 @@
 #include <random>
 
 using lxlive::LivePicture;
-using lxlive::RtpH264Assembler;
+using lxlive::RtpAssembler;
 
 namespace
 {
@@ -81,12 +81,12 @@ QList<QByteArray> PicturePackets(uint16_t* seq, uint32_t ts, bool key)
     return out;
 }
 
-void Push(RtpH264Assembler& a, const QByteArray& p, int64_t now)
+void Push(RtpAssembler& a, const QByteArray& p, int64_t now)
 {
     a.Push(reinterpret_cast<const uint8_t*>(p.constData()), size_t(p.size()), now);
 }
 
-QList<uint32_t> TakeAll(RtpH264Assembler& a, int64_t now, QList<LivePicture>* pictures = nullptr)
+QList<uint32_t> TakeAll(RtpAssembler& a, int64_t now, QList<LivePicture>* pictures = nullptr)
 {
     QList<uint32_t> out;
     LivePicture picture;
@@ -120,9 +120,53 @@ bool WellFormed(const LivePicture& picture)
     return true;
 }
 
+// H.265 units: parameter sets, a key frame's slice (IDR_W_RADL) and a P picture's (TRAIL_R).
+const QByteArray kVps = QByteArray::fromHex("40010c01ffff");
+const QByteArray kSps265 = QByteArray::fromHex("420101016000");
+const QByteArray kPps265 = QByteArray::fromHex("4401c172");
+const QByteArray kIdr265 = QByteArray::fromHex("2601af0a1b2c3d4e5f");
+const QByteArray kTrail = QByteArray::fromHex("0201d0112233");
+
+QByteArray Aggregation(const QList<QByteArray>& nals, bool donl)
+{
+    QByteArray out = QByteArray::fromHex("6001");
+    for (int i = 0; i < nals.size(); ++i) {
+        if (donl)
+            out += i == 0 ? QByteArray::fromHex("0007") : QByteArray(1, char(1));
+        out += char(nals[i].size() >> 8) + QByteArray(1, char(nals[i].size())) + nals[i];
+    }
+    return out;
+}
+
+// The fragments of an H.265 unit, `chunk` bytes of its body each; the first carries a DONL when asked.
+QList<QByteArray> Fragments265(const QByteArray& nal, int chunk, bool donl)
+{
+    QList<QByteArray> out;
+    const QByteArray body = nal.mid(2);
+    for (int at = 0; at < body.size(); at += chunk) {
+        const bool first = at == 0;
+        const bool last = at + chunk >= body.size();
+        QByteArray p;
+        p += char((nal[0] & 0x81) | (49 << 1));
+        p += nal[1];
+        p += char((first ? 0x80 : 0) | (last ? 0x40 : 0) | ((nal[0] >> 1) & 0x3f));
+        if (first && donl)
+            p += QByteArray::fromHex("0007");
+        p += body.mid(at, chunk);
+        out << p;
+    }
+    return out;
+}
+
+// A single unit packet, with a DONL after its header when asked.
+QByteArray Single265(const QByteArray& nal, bool donl)
+{
+    return donl ? nal.left(2) + QByteArray::fromHex("0007") + nal.mid(2) : nal;
+}
+
 } // namespace
 
-class RtpH264AssemblerTest : public QObject
+class RtpAssemblerTest : public QObject
 {
     Q_OBJECT
 
@@ -140,9 +184,15 @@ private slots:
     void hostilePacketsHandOutOnlyWellFormedUnits_data();
     void hostilePacketsHandOutOnlyWellFormedUnits();
     void holdsABoundedNumberOfPackets();
+    void holdsABoundedAmountOfMemory_data();
+    void holdsABoundedAmountOfMemory();
+    void startsOverWhenNumbersGoBack_data();
+    void startsOverWhenNumbersGoBack();
+    void readsH265Payloads_data();
+    void readsH265Payloads();
 };
 
-void RtpH264AssemblerTest::closesPicturesOnTheMarker_data()
+void RtpAssemblerTest::closesPicturesOnTheMarker_data()
 {
     QTest::addColumn<QList<QByteArray>>("payloads");
     QTest::addColumn<QByteArray>("picture");
@@ -155,11 +205,11 @@ void RtpH264AssemblerTest::closesPicturesOnTheMarker_data()
 }
 
 // A picture is handed out when its last packet is in, not when the next picture's first packet comes.
-void RtpH264AssemblerTest::closesPicturesOnTheMarker()
+void RtpAssemblerTest::closesPicturesOnTheMarker()
 {
     QFETCH(QList<QByteArray>, payloads);
     QFETCH(QByteArray, picture);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     LivePicture out;
     for (int i = 0; i < payloads.size(); ++i) {
         QVERIFY(!a.Take(i, &out));
@@ -174,7 +224,7 @@ void RtpH264AssemblerTest::closesPicturesOnTheMarker()
     QCOMPARE(a.Counts().lost + a.Counts().damaged + a.Counts().skipped, 0u);
 }
 
-void RtpH264AssemblerTest::putsReorderedPacketsBack()
+void RtpAssemblerTest::putsReorderedPacketsBack()
 {
     uint16_t seq = 100;
     QList<QByteArray> packets;
@@ -184,7 +234,7 @@ void RtpH264AssemblerTest::putsReorderedPacketsBack()
     std::mt19937 random(5);
     for (int i = 3; i + 5 < packets.size(); i += 3)
         std::swap(packets[i], packets[i + 1 + int(random() % 4)]);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     QList<uint32_t> shown;
     for (const QByteArray& p : packets) {
         Push(a, p, 0);
@@ -196,7 +246,7 @@ void RtpH264AssemblerTest::putsReorderedPacketsBack()
     QCOMPARE(a.Counts().lost, 0u);
 }
 
-void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost_data()
+void RtpAssemblerTest::aLossCostsOnlyWhatWasLost_data()
 {
     QTest::addColumn<int>("picture");
     QTest::addColumn<int>("packet");
@@ -217,14 +267,14 @@ void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost_data()
 
 // A picture with a lost packet is handed out with what came, and play goes on with the pictures after it: a loss
 // never holds back the pictures up to the next key frame.
-void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost()
+void RtpAssemblerTest::aLossCostsOnlyWhatWasLost()
 {
     QFETCH(int, picture);
     QFETCH(int, packet);
     QFETCH(QList<int>, shown);
     QFETCH(QList<int>, damaged);
     uint16_t seq = 0;
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     QList<LivePicture> out;
     int64_t now = 0;
     int lost = 0;
@@ -255,7 +305,7 @@ void RtpH264AssemblerTest::aLossCostsOnlyWhatWasLost()
     QCOMPARE(a.Counts().damaged, uint64_t(damaged.size()));
 }
 
-void RtpH264AssemblerTest::handsOverTheUnitsThatCame_data()
+void RtpAssemblerTest::handsOverTheUnitsThatCame_data()
 {
     QTest::addColumn<QList<QByteArray>>("payloads");
     QTest::addColumn<int>("lost");
@@ -274,12 +324,12 @@ void RtpH264AssemblerTest::handsOverTheUnitsThatCame_data()
     QTest::newRow("parameter sets") << (QList<QByteArray>{Stap({kSps, kPps})} + fu) << 0 << AnnexB({slice});
 }
 
-void RtpH264AssemblerTest::handsOverTheUnitsThatCame()
+void RtpAssemblerTest::handsOverTheUnitsThatCame()
 {
     QFETCH(QList<QByteArray>, payloads);
     QFETCH(int, lost);
     QFETCH(QByteArray, picture);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     Push(a, Rtp(0, 0, true, Stap({kSps, kPps, kIdr})), 0);
     for (int i = 0; i < payloads.size(); ++i)
         if (i != lost)
@@ -296,7 +346,7 @@ void RtpH264AssemblerTest::handsOverTheUnitsThatCame()
     QVERIFY(!out[2].damaged);
 }
 
-void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit_data()
+void RtpAssemblerTest::givesUpAHoleByTheCallersLimit_data()
 {
     QTest::addColumn<int64_t>("limitUs");
     QTest::addColumn<int64_t>("deadlineUs");
@@ -305,15 +355,15 @@ void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit_data()
     QTest::newRow("sooner than the wait") << int64_t(11000) << int64_t(11000);
     QTest::newRow("later than the wait") << int64_t(90000) << int64_t(41000);
     // A packet only a little out of order is still waited for.
-    QTest::newRow("already past") << int64_t(0) << int64_t(1000 + RtpH264Assembler::kLeastWaitUs);
+    QTest::newRow("already past") << int64_t(0) << int64_t(1000 + RtpAssembler::kLeastWaitUs);
 }
 
 // The caller gives a hole up when its picture is due, so that it is shown on time with what came.
-void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit()
+void RtpAssemblerTest::givesUpAHoleByTheCallersLimit()
 {
     QFETCH(int64_t, limitUs);
     QFETCH(int64_t, deadlineUs);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     uint16_t seq = 0;
     const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
     for (int k = 0; k < packets.size(); ++k)
@@ -336,9 +386,9 @@ void RtpH264AssemblerTest::givesUpAHoleByTheCallersLimit()
 
 // The marker packet lost and the camera stops: what came of the picture goes once nothing has come for a wait, and
 // what comes of it later is passed over.
-void RtpH264AssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
+void RtpAssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
 {
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     uint16_t seq = 0;
     const QList<QByteArray> packets = PicturePackets(&seq, 0, true);
     const int count = packets.size();
@@ -359,7 +409,7 @@ void RtpH264AssemblerTest::aPictureWhoseEndIsLostGoesOnceTheStreamIsQuiet()
     QCOMPARE(TakeAll(a, 3000000 + a.ReorderWaitUs()), QList<uint32_t>{3600});
 }
 
-void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
+void RtpAssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
 {
     QTest::addColumn<QList<QByteArray>>("packets");
     const QByteArray idr = kIdr + QByteArray(20, 'k');
@@ -391,10 +441,10 @@ void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits_data()
 }
 
 // A cut or hostile packet hands the decoder only well-formed units, flagged as damaged, and never stops the stream.
-void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
+void RtpAssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
 {
     QFETCH(QList<QByteArray>, packets);
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     for (const QByteArray& p : packets)
         Push(a, p, 0);
     QList<LivePicture> out;
@@ -413,15 +463,15 @@ void RtpH264AssemblerTest::hostilePacketsHandOutOnlyWellFormedUnits()
 }
 
 // Packets behind a hole are held only up to the bound; the hole is given up and play goes on.
-void RtpH264AssemblerTest::holdsABoundedNumberOfPackets()
+void RtpAssemblerTest::holdsABoundedNumberOfPackets()
 {
-    RtpH264Assembler a(kPt);
+    RtpAssembler a(kPt);
     Push(a, Rtp(0, 0, false, kP), 0);
     // Packet 1 never comes; the rest of one endless picture does.
-    const int count = int(RtpH264Assembler::kMaxPackets) + 1000;
+    const int count = int(RtpAssembler::kMaxPackets) + 1000;
     for (int i = 2; i < count; ++i) {
         Push(a, Rtp(uint16_t(i), 0, false, kP), 0);
-        QVERIFY(a.Held() <= RtpH264Assembler::kMaxPackets);
+        QVERIFY(a.Held() <= RtpAssembler::kMaxPackets);
         QVERIFY(!TakeAll(a, 0).size());
     }
     QCOMPARE(a.Counts().lost, 1u);
@@ -431,5 +481,150 @@ void RtpH264AssemblerTest::holdsABoundedNumberOfPackets()
     QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
 }
 
-QTEST_APPLESS_MAIN(RtpH264AssemblerTest)
-#include "tst_RtpH264Assembler.moc"
+void RtpAssemblerTest::holdsABoundedAmountOfMemory_data()
+{
+    QTest::addColumn<int>("size");
+    // 16 views of these used to hold 4 GiB.
+    QTest::newRow("65 000-byte packets") << 65000;
+    QTest::newRow("1 400-byte packets") << 1400;
+}
+
+// Packets behind a hole, with no picture's end among them, are held only up to the bound in bytes as well as in
+// count; the hole is given up and play goes on.
+void RtpAssemblerTest::holdsABoundedAmountOfMemory()
+{
+    QFETCH(int, size);
+    RtpAssembler a(kPt);
+    const QByteArray big = kP + QByteArray(size - kP.size(), char(0x22));
+    Push(a, Rtp(0, 0, false, big), 0);
+    size_t most = 0;
+    for (int i = 2; i < int(RtpAssembler::kMaxPackets) + 1000; ++i) {
+        Push(a, Rtp(uint16_t(i), 0, false, big), 0);
+        most = std::max(most, a.HeldBytes());
+        QVERIFY(!TakeAll(a, 0).size());
+    }
+    QVERIFY2(most <= RtpAssembler::kMaxHeldBytes, QByteArray::number(qulonglong(most)));
+    QVERIFY(a.Counts().lost >= 1);
+    uint16_t seq = uint16_t(RtpAssembler::kMaxPackets + 1000);
+    for (const QByteArray& p : PicturePackets(&seq, 1u << 20, true))
+        Push(a, p, 0);
+    QCOMPARE(TakeAll(a, 0), QList<uint32_t>{1u << 20});
+}
+
+void RtpAssemblerTest::startsOverWhenNumbersGoBack_data()
+{
+    QTest::addColumn<int>("back");
+    QTest::addColumn<bool>("restart");
+    // Used to freeze the picture until the numbers caught up again, 4 to 9 s.
+    QTest::newRow("an encoder that starts over 1000 numbers back") << 1000 << true;
+    QTest::newRow("an encoder that starts over 2999 numbers back") << 2999 << true;
+    QTest::newRow("an encoder that starts over 20 numbers back") << 20 << true;
+    QTest::newRow("one late packet") << 20 << false;
+}
+
+// Numbers that go back and count on from there are a stream that started over: its pictures play on from its first
+// key frame, within a second; a lone late packet changes nothing.
+void RtpAssemblerTest::startsOverWhenNumbersGoBack()
+{
+    QFETCH(int, back);
+    QFETCH(bool, restart);
+    RtpAssembler a(kPt);
+    uint16_t seq = 5000;
+    int64_t now = 0;
+    QList<uint32_t> shown;
+    for (int i = 0; i < 10; ++i, now += 40000) {
+        for (const QByteArray& p : PicturePackets(&seq, uint32_t(i * 3600), i % 5 == 0))
+            Push(a, p, now);
+        shown << TakeAll(a, now);
+    }
+    uint16_t again = uint16_t(seq - back);
+    if (!restart) {
+        Push(a, Rtp(again, 0, false, kP), now);
+        again = seq;
+    }
+    const uint32_t base = 1u << 30;
+    int64_t firstUs = -1;
+    const int64_t restartUs = now;
+    for (int i = 0; i < 25 && firstUs < 0; ++i, now += 40000) {
+        for (const QByteArray& p : PicturePackets(&again, base + uint32_t(i * 3600), i % 5 == 0))
+            Push(a, p, now);
+        const QList<uint32_t> out = TakeAll(a, now);
+        if (!out.isEmpty() && out.first() == base)
+            firstUs = now;
+        shown << out;
+    }
+    QCOMPARE(shown.size() > 10, true);
+    QCOMPARE(shown[10], base);
+    QVERIFY2(firstUs >= 0 && firstUs - restartUs < 1000000, QByteArray::number(qlonglong(firstUs - restartUs)));
+    QCOMPARE(a.Counts().damaged, 0u);
+}
+
+void RtpAssemblerTest::readsH265Payloads_data()
+{
+    QTest::addColumn<bool>("donl");
+    QTest::addColumn<QList<QByteArray>>("payloads");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray idr = kIdr265 + QByteArray(30, char(0x33));
+    const QByteArray key = AnnexB({kVps, kSps265, kPps265, idr});
+    for (bool donl : {false, true}) {
+        const char* d = donl ? ", with decoding order numbers" : "";
+        QTest::newRow(qPrintable(QString("single units%1").arg(d)))
+            << donl
+            << QList<QByteArray>{Single265(kVps, donl), Single265(kSps265, donl), Single265(kPps265, donl),
+                                 Single265(idr, donl)}
+            << key << false;
+        QTest::newRow(qPrintable(QString("aggregation and fragmentation units%1").arg(d)))
+            << donl << (QList<QByteArray>{Aggregation({kVps, kSps265, kPps265}, donl)} + Fragments265(idr, 8, donl))
+            << key << false;
+        QList<QByteArray> lost = Fragments265(idr, 8, donl);
+        lost[2].clear();
+        // The head of the unit cut short goes to the decoder, to conceal the rest.
+        QTest::newRow(qPrintable(QString("a lost middle fragment%1").arg(d)))
+            << donl << (QList<QByteArray>{Aggregation({kVps, kSps265, kPps265}, donl)} + lost)
+            << AnnexB({kVps, kSps265, kPps265, idr.left(2 + 16)}) << true;
+    }
+    const QList<QByteArray> fu = Fragments265(idr, 8, false);
+    const QList<QByteArray> sets{kVps, kSps265, kPps265};
+    QTest::newRow("aggregation unit past the end")
+        << false << (QList<QByteArray>{Aggregation(sets, false) + QByteArray::fromHex("00ff26")} + fu) << key << true;
+    QTest::newRow("aggregation unit of one byte")
+        << false << (QList<QByteArray>{Aggregation(sets, false) + QByteArray::fromHex("000126")} + fu) << key << true;
+    QByteArray nested = fu[1];
+    nested[2] = char(48);
+    QTest::newRow("fragment of an aggregation packet")
+        << false << (QList<QByteArray>{Aggregation(sets, false), fu[0], nested} + fu.mid(2))
+        << AnnexB({kVps, kSps265, kPps265, idr.left(2 + 8)}) << true;
+    QTest::newRow("PACI packet") << false
+                                 << (QList<QByteArray>{Aggregation(sets, false), QByteArray::fromHex("6401aabb")} + fu)
+                                 << key << true;
+    QTest::newRow("forbidden bit") << false
+                                   << (QList<QByteArray>{Aggregation(sets, false), QByteArray::fromHex("a601aabb")} +
+                                       fu)
+                                   << key << true;
+    QTest::newRow("a fragment header alone")
+        << false << (QList<QByteArray>{Aggregation(sets, false), fu[0].left(3)} + fu) << key << true;
+}
+
+// H.265's payloads are put back into the picture's units as H.264's are: whole, or after a loss what came.
+void RtpAssemblerTest::readsH265Payloads()
+{
+    QFETCH(bool, donl);
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, damaged);
+    RtpAssembler a(kPt, RtpAssembler::kH265, donl);
+    // An empty payload stands for a packet lost on the way.
+    for (int i = 0; i < payloads.size(); ++i)
+        if (!payloads[i].isEmpty())
+            Push(a, Rtp(uint16_t(i), 0, i == payloads.size() - 1, payloads[i]), 0);
+    QList<LivePicture> out;
+    TakeAll(a, a.ReorderWaitUs() + 1, &out);
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(Bytes(out[0]).toHex(), picture.toHex());
+    QVERIFY(out[0].key);
+    QCOMPARE(out[0].damaged, damaged);
+}
+
+QTEST_APPLESS_MAIN(RtpAssemblerTest)
+#include "tst_RtpAssembler.moc"
