@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,6 +103,64 @@ private:
     QProcess m_sink;
 };
 
+// A clock for the server that holds the loop threads reading it, one at a time as armed, until they are let go.
+class ClockLatch
+{
+public:
+    // The next loop thread other than except to read the clock waits there.
+    void Arm(std::thread::id except = std::thread::id())
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_armed = true;
+        m_except = except;
+    }
+    qint64 Now()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        const std::thread::id self = std::this_thread::get_id();
+        if (m_armed && self != m_main && self != m_except && !m_held.count(self)) {
+            m_armed = false;
+            m_held.insert(self);
+            m_order.push_back(self);
+            m_changed.wait(lock, [this, self] { return !m_held.count(self); });
+        }
+        return NeltaLogonThrottle::Now();
+    }
+    int Holding() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return int(m_held.size());
+    }
+    // The n-th thread held since the start.
+    std::thread::id Held(int n) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_order.at(size_t(n));
+    }
+    void Release(std::thread::id thread)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held.erase(thread);
+        m_changed.notify_all();
+    }
+    void ReleaseAll()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_armed = false;
+        m_held.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    const std::thread::id m_main = std::this_thread::get_id();
+    bool m_armed = false;
+    std::thread::id m_except;
+    std::set<std::thread::id> m_held;
+    std::vector<std::thread::id> m_order;
+};
+
 } // namespace
 
 // The management server against clients that take more than their share: ones that send and never read,
@@ -114,6 +176,7 @@ private:
     QByteArray m_clientHello;
     void* m_server = nullptr;
     quint16 m_port = 0;
+    std::shared_ptr<ClockLatch> m_latch;
 
     lxs::ServerEngine* Engine() const { return static_cast<lxs::ServerEngine*>(m_server); }
     int OnlineCount() const
@@ -182,6 +245,9 @@ private slots:
 
     void cleanup()
     {
+        // A case that failed half way leaves no loop held for the stop to wait on.
+        if (m_latch)
+            m_latch->ReleaseAll();
         LxSReleaseServer(m_server);
         m_server = nullptr;
     }
@@ -387,6 +453,50 @@ private slots:
         QTRY_COMPARE(int(std::count_if(guessers.begin(), guessers.end(),
                                        [](const LxsTestPeer& peer) { return peer.Connected(); })),
                      kTotal - 2);
+    }
+
+    // An evicted connection never logs on: one loop reads a stranger's log-on with the right password and is held
+    // there, while the other gives the stranger's place to a connection from the operator's address. The stranger
+    // gets "try later" (or no answer) and is closed; no session of it is made, nor dropped after.
+    void evictedNeverLogsOn()
+    {
+        LxSConnectionLimits limits;
+        limits.loops = 2;
+        limits.maxConnections = 3;
+        m_server = LxSCreateServer(0);
+        m_latch = std::make_shared<ClockLatch>();
+        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+        LxSClient operatorClient;
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        // One loop held as it reads a second log-on of the operator's...
+        m_latch->Arm();
+        LxsTestPeer second;
+        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
+        const std::thread::id first = m_latch->Held(0);
+        // ...so that the stranger's connection goes to the other loop, held in turn as it reads the log-on.
+        LxsTestPeer stranger;
+        QVERIFY(stranger.Open(m_port, QStringLiteral("127.41.0.1"), 60000));
+        m_latch->Arm(first);
+        stranger.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 2, 60000);
+        m_latch->Release(first);
+        QTRY_VERIFY_WITH_TIMEOUT(second.HasReply(), 60000);
+        QCOMPARE(second.TakeResult(), 0);
+        // The server is full: the operator's address takes the stranger's place, on the loop that runs.
+        LxsTestPeer newcomer;
+        QVERIFY(newcomer.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        m_latch->ReleaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!stranger.Connected(), 60000);
+        if (stranger.HasReply())
+            QCOMPARE(stranger.TakeResult(), int(LxSClient::TryLater));
+        QCOMPARE(OnlineCount(), 2);
+        QVERIFY(newcomer.Encrypted());
+        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
     }
 
     // A peer that closes, whether before its handshake or in its middle, is closed on the server at once,
