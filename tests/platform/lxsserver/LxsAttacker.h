@@ -39,6 +39,7 @@ enum class Attack {
     HalfHandshakesIPv6,
     FullHandshakes,
     ConnectClose,
+    ConnectCloseManyAddresses,
     Churn,
     GuessOneAddress,
     GuessManyAddresses,
@@ -87,6 +88,17 @@ public:
             connect(&m_tick, &QTimer::timeout, this, [this] {
                 for (int i = 0; i < 10; ++i)
                     Raw(QStringLiteral("127.12.0.%1").arg(++m_made % 200 + 1), QByteArray(), true);
+            });
+            m_tick.start(5);
+            break;
+        case Attack::ConnectCloseManyAddresses:
+            // m_scale connections in all, each from an address of its own, closed as soon as they are made.
+            connect(&m_tick, &QTimer::timeout, this, [this] {
+                for (int i = 0; i < 20 && m_made < m_scale / m_slices; ++i) {
+                    const int n = m_made++ * m_slices + m_slice;
+                    Raw(QStringLiteral("127.%1.%2.%3").arg(60 + n / 40000).arg(n / 200 % 200).arg(n % 200 + 1),
+                        QByteArray(), true);
+                }
             });
             m_tick.start(5);
             break;
