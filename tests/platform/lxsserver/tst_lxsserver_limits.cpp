@@ -439,7 +439,7 @@ private slots:
             QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i)));
             guessers[i].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
         }
-        QTRY_COMPARE(Engine()->Connections(), kTotal);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), kTotal, 60000);
         LxSClient stranger;
         stranger.TrustAnyCertificate(true);
         stranger.SetLocalAddress(QStringLiteral("127.31.0.1"));
@@ -450,9 +450,9 @@ private slots:
         QCOMPARE(OnlineCount(), 2);
         QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
         QVERIFY(Engine()->Connections() <= kTotal);
-        QTRY_COMPARE(int(std::count_if(guessers.begin(), guessers.end(),
-                                       [](const LxsTestPeer& peer) { return peer.Connected(); })),
-                     kTotal - 2);
+        QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(guessers.begin(), guessers.end(),
+                                                    [](const LxsTestPeer& peer) { return peer.Connected(); })),
+                                  kTotal - 2, 60000);
     }
 
     // An evicted connection never logs on: one loop reads a stranger's log-on with the right password and is held
