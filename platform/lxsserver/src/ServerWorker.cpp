@@ -161,6 +161,13 @@ void ServerWorker::AcceptBatch()
 
 void ServerWorker::incomingConnection(qintptr descriptor)
 {
+    // A peer that closed while its connection waited to be taken (a flood fills the listening queue) is gone:
+    // it holds no place and nothing is spent on it.
+    pollfd closed{int(descriptor), POLLRDHUP, 0};
+    if (::poll(&closed, 1, 0) > 0 && (closed.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+        ::close(int(descriptor));
+        return;
+    }
     const QByteArray host = DescriptorHost(descriptor);
     const bool known = m_engine->Known().Contains(host);
     // Refused before any cryptography: a flood of unfinished handshakes costs the server next to nothing.

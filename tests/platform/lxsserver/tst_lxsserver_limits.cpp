@@ -499,25 +499,72 @@ private slots:
         QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
     }
 
-    // A peer that closes, whether before its handshake or in its middle, is closed on the server at once,
-    // not when the handshake's time runs out.
+    // Connections whose peers closed while they waited to be taken, as after a flood, hold no place: a stranger that
+    // comes after them gets in. They used to fill the server for a turn of its loop and have the stranger refused.
+    void closedWhileWaitingTakeNoPlace()
+    {
+        LxSConnectionLimits limits;
+        limits.loops = 1;
+        limits.maxConnections = 4;
+        m_server = LxSCreateServer(0);
+        m_latch = std::make_shared<ClockLatch>();
+        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+        LxSClient operatorClient;
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        // The one loop held as it reads a log-on: what connects meanwhile waits in the listening queue.
+        m_latch->Arm();
+        LxsTestPeer second;
+        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
+        std::vector<std::unique_ptr<QTcpSocket>> gone;
+        for (int i = 0; i < 10; ++i) {
+            gone.push_back(std::make_unique<QTcpSocket>());
+            gone.back()->bind(QHostAddress(QStringLiteral("127.42.0.%1").arg(i + 1)));
+            gone.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(gone.begin(), gone.end(),
+                        [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; }),
+            60000);
+        gone.clear();
+        LxsTestPeer stranger;
+        stranger.Start(m_port, QStringLiteral("127.43.0.1"));
+        m_latch->ReleaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(stranger.Encrypted(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.HasReply(), 60000);
+        QCOMPARE(second.TakeResult(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 3, 60000);
+    }
+
+    // A peer that closes, whether before its handshake, in its middle or after it, is closed on the server at once,
+    // not when the handshake's or the log-on's time runs out.
     void peerCloseSeenAtOnce()
     {
         LxSConnectionLimits limits;
         limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
         limits.maxPendingPerAddress = 1000;
         StartServer(limits);
         constexpr int kEach = 40;
         std::vector<std::unique_ptr<QTcpSocket>> plain;
         std::vector<LxsTestPeer> half(kEach);
+        std::vector<LxsTestPeer> done(kEach);
         for (int i = 0; i < kEach; ++i) {
             plain.push_back(std::make_unique<QTcpSocket>());
             plain.back()->connectToHost(QHostAddress::LocalHost, m_port);
             half[size_t(i)].Start(m_port);
+            done[size_t(i)].Start(m_port);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 2 * kEach, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(done.begin(), done.end(), [](const LxsTestPeer& peer) { return peer.Encrypted(); }), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 3 * kEach, 60000);
         plain.clear();
         half.clear();
+        done.clear();
         QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 60000);
     }
 };
