@@ -25,7 +25,9 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -446,15 +448,21 @@ private slots:
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
         const QString file = File().fileName();
-        QVERIFY(QFile::rename(file, file + QStringLiteral(".kept")));
-        QVERIFY(QDir().mkdir(file)); // nothing can be written in its place
+        // A full disk: nothing can be written.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        auto restore = qScopeGuard([old] { setrlimit(RLIMIT_FSIZE, &old); });
         INFRA::MessageBox::ClearTestHistory();
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         ui()->EdtPort->setText(QStringLiteral("4321"));
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
-        QVERIFY(QDir().rmdir(file));
-        QVERIFY(QFile::rename(file + QStringLiteral(".kept"), file));
+        restore.dismiss();
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
 
         QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
         QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("settings_not_saved"));
