@@ -2,6 +2,7 @@
 
 #include "LxSProtocol.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,4 +75,11 @@ inline qint64 LxsResidentBytes()
     qint64 pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * 4096;
+}
+
+// What a file holds now; nothing when it cannot be read.
+inline QByteArray LxsReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

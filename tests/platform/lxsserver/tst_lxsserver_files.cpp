@@ -1,4 +1,5 @@
 #include "LxSServer.h"
+#include "LxsTestPeer.h"
 #include "NeltaDebug.h"
 #include "ServerEngine.h"
 
@@ -19,12 +20,6 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -130,10 +125,10 @@ private slots:
         QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
         QVERIFY2(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink(), qPrintable(path));
         if (file == QLatin1String("logon-addresses.txt"))
-            QVERIFY(ReadAll(path).startsWith("127.0.0.1 "));
+            QVERIFY(LxsReadFile(path).startsWith("127.0.0.1 "));
         if (file == QLatin1String("server-logons.log"))
-            QVERIFY(ReadAll(path).contains("logged on as"));
-        const QByteArray said = ReadAll(log);
+            QVERIFY(LxsReadFile(path).contains("logged on as"));
+        const QByteArray said = LxsReadFile(log);
         QVERIFY2(said.contains(QFile::encodeName(path) + " was ") &&
                      said.contains("set aside as " + QFile::encodeName(aside)),
                  said.constData());
