@@ -216,6 +216,26 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(peer.HasReply(), 30000);
     }
 
+    // The shipped limits but for the loops and the total, on a clock that can hold a loop: the operator logs on from
+    // 127.0.0.1, then a second log-on of the operator's holds the loop that reads it.
+    void StartHoldingALoop(int loops, int maxConnections, LxSClient& operatorClient, LxsTestPeer& second)
+    {
+        LxSConnectionLimits limits;
+        limits.loops = loops;
+        limits.maxConnections = maxConnections;
+        m_server = LxSCreateServer(0);
+        m_latch = std::make_shared<ClockLatch>();
+        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        m_latch->Arm();
+        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -460,23 +480,12 @@ private slots:
     // gets "try later" (or no answer) and is closed; no session of it is made, nor dropped after.
     void evictedNeverLogsOn()
     {
-        LxSConnectionLimits limits;
-        limits.loops = 2;
-        limits.maxConnections = 3;
-        m_server = LxSCreateServer(0);
-        m_latch = std::make_shared<ClockLatch>();
-        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
-        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
-        QCOMPARE(LxSStartServer(m_server), 0);
-        m_port = LxSServerPort(m_server);
         LxSClient operatorClient;
-        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
-        // One loop held as it reads a second log-on of the operator's...
-        m_latch->Arm();
         LxsTestPeer second;
-        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
-        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
-        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
+        // One loop held as it reads a second log-on of the operator's...
+        StartHoldingALoop(2, 3, operatorClient, second);
+        if (QTest::currentTestFailed())
+            return;
         const std::thread::id first = m_latch->Held(0);
         // ...so that the stranger's connection goes to the other loop, held in turn as it reads the log-on.
         LxsTestPeer stranger;
@@ -503,23 +512,12 @@ private slots:
     // comes after them gets in. They used to fill the server for a turn of its loop and have the stranger refused.
     void closedWhileWaitingTakeNoPlace()
     {
-        LxSConnectionLimits limits;
-        limits.loops = 1;
-        limits.maxConnections = 4;
-        m_server = LxSCreateServer(0);
-        m_latch = std::make_shared<ClockLatch>();
-        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
-        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
-        QCOMPARE(LxSStartServer(m_server), 0);
-        m_port = LxSServerPort(m_server);
         LxSClient operatorClient;
-        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
-        // The one loop held as it reads a log-on: what connects meanwhile waits in the listening queue.
-        m_latch->Arm();
         LxsTestPeer second;
-        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
-        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
-        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
+        // The one loop held as it reads a log-on: what connects meanwhile waits in the listening queue.
+        StartHoldingALoop(1, 4, operatorClient, second);
+        if (QTest::currentTestFailed())
+            return;
         std::vector<std::unique_ptr<QTcpSocket>> gone;
         for (int i = 0; i < 10; ++i) {
             gone.push_back(std::make_unique<QTcpSocket>());
