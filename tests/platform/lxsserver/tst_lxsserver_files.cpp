@@ -108,11 +108,16 @@ private slots:
         clock.start();
         void* server = LxSCreateServer(0);
         const auto release = qScopeGuard([server] { LxSReleaseServer(server); });
+        // Files are what this case is about: no time-out of the server's or the client's cuts it short on a slow
+        // machine.
+        LxSConnectionLimits limits;
+        limits.handshakeTimeoutMs = 600000;
+        QCOMPARE(LxSSetConnectionLimits(server, limits), 0);
         QCOMPARE(LxSStartServer(server), 0);
         LxSClient client;
         client.TrustAnyCertificate(true);
-        QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), LxSServerPort(server)), int(LxSClient::Ok));
-        QCOMPARE(client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword)), 0);
+        QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), LxSServerPort(server), 600000), int(LxSClient::Ok));
+        QCOMPARE(client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword), 600000), 0);
         qInfo("%s: the operator logged on %lld ms after the server was made", QTest::currentDataTag(), clock.elapsed());
         client.Abort();
         LxSStopServer(server);

@@ -35,6 +35,8 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
+// What the test's own clients wait for an answer: the server's promises are its own, a loaded machine's are longer.
+constexpr int kWaitMs = 60000;
 
 // Heap the program holds now. The sanitizer keeps freed blocks in quarantine and hands nothing back,
 // so there the count of live bytes stands in for it.
@@ -199,9 +201,10 @@ private:
     {
         client.TrustAnyCertificate(true);
         client.SetLocalAddress(from);
-        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port);
-        return rc == LxSClient::Ok ? client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword))
-                                   : rc;
+        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port, kWaitMs);
+        return rc == LxSClient::Ok
+                   ? client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword), kWaitMs)
+                   : rc;
     }
 
     // A log-on and a ping by a fresh client while the server is busy with others.
@@ -216,13 +219,17 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(peer.HasReply(), 30000);
     }
 
-    // The shipped limits but for the loops and the total, on a clock that can hold a loop: the operator logs on from
-    // 127.0.0.1, then a second log-on of the operator's holds the loop that reads it.
+    // The shipped limits but for the loops, the total and the time-outs, on a clock that can hold a loop: the operator
+    // logs on from 127.0.0.1, then a second log-on of the operator's holds the loop that reads it.
     void StartHoldingALoop(int loops, int maxConnections, LxSClient& operatorClient, LxsTestPeer& second)
     {
         LxSConnectionLimits limits;
         limits.loops = loops;
         limits.maxConnections = maxConnections;
+        // Places are what these cases are about: no time-out ends a connection while a loop is held or the machine is
+        // slow.
+        limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
         m_server = LxSCreateServer(0);
         m_latch = std::make_shared<ClockLatch>();
         QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
@@ -330,7 +337,7 @@ private slots:
         LxSConnectionLimits limits;
         limits.maxConnections = kIdle;
         // Long enough to hold the flood while it is made, on a slow machine too.
-        limits.handshakeTimeoutMs = 10000;
+        limits.handshakeTimeoutMs = 120000;
         // A full server is what this case measures: refusals at accept (tested on their own) would keep the
         // flood from filling it.
         limits.earlyRefusalFrom = 4 * kIdle;
@@ -427,19 +434,19 @@ private slots:
             QVERIFY2(rc == LxSClient::Ok || rc == LxSClient::TooManySessions, qPrintable(QString::number(rc)));
             (rc == LxSClient::Ok ? in : refused) += 1;
             if (i % 8 == 0)
-                QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+                QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         }
         QCOMPARE(in, bound - 1);
         QCOMPARE(refused, 9);
         QCOMPARE(OnlineCount(), bound);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         // A refused newcomer stays connected and gets in once a session ended.
         LxSClient& last = *others.back();
         QVERIFY(last.IsConnected());
         others.front()->Abort();
         QTRY_COMPARE(OnlineCount(), bound - 1);
-        QCOMPARE(last.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword)), 0);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(last.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword), kWaitMs), 0);
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
     }
 
     // Every other connection held by guessers, across loops: a stranger that knows the password is refused at
@@ -451,24 +458,27 @@ private slots:
         LxSConnectionLimits limits;
         limits.loops = 4;
         limits.maxConnections = kTotal;
+        // Places are what this case is about: the guessers stay as long as opening them all takes on a slow machine.
+        limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
         StartServer(limits);
         LxSClient operatorClient;
         QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
         std::vector<LxsTestPeer> guessers(kTotal - 1);
         for (size_t i = 0; i < guessers.size(); ++i) {
-            QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i)));
+            QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i), kWaitMs));
             guessers[i].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
         }
         QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), kTotal, 60000);
         LxSClient stranger;
         stranger.TrustAnyCertificate(true);
         stranger.SetLocalAddress(QStringLiteral("127.31.0.1"));
-        QCOMPARE(stranger.Connect(QStringLiteral("127.0.0.1"), m_port), int(LxSClient::NetworkError));
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(stranger.Connect(QStringLiteral("127.0.0.1"), m_port, kWaitMs), int(LxSClient::NetworkError));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         LxSClient again;
         QCOMPARE(LogOnFrom(again, QStringLiteral("127.0.0.1")), 0);
         QCOMPARE(OnlineCount(), 2);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         QVERIFY(Engine()->Connections() <= kTotal);
         QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(guessers.begin(), guessers.end(),
                                                     [](const LxsTestPeer& peer) { return peer.Connected(); })),
@@ -505,7 +515,7 @@ private slots:
             QCOMPARE(stranger.TakeResult(), int(LxSClient::TryLater));
         QCOMPARE(OnlineCount(), 2);
         QVERIFY(newcomer.Encrypted());
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
     }
 
     // Connections whose peers closed while they waited to be taken, as after a flood, hold no place: a stranger that
