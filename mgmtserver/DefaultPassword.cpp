@@ -1,6 +1,7 @@
 #include "DefaultPassword.h"
 
 #include "LxSServer.h"
+#include "LxSysFiles.h"
 #include "NeltaCore.h"
 #include "NeltaInfraAPI.h"
 
@@ -8,7 +9,7 @@
 
 int LoadDefaultPassword(const QString& settingsFile)
 {
-    QSettings settings(settingsFile, QSettings::IniFormat);
+    QSettings settings(LxSys::ClearOwnFileName(settingsFile), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     const QString cipherText = settings.value(QLatin1String(kPasswordKey)).toString();
     const QString passphrase = settings.value(QLatin1String(kPasswordCipherKey)).toString();

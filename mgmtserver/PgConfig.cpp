@@ -2,6 +2,7 @@
 
 #include "LxBase.h"
 #include "LxSServer.h"
+#include "LxSysFiles.h"
 #include "NeltaCore.h"
 #include "NeltaInfraAPI.h"
 #include "NeltaServer.h"
@@ -87,7 +88,7 @@ void PgConfig::StartServer()
     void* handle = LxSCreateServer(m_config.port);
     {
         // Read anew at each start: what the operator edited in the file since is used now.
-        QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+        QSettings settings(LxSys::ClearOwnFileName(QLatin1String(kServerSettingsFile)), QSettings::IniFormat);
         LxSSetConnectionLimits(handle, LoadServerLimits(settings));
     }
     state.handle = handle;

@@ -1,5 +1,7 @@
 #include "ServerData.h"
 
+#include "LxSysFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,7 +58,7 @@ uint16_t SanitizePort(const QVariant& value)
 
 bool PgConfigData::Load(bool defaults)
 {
-    QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+    QSettings settings(LxSys::ClearOwnFileName(QLatin1String(kServerSettingsFile)), QSettings::IniFormat);
     settings.beginGroup(defaults ? QStringLiteral("DefaultPgConfigData") : QStringLiteral("PgConfigData"));
     port = SanitizePort(settings.value(QStringLiteral("port"), kDefaultServerPort));
     runstartup = settings.value(QStringLiteral("runstartup"), false).toBool();
@@ -66,7 +68,7 @@ bool PgConfigData::Load(bool defaults)
 
 bool PgConfigData::Save()
 {
-    QSettings settings(QLatin1String(kServerSettingsFile), QSettings::IniFormat);
+    QSettings settings(LxSys::ClearOwnFileName(QLatin1String(kServerSettingsFile)), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("PgConfigData"));
     settings.setValue(QStringLiteral("port"), int(port));
     settings.setValue(QStringLiteral("runstartup"), runstartup);

@@ -48,7 +48,9 @@ void ServerUtility::InitLanguage()
 {
     if (g_languageInitialised.exchange(true))
         return;
-    QSettings settings(QStringLiteral("%1/%2").arg(AppDir(), QStringLiteral("NeltaServer.ini")), QSettings::IniFormat);
+    QSettings settings(
+        LxSys::ClearOwnFileName(QStringLiteral("%1/%2").arg(AppDir(), QStringLiteral("NeltaServer.ini"))),
+        QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     const QString name = settings.value(QStringLiteral("skin/Language")).toString();
     if (name.isEmpty() || !LoadLanguage(name))
@@ -81,7 +83,8 @@ QString ServerUtility::GetSaveFileName(const QString& filter, const QString& nam
 
 QString ServerUtility::GetCustomString(const QString& key)
 {
-    QSettings settings(QStringLiteral("%1/custom.ini").arg(QDir::currentPath()), QSettings::IniFormat);
+    QSettings settings(LxSys::ClearOwnFileName(QStringLiteral("%1/custom.ini").arg(QDir::currentPath())),
+                       QSettings::IniFormat);
     settings.setIniCodec("UTF8");
     return settings.value(QStringLiteral("Basic/") + key, key).toString();
 }

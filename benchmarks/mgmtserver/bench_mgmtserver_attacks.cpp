@@ -341,6 +341,8 @@ int main(int argc, char** argv)
         {"100 000 half handshakes from 100 000 addresses, 1 000 in flight", Attack::HalfHandshakes, 100000,
          2 * kFloodSeconds, 0, 4},
         {"connect, handshake and close churn", Attack::Churn, 0, kFloodSeconds, 0, 1},
+        {"20 000 connections closed at once, from 20 000 addresses", Attack::ConnectCloseManyAddresses, 20000,
+         kFloodSeconds, 0, 4},
         {"2 500 idle TLS connections", Attack::FullHandshakes, 5000, kFloodSeconds, 0, 4},
         {"2 500 addresses guessing admin", Attack::GuessManyAddresses, 5000, guessSeconds, 0, 4},
         {"2 500 addresses trying made-up names", Attack::MadeUpNames, 5000, 2 * kFloodSeconds, 0, 4},

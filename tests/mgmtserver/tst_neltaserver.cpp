@@ -26,7 +26,10 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -186,6 +189,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui()->LbUptime->text(), QStringLiteral("00:00:02"), 5000);
         ui()->m_list_menu->setCurrentRow(1);
         QCOMPARE(ui()->stackedWidget->currentIndex(), 1);
+    }
+
+    // A FIFO where the server keeps its known addresses held the window's start for good: "Stop" shown, nothing
+    // listening, nothing logged. Set aside, with custom.ini's, the server starts and lets the operator in.
+    void oddFilesInPlace()
+    {
+        const QString known = m_dir.filePath(QStringLiteral("logon-addresses.txt"));
+        const QString custom = QDir::current().filePath(QStringLiteral("custom.ini"));
+        for (const QString& path : {known, custom}) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".aside"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(QStringLiteral("^LxSys::OpenOwnFile: %1 was a FIFO: set aside as %1.aside$")
+                                       .arg(QRegularExpression::escape(path))));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        OpenWindow(FreePort());
+        QVERIFY(m_window->State().running);
+        QCOMPARE(ui()->BtnStopStartServer->text(), Tr("K4522_BtnStopServer"));
+        LxSClient client;
+        QCOMPARE(LogOn(client), 0);
+        qInfo("the operator logged on %lld ms after the window was made", clock.elapsed());
+        QTRY_COMPARE(Rows(), 1);
+        for (const QString& path : {known, custom})
+            QVERIFY(QFileInfo(path + QStringLiteral(".aside")).exists());
+        QFile::remove(custom);
+        QFile::remove(custom + QStringLiteral(".aside"));
     }
 
     void portZeroBecomesDefault()
@@ -416,15 +449,21 @@ private slots:
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
         const QString file = File().fileName();
-        QVERIFY(QFile::rename(file, file + QStringLiteral(".kept")));
-        QVERIFY(QDir().mkdir(file)); // nothing can be written in its place
+        // A full disk: nothing can be written.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        auto restore = qScopeGuard([old] { setrlimit(RLIMIT_FSIZE, &old); });
         INFRA::MessageBox::ClearTestHistory();
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         ui()->EdtPort->setText(QStringLiteral("4321"));
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
-        QVERIFY(QDir().rmdir(file));
-        QVERIFY(QFile::rename(file + QStringLiteral(".kept"), file));
+        restore.dismiss();
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
 
         QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
         QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("settings_not_saved"));

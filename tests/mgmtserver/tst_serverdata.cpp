@@ -2,6 +2,9 @@
 #include "ServerLimits.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -178,6 +181,28 @@ private slots:
     }
 
     // Two threads asking at once get the same set, loaded once.
+    // A FIFO in place of NeltaServer.ini held the console's start: it is set aside, the defaults are read, and a save
+    // makes the file anew.
+    void fifoInPlaceOfTheSettings()
+    {
+        QCOMPARE(::mkfifo(kServerSettingsFile, 0600), 0);
+        const auto aside = qScopeGuard([] { QFile::remove(QStringLiteral("NeltaServer.ini.aside")); });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("NeltaServer.ini was a FIFO: set aside as ")));
+        PgConfigData data;
+        QVERIFY(data.Load(false));
+        QCOMPARE(int(data.port), int(kDefaultServerPort));
+        struct stat st;
+        QCOMPARE(::stat("NeltaServer.ini.aside", &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        data.port = 9123;
+        QVERIFY(data.Save());
+        QVERIFY(QFileInfo(QLatin1String(kServerSettingsFile)).isFile());
+        PgConfigData again;
+        QVERIFY(again.Load(false));
+        QCOMPARE(int(again.port), 9123);
+    }
+
     void instanceOnce()
     {
         Write(QStringLiteral("PgConfigData"), 4321, true);

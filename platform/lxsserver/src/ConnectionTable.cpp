@@ -72,14 +72,17 @@ void ConnectionTable::Failed(quint64 id)
     Index(id, it->second);
 }
 
-void ConnectionTable::LoggedOn(quint64 id)
+ConnectionTable::Logon ConnectionTable::LogOn(quint64 id, const std::function<bool()>& addSession)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const auto it = m_entries.find(id);
     if (it == m_entries.end())
-        return;
+        return Logon::Evicted;
+    if (!addSession())
+        return Logon::Refused;
     Unindex(id, it->second);
     it->second.pending = false;
+    return Logon::Done;
 }
 
 bool ConnectionTable::Remove(quint64 id)

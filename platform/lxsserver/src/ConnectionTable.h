@@ -39,8 +39,11 @@ public:
                     int maxPendingPerAddress);
     // A failed log-on on the connection: it ranks worse.
     void Failed(quint64 id);
-    // Logged on: it stays counted and never makes room.
-    void LoggedOn(quint64 id);
+    enum class Logon { Done, Evicted, Refused };
+    // Logs the connection on when it still holds its place, as one step against every other loop's admissions:
+    // addSession makes the session (false: refused, the connection stays as it was). A connection evicted before
+    // gets Evicted and no session; once logged on it stays counted and never makes room.
+    Logon LogOn(quint64 id, const std::function<bool()>& addSession);
     // The connection closed; false when it had given its place up already.
     bool Remove(quint64 id);
     void ForgetLoop(const ServerWorker* loop);

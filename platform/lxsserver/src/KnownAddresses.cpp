@@ -1,5 +1,6 @@
 #include "KnownAddresses.h"
 
+#include "LxSysFiles.h"
 #include "NeltaDebug.h"
 #include "NeltaLogonThrottle.h"
 #include "OwnerOnlyFile.h"
@@ -33,8 +34,8 @@ QString KnownAddresses::PathBeside(const QString& identityPath)
 KnownAddresses::KnownAddresses(const QString& path, std::function<qint64()> secondsNow)
     : m_path(path), m_now(secondsNow ? std::move(secondsNow) : [] { return QDateTime::currentSecsSinceEpoch(); })
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    QFile file;
+    if (!LxSys::OpenOwnFile(file, m_path, QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return;
     const qint64 oldest = m_now() - kDays * kSecondsPerDay;
     // "address last-seen first-seen" a line, in seconds (older files have no first-seen); anything else is

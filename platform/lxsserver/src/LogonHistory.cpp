@@ -1,5 +1,6 @@
 #include "LogonHistory.h"
 
+#include "LxSysFiles.h"
 #include "NeltaDebug.h"
 
 #include <QDateTime>
@@ -110,8 +111,10 @@ void LogonHistory::Write(const QString& text)
 {
     const QString path = Path();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.size() >= kFileBytes) {
+    QFile file;
+    bool open = LxSys::OpenOwnFile(file, path, QIODevice::WriteOnly | QIODevice::Append);
+    if (open && file.size() >= kFileBytes) {
+        file.close();
         for (int i = kFiles - 1; i >= 1; --i) {
             QFile::remove(path + QLatin1Char('.') + QString::number(i + 1));
             QFile::rename(path + QLatin1Char('.') + QString::number(i),
@@ -119,9 +122,10 @@ void LogonHistory::Write(const QString& text)
         }
         QFile::remove(path + QStringLiteral(".1"));
         QFile::rename(path, path + QStringLiteral(".1"));
+        open = LxSys::OpenOwnFile(file, path, QIODevice::WriteOnly | QIODevice::Append);
     }
     const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + text.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+    if (!open || file.write(line) != line.size())
         NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
 }
 

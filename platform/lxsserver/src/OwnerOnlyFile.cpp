@@ -28,6 +28,8 @@ bool ReplaceOwnerOnly(const QString& path, const QByteArray& data, QString* erro
         *error = QString::fromLocal8Bit(strerror(errno));
         return false;
     }
+    // Whatever no file of ours sits at the name (a FIFO, a folder) is set aside, not replaced.
+    LxSys::ClearOwnFileName(info.absoluteFilePath());
     const char* p = data.constData();
     qint64 left = data.size();
     while (left > 0) {

@@ -1,5 +1,6 @@
 #include "ServerCertificate.h"
 
+#include "LxSysFiles.h"
 #include "OwnerOnlyFile.h"
 
 #include <QCryptographicHash>
@@ -158,8 +159,8 @@ ServerIdentity LoadOrCreateIdentity(const QString& path, QString* error)
     QString dummy;
     if (!error)
         error = &dummy;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (LxSys::OpenOwnFile(file, path, QIODevice::ReadOnly)) {
         ServerIdentity id = ParsePem(file.readAll());
         file.close();
         if (id.IsValid() && !IdentityDue(id, kIdentityRenewDays)) {

@@ -170,10 +170,7 @@ private:
 ServerEngine::ServerEngine(quint16 port)
     : m_port(port), m_policy(LxSDefaultLogonPolicy()), m_clock(&NeltaLogonThrottle::Now),
       m_known(std::make_unique<KnownAddresses>(KnownAddresses::PathBeside(IdentityPath()))),
-      m_table([](ServerWorker* loop, quint64 id) {
-          QMetaObject::invokeMethod(
-              loop, [loop, id] { loop->DropEvicted(id); }, Qt::QueuedConnection);
-      })
+      m_table([](ServerWorker* loop, quint64 id) { loop->Evict(id); })
 {
     SetPolicy(m_policy);
 }

@@ -39,6 +39,7 @@ constexpr double kLightRequestsPerSecond = 4;
 // Below this many connections at the peak, what they used is not worth handing back.
 constexpr int kTrimFromPeak = 32;
 constexpr int kTrimDelayMs = 200;
+constexpr char kEvictedReason[] = "making room for a connection from a known address";
 
 QHostAddress Unmapped(QHostAddress host)
 {
@@ -160,6 +161,13 @@ void ServerWorker::AcceptBatch()
 
 void ServerWorker::incomingConnection(qintptr descriptor)
 {
+    // A peer that closed while its connection waited to be taken (a flood fills the listening queue) is gone:
+    // it holds no place and nothing is spent on it.
+    pollfd closed{int(descriptor), POLLRDHUP, 0};
+    if (::poll(&closed, 1, 0) > 0 && (closed.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+        ::close(int(descriptor));
+        return;
+    }
     const QByteArray host = DescriptorHost(descriptor);
     const bool known = m_engine->Known().Contains(host);
     // Refused before any cryptography: a flood of unfinished handshakes costs the server next to nothing.
@@ -230,6 +238,26 @@ void ServerWorker::incomingConnection(qintptr descriptor)
     socket->startServerEncryption();
 }
 
+void ServerWorker::Evict(quint64 id)
+{
+    std::lock_guard<std::mutex> lock(m_evictedLock);
+    m_evicted.push_back(id);
+    // One call drops all that came meanwhile; it carries nothing, so that every id crosses under our own lock.
+    if (m_evicted.size() == 1)
+        QMetaObject::invokeMethod(this, "OnEvicted", Qt::QueuedConnection);
+}
+
+void ServerWorker::OnEvicted()
+{
+    std::vector<quint64> ids;
+    {
+        std::lock_guard<std::mutex> lock(m_evictedLock);
+        ids.swap(m_evicted);
+    }
+    for (quint64 id : ids)
+        DropEvicted(id);
+}
+
 void ServerWorker::DropEvicted(quint64 id)
 {
     QSslSocket* socket = m_byId.value(id);
@@ -239,7 +267,7 @@ void ServerWorker::DropEvicted(quint64 id)
     // A log-on waiting at the gate still gets its answer.
     if (it->held)
         ReplyLogon(socket, LxSClient::TryLater, kLxSErrTryLater);
-    Drop(socket, "making room for a connection from a known address");
+    Drop(socket, kEvictedReason);
 }
 
 void ServerWorker::CountHeld()
@@ -460,9 +488,18 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
     }
     m_engine->Gate().Succeeded(conn.attempt);
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    conn.session =
-        m_engine->AddClient(conn.host, conn.address.toStdString(), account.toStdString(), time.toStdString());
-    if (conn.session == 0) {
+    // Another loop may have given this connection's place to a known address meanwhile: then it never logs on.
+    const ConnectionTable::Logon logon = m_engine->Table().LogOn(conn.id, [&] {
+        conn.session =
+            m_engine->AddClient(conn.host, conn.address.toStdString(), account.toStdString(), time.toStdString());
+        return conn.session != 0;
+    });
+    if (logon == ConnectionTable::Logon::Evicted) {
+        ReplyLogon(socket, LxSClient::TryLater, kLxSErrTryLater);
+        Drop(socket, kEvictedReason);
+        return;
+    }
+    if (logon == ConnectionTable::Logon::Refused) {
         // The sessions there are stay: the newcomer may try again once one has ended.
         ReplyLogon(socket, LxSClient::TooManySessions, kLxSErrTooManySessions);
         m_engine->LogLogonRefusal(conn.host, Printable(account),
@@ -473,7 +510,6 @@ void ServerWorker::Check(QSslSocket* socket, Connection& conn, const QString& pa
             Drop(socket, "no log-on in time");
         return;
     }
-    m_engine->Table().LoggedOn(conn.id);
     m_engine->Known().LoggedOn(conn.host);
     Reply(socket, {{QStringLiteral("op"), QStringLiteral("logon")},
                    {QStringLiteral("result"), 0},

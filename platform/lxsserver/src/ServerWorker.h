@@ -10,7 +10,9 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
+#include <vector>
 
 class QSocketNotifier;
 class QSslSocket;
@@ -32,8 +34,10 @@ public:
     // Once listening: takes connections a batch per turn of the loop.
     void StartAccepting();
 
-    // Closes a connection of this loop, not logged on, whose place a connection from a known address took
-    // (on any loop).
+    // From another loop, under the table's lock: a connection of this loop, not logged on, whose place a connection
+    // from a known address took; this loop closes it on its next turn.
+    void Evict(quint64 id);
+    // The same for a connection of this loop, on this loop.
     void DropEvicted(quint64 id);
 
 protected:
@@ -41,6 +45,7 @@ protected:
 
 private:
     void AcceptBatch();
+    Q_INVOKABLE void OnEvicted();
 
     struct Connection {
         QString address;
@@ -106,6 +111,9 @@ private:
     // The heap goes back to the system once a crowd of connections has gone.
     int m_peak = 0;
     QTimer m_trim;
+    // Connections other loops evicted, not closed yet.
+    std::mutex m_evictedLock;
+    std::vector<quint64> m_evicted;
 };
 
 } // namespace lxs

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QIODevice>
+#include <QString>
+
 #include <string>
 #include <vector>
+
+class QFile;
 
 // Putting finished files in place without ever replacing one: a taken name gets the next free one,
 // "name (2).ext", "name (3).ext" and so on, claimed by the same call that takes it.
@@ -48,5 +53,18 @@ enum class PlaceStep {
 using PlaceStepHook = void (*)(PlaceStep step);
 // Calls hook at each step of each placing of this process (tests only; nullptr for none).
 void SetPlaceStepHook(PlaceStepHook hook);
+
+// Opens a file of the program's own (settings, keys, lists, logs) without ever waiting on what sits at its name.
+// flags are open()'s (O_RDONLY, or O_WRONLY/O_RDWR with O_CREAT, O_APPEND…). Anything there that is no file (a
+// FIFO, a device, a socket, a folder, or a link to one of them; for writing any link, which is never followed) is
+// set aside under the first free NumberedPath(path + ".aside", n), the log says so, and the name then counts as
+// free: reading gets -1 with ENOENT, writing makes a new file. A blocking, close-on-exec descriptor, or -1 with errno.
+int OpenOwnFile(const std::string& path, int flags, int mode = 0666);
+// The same into a closed QFile, opened in mode (ReadOnly, WriteOnly, Append, ReadWrite) as QFile would; it owns the
+// descriptor and, as any QFile opened from one, has no name. False when it could not be opened (absent, or set aside,
+// for reading).
+bool OpenOwnFile(QFile& file, const QString& path, QIODevice::OpenMode mode);
+// For a file that another library opens by its name (QSettings): sets aside what OpenOwnFile would, and returns path.
+QString ClearOwnFileName(const QString& path);
 
 } // namespace LxSys

@@ -1,5 +1,7 @@
 #include "LxSysAutostart.h"
 
+#include "LxSysFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -60,8 +62,8 @@ QString UnquoteExecArgument(QString value)
 
 QString ReadKey(const QString& file, const QString& key)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile f;
+    if (!LxSys::OpenOwnFile(f, file, QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     bool inEntry = false;
     while (!f.atEnd()) {

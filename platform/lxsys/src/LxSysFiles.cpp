@@ -2,8 +2,11 @@
 
 #include "PlaceJournal.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,9 +56,16 @@ int OpenNew(const std::string& path)
 // Writes the whole of work into fd; false with errno on the first failing call.
 bool CopyInto(const std::string& work, int fd)
 {
-    const int in = open(work.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Only a file is copied: a FIFO or a device would hold the copy, and a program's set-aside of one comes here too.
+    const int in = open(work.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return false;
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        errno = EINVAL;
+        return false;
+    }
     std::vector<char> buffer(kCopyBytes);
     bool ok = true;
     for (;;) {
@@ -307,6 +317,82 @@ PlaceRecovery RecoverPlacing(const std::string& folder)
     for (const std::string& name : notes)
         RecoverOne(dir, name, &out);
     return out;
+}
+
+int OpenOwnFile(const std::string& path, int flags, int mode)
+{
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    // Never blocks on a FIFO or a device; a link is looked through only to read.
+    const int opening = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (writing ? O_NOFOLLOW : 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        struct stat st;
+        const bool present = (writing ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) == 0;
+        const char* what = nullptr;
+        if (present && !S_ISREG(st.st_mode)) {
+            what = S_ISFIFO(st.st_mode)   ? "a FIFO"
+                   : S_ISLNK(st.st_mode)  ? "a link"
+                   : S_ISDIR(st.st_mode)  ? "a folder"
+                   : S_ISSOCK(st.st_mode) ? "a socket"
+                                          : "a device";
+        }
+        int fd = -1;
+        if (!what) {
+            fd = open(path.c_str(), opening, mode);
+            if (fd < 0 && errno != ELOOP && errno != EISDIR && errno != ENXIO)
+                return -1;
+            if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+                return fd;
+            }
+            // Replaced between the look and the open.
+            if (fd >= 0)
+                close(fd);
+            what = "no file";
+        }
+        std::string placed;
+        if (PlaceNoReplace(path, path + ".aside", &placed) != 0) {
+            const int error = errno;
+            qWarning("LxSys::OpenOwnFile: %s is %s and cannot be set aside (%s): left as it is", path.c_str(), what,
+                     strerror(error));
+            errno = error;
+            return -1;
+        }
+        qWarning("LxSys::OpenOwnFile: %s was %s: set aside as %s", path.c_str(), what, placed.c_str());
+        if (!(flags & O_CREAT)) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool OpenOwnFile(QFile& file, const QString& path, QIODevice::OpenMode mode)
+{
+    int flags = O_RDONLY;
+    if (mode & QIODevice::WriteOnly) {
+        flags = ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT;
+        if (mode & QIODevice::Append)
+            flags |= O_APPEND;
+        else if (!(mode & QIODevice::ReadOnly) || (mode & QIODevice::Truncate))
+            flags |= O_TRUNC;
+    }
+    const int fd = OpenOwnFile(QFile::encodeName(path).toStdString(), flags);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return false;
+    }
+    return true;
+}
+
+QString ClearOwnFileName(const QString& path)
+{
+    const int fd = OpenOwnFile(QFile::encodeName(path).toStdString(), O_RDONLY);
+    if (fd >= 0)
+        close(fd);
+    return path;
 }
 
 } // namespace LxSys

@@ -57,7 +57,7 @@ UtilityState& State()
 
 QString SavedLanguageFile()
 {
-    return NeltaUtility::GetModuleFileInformations() + QStringLiteral("/neltainfra.ini");
+    return LxSys::ClearOwnFileName(NeltaUtility::GetModuleFileInformations() + QStringLiteral("/neltainfra.ini"));
 }
 
 QByteArray SecretKey(QString passphrase)
@@ -160,7 +160,7 @@ QString NeltaUtility::initLanguage()
 
 bool NeltaUtility::InitLanguageByFile(const QString& settingsFile)
 {
-    QSettings settings(settingsFile, QSettings::IniFormat);
+    QSettings settings(LxSys::ClearOwnFileName(settingsFile), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     return initLanguage(settings.value(QLatin1String(kLanguageKey), QLatin1String(kDefaultLanguage)).toString());
 }

@@ -2,6 +2,7 @@
 
 #include "LxSProtocol.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +24,12 @@ public:
         if (!from.isEmpty() && !m_socket->bind(QHostAddress(from)))
             return false;
         m_socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-        return m_socket->waitForEncrypted(timeoutMs);
+        if (!m_socket->waitForEncrypted(timeoutMs))
+            return false;
+        // The handshake's last message may still wait in the socket's buffer, for an event loop a test busy opening
+        // more connections does not run: the server would count the handshake as unfinished until its time is up.
+        m_socket->flush();
+        return true;
     }
     // Starts the connection and its handshake without waiting for either.
     void Start(quint16 port, const QString& from = QString())
@@ -41,7 +47,11 @@ public:
                                   {QStringLiteral("password"), password}};
         Send(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     }
-    void Send(const QByteArray& bytes) { m_socket->write(bytes); }
+    void Send(const QByteArray& bytes)
+    {
+        m_socket->write(bytes);
+        m_socket->flush();
+    }
     bool HasReply() const { return m_socket && m_socket->canReadLine(); }
     // The "result" of the next reply line (-100 when it has none).
     int TakeResult()
@@ -65,4 +75,11 @@ inline qint64 LxsResidentBytes()
     qint64 pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * 4096;
+}
+
+// What a file holds now; nothing when it cannot be read.
+inline QByteArray LxsReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -35,6 +35,10 @@ private:
             *dropHere = admission.dropHere;
         return admission.id;
     }
+    ConnectionTable::Logon LogOn(quint64 id)
+    {
+        return m_table.LogOn(id, [] { return true; });
+    }
 
 private slots:
     void init() { m_evicted.clear(); }
@@ -73,9 +77,8 @@ private slots:
             m_table.Failed(ids[3]);
         }
         if (loggedOn) {
-            m_table.LoggedOn(ids[0]);
-            m_table.LoggedOn(ids[1]);
-            m_table.LoggedOn(ids[2]);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(LogOn(ids[i]), ConnectionTable::Logon::Done);
         }
         QCOMPARE(m_table.Size(), kTotal);
         // A stranger is refused; nothing gives its place up.
@@ -96,7 +99,7 @@ private slots:
     // Connections not logged on up to their own bound, below the total: newcomers are refused just the same.
     void pendingBound()
     {
-        m_table.LoggedOn(Admit(kLoopA, "127.1.0.1", false));
+        LogOn(Admit(kLoopA, "127.1.0.1", false));
         const quint64 first = m_table.Admit(kLoopA, "127.1.0.2", false, kTotal, 2, kPerAddress).id;
         QVERIFY(first != 0);
         QVERIFY(m_table.Admit(kLoopB, "127.1.0.3", false, kTotal, 2, kPerAddress).id != 0);
@@ -107,11 +110,31 @@ private slots:
         QCOMPARE(m_table.Pending(), 2);
     }
 
+    // An evicted connection can never log on: its place went to another loop's newcomer while its log-on was checked.
+    void evictedNeverLogsOn()
+    {
+        const char* hosts[kTotal] = {"127.1.0.1", "127.1.0.2", "127.1.0.3", "127.1.0.4"};
+        quint64 ids[kTotal];
+        for (int i = 0; i < kTotal; ++i)
+            QVERIFY((ids[i] = Admit(kLoopB, hosts[i], false)) != 0);
+        QVERIFY(Admit(kLoopA, "127.0.0.1", true) != 0);
+        QCOMPARE(m_evicted.size(), size_t(1));
+        QCOMPARE(m_evicted.front().second, ids[0]);
+        bool added = false;
+        QCOMPARE(m_table.LogOn(ids[0], [&added] { return added = true; }), ConnectionTable::Logon::Evicted);
+        QVERIFY(!added);
+        // A refused session leaves the connection as it was: not logged on, still the next to make room.
+        QCOMPARE(m_table.LogOn(ids[1], [] { return false; }), ConnectionTable::Logon::Refused);
+        QCOMPARE(m_table.Pending(), kTotal);
+        QVERIFY(Admit(kLoopA, "127.0.0.1", true) != 0);
+        QCOMPARE(m_evicted.back().second, ids[1]);
+    }
+
     // Every connection logged on: even a known address is refused.
     void allLoggedOn()
     {
         for (int i = 0; i < kTotal; ++i)
-            m_table.LoggedOn(Admit(i % 2 ? kLoopA : kLoopB, "127.1.0.1", false));
+            LogOn(Admit(i % 2 ? kLoopA : kLoopB, "127.1.0.1", false));
         QCOMPARE(m_table.Pending(), 0);
         QCOMPARE(Admit(kLoopA, "127.0.0.1", true), quint64(0));
         QVERIFY(m_evicted.empty());

@@ -24,12 +24,6 @@ constexpr int kAccountBurst = int(lxs::LogonGate::kAccountBurst);
 // The throttle's clock: it moves only when a test moves it.
 std::atomic<qint64> g_now{1000000};
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // Guessing an account's password from many addresses at once, on loopback (every 127.x.y.z is one), and
@@ -150,8 +144,8 @@ private slots:
 
         // The account's summary in the log-on history, after the log-on itself.
         g_now += kLogPeriodMs;
-        QTRY_VERIFY_WITH_TIMEOUT(ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""), 30000);
-        const QByteArray history = ReadAll(HistoryFile());
+        QTRY_VERIFY_WITH_TIMEOUT(LxsReadFile(HistoryFile()).contains("log-ons refused for account \"admin\""), 30000);
+        const QByteArray history = LxsReadFile(HistoryFile());
         QVERIFY(history.indexOf("127.250.0.1:") < history.indexOf("log-ons refused for account \"admin\""));
         QVERIFY2(history.contains(QStringLiteral(": %1 in the last").arg(kAddresses).toUtf8()), history.constData());
         QVERIFY(history.contains(QStringLiteral("from %1 addresses").arg(kAddresses).toUtf8()));
@@ -196,13 +190,13 @@ private slots:
         for (int i = 0; i < counted; ++i)
             engine->LogLogonRefusal("127.0.0.9", QStringLiteral("admin"),
                                     QStringLiteral("log-on refused for account \"admin\" from 127.0.0.9:%1").arg(i));
-        QVERIFY(!ReadAll(HistoryFile()).contains("log-ons refused for account \"admin\""));
-        QVERIFY(!ReadAll(LogFile()).contains("more refusals from 127.0.0.0/24"));
+        QVERIFY(!LxsReadFile(HistoryFile()).contains("log-ons refused for account \"admin\""));
+        QVERIFY(!LxsReadFile(LogFile()).contains("more refusals from 127.0.0.0/24"));
         QCOMPARE(LxSStopServer(m_server), 0);
-        QVERIFY(ReadAll(HistoryFile())
+        QVERIFY(LxsReadFile(HistoryFile())
                     .contains(
                         QStringLiteral("log-ons refused for account \"admin\": %1 in the last").arg(counted).toUtf8()));
-        QVERIFY(ReadAll(LogFile()).contains("7 more refusals from 127.0.0.0/24"));
+        QVERIFY(LxsReadFile(LogFile()).contains("7 more refusals from 127.0.0.0/24"));
     }
 
     // Refusals from 20 000 addresses, IPv4 and IPv6, rotate the debug log many times over; the log-on
@@ -227,9 +221,9 @@ private slots:
         g_now += kLogPeriodMs;
         engine->FlushRefusals();
         // The debug log went round; the history did not.
-        QVERIFY(!ReadAll(LogFile()).contains("127.0.0.1:40000 logged on"));
-        QVERIFY(!ReadAll(LogFile() + QStringLiteral(".1")).contains("127.0.0.1:40000 logged on"));
-        const QByteArray history = ReadAll(HistoryFile());
+        QVERIFY(!LxsReadFile(LogFile()).contains("127.0.0.1:40000 logged on"));
+        QVERIFY(!LxsReadFile(LogFile() + QStringLiteral(".1")).contains("127.0.0.1:40000 logged on"));
+        const QByteArray history = LxsReadFile(HistoryFile());
         QVERIFY(history.contains("127.0.0.1:40000 logged on as \"admin\""));
         QCOMPARE(history.count("log-ons refused for account \"admin\": 20000 in the last"), 1);
         QVERIFY(history.contains("from over 4096 addresses"));

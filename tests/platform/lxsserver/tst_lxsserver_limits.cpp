@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
 #include <malloc.h>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,6 +35,8 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
+// What the test's own clients wait for an answer: the server's promises are its own, a loaded machine's are longer.
+constexpr int kWaitMs = 60000;
 
 // Heap the program holds now. The sanitizer keeps freed blocks in quarantine and hands nothing back,
 // so there the count of live bytes stands in for it.
@@ -99,6 +105,64 @@ private:
     QProcess m_sink;
 };
 
+// A clock for the server that holds the loop threads reading it, one at a time as armed, until they are let go.
+class ClockLatch
+{
+public:
+    // The next loop thread other than except to read the clock waits there.
+    void Arm(std::thread::id except = std::thread::id())
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_armed = true;
+        m_except = except;
+    }
+    qint64 Now()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        const std::thread::id self = std::this_thread::get_id();
+        if (m_armed && self != m_main && self != m_except && !m_held.count(self)) {
+            m_armed = false;
+            m_held.insert(self);
+            m_order.push_back(self);
+            m_changed.wait(lock, [this, self] { return !m_held.count(self); });
+        }
+        return NeltaLogonThrottle::Now();
+    }
+    int Holding() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return int(m_held.size());
+    }
+    // The n-th thread held since the start.
+    std::thread::id Held(int n) const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_order.at(size_t(n));
+    }
+    void Release(std::thread::id thread)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held.erase(thread);
+        m_changed.notify_all();
+    }
+    void ReleaseAll()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_armed = false;
+        m_held.clear();
+        m_changed.notify_all();
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    const std::thread::id m_main = std::this_thread::get_id();
+    bool m_armed = false;
+    std::thread::id m_except;
+    std::set<std::thread::id> m_held;
+    std::vector<std::thread::id> m_order;
+};
+
 } // namespace
 
 // The management server against clients that take more than their share: ones that send and never read,
@@ -114,6 +178,7 @@ private:
     QByteArray m_clientHello;
     void* m_server = nullptr;
     quint16 m_port = 0;
+    std::shared_ptr<ClockLatch> m_latch;
 
     lxs::ServerEngine* Engine() const { return static_cast<lxs::ServerEngine*>(m_server); }
     int OnlineCount() const
@@ -136,9 +201,10 @@ private:
     {
         client.TrustAnyCertificate(true);
         client.SetLocalAddress(from);
-        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port);
-        return rc == LxSClient::Ok ? client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword))
-                                   : rc;
+        const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port, kWaitMs);
+        return rc == LxSClient::Ok
+                   ? client.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword), kWaitMs)
+                   : rc;
     }
 
     // A log-on and a ping by a fresh client while the server is busy with others.
@@ -151,6 +217,30 @@ private:
         QCOMPARE(peer.TakeResult(), 0);
         peer.Send("{\"op\":\"ping\"}\n");
         QTRY_VERIFY_WITH_TIMEOUT(peer.HasReply(), 30000);
+    }
+
+    // The shipped limits but for the loops, the total and the time-outs, on a clock that can hold a loop: the operator
+    // logs on from 127.0.0.1, then a second log-on of the operator's holds the loop that reads it.
+    void StartHoldingALoop(int loops, int maxConnections, LxSClient& operatorClient, LxsTestPeer& second)
+    {
+        LxSConnectionLimits limits;
+        limits.loops = loops;
+        limits.maxConnections = maxConnections;
+        // Places are what these cases are about: no time-out ends a connection while a loop is held or the machine is
+        // slow.
+        limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
+        m_server = LxSCreateServer(0);
+        m_latch = std::make_shared<ClockLatch>();
+        QCOMPARE(Engine()->SetClock([latch = m_latch] { return latch->Now(); }), 0);
+        QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
+        QCOMPARE(LxSStartServer(m_server), 0);
+        m_port = LxSServerPort(m_server);
+        QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
+        m_latch->Arm();
+        QVERIFY(second.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        second.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 1, 60000);
     }
 
 private slots:
@@ -182,6 +272,9 @@ private slots:
 
     void cleanup()
     {
+        // A case that failed half way leaves no loop held for the stop to wait on.
+        if (m_latch)
+            m_latch->ReleaseAll();
         LxSReleaseServer(m_server);
         m_server = nullptr;
     }
@@ -244,7 +337,7 @@ private slots:
         LxSConnectionLimits limits;
         limits.maxConnections = kIdle;
         // Long enough to hold the flood while it is made, on a slow machine too.
-        limits.handshakeTimeoutMs = 10000;
+        limits.handshakeTimeoutMs = 120000;
         // A full server is what this case measures: refusals at accept (tested on their own) would keep the
         // flood from filling it.
         limits.earlyRefusalFrom = 4 * kIdle;
@@ -341,19 +434,19 @@ private slots:
             QVERIFY2(rc == LxSClient::Ok || rc == LxSClient::TooManySessions, qPrintable(QString::number(rc)));
             (rc == LxSClient::Ok ? in : refused) += 1;
             if (i % 8 == 0)
-                QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+                QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         }
         QCOMPARE(in, bound - 1);
         QCOMPARE(refused, 9);
         QCOMPARE(OnlineCount(), bound);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         // A refused newcomer stays connected and gets in once a session ended.
         LxSClient& last = *others.back();
         QVERIFY(last.IsConnected());
         others.front()->Abort();
         QTRY_COMPARE(OnlineCount(), bound - 1);
-        QCOMPARE(last.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword)), 0);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(last.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword), kWaitMs), 0);
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
     }
 
     // Every other connection held by guessers, across loops: a stranger that knows the password is refused at
@@ -365,49 +458,121 @@ private slots:
         LxSConnectionLimits limits;
         limits.loops = 4;
         limits.maxConnections = kTotal;
+        // Places are what this case is about: the guessers stay as long as opening them all takes on a slow machine.
+        limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
         StartServer(limits);
         LxSClient operatorClient;
         QCOMPARE(LogOnFrom(operatorClient, QStringLiteral("127.0.0.1")), 0);
         std::vector<LxsTestPeer> guessers(kTotal - 1);
         for (size_t i = 0; i < guessers.size(); ++i) {
-            QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i)));
+            QVERIFY(guessers[i].Open(m_port, QStringLiteral("127.30.%1.1").arg(i), kWaitMs));
             guessers[i].Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QStringLiteral("guess-%1").arg(i));
         }
-        QTRY_COMPARE(Engine()->Connections(), kTotal);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), kTotal, 60000);
         LxSClient stranger;
         stranger.TrustAnyCertificate(true);
         stranger.SetLocalAddress(QStringLiteral("127.31.0.1"));
-        QCOMPARE(stranger.Connect(QStringLiteral("127.0.0.1"), m_port), int(LxSClient::NetworkError));
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(stranger.Connect(QStringLiteral("127.0.0.1"), m_port, kWaitMs), int(LxSClient::NetworkError));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         LxSClient again;
         QCOMPARE(LogOnFrom(again, QStringLiteral("127.0.0.1")), 0);
         QCOMPARE(OnlineCount(), 2);
-        QCOMPARE(operatorClient.Ping(), int(LxSClient::Ok));
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
         QVERIFY(Engine()->Connections() <= kTotal);
-        QTRY_COMPARE(int(std::count_if(guessers.begin(), guessers.end(),
-                                       [](const LxsTestPeer& peer) { return peer.Connected(); })),
-                     kTotal - 2);
+        QTRY_COMPARE_WITH_TIMEOUT(int(std::count_if(guessers.begin(), guessers.end(),
+                                                    [](const LxsTestPeer& peer) { return peer.Connected(); })),
+                                  kTotal - 2, 60000);
     }
 
-    // A peer that closes, whether before its handshake or in its middle, is closed on the server at once,
-    // not when the handshake's time runs out.
+    // An evicted connection never logs on: one loop reads a stranger's log-on with the right password and is held
+    // there, while the other gives the stranger's place to a connection from the operator's address. The stranger
+    // gets "try later" (or no answer) and is closed; no session of it is made, nor dropped after.
+    void evictedNeverLogsOn()
+    {
+        LxSClient operatorClient;
+        LxsTestPeer second;
+        // One loop held as it reads a second log-on of the operator's...
+        StartHoldingALoop(2, 3, operatorClient, second);
+        if (QTest::currentTestFailed())
+            return;
+        const std::thread::id first = m_latch->Held(0);
+        // ...so that the stranger's connection goes to the other loop, held in turn as it reads the log-on.
+        LxsTestPeer stranger;
+        QVERIFY(stranger.Open(m_port, QStringLiteral("127.41.0.1"), 60000));
+        m_latch->Arm(first);
+        stranger.Logon(QStringLiteral(LXS_DEFAULT_ACCOUNT), QString::fromLatin1(kPassword));
+        QTRY_COMPARE_WITH_TIMEOUT(m_latch->Holding(), 2, 60000);
+        m_latch->Release(first);
+        QTRY_VERIFY_WITH_TIMEOUT(second.HasReply(), 60000);
+        QCOMPARE(second.TakeResult(), 0);
+        // The server is full: the operator's address takes the stranger's place, on the loop that runs.
+        LxsTestPeer newcomer;
+        QVERIFY(newcomer.Open(m_port, QStringLiteral("127.0.0.1"), 60000));
+        m_latch->ReleaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!stranger.Connected(), 60000);
+        if (stranger.HasReply())
+            QCOMPARE(stranger.TakeResult(), int(LxSClient::TryLater));
+        QCOMPARE(OnlineCount(), 2);
+        QVERIFY(newcomer.Encrypted());
+        QCOMPARE(operatorClient.Ping(kWaitMs), int(LxSClient::Ok));
+    }
+
+    // Connections whose peers closed while they waited to be taken, as after a flood, hold no place: a stranger that
+    // comes after them gets in. They used to fill the server for a turn of its loop and have the stranger refused.
+    void closedWhileWaitingTakeNoPlace()
+    {
+        LxSClient operatorClient;
+        LxsTestPeer second;
+        // The one loop held as it reads a log-on: what connects meanwhile waits in the listening queue.
+        StartHoldingALoop(1, 4, operatorClient, second);
+        if (QTest::currentTestFailed())
+            return;
+        std::vector<std::unique_ptr<QTcpSocket>> gone;
+        for (int i = 0; i < 10; ++i) {
+            gone.push_back(std::make_unique<QTcpSocket>());
+            gone.back()->bind(QHostAddress(QStringLiteral("127.42.0.%1").arg(i + 1)));
+            gone.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(gone.begin(), gone.end(),
+                        [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; }),
+            60000);
+        gone.clear();
+        LxsTestPeer stranger;
+        stranger.Start(m_port, QStringLiteral("127.43.0.1"));
+        m_latch->ReleaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(stranger.Encrypted(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(second.HasReply(), 60000);
+        QCOMPARE(second.TakeResult(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 3, 60000);
+    }
+
+    // A peer that closes, whether before its handshake, in its middle or after it, is closed on the server at once,
+    // not when the handshake's or the log-on's time runs out.
     void peerCloseSeenAtOnce()
     {
         LxSConnectionLimits limits;
         limits.handshakeTimeoutMs = 600000;
+        limits.logonTimeoutMs = 600000;
         limits.maxPendingPerAddress = 1000;
         StartServer(limits);
         constexpr int kEach = 40;
         std::vector<std::unique_ptr<QTcpSocket>> plain;
         std::vector<LxsTestPeer> half(kEach);
+        std::vector<LxsTestPeer> done(kEach);
         for (int i = 0; i < kEach; ++i) {
             plain.push_back(std::make_unique<QTcpSocket>());
             plain.back()->connectToHost(QHostAddress::LocalHost, m_port);
             half[size_t(i)].Start(m_port);
+            done[size_t(i)].Start(m_port);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 2 * kEach, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(done.begin(), done.end(), [](const LxsTestPeer& peer) { return peer.Encrypted(); }), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 3 * kEach, 60000);
         plain.clear();
         half.clear();
+        done.clear();
         QTRY_COMPARE_WITH_TIMEOUT(Engine()->Connections(), 0, 60000);
     }
 };

@@ -9,6 +9,15 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +50,9 @@ private slots:
     void placesWhereRenameCannotRefuse();
     void writeFailureSaysWhy_data();
     void writeFailureSaysWhy();
+    void ownFileSetsAsideWhatIsNoFile_data();
+    void ownFileSetsAsideWhatIsNoFile();
+    void ownFileReadsAndWritesFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -303,6 +315,113 @@ void TestLxSys::writeFailureSaysWhy()
     QCOMPARE(QString::fromLatin1(LxSys::WriteFailureKey(error)), key);
     QCOMPARE(LxSys::WithWriteFailure(QStringLiteral("Not saved."), error),
              key.isEmpty() ? QStringLiteral("Not saved.") : QStringLiteral("Not saved. ") + key);
+}
+
+void TestLxSys::ownFileSetsAsideWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("writing");
+    for (const char* kind : {"FIFO", "folder", "socket", "link to a device", "link to a FIFO"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, read").arg(kind))) << QString::fromLatin1(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, appended to").arg(kind))) << QString::fromLatin1(kind) << true;
+    }
+    QTest::newRow("link to a file, appended to") << QStringLiteral("link to a file") << true;
+}
+
+// A FIFO where a program keeps a list of its own held its start for good: opening it waited for a writer.
+void TestLxSys::ownFileSetsAsideWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, writing);
+    const QString folder = m_dir.filePath(QStringLiteral("own-%1-%2").arg(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/list.txt");
+    const QByteArray native = QFile::encodeName(path);
+    int socketFd = -1;
+    if (kind == QLatin1String("FIFO")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
+        qstrcpy(address.sun_path, native.constData());
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    } else if (kind == QLatin1String("link to a device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("link to a FIFO")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/elsewhere")).constData(), 0600), 0);
+        QVERIFY(QFile::link(folder + QStringLiteral("/elsewhere"), path));
+    } else {
+        QFile target(folder + QStringLiteral("/elsewhere"));
+        QVERIFY(target.open(QIODevice::WriteOnly) && target.write("theirs\n") == 7);
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), path));
+    }
+    struct stat before;
+    QCOMPARE(::lstat(native.constData(), &before), 0);
+    const QString aside = path + QStringLiteral(".aside");
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^LxSys::OpenOwnFile: %1 was .*: set aside as %2$")
+                               .arg(QRegularExpression::escape(native), QRegularExpression::escape(aside))));
+    QFile file;
+    QCOMPARE(LxSys::OpenOwnFile(file, path, writing ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::ReadOnly),
+             writing);
+    // Moved, not opened nor removed: the same thing under the new name.
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(aside).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    if (writing) {
+        QCOMPARE(file.write("ours\n"), qint64(5));
+        file.close();
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("ours\n"));
+    } else {
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+    }
+    if (socketFd >= 0)
+        ::close(socketFd);
+    // The next one takes the next free name.
+    QCOMPARE(::mkfifo(native.constData(), 0600), writing ? -1 : 0);
+    if (!writing) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("set aside as .*list.txt \\(2\\).aside$")));
+        QVERIFY(!LxSys::OpenOwnFile(file, path, QIODevice::ReadOnly));
+        QVERIFY(QFileInfo(path + QStringLiteral(" (2).aside")).exists());
+    }
+}
+
+// Files, and links to files for reading, are opened as they are; nothing there is a file made only for writing.
+void TestLxSys::ownFileReadsAndWritesFiles()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("own-files"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/list.txt");
+    QFile file;
+    QVERIFY(!LxSys::OpenOwnFile(file, path, QIODevice::ReadOnly));
+    QCOMPARE(errno, ENOENT);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(LxSys::OpenOwnFile(file, path, QIODevice::WriteOnly));
+    QCOMPARE(file.write("one\n"), qint64(4));
+    file.close();
+    QVERIFY(LxSys::OpenOwnFile(file, path, QIODevice::WriteOnly | QIODevice::Append));
+    QCOMPARE(file.write("two\n"), qint64(4));
+    file.close();
+    QVERIFY(QFile::link(path, folder + QStringLiteral("/link.txt")));
+    QFile linked;
+    QVERIFY(LxSys::OpenOwnFile(linked, folder + QStringLiteral("/link.txt"), QIODevice::ReadOnly));
+    QCOMPARE(linked.readAll(), QByteArray("one\ntwo\n"));
+    QVERIFY(LxSys::OpenOwnFile(file, path, QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), qint64(0));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"link.txt", "list.txt"}));
+    QCOMPARE(LxSys::ClearOwnFileName(path), path);
 }
 
 QTEST_MAIN(TestLxSys)
