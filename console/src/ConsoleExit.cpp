@@ -35,6 +35,7 @@ struct WorkerState {
     std::mutex mutex;
     std::condition_variable done;
     Worker worker = Worker::None;
+    unsigned started = 0;
 };
 
 WorkerState& ExitWorker()
@@ -49,21 +50,34 @@ bool WorkerStarted()
     return ExitWorker().worker != Worker::None;
 }
 
+bool WorkerRunning()
+{
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().worker == Worker::Running;
+}
+
+unsigned WorkersStarted()
+{
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().started;
+}
+
 } // namespace
 
 bool AskExit(QWidget* window, bool& exiting, const QString& title, const QString& text, ExitConfirm rule)
 {
-    if (WorkerStarted())
+    if (WorkerRunning())
         return false;
     if (g_sessionEnding)
         return true;
     if (exiting)
         return false;
     exiting = true;
+    const unsigned before = WorkersStarted();
     const int answer = INFRA::MessageBox::Warning(window, title, text, kYesNo);
     exiting = false;
     // the session ended while the question was open, and the exit went on without it
-    if (WorkerStarted())
+    if (WorkersStarted() != before)
         return false;
     if (rule == ExitConfirm::OnlyYes)
         return answer == INFRA::MessageBox::Yes;
@@ -86,6 +100,7 @@ void StartExitWorker(std::function<void()> worker)
     {
         const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
         ExitWorker().worker = Worker::Running;
+        ++ExitWorker().started;
     }
     std::thread([worker = std::move(worker)] {
         if (worker)
