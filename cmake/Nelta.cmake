@@ -1,5 +1,29 @@
 # Shared build helpers.
 
+# Build time: a target's sources are compiled in batches, so that Qt's headers are parsed once per batch rather than
+# once per file (a name that two sources of a target each keep in an anonymous namespace must differ);
+# lld links where the compiler takes it; the builds made to run tests keep only line tables.
+if(NELTA_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+if(NELTA_DEBUG_INFO STREQUAL "lines")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+elseif(NELTA_DEBUG_INFO STREQUAL "none")
+  add_compile_options(-g0)
+elseif(NOT NELTA_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "NELTA_DEBUG_INFO is full, lines or none, not ${NELTA_DEBUG_INFO}")
+endif()
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld NELTA_LINKS_WITH_LLD)
+if(NELTA_LINKS_WITH_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # The leak checker's guess at a dynamic TLS block's bounds (a header it expects from an old glibc) reads the
 # allocator's own chunk header instead whenever the block lands 16 bytes into a page, and its scan then faults
 # after every case has passed. Without the guess those blocks are scanned as the heap chunks they are.
