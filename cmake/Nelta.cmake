@@ -2,7 +2,7 @@
 
 # Build time: a target's sources are compiled in batches, so that Qt's headers are parsed once per batch rather than
 # once per file (a name that two sources of a target each keep in an anonymous namespace must differ);
-# lld links where the compiler takes it; the builds made to run tests keep only line tables.
+# lld links where the compiler takes it; builds made only to run tests may keep line tables alone (NELTA_DEBUG_INFO).
 if(NELTA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
@@ -30,7 +30,7 @@ endif()
 set(NELTA_LEAK_ASAN_OPTIONS "detect_leaks=1:intercept_tls_get_addr=0")
 
 # nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …])
-# One QtTest executable run by CTest offscreen, with its own temporary HOME.
+# One QtTest executable run by CTest offscreen, with a home of its own in the build folder.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
 # that name some are built by its target tsan_tests.
 # PARTS runs the executable as several CTest tests, NAME_part, each with its own cases (a quoted, blank-separated
@@ -144,9 +144,15 @@ function(nelta_add_test name)
     add_test(NAME ${name} COMMAND ${name} ${cases})
     set(tests ${name})
   endif()
-  set_tests_properties(${tests} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "${env}"
-    LABELS "${T_LABELS}")
+  # Tests that run at once must not share the settings and lists that QStandardPaths' test mode keeps in the home,
+  # nor a program they start its real ones: each test, and each part of one, has a home of its own.
+  foreach(test ${tests})
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/${test}.home)
+    file(MAKE_DIRECTORY ${home})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "${env};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share"
+      LABELS "${T_LABELS}")
+  endforeach()
   set(NELTA_ADDED_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
