@@ -145,12 +145,15 @@ function(nelta_add_test name)
     set(tests ${name})
   endif()
   # Tests that run at once must not share the settings and lists that QStandardPaths' test mode keeps in the home,
-  # nor a program they start its real ones: each test, and each part of one, has a home of its own.
+  # nor a program they start its real ones: each test, and each part of one, has a home of its own. GStreamer's
+  # plugin registry, which takes seconds to build, is one for the build tree.
   foreach(test ${tests})
     set(home ${CMAKE_CURRENT_BINARY_DIR}/${test}.home)
     file(MAKE_DIRECTORY ${home})
+    set(home_env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_CACHE_HOME=${home}/.cache"
+                 "XDG_DATA_HOME=${home}/.local/share" "GST_REGISTRY=${CMAKE_BINARY_DIR}/gstreamer-registry.bin")
     set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "${env};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share"
+      ENVIRONMENT "${env};${home_env}"
       LABELS "${T_LABELS}")
   endforeach()
   set(NELTA_ADDED_TESTS ${tests} PARENT_SCOPE)
