@@ -18,6 +18,13 @@ elseif(NELTA_DEBUG_INFO STREQUAL "none")
 elseif(NOT NELTA_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "NELTA_DEBUG_INFO is full, lines or none, not ${NELTA_DEBUG_INFO}")
 endif()
+# Qt's test library names the build folder in every test's flags (for QFINDTESTDATA, which no test uses): a clone in
+# another folder would then find none of the tests in the compiler cache.
+get_target_property(test_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+if(test_definitions)
+  list(FILTER test_definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+  set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test_definitions}")
+endif()
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld NELTA_LINKS_WITH_LLD)
 if(NELTA_LINKS_WITH_LLD)
