@@ -1,12 +1,43 @@
 # Shared build helpers.
 
+# Build time: a target's sources are compiled in batches, so that Qt's headers are parsed once per batch rather than
+# once per file (a name that two sources of a target each keep in an anonymous namespace must differ);
+# lld links where the compiler takes it; builds made only to run tests may keep line tables alone (NELTA_DEBUG_INFO).
+if(NELTA_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+if(NELTA_DEBUG_INFO STREQUAL "lines")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+elseif(NELTA_DEBUG_INFO STREQUAL "none")
+  add_compile_options(-g0)
+elseif(NOT NELTA_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "NELTA_DEBUG_INFO is full, lines or none, not ${NELTA_DEBUG_INFO}")
+endif()
+# Qt's test library names the build folder in every test's flags (for QFINDTESTDATA, which no test uses): a clone in
+# another folder would then find none of the tests in the compiler cache.
+get_target_property(test_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+if(test_definitions)
+  list(FILTER test_definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+  set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test_definitions}")
+endif()
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld NELTA_LINKS_WITH_LLD)
+if(NELTA_LINKS_WITH_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # The leak checker's guess at a dynamic TLS block's bounds (a header it expects from an old glibc) reads the
 # allocator's own chunk header instead whenever the block lands 16 bytes into a page, and its scan then faults
 # after every case has passed. Without the guess those blocks are scanned as the heap chunks they are.
 set(NELTA_LEAK_ASAN_OPTIONS "detect_leaks=1:intercept_tls_get_addr=0")
 
 # nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …])
-# One QtTest executable run by CTest offscreen, with its own temporary HOME.
+# One QtTest executable run by CTest offscreen, with a home of its own in the build folder.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
 # that name some are built by its target tsan_tests.
 # PARTS runs the executable as several CTest tests, NAME_part, each with its own cases (a quoted, blank-separated
@@ -120,9 +151,18 @@ function(nelta_add_test name)
     add_test(NAME ${name} COMMAND ${name} ${cases})
     set(tests ${name})
   endif()
-  set_tests_properties(${tests} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "${env}"
-    LABELS "${T_LABELS}")
+  # Tests that run at once must not share the settings and lists that QStandardPaths' test mode keeps in the home,
+  # nor a program they start its real ones: each test, and each part of one, has a home of its own. GStreamer's
+  # plugin registry, which takes seconds to build, is one for the build tree.
+  foreach(test ${tests})
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/${test}.home)
+    file(MAKE_DIRECTORY ${home})
+    set(home_env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config" "XDG_CACHE_HOME=${home}/.cache"
+                 "XDG_DATA_HOME=${home}/.local/share" "GST_REGISTRY=${CMAKE_BINARY_DIR}/gstreamer-registry.bin")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "${env};${home_env}"
+      LABELS "${T_LABELS}")
+  endforeach()
   set(NELTA_ADDED_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 

@@ -20,7 +20,7 @@
 namespace
 {
 
-QDateTime ToDateTime(const CLxTime& t)
+QDateTime ToDialogTime(const CLxTime& t)
 {
     return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
 }
@@ -251,7 +251,7 @@ void MainWindow::LocateGlobalTime(int idv)
     CLxTime now;
     CPlayControler::GetInstance()->GetPlaybackTime(m_panel, idv, e->kind, &now);
     LocateByAccurateTime dialog(this);
-    dialog.SetTimeRange(ToDateTime(now), ToDateTime(e->timeS), ToDateTime(e->timeE));
+    dialog.SetTimeRange(ToDialogTime(now), ToDialogTime(e->timeS), ToDialogTime(e->timeE));
     if (dialog.exec() != 1)
         return;
     QDateTime chosen;

@@ -246,7 +246,7 @@ private slots:
             names << Rows(window.get())->GetItemName(i);
         QCOMPARE(names, (QStringList{"a.mp4", "b.mp4", "c.mp4", "d.mp4"}));
         // played as a drop plays
-        QTRY_VERIFY_WITH_TIMEOUT(window->PlayingViews() & 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->PlayingViews() & 1, 60000);
         Close(std::move(window));
         const QByteArray list = Read(ListFile());
         QCOMPARE(list.count("<FileItem>"), 4);

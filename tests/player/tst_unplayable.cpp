@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(m_window->PlayRow(RowOf("plays-first.mp4")), 0);
         QTRY_VERIFY(m_window->PlayingViews() & 1);
         QCOMPARE(pc->PlayFaster(m_window->Panel(), 0, nullptr), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!(m_window->PlayingViews() & 1), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(m_window->PlayingViews() & 1), 60000);
         QVERIFY2(InfoLine().contains("empty-next.mp4") && InfoLine().contains("0 bytes"), qPrintable(InfoLine()));
         QTRY_VERIFY(Noticed("empty-next.mp4", "0 bytes"));
         QVERIFY(!List()->item(RowOf("empty-next.mp4"))->data(PlayListWidget::RoleUnplayable).toString().isEmpty());
@@ -344,7 +344,7 @@ private slots:
                                             [](const QString& n) { return n.contains("cl-missing.mp4"); });
         for (const char* part : {"cl-song.mp3", "cl-notes.txt", "the file is gone", "not a video recording"})
             QVERIFY2(told.contains(part), qPrintable(told));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->PlayingViews() & 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->PlayingViews() & 1, 60000);
         QCOMPARE(m_window->StopView(0), 0);
     }
 

@@ -33,12 +33,12 @@ struct DownloadObject {
     std::unique_ptr<lxcore::ClipExporter> exporter;
 };
 
-std::mutex g_lock;
+std::mutex g_downloadsLock;
 std::map<LXHANDLE, std::shared_ptr<DownloadObject>> g_downloads;
 
 std::shared_ptr<DownloadObject> Find(LXHANDLE handle)
 {
-    std::lock_guard<std::mutex> lk(g_lock);
+    std::lock_guard<std::mutex> lk(g_downloadsLock);
     auto it = g_downloads.find(handle);
     return it == g_downloads.end() ? nullptr : it->second;
 }
@@ -137,7 +137,7 @@ int LxDownloadOpenFile(LXHANDLE* download, const char* target, CLxFileDescList* 
     obj->exporter = std::make_unique<lxcore::ClipExporter>(std::move(pieces), path, container);
     DownloadObject* raw = obj.get();
     obj->exporter->SetOnFinished([raw] { raw->stream.Commit(raw, LXDOWNLOAD_FINISHED, nullptr, nullptr); });
-    std::lock_guard<std::mutex> lk(g_lock);
+    std::lock_guard<std::mutex> lk(g_downloadsLock);
     g_downloads[obj.get()] = obj;
     *download = obj.get();
     return LXERR_OK;
@@ -270,7 +270,7 @@ int LxDownloadClose(LXHANDLE download)
 {
     std::shared_ptr<DownloadObject> d;
     {
-        std::lock_guard<std::mutex> lk(g_lock);
+        std::lock_guard<std::mutex> lk(g_downloadsLock);
         auto it = g_downloads.find(download);
         if (it == g_downloads.end())
             return LXERR_ARG;

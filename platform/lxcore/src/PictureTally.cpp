@@ -12,7 +12,7 @@ namespace lxcore
 namespace
 {
 
-struct Held {
+struct HeldPicture {
     std::shared_ptr<PictureTally> tally;
     AVBufferRef* buffer;
     // Made on a frame thread and released on another: the hand-over between them is FFmpeg's own, so the
@@ -43,7 +43,7 @@ int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
         return r;
     auto* tally = static_cast<PictureTally*>(c->opaque);
     // The picture's first plane stands for the whole picture: it goes when the last reference to the picture goes.
-    auto* held = new Held{tally->shared_from_this(), frame->buf[0]};
+    auto* held = new HeldPicture{tally->shared_from_this(), frame->buf[0]};
     held->made.store(true, std::memory_order_release);
     AVBufferRef* wrapped = av_buffer_create(frame->buf[0]->data, frame->buf[0]->size, &PictureTally::Release, held, 0);
     if (!wrapped) {
@@ -61,7 +61,7 @@ int PictureTally::GetBuffer(AVCodecContext* c, AVFrame* frame, int flags)
 
 void PictureTally::Release(void* opaque, uint8_t*)
 {
-    auto* held = static_cast<Held*>(opaque);
+    auto* held = static_cast<HeldPicture*>(opaque);
     (void)held->made.load(std::memory_order_acquire);
     av_buffer_unref(&held->buffer);
     --held->tally->m_live;

@@ -10,27 +10,27 @@ namespace INFRA
 namespace
 {
 
-struct TestSeam {
+struct FileDialogSeam {
     QMutex lock;
     QQueue<QString> answers;
     QStringList history;
     QStringList filters;
 };
 
-TestSeam& Seam()
+FileDialogSeam& FileDialogAnswers()
 {
-    static TestSeam seam;
+    static FileDialogSeam seam;
     return seam;
 }
 
 bool TakeTestAnswer(const QString& caption, const QString& filter, QString* answer)
 {
-    QMutexLocker locker(&Seam().lock);
-    if (Seam().answers.isEmpty())
+    QMutexLocker locker(&FileDialogAnswers().lock);
+    if (FileDialogAnswers().answers.isEmpty())
         return false;
-    *answer = Seam().answers.dequeue();
-    Seam().history.append(caption);
-    Seam().filters.append(filter);
+    *answer = FileDialogAnswers().answers.dequeue();
+    FileDialogAnswers().history.append(caption);
+    FileDialogAnswers().filters.append(filter);
     return true;
 }
 
@@ -62,28 +62,28 @@ QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption
 
 void FileDialog::PushTestAnswer(const QString& answer)
 {
-    QMutexLocker locker(&Seam().lock);
-    Seam().answers.enqueue(answer);
+    QMutexLocker locker(&FileDialogAnswers().lock);
+    FileDialogAnswers().answers.enqueue(answer);
 }
 
 void FileDialog::ClearTestAnswers()
 {
-    QMutexLocker locker(&Seam().lock);
-    Seam().answers.clear();
-    Seam().history.clear();
-    Seam().filters.clear();
+    QMutexLocker locker(&FileDialogAnswers().lock);
+    FileDialogAnswers().answers.clear();
+    FileDialogAnswers().history.clear();
+    FileDialogAnswers().filters.clear();
 }
 
 QStringList FileDialog::TestHistory()
 {
-    QMutexLocker locker(&Seam().lock);
-    return Seam().history;
+    QMutexLocker locker(&FileDialogAnswers().lock);
+    return FileDialogAnswers().history;
 }
 
 QStringList FileDialog::TestFilterHistory()
 {
-    QMutexLocker locker(&Seam().lock);
-    return Seam().filters;
+    QMutexLocker locker(&FileDialogAnswers().lock);
+    return FileDialogAnswers().filters;
 }
 
 } // namespace INFRA

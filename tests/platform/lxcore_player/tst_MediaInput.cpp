@@ -7,16 +7,90 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
 using lxcore::BandScaler;
 using lxcore::FrameScaler;
 using lxcore::MediaInput;
+
+namespace
+{
+
+// Cuts the unit of a length-prefixed H.264 packet that holds the packet's middle short there, with its length told
+// as cut, as a stream that lost the tail of a picture hands it on.
+void CutAtHalf(AVPacket* packet, int lengthSize)
+{
+    const int half = packet->size / 2;
+    for (int at = 0; at + lengthSize <= packet->size;) {
+        uint32_t length = 0;
+        for (int i = 0; i < lengthSize; ++i)
+            length = length << 8 | packet->data[at + i];
+        const int end = at + lengthSize;
+        if (length > uint32_t(packet->size - end) || end + int(length) > half) {
+            uint32_t kept = half > end ? half - end : 0;
+            for (int i = lengthSize - 1; i >= 0; --i, kept >>= 8)
+                packet->data[at + i] = uint8_t(kept);
+            packet->size = std::max(half, end);
+            return;
+        }
+        at = end + int(length);
+    }
+}
+
+// Copies a clip with its n-th picture cut short in the middle of a slice: the decoder runs out of the slice's bits
+// whatever the encoder made of the picture, and conceals the rows it lost. Zeros over the tail decoded as a valid
+// picture in some encodings, and the encoder's output differs with the cores it has.
+int CopyWithPictureCut(const QString& from, const QString& to, int n)
+{
+    AVFormatContext* in = nullptr;
+    if (avformat_open_input(&in, from.toLocal8Bit().constData(), nullptr, nullptr) != 0)
+        return -1;
+    AVFormatContext* out = nullptr;
+    int r = avformat_find_stream_info(in, nullptr);
+    if (r >= 0)
+        r = avformat_alloc_output_context2(&out, nullptr, "mp4", to.toLocal8Bit().constData());
+    for (unsigned i = 0; r >= 0 && i < in->nb_streams; ++i) {
+        AVStream* st = avformat_new_stream(out, nullptr);
+        r = st ? avcodec_parameters_copy(st->codecpar, in->streams[i]->codecpar) : -1;
+        if (r >= 0) {
+            st->codecpar->codec_tag = 0;
+            st->time_base = in->streams[i]->time_base;
+        }
+    }
+    if (r >= 0)
+        r = avio_open(&out->pb, to.toLocal8Bit().constData(), AVIO_FLAG_WRITE);
+    if (r >= 0)
+        r = avformat_write_header(out, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    bool cut = false;
+    for (int pictures = 0; r >= 0 && av_read_frame(in, packet) == 0; av_packet_unref(packet)) {
+        const AVCodecParameters* par = in->streams[packet->stream_index]->codecpar;
+        if (par->codec_id == AV_CODEC_ID_H264 && ++pictures == n && par->extradata_size > 4) {
+            CutAtHalf(packet, (par->extradata[4] & 3) + 1);
+            cut = true;
+        }
+        av_packet_rescale_ts(packet, in->streams[packet->stream_index]->time_base,
+                             out->streams[packet->stream_index]->time_base);
+        r = av_interleaved_write_frame(out, packet);
+    }
+    if (r >= 0)
+        r = av_write_trailer(out);
+    av_packet_free(&packet);
+    if (out && out->pb)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    avformat_close_input(&in);
+    return r < 0 ? r : cut ? 0 : -1;
+}
+
+} // namespace
 
 class MediaInputTest : public QObject
 {
@@ -152,28 +226,8 @@ void MediaInputTest::bandsGiveTheWholePicturesImage()
     QString path = Clip(bFrames > 0 ? "bands-b.mp4" : "bands-p.mp4", bFrames);
     QVERIFY(!path.isEmpty());
     if (damaged) {
-        // The second half of the tenth picture lost, as zeros: its decoder conceals the rows it cannot decode.
-        AVFormatContext* fmt = nullptr;
-        QCOMPARE(avformat_open_input(&fmt, path.toLocal8Bit().constData(), nullptr, nullptr), 0);
-        AVPacket* packet = av_packet_alloc();
-        int64_t pos = -1;
-        int length = 0;
-        for (int n = 0; pos < 0 && av_read_frame(fmt, packet) == 0; av_packet_unref(packet))
-            if (packet->stream_index == 0 && ++n == 10) {
-                pos = packet->pos + packet->size / 2;
-                length = packet->size / 2;
-            }
-        av_packet_free(&packet);
-        avformat_close_input(&fmt);
-        QVERIFY(pos > 0 && length > 16);
         const QString cut = m_dir.filePath("bands-damaged.mp4");
-        QFile::remove(cut);
-        QVERIFY(QFile::copy(path, cut));
-        QFile file(cut);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek(pos));
-        QCOMPARE(file.write(QByteArray(length, '\0')), qint64(length));
-        file.close();
+        QCOMPARE(CopyWithPictureCut(path, cut, 10), 0);
         path = cut;
     }
 

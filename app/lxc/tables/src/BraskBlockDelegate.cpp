@@ -2,11 +2,11 @@
 
 #include "BraskCellText.h"
 #include "BraskPainter.h"
+#include "CLxFSBlockInfo.h"
 
 namespace
 {
 constexpr int kClustersPerBlock = 256;
-constexpr qlonglong kActiveBit = 0x10;
 } // namespace
 
 BraskBlockDelegate::BraskBlockDelegate(QTableView* view, QObject* parent) : NeltaTableDelegate(view, parent) {}
@@ -29,6 +29,6 @@ void BraskBlockDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;
     }
     BraskPainter::FillPart(painter, bar, used, kClustersPerBlock,
-                           (state & kActiveBit) ? BraskPainter::Green() : BraskPainter::DarkGrey());
+                           (state & CLxFSBlockInfo::StateActive) ? BraskPainter::Green() : BraskPainter::DarkGrey());
     BraskPainter::PaintLabel(painter, option, QStringLiteral("%1%").arg(used * 100 / kClustersPerBlock));
 }

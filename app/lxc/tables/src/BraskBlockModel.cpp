@@ -5,11 +5,6 @@
 #include "LxFSBase.h"
 #include "LxSRecord.h"
 
-namespace
-{
-constexpr unsigned kActiveBit = 0x10;
-}
-
 BraskBlockModel::BraskBlockModel(INeltaList* rows, QObject* parent) : NeltaTableDataModel(rows, parent)
 {
     SetHeaderLabels(HeaderLabels());
@@ -48,7 +43,7 @@ QVariant BraskBlockModel::GetColumnData(INeltaData* row, int column) const
     if (!block)
         return QVariant();
     CLxFSBlockInfo& info = block->GetInfo();
-    const bool inUse = (info.GetState() & kActiveBit) || info.GetClusterUsed() != 0;
+    const bool inUse = (info.GetState() & CLxFSBlockInfo::StateActive) || info.GetClusterUsed() != 0;
     switch (column) {
     case 1:
         return uint(info.GetIDB() + 1);

@@ -83,6 +83,8 @@ public slots:
     void OnFormatReturn(int code);
 
 private:
+    // How long a request to the record server may take.
+    static constexpr unsigned kWaitMs = 5000;
     void InitPages();
     void InitDiskTable();
     void InitChnTable();

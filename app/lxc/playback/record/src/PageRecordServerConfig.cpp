@@ -43,7 +43,6 @@ using namespace BraskTables;
 
 namespace
 {
-constexpr unsigned kWaitMs = 5000;
 constexpr int kButtonsYesNo = INFRA::MessageBox::Yes | INFRA::MessageBox::No;
 } // namespace
 

@@ -24,7 +24,6 @@
 
 namespace
 {
-constexpr unsigned kWaitMs = 5000;
 constexpr unsigned kMediaVideo = 1;
 constexpr unsigned kRecordTypes = 223;
 constexpr uint64_t kAllChannels = 0xffff;

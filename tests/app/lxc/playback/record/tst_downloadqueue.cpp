@@ -325,9 +325,10 @@ void TestDownloadQueue::nextTaskStartsWhileTheWindowIsBusy()
 
     // No event is handled here: only the engine can have started the second and third downloads.
     QVERIFY(WaitBusy([&] { return QFile::exists(out + "/" + names[2]); }));
+    // Still without events: a wait that handles them lets the window hear of the ends, sooner or later by the load.
     for (const QString& name : names) {
         QVERIFY(QFile::exists(out + "/" + name));
-        QTRY_COMPARE(StateOf(name), int(Done));
+        QVERIFY(WaitBusy([&] { return StateOf(name) == int(Done); }));
     }
     QCOMPARE(Row(dialog, 1)->GetState(), 0);
     QCOMPARE(Row(dialog, 2)->GetState(), 0);
