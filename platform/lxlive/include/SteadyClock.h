@@ -12,4 +12,7 @@ inline int64_t SteadyUs(std::chrono::steady_clock::time_point t = std::chrono::s
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
+// The longest single wait of a loop that watches a stop flag, so that the flag is seen soon.
+constexpr int64_t kStopSliceUs = 50000;
+
 } // namespace lxlive

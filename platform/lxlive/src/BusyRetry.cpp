@@ -10,14 +10,6 @@
 namespace lxlive
 {
 
-namespace
-{
-
-// The longest single sleep, so that the stop flag is seen soon.
-constexpr int64_t kSliceUs = 50000;
-
-} // namespace
-
 bool BusyRetry::Again()
 {
     if (m_tries >= kMostTries)
@@ -28,7 +20,7 @@ bool BusyRetry::Again()
     for (int64_t now = SteadyUs(); now < until; now = SteadyUs()) {
         if (m_stop && m_stop->load())
             return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min(until - now, kSliceUs)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min(until - now, kStopSliceUs)));
     }
     return !(m_stop && m_stop->load());
 }

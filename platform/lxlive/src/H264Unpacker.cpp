@@ -6,7 +6,7 @@ namespace lxlive
 namespace
 {
 
-enum NalType { kIdr = 5, kStapA = 24, kFuA = 28 };
+enum H264Nal { kIdr = 5, kStapA = 24, kFuA = 28 };
 
 } // namespace
 

@@ -6,7 +6,7 @@ namespace lxlive
 namespace
 {
 
-enum NalType { kFirstIrap = 16, kLastIrap = 21, kAggregation = 48, kFragmentation = 49 };
+enum H265Nal { kFirstIrap = 16, kLastIrap = 21, kAggregation = 48, kFragmentation = 49 };
 
 } // namespace
 

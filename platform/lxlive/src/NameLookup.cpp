@@ -28,9 +28,6 @@ struct Lookup {
     std::vector<NameLookup::Address> found;
 };
 
-// The longest single wait, so that the stop flag is seen soon.
-constexpr int64_t kSliceUs = 50000;
-
 } // namespace
 
 std::vector<NameLookup::Address> NameLookup::SystemResolver(const std::string& host, const std::string& port)
@@ -96,7 +93,7 @@ int NameLookup::Resolve(const std::string& host, const std::string& port, const 
         const int64_t left = until - SteadyUs();
         if (left <= 0)
             return kTimedOut;
-        shared->done.wait_for(hold, std::chrono::microseconds(std::min(left, kSliceUs)));
+        shared->done.wait_for(hold, std::chrono::microseconds(std::min(left, kStopSliceUs)));
     }
     *out = std::move(shared->found);
     return out->empty() ? kNotFound : 0;

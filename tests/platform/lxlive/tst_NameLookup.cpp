@@ -14,19 +14,29 @@ using lxlive::RtspClient;
 namespace
 {
 
-// A name server that does not answer until the test lets it.
+// A name server that does not answer until the test lets it. It outlives every lookup still inside it, which may
+// be waking up to leave when the test ends.
 class SilentServer
 {
 public:
-    ~SilentServer() { Answer(); }
+    ~SilentServer()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_answer = true;
+        m_changed.notify_all();
+        m_changed.wait(hold, [this] { return m_inside == 0; });
+    }
 
     NameLookup::Resolver Resolver()
     {
         return [this](const std::string&, const std::string&) {
             std::unique_lock<std::mutex> hold(m_lock);
             ++m_asked;
+            ++m_inside;
             m_changed.notify_all();
             m_changed.wait(hold, [this] { return m_answer; });
+            --m_inside;
+            m_changed.notify_all();
             return std::vector<NameLookup::Address>();
         };
     }
@@ -47,6 +57,7 @@ private:
     std::condition_variable m_changed;
     bool m_answer = false;
     int m_asked = 0;
+    int m_inside = 0;
 };
 
 } // namespace
