@@ -4,6 +4,7 @@
 usage: rtsp_server.py <clip.mp4 | -> [port] [--jitter MIN_MS MAX_MS] [--loss PERCENT] [--tcp]
                       [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265] [--mtu BYTES]
                       [--drop p-middle|p-first|p-whole|key-middle|key-sets]
+                      [--answer STATUS] [--no-video] [--once]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each the monotonic clock's nanoseconds when it
 was taken, 8 bytes, then its length, 4 bytes, both big-endian, and one access unit), timestamped with the time it
@@ -12,7 +13,9 @@ GStreamer's network simulator (uniform delay, reordering allowed, packets droppe
 over UDP; --auth asks for that user and password; --sound adds a tone in that codec; --h265 serves an H.265 clip.
 --mtu sets the largest RTP packet. --drop leaves out, once per client from the 30th picture on, the RTP packets of
 H.264 named: a middle or the first fragment of a P picture's slice, all of a P picture, a middle fragment of a key
-frame's slice, or the parameter sets before a key frame. Stops when its standard input closes.
+frame's slice, or the parameter sets before a key frame. --answer answers every DESCRIBE with that status (503: a
+camera out of sessions); --no-video serves a tone alone; --once plays the clip once and ends the stream (an RTCP BYE).
+Stops when its standard input closes.
 """
 import sys
 import threading
@@ -126,6 +129,9 @@ def main():
     codec = "h265" if option("--h265", 0) is not None else "h264"
     mtu = option("--mtu", 1, int)
     drop = option("--drop", 1, str)
+    answer = option("--answer", 1, int)
+    no_video = option("--no-video", 0) is not None
+    once = option("--once", 0) is not None
     clip = sys.argv[1]
     pay = "rtp%spay pt=96%s" % (codec, " mtu=%d" % mtu[0] if mtu else "")
     tail = "%s name=pay0" % pay
@@ -141,7 +147,7 @@ def main():
         head = ("appsrc name=src is-live=true format=time "
                 "caps=video/x-h264,stream-format=byte-stream,alignment=au")
     else:
-        head = "multifilesrc location=\"%s\" loop=true ! qtdemux" % clip.replace('"', "")
+        head = "multifilesrc location=\"%s\" loop=%s ! qtdemux" % (clip.replace('"', ""), "false" if once else "true")
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
     server.set_service(sys.argv[2] if len(sys.argv) > 2 else "0")
@@ -151,7 +157,10 @@ def main():
         "aac": "audioconvert ! voaacenc ! rtpmp4gpay name=pay1",
     }
     tone = " audiotestsrc is-live=true ! %s" % sounds[sound[0]] if sound else ""
-    factory.set_launch("( %s ! %sparse config-interval=-1 ! %s%s )" % (head, codec, tail, tone))
+    if no_video:
+        factory.set_launch("( audiotestsrc is-live=true ! %s )" % sounds["pcma"].replace("pay1", "pay0"))
+    else:
+        factory.set_launch("( %s ! %sparse config-interval=-1 ! %s%s )" % (head, codec, tail, tone))
     # One camera for every client of the pictures from standard input; a clip plays afresh for each.
     factory.set_shared(clip == "-")
     if tcp:
@@ -170,6 +179,13 @@ def main():
 
     factory.connect("media-configure", configured)
     server.get_mount_points().add_factory("/live", factory)
+    if answer:
+        status = GstRtsp.RTSPStatusCode(answer[0])
+
+        def refuse(_server, client):
+            client.connect("pre-describe-request", lambda _client, _context: status)
+
+        server.connect("client-connected", refuse)
     if server.attach(None) == 0:
         print("ERROR cannot listen", flush=True)
         return 1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LxResult.h"
+#include "LxStreamReason.h"
 #include "RtspText.h"
 #include "SteadyClock.h"
 
@@ -49,6 +50,8 @@ public:
     int Receive(int64_t untilUs, const Sink& sink);
     void Close();
     const std::string& Failure() const { return m_failure; }
+    // What that failure means to the person at the screen.
+    LxStreamReason Reason() const { return m_reason; }
 
     // No packet for this long ends the stream as lost; none over UDP this long after PLAY tries TCP instead.
     static constexpr int64_t kSilentUs = 10000000;
@@ -58,7 +61,7 @@ public:
 
 private:
     bool Stopped() const { return m_stop && m_stop->load(); }
-    int Fail(const std::string& why, int code = LXERR_OPEN);
+    int Fail(const std::string& why, int code = LXERR_OPEN, LxStreamReason reason = LxStreamReason::Other);
     int Connect();
     bool SendText(const std::string& text);
     // Reads what the connection holds into m_in, waiting until untilUs; false when it closed or failed.
@@ -89,6 +92,7 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
     RtspUrl m_url;
     std::string m_failure;
+    LxStreamReason m_reason = LxStreamReason::None;
     int m_fd = -1;
     Track m_tracks[2];
     int m_trackCount = 0;

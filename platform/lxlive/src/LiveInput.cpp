@@ -74,6 +74,7 @@ int LiveInput::Open(const std::string& url)
     }
     if (r != 0) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         m_client.Close();
         return r < 0 ? r : LXERR_OPEN;
     }
@@ -169,16 +170,19 @@ int LiveInput::Receive(int64_t untilUs)
             r = m_client.Play(RtspClient::kTcp, m_audio);
         if (r != 0) {
             m_failure = m_client.Failure();
+            m_reason = m_client.Reason();
             return AVERROR(EIO);
         }
         return 0;
     }
     if (r == RtspClient::kEnded) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         return AVERROR_EOF;
     }
     if (r < 0) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         return AVERROR(EIO);
     }
     return 0;

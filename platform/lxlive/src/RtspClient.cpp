@@ -82,9 +82,10 @@ RtspClient::~RtspClient()
     Close();
 }
 
-int RtspClient::Fail(const std::string& why, int code)
+int RtspClient::Fail(const std::string& why, int code, LxStreamReason reason)
 {
     m_failure = why;
+    m_reason = reason;
     NELTA_LOG(NELTA_DBG_WARNING, "%s (%s:%d)", why.c_str(), m_url.host.c_str(), m_url.port);
     return code;
 }
@@ -112,7 +113,7 @@ int RtspClient::Connect()
     addrinfo* found = nullptr;
     const std::string port = std::to_string(m_url.port);
     if (getaddrinfo(m_url.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        return Fail("cannot resolve the stream's host");
+        return Fail("cannot resolve the stream's host", LXERR_OPEN, LxStreamReason::NoAnswer);
     int error = ECONNREFUSED;
     for (addrinfo* a = found; a && m_fd < 0 && !Stopped(); a = a->ai_next) {
         m_fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -144,7 +145,7 @@ int RtspClient::Connect()
     }
     freeaddrinfo(found);
     if (m_fd < 0)
-        return Fail(std::string("cannot connect: ") + strerror(error));
+        return Fail(std::string("cannot connect: ") + strerror(error), LXERR_OPEN, LxStreamReason::NoAnswer);
     return 0;
 }
 
@@ -272,7 +273,7 @@ int RtspClient::AwaitAnswer(int cseq, RtspResponse* out)
             return LXERR_FAIL;
         }
         if (SteadyUs() >= until)
-            return Fail("the server did not answer in time");
+            return Fail("the server did not answer in time", LXERR_OPEN, LxStreamReason::NoAnswer);
         if (!ReadSome(until))
             return Fail("the server closed the connection");
     }
@@ -298,7 +299,8 @@ int RtspClient::Request(const std::string& method, const std::string& uri, const
         m_nonceCount = 0;
     }
     if (out->status != 200)
-        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason);
+        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason, LXERR_OPEN,
+                    LxStreamReasonOfStatus(out->status));
     return 0;
 }
 
@@ -306,6 +308,7 @@ int RtspClient::Describe(const std::string& url)
 {
     Close();
     m_failure.clear();
+    m_reason = LxStreamReason::None;
     if (!m_url.Parse(url))
         return Fail("not an RTSP URL the player reads", LXERR_ARG);
     int r = Connect();
@@ -330,7 +333,7 @@ int RtspClient::Describe(const std::string& url)
         if (uri.find_first_of("\r\n ") != std::string::npos)
             return Fail("the stream description names no usable address");
     if (!m_streams.video.present)
-        return Fail("the stream has no video", LXERR_FORMAT);
+        return Fail("the stream has no video", LXERR_FORMAT, LxStreamReason::NoPicture);
     return 0;
 }
 
@@ -512,7 +515,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
                 continue;
             if (rtcp) {
                 if (IsRtcpBye(buffer, size_t(n)))
-                    return Fail("the server ended the stream", kEnded);
+                    return Fail("the server ended the stream", kEnded, LxStreamReason::Ended);
                 continue;
             }
             int64_t arrivedUs = steadyNowUs;
@@ -552,7 +555,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         KeepAlive();
         for (int r; (r = TakeFromConnection(sink, nullptr, nullptr)) != 0;) {
             if (r == kEnded || r == kFailed)
-                return r == kEnded ? Fail("the server ended the stream", kEnded)
+                return r == kEnded ? Fail("the server ended the stream", kEnded, LxStreamReason::Ended)
                                    : Fail("the server's data is damaged", kFailed);
             got = got || r == 1;
         }
@@ -566,7 +569,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         if (m_transport == kUdp && !m_gotPacket && now - m_playedUs > kUdpFirstUs)
             return kUdpSilent;
         if (now - m_lastPacketUs > kSilentUs)
-            return Fail("no packets for 10 s", kFailed);
+            return Fail("no packets for 10 s", kFailed, LxStreamReason::Silent);
         if (got || now >= untilUs || Stopped())
             return got;
         pollfd p[5] = {{m_fd, POLLIN, 0}};
@@ -578,7 +581,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         const int n = Poll(p, count, std::min(untilUs, m_nextKeepAliveUs));
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!ReadSome(untilUs))
-                return Fail("the server closed the connection", kEnded);
+                return Fail("the server closed the connection", kEnded, LxStreamReason::Ended);
         }
     }
 }
