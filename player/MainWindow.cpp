@@ -156,7 +156,8 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
         if (view < 0)
             return 0;
-        emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()));
+        emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()),
+                                   int(login->reason));
     } else {
         PlaybackEvent(window, code, sender, param1);
     }

@@ -302,7 +302,7 @@ int CPlayControler::CloseView(LXHANDLE panel, int view, CLxObject* receiver, LxS
         m_views[size_t(view)].entry = nullptr;
         m_views[size_t(view)].url.Empty();
         m_views[size_t(view)].retry = 0;
-        m_views[size_t(view)].restored = false;
+        m_views[size_t(view)].restoredAtMs = 0;
     }
     return 0;
 }
@@ -511,6 +511,11 @@ int CPlayControler::ViewNum(LXHANDLE panel, int count)
 int CPlayControler::SetVideolostLogo(LXHANDLE panel, int mode, const char* picture)
 {
     return LxPanelSetVideolostLogo(panel, mode, picture);
+}
+
+int CPlayControler::SetViewNote(LXHANDLE panel, int view, const QString& text)
+{
+    return LxPanelViewSetNote(panel, view, text.toUtf8().constData());
 }
 
 int CPlayControler::SetColor(LXHANDLE panel, unsigned back, unsigned border, unsigned sel)
