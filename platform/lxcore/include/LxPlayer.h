@@ -64,7 +64,7 @@ template <class T> int LxPlayerDetachDraw(LXHANDLE player, T* receiver, int (T::
 // order (LXPLAYMODE_LIST).
 int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files);
 // A stream opened with LxPlayerOpenUrl that does not open, or that drops after playing, is opened again by itself,
-// 0.5 s after and then after waits doubled up to 3 s (each up to a fifth longer, at random, so that many views do not
+// 0.5 s after and then after waits doubled up to 2 s (each up to a fifth longer, at random, so that many views do not
 // knock at once), however long it stays away. Each wait is told as LXEVENT_STREAM_LOST with why the stream is away,
 // its return as LXEVENT_LOGIN_RESULT with a retry number; its state reads LXSTATE_OPEN | LXSTATE_RETRY meanwhile. A
 // refused user name or password is not tried again: it is told as LXEVENT_LOGIN_RESULT with its code and reason, and

@@ -26,11 +26,10 @@ void ReconnectPolicyTest::waits_data()
     QTest::addColumn<int>("longest");
     QTest::newRow("first, soon after the loss") << 1 << 500 << 600;
     QTest::newRow("second") << 2 << 1000 << 1200;
-    QTest::newRow("third") << 3 << 2000 << 2400;
-    QTest::newRow("fourth: the longest") << 4 << 3000 << 3600;
-    QTest::newRow("tenth") << 10 << 3000 << 3600;
-    QTest::newRow("after an hour away") << 1200 << 3000 << 3600;
-    QTest::newRow("counter run over") << std::numeric_limits<int>::max() << 3000 << 3600;
+    QTest::newRow("third: the longest") << 3 << 2000 << 2400;
+    QTest::newRow("tenth") << 10 << 2000 << 2400;
+    QTest::newRow("after an hour away") << 1800 << 2000 << 2400;
+    QTest::newRow("counter run over") << std::numeric_limits<int>::max() << 2000 << 2400;
 }
 
 void ReconnectPolicyTest::waits()
