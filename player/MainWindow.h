@@ -101,7 +101,9 @@ signals:
     void onRightViewSel(int idv, QPoint pos);
     void onCutDone(uint cmd, QByteArray src, QByteArray path);
     void onHandoffFile(int idv, QString Url);
-    void onLoginResult(int idv, QString Url, uint error, int reason);
+    void onLoginResult(int idv, QString Url, uint error);
+    // Before onLoginResult of a stream refused for good, with why (LxStreamReason).
+    void onStreamRefused(int idv, int reason);
     void onFileFailed(int idv, QString url, int cause, QString reason);
     void onStreamLost(int idv, QString url, int attempt, int delayMs, int reason);
 
@@ -118,7 +120,8 @@ public slots:
     void OnCutDone(uint cmd, QByteArray src, QByteArray path);
     void OnStickSel(uint stick);
     void OnPlayfileHandoff(int idv, QString Url);
-    void OnLoginResult(int idv, QString Url, uint error, int reason);
+    void OnLoginResult(int idv, QString Url, uint error);
+    void OnStreamRefused(int idv, int reason);
     void OnViewWindowSel(int idv);
     void OnViewRightSel(int idv, QPoint pos);
     void OnSplitWindow1Clicked();

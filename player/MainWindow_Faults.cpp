@@ -153,6 +153,10 @@ void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, 
         const auto* lost = static_cast<const CLxStreamLogin*>(param1);
         emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs,
                                   int(lost->reason));
+    } else if (code == LXEVENT_LOGIN_RESULT) {
+        const auto* login = static_cast<const CLxStreamLogin*>(param1);
+        if (login->GetLoginError() != 0)
+            emit window->onStreamRefused(view, int(login->reason));
     }
 }
 
@@ -235,28 +239,35 @@ void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs, int r
         UpdateInfoLine(view);
 }
 
-void MainWindow::OnLoginResult(int view, QString url, uint error, int reason)
+void MainWindow::OnStreamRefused(int view, int reason)
 {
-    NELTA_LOG(NELTA_DBG_DETAIL, "view %d error %d reason %d", view, int(error), reason);
+    // Refused for good (a wrong password is not tried again by itself): the view closes on the login result that
+    // follows, and says why until the operator opens the stream again.
+    CPlayControler* pc = CPlayControler::GetInstance();
+    PlayerViewState* state = pc->View(view);
+    if (!state || !state->playing)
+        return;
+    const CLxFile* e = ViewEntry(view);
+    const int row = e ? FindRowByUrl(e->url.GetBuffer()) : -1;
+    if (row >= 0)
+        ui->m_playfileList->SetItemUnplayable(row, ReasonText(reason));
+    state->failed = true;
+    state->retry = 0;
+    state->reason = reason;
+    state->refusedName = ViewName(view);
+    pc->SetViewNote(m_panel, view, tr("K7531_ViewRefused").arg(ReasonText(reason)));
+    NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
+    if (view == pc->GetSelectView(m_panel))
+        UpdateInfoLine(view);
+}
+
+void MainWindow::OnLoginResult(int view, QString url, uint error)
+{
+    NELTA_LOG(NELTA_DBG_DETAIL, "view %d error %d", view, int(error));
     CPlayControler* pc = CPlayControler::GetInstance();
     PlayerViewState* state = pc->View(view);
     if (error != 0) {
-        // Refused for good (a wrong password is not tried again by itself): the view closes and says why until the
-        // operator opens the stream again.
-        const QString name = ViewName(view);
-        const CLxFile* e = ViewEntry(view);
-        const int row = e ? FindRowByUrl(e->url.GetBuffer()) : -1;
-        if (state)
-            state->failed = true;
         StopView(view);
-        if (row >= 0)
-            ui->m_playfileList->SetItemUnplayable(row, ReasonText(reason));
-        if (state) {
-            state->reason = reason;
-            state->refusedName = name;
-        }
-        pc->SetViewNote(m_panel, view, tr("K7531_ViewRefused").arg(ReasonText(reason)));
-        NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
         if (view == pc->GetSelectView(m_panel))
             UpdateInfoLine(view);
         return;

@@ -61,6 +61,13 @@ class TstLiveStream : public QObject
         // the row shows the URL with its password masked; the list entry keeps it whole
         return m_window->FindRowByUrl(url.toUtf8().constData());
     }
+    // Adds a stream to the list as the add-URL dialog does; its row.
+    int AddStream(const QString& url)
+    {
+        QString text = url;
+        m_window->OnUrlAdd(&text);
+        return RowOf(url);
+    }
 
 private slots:
     void initTestCase()
@@ -94,9 +101,7 @@ private slots:
         QFETCH(bool, good);
         const QString url =
             QStringLiteral("rtsp://user:secret@127.0.0.1:%1/%2?mode=real&idc=1&ids=1").arg(m_port).arg(path);
-        QString text = url;
-        m_window->OnUrlAdd(&text);
-        const int row = RowOf(url);
+        const int row = AddStream(url);
         QVERIFY(row >= 0);
         QSignalSpy login(m_window, &MainWindow::onLoginResult);
         QCOMPARE(m_window->PlayRow(row), 0);
@@ -137,9 +142,7 @@ private slots:
         QVERIFY(english.load(NELTA_PLAYER_DATA "/language/English.qm"));
         QCoreApplication::installTranslator(&english);
         const QString url = QStringLiteral("rtsp://user:secret@127.0.0.1:%1/live?mode=real&idc=1&ids=2").arg(m_port);
-        QString text = url;
-        m_window->OnUrlAdd(&text);
-        const int row = RowOf(url);
+        const int row = AddStream(url);
         QVERIFY(row >= 0);
         QSignalSpy login(m_window, &MainWindow::onLoginResult);
         QSignalSpy lost(m_window, &MainWindow::onStreamLost);
@@ -247,12 +250,11 @@ private slots:
         }
         const QString url =
             "rtsp://" + credentials + QStringLiteral("127.0.0.1:%1/%2?mode=real&idc=1&ids=3").arg(port).arg(path);
-        QString text = url;
-        m_window->OnUrlAdd(&text);
-        const int row = RowOf(url);
+        const int row = AddStream(url);
         QVERIFY(row >= 0);
         QSignalSpy login(m_window, &MainWindow::onLoginResult);
         QSignalSpy lost(m_window, &MainWindow::onStreamLost);
+        QSignalSpy refused(m_window, &MainWindow::onStreamRefused);
         QCOMPARE(m_window->PlayRow(row), 0);
         if (silent || options.contains("--once"))
             QTRY_VERIFY_WITH_TIMEOUT(login.count() == 1 && login.first().at(2).toUInt() == 0, 15000);
@@ -264,7 +266,8 @@ private slots:
         if (reason == int(LxStreamReason::Credentials)) {
             QTRY_VERIFY_WITH_TIMEOUT(login.count() == 1, 15000);
             QVERIFY(login.first().at(2).toUInt() != 0);
-            QCOMPARE(login.first().at(3).toInt(), reason);
+            QCOMPARE(refused.count(), 1);
+            QCOMPARE(refused.first().at(1).toInt(), reason);
             QTRY_VERIFY(!(m_window->PlayingViews() & 1));
             QCOMPARE(ViewNote(), QCoreApplication::translate("MainWindow", "K7531_ViewRefused").arg(why));
         } else {
