@@ -12,12 +12,14 @@
 // encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
 // alone as soon as each picture is whole, with no jitter buffer and no painting.
 //
-//   bench_live [seconds per run, default 60] [--only loopback|jitter] [--views 1|16] [--drift MINUTES]
+//   bench_live [seconds per run, default 60] [--only loopback|jitter|outage] [--views 1|16] [--drift MINUTES]
 //
 // --drift adds a run of that many minutes per view count that compares the median of its first and last minute.
+// --only outage measures how soon the views show the camera again after outages (LiveOutage.h).
 
 #include "LiveCamera.h"
 #include "LiveInput.h"
+#include "LiveOutage.h"
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
@@ -510,6 +512,8 @@ int main(int argc, char** argv)
     const QString only = value("--only");
     const QString viewsOnly = value("--views");
     const int driftMinutes = value("--drift").toInt();
+    if (only == QLatin1String("outage"))
+        return RunOutages(self, viewsOnly.toInt());
     struct Run {
         QString network;
         int views;
