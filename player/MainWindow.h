@@ -103,7 +103,7 @@ signals:
     void onHandoffFile(int idv, QString Url);
     void onLoginResult(int idv, QString Url, uint error);
     // Before onLoginResult of a stream refused for good, with why (LxStreamReason).
-    void onStreamRefused(int idv, int reason);
+    void onStreamRefused(int idv, QString url, int reason);
     void onFileFailed(int idv, QString url, int cause, QString reason);
     void onStreamLost(int idv, QString url, int attempt, int delayMs, int reason);
 
@@ -121,7 +121,7 @@ public slots:
     void OnStickSel(uint stick);
     void OnPlayfileHandoff(int idv, QString Url);
     void OnLoginResult(int idv, QString Url, uint error);
-    void OnStreamRefused(int idv, int reason);
+    void OnStreamRefused(int idv, QString url, int reason);
     void OnViewWindowSel(int idv);
     void OnViewRightSel(int idv, QPoint pos);
     void OnSplitWindow1Clicked();

@@ -155,8 +155,11 @@ void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, 
                                   int(lost->reason));
     } else if (code == LXEVENT_LOGIN_RESULT) {
         const auto* login = static_cast<const CLxStreamLogin*>(param1);
+        // The view's own URL, read now: the view may close at its end before the window hears of the refusal.
+        CLxString url;
+        CPlayControler::GetInstance()->GetViewUrl(view, &url);
         if (login->GetLoginError() != 0)
-            emit window->onStreamRefused(view, int(login->reason));
+            emit window->onStreamRefused(view, QString::fromLocal8Bit(url.GetBuffer()), int(login->reason));
     }
 }
 
@@ -239,22 +242,21 @@ void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs, int r
         UpdateInfoLine(view);
 }
 
-void MainWindow::OnStreamRefused(int view, int reason)
+void MainWindow::OnStreamRefused(int view, QString url, int reason)
 {
     // Refused for good (a wrong password is not tried again by itself): the view closes on the login result that
-    // follows, and says why until the operator opens the stream again.
+    // follows, or has closed at its end already, and says why until the operator opens the stream again.
     CPlayControler* pc = CPlayControler::GetInstance();
     PlayerViewState* state = pc->View(view);
-    if (!state || !state->playing)
+    if (!state)
         return;
-    const CLxFile* e = ViewEntry(view);
-    const int row = e ? FindRowByUrl(e->url.GetBuffer()) : -1;
+    const int row = FindRowByUrl(url.toLocal8Bit().constData());
     if (row >= 0)
         ui->m_playfileList->SetItemUnplayable(row, ReasonText(reason));
     state->failed = true;
     state->retry = 0;
     state->reason = reason;
-    state->refusedName = ViewName(view);
+    state->refusedName = INFRA::LtrRun(ShownName(url));
     pc->SetViewNote(m_panel, view, tr("K7531_ViewRefused").arg(ReasonText(reason)));
     NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
     if (view == pc->GetSelectView(m_panel))
@@ -267,6 +269,9 @@ void MainWindow::OnLoginResult(int view, QString url, uint error)
     CPlayControler* pc = CPlayControler::GetInstance();
     PlayerViewState* state = pc->View(view);
     if (error != 0) {
+        // the refusal told just before stays in view, also when the view closed at its end meanwhile
+        if (state && !state->refusedName.isEmpty())
+            state->failed = true;
         StopView(view);
         if (view == pc->GetSelectView(m_panel))
             UpdateInfoLine(view);

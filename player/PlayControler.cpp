@@ -241,13 +241,16 @@ int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* 
     const int opened = LxPanelViewOpen(panel, view, file->url.GetBuffer());
     if (opened != 0)
         return opened;
-    const int r = LxPanelViewStart(panel, view);
-    Listen(panel, view);
-    if (r != 0)
-        return r;
+    // Named before the start: the stream's first answer (a refusal on loopback) may come before the start returns.
     SetViewFile(view, file);
     SetViewUrl(view, file->url.GetBuffer());
-    return 0;
+    const int r = LxPanelViewStart(panel, view);
+    Listen(panel, view);
+    if (r != 0) {
+        SetViewFile(view, nullptr);
+        SetViewUrl(view, "");
+    }
+    return r;
 }
 
 int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLxObject* receiver, LxSignalProc member)

@@ -83,6 +83,13 @@ private slots:
         m_window = new MainWindow();
     }
 
+    // A case that failed half-way leaves no stream playing nor its language behind.
+    void cleanup()
+    {
+        m_window->StopView(0);
+        qApp->setLayoutDirection(Qt::LeftToRight);
+    }
+
     void cleanupTestCase()
     {
         delete m_window;
@@ -267,7 +274,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(login.count() == 1, 15000);
             QVERIFY(login.first().at(2).toUInt() != 0);
             QCOMPARE(refused.count(), 1);
-            QCOMPARE(refused.first().at(1).toInt(), reason);
+            QCOMPARE(refused.first().at(2).toInt(), reason);
             QTRY_VERIFY(!(m_window->PlayingViews() & 1));
             QCOMPARE(ViewNote(), QCoreApplication::translate("MainWindow", "K7531_ViewRefused").arg(why));
         } else {
