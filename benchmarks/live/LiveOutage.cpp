@@ -1,5 +1,6 @@
 #include "LiveOutage.h"
 
+#include "LiveBenchSupport.h"
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTcpServer>
 
@@ -21,22 +21,6 @@ namespace
 
 // Past any wait of the shipped policy and a 2 s group of pictures: a view not back by then is told as such.
 constexpr int kGiveUpMs = 30000;
-
-QString LoadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-void Pump(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // The camera process (bench_live --camera) and the RTSP server it feeds, on a given loopback port.
 class Camera

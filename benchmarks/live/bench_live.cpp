@@ -17,6 +17,7 @@
 // --drift adds a run of that many minutes per view count that compares the median of its first and last minute.
 // --only outage measures how soon the views show the camera again after outages (LiveOutage.h).
 
+#include "LiveBenchSupport.h"
 #include "LiveCamera.h"
 #include "LiveInput.h"
 #include "LiveOutage.h"
@@ -28,11 +29,9 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QFile>
 #include <QGridLayout>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,13 +57,6 @@ constexpr int64_t kWarmUpUs = 5000000;
 
 using lxlive::SteadyUs;
 
-QString LoadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 double Percentile(std::vector<double> v, double p)
 {
@@ -251,13 +243,6 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     view->samples.push_back({now, age / 10.0, number});
     return 0;
-}
-
-void Pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Sets up 20 ms +- 10 ms and 0.5 % loss on this namespace's loopback; false where the kernel has no netem.
