@@ -81,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::onLoginResult, this, &MainWindow::OnLoginResult, Qt::QueuedConnection);
     connect(this, &MainWindow::onFileFailed, this, &MainWindow::OnFileFailed, Qt::QueuedConnection);
     connect(this, &MainWindow::onStreamLost, this, &MainWindow::OnStreamLost, Qt::QueuedConnection);
+    connect(this, &MainWindow::onStreamRefused, this, &MainWindow::OnStreamRefused, Qt::QueuedConnection);
     m_timerId = startTimer(1000, Qt::CoarseTimer);
     m_panelListener = std::make_unique<ILxCallback>(this, &MainWindow::PanelCallback);
     m_panelCallback = m_panelListener.get();
@@ -166,6 +167,7 @@ int MainWindow::PanelCallback(void* context, unsigned code, void* sender, void* 
         const int view = login ? window->FindViewByPlayer(window->m_panel, sender) : -1;
         if (view < 0)
             return 0;
+        PlaybackEvent(window, code, sender, param1);
         emit window->onLoginResult(view, QString::fromLatin1(login->GetUrl().GetText()), uint(login->GetLoginError()));
     } else {
         PlaybackEvent(window, code, sender, param1);

@@ -62,6 +62,8 @@ public:
     // Why a file cannot play, in the operator's words for the causes the engine tells apart (LXFAIL_*), else in
     // the engine's.
     static QString FailureText(int cause, const QString& engineText);
+    // Why a stream is away or refused (LxStreamReason), in the operator's words.
+    static QString ReasonText(int reason);
     // One notice of the files a road that adds files refused: pairs of path and reason, grouped by reason.
     static QString RefusalText(const QList<QPair<QString, QString>>& refused);
     // How a refused file is named to the operator: its name, every character shown.
@@ -100,8 +102,10 @@ signals:
     void onCutDone(uint cmd, QByteArray src, QByteArray path);
     void onHandoffFile(int idv, QString Url);
     void onLoginResult(int idv, QString Url, uint error);
+    // Before onLoginResult of a stream refused for good, with why (LxStreamReason).
+    void onStreamRefused(int idv, QString url, int reason);
     void onFileFailed(int idv, QString url, int cause, QString reason);
-    void onStreamLost(int idv, QString url, int attempt, int delayMs);
+    void onStreamLost(int idv, QString url, int attempt, int delayMs, int reason);
 
 public slots:
     void OnMenuBasicTriggered(QAction* action);
@@ -117,6 +121,7 @@ public slots:
     void OnStickSel(uint stick);
     void OnPlayfileHandoff(int idv, QString Url);
     void OnLoginResult(int idv, QString Url, uint error);
+    void OnStreamRefused(int idv, QString url, int reason);
     void OnViewWindowSel(int idv);
     void OnViewRightSel(int idv, QPoint pos);
     void OnSplitWindow1Clicked();
@@ -156,7 +161,7 @@ public slots:
 
 private slots:
     void OnFileFailed(int idv, QString url, int cause, QString reason);
-    void OnStreamLost(int idv, QString url, int attempt, int delayMs);
+    void OnStreamLost(int idv, QString url, int attempt, int delayMs, int reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -216,8 +221,12 @@ private:
     // Tells once of the files the settings' load could not read whole, and where their originals are.
     void NoticeDamagedFiles();
     QString ViewName(int view) const;
-    // What the information line says of a stream that dropped or came back; empty otherwise.
+    // What the information line says of a stream that is away, refused or just back; empty otherwise.
     QString StreamText(int view) const;
+    // A view opens something else or is stopped: what it told of its stream goes.
+    void ClearStreamNotice(int view);
+    // Each second: the selected view's countdown, and "Stream back" once it is old news.
+    void TickStreamNotices(int selected);
 
     static int PanelCallback(void* context, unsigned code, void* sender, void* param1, void* param2);
     static int TaskCallback(void* context, unsigned code, void* sender, void* param1, void* param2);

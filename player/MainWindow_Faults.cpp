@@ -3,12 +3,13 @@
 
 #include "CLxFile.h"
 #include "CLxFileDesc.h"
-#include "CLxPlayFileList.h"
 #include "CLxPlayFileEvent.h"
+#include "CLxPlayFileList.h"
 #include "CLxStreamLogin.h"
 #include "DialogFrame.h"
 #include "LtrRun.h"
 #include "LxBase.h"
+#include "LxStreamReason.h"
 #include "LxToldFailures.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
@@ -22,6 +23,9 @@
 
 namespace
 {
+// How long "Stream back" stays on the information line: news when it happens, not for good.
+constexpr qint64 kStreamBackShownMs = 5000;
+
 // The name the operator knows a file or stream by: a local file's name, else the URL without its password.
 QString ShownName(const QString& url)
 {
@@ -43,14 +47,66 @@ QString MainWindow::ViewName(int view) const
 QString MainWindow::StreamText(int view) const
 {
     const PlayerViewState* state = CPlayControler::GetInstance()->View(view);
-    if (state && state->retry > 0) {
+    if (!state)
+        return QString();
+    if (state->retry > 0) {
         // whole seconds left, rounded up: "in 1 s" until the attempt starts
         const qint64 left = qMax<qint64>(0, state->retryDueMs - m_nowMs());
-        return tr("stream_lost").arg(ViewName(view)).arg((left + 999) / 1000).arg(state->retry);
+        return tr("K7520_StreamLost")
+            .arg(ViewName(view), ReasonText(state->reason), QString::number((left + 999) / 1000),
+                 QString::number(state->retry));
     }
-    if (state && state->restored)
+    if (!state->refusedName.isEmpty())
+        return tr("K7521_StreamRefused").arg(state->refusedName, ReasonText(state->reason));
+    if (state->restoredAtMs > 0 && m_nowMs() - state->restoredAtMs < kStreamBackShownMs)
         return tr("stream_restored").arg(ViewName(view));
     return QString();
+}
+
+QString MainWindow::ReasonText(int reason)
+{
+    switch (static_cast<LxStreamReason>(reason)) {
+    case LxStreamReason::Credentials:
+        return tr("K7522_WrongLogin");
+    case LxStreamReason::NoStream:
+        return tr("K7523_NoSuchStream");
+    case LxStreamReason::Busy:
+        return tr("K7524_CameraBusy");
+    case LxStreamReason::NoAnswer:
+        return tr("K7525_NothingAnswers");
+    case LxStreamReason::NoPicture:
+        return tr("K7526_NoPictureToShow");
+    case LxStreamReason::Ended:
+        return tr("K7527_CameraEnded");
+    case LxStreamReason::Silent:
+        return tr("K7528_NoPicture10s");
+    default:
+        return tr("K7529_StreamUnreadable");
+    }
+}
+
+void MainWindow::ClearStreamNotice(int view)
+{
+    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view)) {
+        state->retry = 0;
+        state->reason = 0;
+        state->restoredAtMs = 0;
+        state->refusedName.clear();
+    }
+    CPlayControler::GetInstance()->SetViewNote(m_panel, view, QString());
+}
+
+void MainWindow::TickStreamNotices(int selected)
+{
+    PlayerViewState* state = CPlayControler::GetInstance()->View(selected);
+    if (!state)
+        return;
+    // the wait for a stream that is away counts down where the operator reads it; its return is news for a while
+    const bool backExpired = state->restoredAtMs > 0 && m_nowMs() - state->restoredAtMs >= kStreamBackShownMs;
+    if (backExpired)
+        state->restoredAtMs = 0;
+    if (state->retry > 0 || backExpired)
+        UpdateInfoLine(selected);
 }
 
 void MainWindow::SetClock(std::function<qint64()> nowMs)
@@ -95,7 +151,15 @@ void MainWindow::PlaybackEvent(MainWindow* window, unsigned code, void* sender, 
         emit window->onFileFailed(view, url, event->cause, reason);
     } else if (code == LXEVENT_STREAM_LOST) {
         const auto* lost = static_cast<const CLxStreamLogin*>(param1);
-        emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs);
+        emit window->onStreamLost(view, QString::fromLatin1(lost->GetUrl().GetText()), lost->retry, lost->retryDelayMs,
+                                  int(lost->reason));
+    } else if (code == LXEVENT_LOGIN_RESULT) {
+        const auto* login = static_cast<const CLxStreamLogin*>(param1);
+        // The view's own URL, read now: the view may close at its end before the window hears of the refusal.
+        CLxString url;
+        CPlayControler::GetInstance()->GetViewUrl(view, &url);
+        if (login->GetLoginError() != 0)
+            emit window->onStreamRefused(view, QString::fromLocal8Bit(url.GetBuffer()), int(login->reason));
     }
 }
 
@@ -160,16 +224,62 @@ void MainWindow::NoticeDamagedFiles()
     QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
 }
 
-void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs)
+void MainWindow::OnStreamLost(int view, QString, int attempt, int delayMs, int reason)
 {
-    PlayerViewState* state = CPlayControler::GetInstance()->View(view);
+    CPlayControler* pc = CPlayControler::GetInstance();
+    PlayerViewState* state = pc->View(view);
     if (!state || !state->playing)
         return;
     state->retry = attempt;
     state->retryDelayMs = delayMs;
     state->retryDueMs = m_nowMs() + delayMs;
-    state->restored = false;
+    state->reason = reason;
+    state->restoredAtMs = 0;
+    state->refusedName.clear();
+    pc->SetViewNote(m_panel, view, tr("K7530_ViewLost").arg(ReasonText(reason)));
     NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
-    if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
+    if (view == pc->GetSelectView(m_panel))
         UpdateInfoLine(view);
+}
+
+void MainWindow::OnStreamRefused(int view, QString url, int reason)
+{
+    // Refused for good (a wrong password is not tried again by itself): the view closes on the login result that
+    // follows, or has closed at its end already, and says why until the operator opens the stream again.
+    CPlayControler* pc = CPlayControler::GetInstance();
+    PlayerViewState* state = pc->View(view);
+    if (!state)
+        return;
+    const int row = FindRowByUrl(url.toLocal8Bit().constData());
+    if (row >= 0)
+        ui->m_playfileList->SetItemUnplayable(row, ReasonText(reason));
+    state->failed = true;
+    state->retry = 0;
+    state->reason = reason;
+    state->refusedName = INFRA::LtrRun(ShownName(url));
+    pc->SetViewNote(m_panel, view, tr("K7531_ViewRefused").arg(ReasonText(reason)));
+    NELTA_LOG(NELTA_DBG_WARNING, "view %d, %s", view, StreamText(view).toLocal8Bit().constData());
+    if (view == pc->GetSelectView(m_panel))
+        UpdateInfoLine(view);
+}
+
+void MainWindow::OnLoginResult(int view, QString url, uint error)
+{
+    NELTA_LOG(NELTA_DBG_DETAIL, "view %d error %d", view, int(error));
+    CPlayControler* pc = CPlayControler::GetInstance();
+    PlayerViewState* state = pc->View(view);
+    if (error != 0) {
+        // the refusal told just before stays in view, also when the view closed at its end meanwhile
+        if (state && !state->refusedName.isEmpty())
+            state->failed = true;
+        StopView(view);
+        if (view == pc->GetSelectView(m_panel))
+            UpdateInfoLine(view);
+        return;
+    }
+    const bool back = state && state->retry > 0;
+    ClearStreamNotice(view);
+    if (back)
+        state->restoredAtMs = m_nowMs();
+    OnPlayfileHandoff(view, url);
 }

@@ -166,10 +166,9 @@ void MainWindow::FinishRowOpen(int view, int row, int kind)
         ui->m_playfileList->SetItemFlag(row, unsigned(view), true);
     if (PlayerViewState* v = CPlayControler::GetInstance()->View(view)) {
         v->cutMarked = false;
-        v->retry = 0;
-        v->restored = false;
         v->playing = true;
     }
+    ClearStreamNotice(view);
     ShowViewControls(view, kind);
     OnStickSel(m_stickMode);
 }
@@ -194,6 +193,8 @@ int MainWindow::StopView(int view)
         if (!state->failed)
             ui->labelFileInfo->setText(QString());
     }
+    if (!state->failed)
+        ClearStreamNotice(view);
     state->failed = false;
     return r;
 }
@@ -213,10 +214,7 @@ void MainWindow::timerEvent(QTimerEvent* event)
         else if (v == s && ViewRunning(state) && !m_progressHeld)
             handlePlaySliderPerSec(s);
     }
-    // the wait for a dropped stream counts down where the operator reads it
-    const PlayerViewState* selected = pc->View(s);
-    if (selected && selected->retry > 0)
-        UpdateInfoLine(s);
+    TickStreamNotices(s);
 }
 
 void MainWindow::handlePlaySliderPerSec(int view)
@@ -247,13 +245,14 @@ void MainWindow::UpdateInfoLine(int view)
     CPlayControler* pc = CPlayControler::GetInstance();
     CLxFile* e = ViewEntry(view);
     const unsigned state = ViewState(view);
-    if (!e || e->name.IsEmpty() || ViewAtEnd(state)) {
-        ui->labelFileInfo->setText(QString());
-        return;
-    }
+    // A refused stream's view is closed, and says why until it opens again.
     const QString stream = StreamText(view);
     if (!stream.isEmpty()) {
         ui->labelFileInfo->setText(stream);
+        return;
+    }
+    if (!e || e->name.IsEmpty() || ViewAtEnd(state)) {
+        ui->labelFileInfo->setText(QString());
         return;
     }
     QString status;
@@ -593,21 +592,4 @@ void MainWindow::OnPlayfileHandoff(int view, QString url)
     handlePlaySliderPerSec(view);
     if (view == pc->GetSelectView(m_panel))
         UpdateInfoLine(view);
-}
-
-void MainWindow::OnLoginResult(int view, QString url, uint error)
-{
-    NELTA_LOG(NELTA_DBG_DETAIL, "view %d error %d", view, int(error));
-    if (error != 0) {
-        StopView(view);
-        // the operator learns why the view stayed dark
-        if (view == CPlayControler::GetInstance()->GetSelectView(m_panel))
-            ui->labelFileInfo->setText(tr("login_failed"));
-        return;
-    }
-    if (PlayerViewState* state = CPlayControler::GetInstance()->View(view)) {
-        state->restored = state->restored || state->retry > 0;
-        state->retry = 0;
-    }
-    OnPlayfileHandoff(view, url);
 }

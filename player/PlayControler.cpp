@@ -241,13 +241,16 @@ int CPlayControler::OpenUrl(LXHANDLE panel, int view, CLxFile* file, CLxObject* 
     const int opened = LxPanelViewOpen(panel, view, file->url.GetBuffer());
     if (opened != 0)
         return opened;
-    const int r = LxPanelViewStart(panel, view);
-    Listen(panel, view);
-    if (r != 0)
-        return r;
+    // Named before the start: the stream's first answer (a refusal on loopback) may come before the start returns.
     SetViewFile(view, file);
     SetViewUrl(view, file->url.GetBuffer());
-    return 0;
+    const int r = LxPanelViewStart(panel, view);
+    Listen(panel, view);
+    if (r != 0) {
+        SetViewFile(view, nullptr);
+        SetViewUrl(view, "");
+    }
+    return r;
 }
 
 int CPlayControler::OpenFileList(LXHANDLE panel, int view, CLxFile* current, CLxObject* receiver, LxSignalProc member)
@@ -302,7 +305,7 @@ int CPlayControler::CloseView(LXHANDLE panel, int view, CLxObject* receiver, LxS
         m_views[size_t(view)].entry = nullptr;
         m_views[size_t(view)].url.Empty();
         m_views[size_t(view)].retry = 0;
-        m_views[size_t(view)].restored = false;
+        m_views[size_t(view)].restoredAtMs = 0;
     }
     return 0;
 }
@@ -511,6 +514,11 @@ int CPlayControler::ViewNum(LXHANDLE panel, int count)
 int CPlayControler::SetVideolostLogo(LXHANDLE panel, int mode, const char* picture)
 {
     return LxPanelSetVideolostLogo(panel, mode, picture);
+}
+
+int CPlayControler::SetViewNote(LXHANDLE panel, int view, const QString& text)
+{
+    return LxPanelViewSetNote(panel, view, text.toUtf8().constData());
 }
 
 int CPlayControler::SetColor(LXHANDLE panel, unsigned back, unsigned border, unsigned sel)

@@ -80,6 +80,8 @@ public:
     int ViewNum(LXHANDLE panel, int count);
     int SetVideolostLogo(LXHANDLE panel, int mode, const char* picture);
     int SetColor(LXHANDLE panel, unsigned back, unsigned border, unsigned sel);
+    // The line a view shows over its picture; empty takes it off.
+    int SetViewNote(LXHANDLE panel, int view, const QString& text);
     int SetDisplayScale(LXHANDLE panel, int view, int mode, float ratio);
     int SetFullScreen(LXHANDLE panel, uint8_t on);
     int SetSize(LXHANDLE panel, int width, int height);

@@ -3,6 +3,8 @@
 #include "CLxString.h"
 #include "CLxTime.h"
 
+#include <QString>
+
 #include <cstdint>
 
 class CLxFile;
@@ -21,9 +23,11 @@ struct PlayerViewState {
     float aspect = 0;         // display ratio chosen, 0 fills the view
     CLxTime cutStart;         // start of the clip being marked
     bool cutMarked = false;   // a clip start is marked
-    int retry = 0;            // reconnect attempt of a stream that dropped, 0 while it plays
+    int retry = 0;            // reconnect attempt of a stream that is away, 0 while it plays
     int retryDelayMs = 0;     // the wait before that attempt
     int64_t retryDueMs = 0;   // when that attempt is due, on the window's monotonic clock
-    bool restored = false;    // the stream came back after a loss
+    int reason = 0;           // why the stream is away or was refused (LxStreamReason)
+    int64_t restoredAtMs = 0; // when the stream came back after a loss, on that clock; 0 once that is old news
+    QString refusedName;      // a stream refused for good: its name, told with the reason until the view opens again
     bool failed = false;      // the last file it met could not play (its reason is on the information line)
 };

@@ -13,15 +13,18 @@
 // own encoding time, part of every latency, and the same stream read by the player's live input and decoded by FFmpeg
 // alone as soon as each picture is whole, with no jitter buffer and no painting.
 //
-//   bench_live [seconds per run, default 60] [--only loopback|jitter|gap] [--views 1|16] [--codec h264|h265]
-//              [--drift MINUTES]
+//   bench_live [seconds per run, default 60] [--only loopback|jitter|gap|outage] [--views 1|16]
+//              [--codec h264|h265] [--drift MINUTES]
 //
 // --drift adds a run of that many minutes per view count that compares the median of its first and last minute.
 // "gap" measures instead the memory the views' packet assemblers hold when a packet is lost and 65 000-byte packets
-// of a picture that never ends follow it.
+// of a picture that never ends follow it. "outage" measures how soon the views show the camera again after outages
+// (LiveOutage.h).
 
+#include "LiveBenchSupport.h"
 #include "LiveCamera.h"
 #include "LiveInput.h"
+#include "LiveOutage.h"
 #include "LxCoreDefs.h"
 #include "LxPlayer.h"
 #include "LxPlayerView.h"
@@ -30,11 +33,9 @@
 
 #include <QApplication>
 #include <QBackingStore>
-#include <QFile>
 #include <QGridLayout>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,14 +61,6 @@ constexpr int kStallMs = 3000;
 constexpr int64_t kWarmUpUs = 5000000;
 
 using lxlive::SteadyUs;
-
-QString LoadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 size_t ResidentBytes()
 {
@@ -275,13 +268,6 @@ int OnDrawn(void* context, unsigned code, void*, void*, void*)
     }
     view->samples.push_back({now, age / 10.0, number, ticks});
     return 0;
-}
-
-void Pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // Sets up 20 ms +- 10 ms and 0.5 % loss on this namespace's loopback; false where the kernel has no netem.
@@ -588,6 +574,8 @@ int main(int argc, char** argv)
                 RunGap(views);
         return 0;
     }
+    if (only == QLatin1String("outage"))
+        return RunOutages(self, viewsOnly.toInt());
     struct Run {
         QString codec;
         QString network;

@@ -5,6 +5,7 @@ usage: rtsp_server.py <clip.mp4 | - | x265 | jpeg> [port] [--jitter MIN_MS MAX_M
                       [--auth basic|digest USER PASSWORD] [--sound pcma|aac] [--h265] [--mtu BYTES]
                       [--aggregate] [--shared] [--busy FIRST COUNT]
                       [--drop p-middle|p-first|p-whole|key-middle|key-sets]
+                      [--answer STATUS] [--no-video] [--once]
 Listens on the given loopback port (else a free one), prints "PORT <n>" once ready and serves at /live either the
 clip (looped) or, for "-", the pictures read from standard input (each the monotonic clock's nanoseconds when it
 was taken, 8 bytes, then its length, 4 bytes, both big-endian, and one access unit), timestamped with the time it
@@ -18,7 +19,9 @@ afresh for each). --busy answers 503 Service Unavailable to COUNT DESCRIBE reque
 from 1, over all clients), as a camera still taking a session down does. Each busy answer it gives, asked for or
 not, prints "BUSY". --drop leaves out, once per client from the 30th picture on, the RTP packets of H.264 or H.265
 named: a middle or the first fragment of a P picture's slice, all of a P picture, a middle fragment of a key frame's
-slice, or the parameter sets before a key frame. Stops when its standard input closes.
+slice, or the parameter sets before a key frame. --answer answers every DESCRIBE with that status (503: a camera out
+of sessions); --no-video serves a tone alone; --once plays the clip once and ends the stream (an RTCP BYE).
+Stops when its standard input closes.
 """
 import sys
 import threading
@@ -146,6 +149,9 @@ def main():
     aggregate = option("--aggregate", 0) is not None
     shared = option("--shared", 0) is not None
     busy = option("--busy", 2, int)
+    answer = option("--answer", 1, int)
+    no_video = option("--no-video", 0) is not None
+    once = option("--once", 0) is not None
     clip = sys.argv[1]
     if clip == "x265":
         codec = "h265"
@@ -172,7 +178,7 @@ def main():
             "jpeg": " ! videoconvert ! video/x-raw,format=I420 ! jpegenc quality=60",
         }[clip]
     else:
-        head = "multifilesrc location=\"%s\" loop=true ! qtdemux" % clip.replace('"', "")
+        head = "multifilesrc location=\"%s\" loop=%s ! qtdemux" % (clip.replace('"', ""), "false" if once else "true")
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
     server.set_service(sys.argv[2] if len(sys.argv) > 2 else "0")
@@ -183,7 +189,10 @@ def main():
     }
     tone = " audiotestsrc is-live=true ! %s" % sounds[sound[0]] if sound else ""
     parse = "" if clip == "jpeg" else "%sparse config-interval=-1 ! " % codec
-    factory.set_launch("( %s ! %s%s%s )" % (head, parse, tail, tone))
+    if no_video:
+        factory.set_launch("( audiotestsrc is-live=true ! %s )" % sounds["pcma"].replace("pay1", "pay0"))
+    else:
+        factory.set_launch("( %s ! %s%s%s )" % (head, parse, tail, tone))
     # One camera for every client of the pictures from standard input; a clip plays afresh for each.
     factory.set_shared(clip == "-" or shared)
     if tcp:
@@ -222,6 +231,13 @@ def main():
 
     server.connect("client-connected", connected)
     server.get_mount_points().add_factory("/live", factory)
+    if answer:
+        status = GstRtsp.RTSPStatusCode(answer[0])
+
+        def refuse(_server, client):
+            client.connect("pre-describe-request", lambda _client, _context: status)
+
+        server.connect("client-connected", refuse)
     if server.attach(None) == 0:
         print("ERROR cannot listen", flush=True)
         return 1

@@ -1,3 +1,4 @@
+#include "LxStreamReason.h"
 #include "MainWindow.h"
 #include "MainWindowForm.h"
 #include "PlayControler.h"
@@ -139,8 +140,10 @@ private slots:
         CPlayControler* pc = CPlayControler::GetInstance();
         QTRY_VERIFY(m_window->PlayingViews() & 1);
         QCOMPARE(pc->Pause(m_window->Panel(), 0), 0);
-        emit m_window->onStreamLost(0, "rtsp://127.0.0.1:9/live?mode=real&idc=1&ids=1", 4, 16000);
+        emit m_window->onStreamLost(0, "rtsp://127.0.0.1:9/live?mode=real&idc=1&ids=1", 4, 16000,
+                                    int(LxStreamReason::Busy));
         QTRY_VERIFY2(InfoLine().contains("Reconnecting in 16 s (attempt 4)"), qPrintable(InfoLine()));
+        QVERIFY2(InfoLine().contains("(the camera is busy)"), qPrintable(InfoLine()));
         now += 1000;
         QTRY_VERIFY2(InfoLine().contains("Reconnecting in 15 s"), qPrintable(InfoLine()));
         now += 5500;

@@ -63,10 +63,12 @@ template <class T> int LxPlayerDetachDraw(LXHANDLE player, T* receiver, int (T::
 // Later entries that cannot be opened are told the same way while playing, and skipped. The list plays in
 // order (LXPLAYMODE_LIST).
 int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files);
-// A stream opened with LxPlayerOpenUrl that drops after playing is reopened by itself, 1 s after the loss and
-// then after waits doubled up to 30 s, each told as LXEVENT_STREAM_LOST (its return as LXEVENT_LOGIN_RESULT
-// with a retry number); its state reads LXSTATE_OPEN | LXSTATE_RETRY meanwhile. Start, Stop, Close, a new
-// open and Delete end the retries.
+// A stream opened with LxPlayerOpenUrl that does not open, or that drops after playing, is opened again by itself,
+// 0.5 s after and then after waits doubled up to 2 s (each up to a fifth longer, at random, so that many views do not
+// knock at once), however long it stays away. Each wait is told as LXEVENT_STREAM_LOST with why the stream is away,
+// its return as LXEVENT_LOGIN_RESULT with a retry number; its state reads LXSTATE_OPEN | LXSTATE_RETRY meanwhile. A
+// refused user name or password is not tried again: it is told as LXEVENT_LOGIN_RESULT with its code and reason, and
+// play ends. Start, Stop, Close, a new open and Delete end the retries.
 int LxPlayerStart(LXHANDLE player);
 // Sound on (1) or off (0).
 int LxPlayerListen(LXHANDLE player, int on);

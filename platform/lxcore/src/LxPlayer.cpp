@@ -3,7 +3,6 @@
 #include "AudioSink.h"
 #include "CLxFileDescList.h"
 #include "CLxPlayFileEvent.h"
-#include "CLxStreamLogin.h"
 #include "CLxString.h"
 #include "CLxTime.h"
 #include "CLxUrl.h"
@@ -27,24 +26,6 @@
 namespace lxcore
 {
 
-StreamKeeper::~StreamKeeper()
-{
-    Quit();
-}
-
-void StreamKeeper::Quit()
-{
-    {
-        std::lock_guard<std::mutex> lk(m);
-        quit = true;
-        cv.notify_all();
-    }
-    if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
-        thread.join();
-    else if (thread.joinable())
-        thread.detach();
-}
-
 struct TaskObject {
     int mode = 0;
     int speed = 1;
@@ -65,113 +46,6 @@ std::shared_ptr<TaskObject> FindTask(LXHANDLE handle)
     return it == g_tasks.end() ? nullptr : it->second;
 }
 
-// Waits between reconnects of a dropped stream: 1 s, doubled each time, at most 30 s.
-constexpr int kRetryFirstMs = 1000;
-constexpr int kRetryLastMs = 30000;
-// A stream that logs in and drops again within this time keeps its growing wait instead of starting over.
-constexpr int kSteadyMs = 10000;
-
-int RetryDelayMs(int attempt)
-{
-    int ms = kRetryFirstMs;
-    for (int n = 1; n < attempt && ms < kRetryLastMs; ++n)
-        ms *= 2;
-    return std::min(ms, kRetryLastMs);
-}
-
-// The keeper's thread: takes a lost stream's picture off the view at once, then reopens it when its wait is over.
-void KeepStream(PlayerObject* obj)
-{
-    StreamKeeper& k = obj->keeper;
-    std::unique_lock<std::mutex> lk(k.m);
-    while (!k.quit) {
-        if (!k.waiting) {
-            k.cv.wait(lk);
-            continue;
-        }
-        const bool clear = !k.cleared;
-        if (!clear && std::chrono::steady_clock::now() < k.due) {
-            k.cv.wait_until(lk, k.due);
-            continue;
-        }
-        const unsigned generation = k.generation;
-        lk.unlock();
-        {
-            std::lock_guard<std::mutex> op(k.op);
-            std::unique_lock<std::mutex> check(k.m);
-            // The caller stopped, closed or reopened the player meanwhile: its word wins.
-            if (generation == k.generation && k.waiting && !k.quit) {
-                if (clear) {
-                    k.cleared = true;
-                } else {
-                    k.waiting = false;
-                    k.connecting = true;
-                }
-                check.unlock();
-                if (clear)
-                    obj->core->Stop();
-                else
-                    obj->core->Start();
-            }
-        }
-        lk.lock();
-    }
-}
-
-// The caller takes the player over (start, stop, open, close): no reconnect is pending or runs once this returns.
-// A stream counts as up again only once it has logged in.
-void CancelRetry(PlayerObject& obj)
-{
-    StreamKeeper& k = obj.keeper;
-    {
-        std::lock_guard<std::mutex> lk(k.m);
-        ++k.generation;
-        k.up = k.waiting = k.connecting = false;
-        k.attempt = k.lastError = 0;
-    }
-    std::lock_guard<std::mutex> op(k.op);
-}
-
-void SetStream(PlayerObject& obj, bool live, const std::string& url)
-{
-    std::lock_guard<std::mutex> lk(obj.keeper.m);
-    obj.keeper.live = live;
-    obj.keeper.url = url;
-}
-
-// A stream that played has ended: schedules its reopen; false when it is no such stream.
-bool StreamLost(PlayerObject* obj, LXHANDLE handle)
-{
-    StreamKeeper& k = obj->keeper;
-    std::string url;
-    int attempt, delay, error;
-    {
-        std::lock_guard<std::mutex> lk(k.m);
-        if (!k.live || !k.up || k.quit)
-            return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (!k.connecting && now - k.upSince >= std::chrono::milliseconds(kSteadyMs))
-            k.attempt = 0;
-        k.connecting = false;
-        attempt = ++k.attempt;
-        delay = RetryDelayMs(attempt);
-        error = k.lastError;
-        url = k.url;
-        k.due = now + std::chrono::milliseconds(delay);
-        k.waiting = true;
-        k.cleared = false;
-        if (!k.thread.joinable())
-            k.thread = std::thread(KeepStream, obj);
-        k.cv.notify_all();
-    }
-    NELTA_LOG(NELTA_DBG_NOTICE, "a stream dropped, reconnect %d in %d ms", attempt, delay);
-    CLxStreamLogin lost(url.c_str(), error);
-    lost.retry = attempt;
-    lost.retryDelayMs = delay;
-    obj->stream.Commit(handle, LXEVENT_STREAM_LOST, &lost, nullptr);
-    return true;
-}
-
 PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
 {
     PlayerEvents ev;
@@ -190,31 +64,11 @@ PlayerEvents MakeEvents(PlayerObject* obj, LXHANDLE handle)
         e.reason = reason.c_str();
         obj->stream.Commit(handle, LXEVENT_FILE_FAILED, &e, nullptr);
     };
-    ev.ended = [obj, handle] {
-        if (!StreamLost(obj, handle))
+    ev.ended = [obj, handle](LxStreamReason why) {
+        if (!obj->keeper->OnEnded(why))
             obj->stream.Commit(handle, LXEVENT_PLAY_END, nullptr, nullptr);
     };
-    ev.login = [obj, handle](const std::string& url, int error) {
-        StreamKeeper& k = obj->keeper;
-        int attempt;
-        bool report;
-        {
-            std::lock_guard<std::mutex> lk(k.m);
-            attempt = k.connecting ? k.attempt : 0;
-            // A failed reconnect is told by the next loss event, not as a refused login.
-            report = error == 0 || !k.up;
-            k.lastError = error;
-            if (error == 0) {
-                k.up = k.live;
-                k.connecting = false;
-                k.upSince = std::chrono::steady_clock::now();
-            }
-        }
-        CLxStreamLogin login(url.c_str(), error);
-        login.retry = attempt;
-        if (report)
-            obj->stream.Commit(handle, LXEVENT_LOGIN_RESULT, &login, nullptr);
-    };
+    ev.login = [obj](const std::string& url, int error, LxStreamReason why) { obj->keeper->OnLogin(url, error, why); };
     return ev;
 }
 
@@ -230,8 +84,11 @@ int CreatePlayer(LXHANDLE* player, QWidget* widget, LXHANDLE task)
     RunOnGuiThread([&] { obj->core = std::make_unique<PlayerCore>(widget); });
     LXHANDLE handle = obj.get();
     obj->task = task;
-    obj->core->SetEvents(MakeEvents(obj.get(), handle));
     PlayerObject* raw = obj.get();
+    obj->keeper = std::make_unique<StreamKeeper>(obj->core.get(), [raw, handle](unsigned code, void* payload) {
+        raw->stream.Commit(handle, code, payload, nullptr);
+    });
+    obj->core->SetEvents(MakeEvents(raw, handle));
     obj->core->SetDrawnHook([raw, handle] { raw->draw.Commit(handle, LXEVENT_FRAME_DRAWN, nullptr, nullptr); });
     if (t)
         obj->core->SetSpeed(t->speed);
@@ -456,8 +313,8 @@ int LxPlayerDelete(LXHANDLE player)
         if (t != g_tasks.end())
             t->second->players.erase(player);
     }
-    CancelRetry(*p);
-    p->keeper.Quit();
+    p->keeper->TakeOver(false);
+    p->keeper->Quit();
     p->core->ClearEvents();
     p->core->Stop();
     p->stream.DetachAll();
@@ -531,8 +388,8 @@ int LxPlayerOpenFile(LXHANDLE player, CLxFileDescList* files)
     int r = BuildItems(files, &items);
     if (r != LXERR_OK)
         return r;
-    CancelRetry(*p);
-    SetStream(*p, false, std::string());
+    p->keeper->TakeOver(false);
+    p->keeper->Follow(false, std::string());
     // The list starts at its first entry that opens; the ones before it are told and left out.
     std::unique_ptr<MediaInput> probe;
     int first = LXERR_OK;
@@ -580,8 +437,8 @@ int LxPlayerOpenUrl(LXHANDLE player, const char* url)
     item.source = src.source;
     item.network = true;
     item.tag = std::make_shared<CLxFileDesc>(url);
-    CancelRetry(*p);
-    SetStream(*p, true, url);
+    p->keeper->TakeOver(false);
+    p->keeper->Follow(true, url);
     p->core->Stop();
     p->core->SetItems({item});
     p->core->SetMode(LXPLAYMODE_SINGLE);
@@ -593,7 +450,7 @@ int LxPlayerStart(LXHANDLE player)
     auto p = FindPlayer(player);
     if (!p)
         return LXERR_ARG;
-    CancelRetry(*p);
+    p->keeper->TakeOver(true);
     return p->core->Start();
 }
 
@@ -652,14 +509,7 @@ int LxPlayerGetState(LXHANDLE player, unsigned* state)
     auto p = FindPlayer(player);
     if (!p || !state)
         return LXERR_ARG;
-    uint32_t st = p->core->State();
-    {
-        std::lock_guard<std::mutex> lk(p->keeper.m);
-        const StreamKeeper& k = p->keeper;
-        if (k.live && k.up && (k.waiting || k.connecting || (st & LXSTATE_END)))
-            st = (st & ~(LXSTATE_IDLE | LXSTATE_END | LXSTATE_ERROR)) | LXSTATE_OPEN | LXSTATE_RETRY;
-    }
-    *state = st;
+    *state = p->keeper->State(p->core->State());
     return LXERR_OK;
 }
 
@@ -715,7 +565,7 @@ int LxPlayerStop(LXHANDLE player)
     auto p = FindPlayer(player);
     if (!p)
         return LXERR_ARG;
-    CancelRetry(*p);
+    p->keeper->TakeOver(false);
     p->core->Stop();
     return LXERR_OK;
 }
@@ -727,8 +577,8 @@ int LxPlayerClose(LXHANDLE player)
         return LXERR_ARG;
     // Waiting for a callback in progress first means none runs once Close has returned. The receivers stay
     // attached: a caller that keeps its player opens and starts it again and still hears the end of play.
-    CancelRetry(*p);
-    SetStream(*p, false, std::string());
+    p->keeper->TakeOver(false);
+    p->keeper->Follow(false, std::string());
     p->core->ClearEvents();
     p->core->ClearItems();
     p->core->SetEvents(MakeEvents(p.get(), player));

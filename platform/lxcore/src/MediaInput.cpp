@@ -93,6 +93,8 @@ void MediaInput::SetOpenFailure(const std::string& source, bool network, int cod
     if (text.empty())
         text = "error " + std::to_string(code);
     m_cause = LXFAIL_OTHER;
+    if (network)
+        m_reason = LxStreamReasonOfError(averror, false);
     if (!network) {
         // FFmpeg's answer alone confuses an empty file with a damaged one: the file itself tells them apart.
         QFileInfo info(QString::fromLocal8Bit(source.c_str()));
@@ -120,6 +122,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     Close();
     m_failure.clear();
     m_cause = LXFAIL_OTHER;
+    m_reason = LxStreamReason::None;
     int r = 0;
     std::unique_ptr<LiveInput> described;
     if (network && LiveInput::Takes(source)) {
@@ -128,6 +131,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         r = m_live->Open(source);
         if (r != 0 && r != LiveInput::kNotOurs) {
             m_failure = m_live->Failure();
+            m_reason = m_live->Reason();
             m_live.reset();
             return r;
         }
@@ -165,6 +169,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
     if (m_videoIndex < 0) {
         m_failure = "no video stream (" + LxMediaErrorText(m_videoIndex) + ")";
         m_cause = LXFAIL_NO_VIDEO;
+        m_reason = LxStreamReason::NoPicture;
         Close();
         return -6;
     }
@@ -174,6 +179,7 @@ int MediaInput::Open(const std::string& source, bool network, int decodeThreads)
         const AVCodec* codec = avcodec_find_decoder(id);
         m_failure = codec ? std::string("the ") + codec->name + " decoder cannot open the video stream"
                           : "no decoder for the video stream (codec id " + std::to_string(int(id)) + ")";
+        m_reason = LxStreamReason::NoPicture;
         Close();
         return -6;
     }
@@ -327,8 +333,10 @@ MediaInput::Result MediaInput::Next()
         if (r == 0) {
             m_frameMs = ToMs(m_frame->best_effort_timestamp, m_videoIndex);
             // A live picture waits for its time here, while the packets of the next ones come in.
-            if (m_live && m_live->Hold(m_frame->best_effort_timestamp) < 0)
+            if (m_live && m_live->Hold(m_frame->best_effort_timestamp) < 0) {
+                m_reason = m_live->Reason();
                 return Error;
+            }
             return Video;
         }
         if (r != AVERROR(EAGAIN) && r != AVERROR_EOF)
@@ -347,6 +355,8 @@ MediaInput::Result MediaInput::Next()
             continue;
         }
         r = ReadPacket();
+        if (r < 0)
+            m_reason = m_live ? m_live->Reason() : LxStreamReasonOfError(r, true);
         if (r == AVERROR_EOF || (r < 0 && m_fmt && avio_feof(m_fmt->pb))) {
             m_draining = true;
             if (m_catchUp)

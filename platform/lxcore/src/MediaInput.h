@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LxStreamReason.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,8 @@ public:
     const std::string& Failure() const { return m_failure; }
     // What kind of failure that was (LXFAIL_*), from the file's own state where FFmpeg's words are vague.
     int FailureCause() const { return m_cause; }
+    // Of a stream: why the last Open failed, or why Next ended it (None while it plays).
+    LxStreamReason Reason() const { return m_reason; }
 
     // Decodes until a frame is ready. The frame stays valid until the next call.
     Result Next();
@@ -145,6 +149,7 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
     std::string m_failure;
     int m_cause = 0;
+    LxStreamReason m_reason = LxStreamReason::None;
 };
 
 } // namespace lxcore

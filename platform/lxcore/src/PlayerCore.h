@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LxStreamReason.h"
 #include "SteadyClock.h"
 
 #include <QColor>
@@ -36,8 +37,10 @@ struct PlayItem {
 // Called on the player's thread.
 struct PlayerEvents {
     std::function<void(int index, const PlayItem& item)> fileStarted;
-    std::function<void()> ended;
-    std::function<void(const std::string& url, int error)> login;
+    // Play ended; of a stream, why (the open that failed, or what ended it).
+    std::function<void(LxStreamReason why)> ended;
+    // A stream's open: 0, or the code and why it failed.
+    std::function<void(const std::string& url, int error, LxStreamReason why)> login;
     // An item that cannot be opened, with the code, the cause (LXFAIL_*) and FFmpeg's reason; the list goes on with
     // the next. Told once per list (SetItems): a later pass over the same file, unchanged, skips it quietly, until
     // it is removed (RemoveItems). With a shared record (ShareTold) the caller notes what it tells.

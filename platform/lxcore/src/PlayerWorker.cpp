@@ -61,7 +61,7 @@ bool PlayerWorker::OpenItem(int index, bool announce)
     if (item.network)
         Emit(s, *m_tok, [&](PlayerEvents& ev) {
             if (ev.login)
-                ev.login(item.uri, r);
+                ev.login(item.uri, r, m_in->Reason());
         });
     if (r != 0) {
         NELTA_LOG(NELTA_DBG_WARNING, "cannot open item %d (%d): %s", index, r, m_in->Failure().c_str());
@@ -145,7 +145,7 @@ void PlayerWorker::MarkEnded(bool failed)
         s.audio->Flush();
     Emit(s, *m_tok, [&](PlayerEvents& ev) {
         if (ev.ended)
-            ev.ended();
+            ev.ended(m_in->Reason());
     });
 }
 

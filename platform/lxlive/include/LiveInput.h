@@ -43,6 +43,8 @@ public:
     // that asked still open (a camera serving one stream to all keeps it up meanwhile); else a negative code.
     int Open(const std::string& url);
     const std::string& Failure() const { return m_failure; }
+    // What the last failure of Open or Read means to the person at the screen.
+    LxStreamReason Reason() const { return m_reason; }
     // H.264 or H.265 with the parameter sets of the stream's description.
     const AVCodecParameters* Parameters() const { return m_parameters; }
     // The sound's, or null when the stream has none.
@@ -81,6 +83,7 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
     std::string m_url;
     std::string m_failure;
+    LxStreamReason m_reason = LxStreamReason::None;
     RtspClient m_client;
     RtpAssembler m_assembler{96};
     LivePacer m_pacer;

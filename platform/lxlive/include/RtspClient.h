@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LxResult.h"
+#include "LxStreamReason.h"
 #include "NameLookup.h"
 #include "RtspText.h"
 #include "SteadyClock.h"
@@ -50,6 +51,8 @@ public:
     int Receive(int64_t untilUs, const Sink& sink);
     void Close();
     const std::string& Failure() const { return m_failure; }
+    // What the failure means to the person at the screen.
+    LxStreamReason Reason() const { return m_reason; }
     // Whether the last answer was 503: the server is busy, and may not be in a moment.
     bool Busy() const { return m_status == 503; }
 
@@ -68,7 +71,7 @@ public:
 
 private:
     bool Stopped() const { return m_stop && m_stop->load(); }
-    int Fail(const std::string& why, int code = LXERR_OPEN);
+    int Fail(const std::string& why, int code = LXERR_OPEN, LxStreamReason reason = LxStreamReason::Other);
     int Connect();
     // Closes the sockets and forgets the session.
     void Release();
@@ -106,6 +109,7 @@ private:
     NameLookup::Resolver m_resolver;
     RtspUrl m_url;
     std::string m_failure;
+    LxStreamReason m_reason = LxStreamReason::None;
     int m_fd = -1;
     Track m_tracks[2];
     int m_trackCount = 0;

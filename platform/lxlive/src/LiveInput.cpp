@@ -59,8 +59,10 @@ int LiveInput::Open(const std::string& url)
     do
         r = OpenSession();
     while (r < 0 && r != LXERR_FORMAT && m_client.Busy() && busy.Again());
-    if (r < 0 && m_client.Busy())
+    if (r < 0 && m_client.Busy()) {
         m_failure = "the server stayed busy (" + m_client.Failure() + ")";
+        m_reason = LxStreamReason::Busy;
+    }
     if (r != 0)
         return r;
     const SdpMedia& video = m_client.Streams().video;
@@ -169,6 +171,7 @@ int LiveInput::OpenSession()
     }
     if (r != 0) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         m_client.Close();
         return r < 0 ? r : LXERR_OPEN;
     }
@@ -191,16 +194,19 @@ int LiveInput::Receive(int64_t untilUs)
             r = m_client.Play(RtspClient::kTcp, m_audio);
         if (r != 0) {
             m_failure = m_client.Failure();
+            m_reason = m_client.Reason();
             return AVERROR(EIO);
         }
         return 0;
     }
     if (r == RtspClient::kEnded) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         return AVERROR_EOF;
     }
     if (r < 0) {
         m_failure = m_client.Failure();
+        m_reason = m_client.Reason();
         return AVERROR(EIO);
     }
     return 0;

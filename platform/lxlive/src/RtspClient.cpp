@@ -85,9 +85,10 @@ RtspClient::~RtspClient()
     Close();
 }
 
-int RtspClient::Fail(const std::string& why, int code)
+int RtspClient::Fail(const std::string& why, int code, LxStreamReason reason)
 {
     m_failure = why;
+    m_reason = reason;
     NELTA_LOG(NELTA_DBG_WARNING, "%s (%s:%d)", why.c_str(), m_url.host.c_str(), m_url.port);
     return code;
 }
@@ -122,9 +123,9 @@ int RtspClient::Connect()
         return LXERR_FAIL;
     }
     if (looked == NameLookup::kTimedOut)
-        return Fail("the name server did not answer in time");
+        return Fail("the name server did not answer in time", LXERR_OPEN, LxStreamReason::NoAnswer);
     if (looked != 0)
-        return Fail("cannot resolve the stream's host");
+        return Fail("cannot resolve the stream's host", LXERR_OPEN, LxStreamReason::NoAnswer);
     int error = ECONNREFUSED;
     for (auto a = found.begin(); a != found.end() && m_fd < 0 && !Stopped(); ++a) {
         const auto* address = reinterpret_cast<const sockaddr*>(&a->address);
@@ -156,7 +157,7 @@ int RtspClient::Connect()
         setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
     if (m_fd < 0)
-        return Fail(std::string("cannot connect: ") + strerror(error));
+        return Fail(std::string("cannot connect: ") + strerror(error), LXERR_OPEN, LxStreamReason::NoAnswer);
     return 0;
 }
 
@@ -284,7 +285,7 @@ int RtspClient::AwaitAnswer(int cseq, RtspResponse* out)
             return LXERR_FAIL;
         }
         if (SteadyUs() >= until)
-            return Fail("the server did not answer in time");
+            return Fail("the server did not answer in time", LXERR_OPEN, LxStreamReason::NoAnswer);
         if (!ReadSome(until))
             return Fail("the server closed the connection");
     }
@@ -311,7 +312,8 @@ int RtspClient::Request(const std::string& method, const std::string& uri, const
         m_nonceCount = 0;
     }
     if (out->status != 200)
-        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason);
+        return Fail(method + " answered " + std::to_string(out->status) + " " + out->reason, LXERR_OPEN,
+                    LxStreamReasonOfStatus(out->status));
     return 0;
 }
 
@@ -320,6 +322,7 @@ int RtspClient::Describe(const std::string& url)
     Close();
     m_failure.clear();
     m_status = 0;
+    m_reason = LxStreamReason::None;
     if (!m_url.Parse(url))
         return Fail("not an RTSP URL the player reads", LXERR_ARG);
     int r = Connect();
@@ -349,7 +352,7 @@ int RtspClient::TakeDescription(const RtspResponse& answer)
         if (uri.find_first_of("\r\n ") != std::string::npos)
             return Fail("the stream description names no usable address");
     if (!m_streams.video.present)
-        return Fail("the stream has no video", LXERR_FORMAT);
+        return Fail("the stream has no video", LXERR_FORMAT, LxStreamReason::NoPicture);
     return 0;
 }
 
@@ -540,7 +543,7 @@ int RtspClient::ReceiveUdp(const Sink& sink)
                 continue;
             if (rtcp) {
                 if (IsRtcpBye(buffer, std::min(size_t(n), sizeof buffer)))
-                    return Fail("the server ended the stream", kEnded);
+                    return Fail("the server ended the stream", kEnded, LxStreamReason::Ended);
                 continue;
             }
             int64_t arrivedUs = steadyNowUs;
@@ -580,7 +583,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         KeepAlive();
         for (int r; (r = TakeFromConnection(sink, nullptr, nullptr)) != 0;) {
             if (r == kEnded || r == kFailed)
-                return r == kEnded ? Fail("the server ended the stream", kEnded)
+                return r == kEnded ? Fail("the server ended the stream", kEnded, LxStreamReason::Ended)
                                    : Fail("the server's data is damaged", kFailed);
             got = got || r == 1;
         }
@@ -594,7 +597,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         if (m_transport == kUdp && !m_gotPacket && now - m_playedUs > kUdpFirstUs)
             return kUdpSilent;
         if (now - m_lastPacketUs > kSilentUs)
-            return Fail("no packets for 10 s", kFailed);
+            return Fail("no packets for 10 s", kFailed, LxStreamReason::Silent);
         if (got || now >= untilUs || Stopped())
             return got;
         pollfd p[5] = {{m_fd, POLLIN, 0}};
@@ -606,7 +609,7 @@ int RtspClient::Receive(int64_t untilUs, const Sink& sink)
         const int n = Poll(p, count, std::min(untilUs, m_nextKeepAliveUs));
         if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!ReadSome(untilUs))
-                return Fail("the server closed the connection", kEnded);
+                return Fail("the server closed the connection", kEnded, LxStreamReason::Ended);
         }
     }
 }

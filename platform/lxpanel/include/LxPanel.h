@@ -16,10 +16,11 @@ class CLxTime;
 // (pass (void*)widget->winId()). Each view has its own player (LxPanelViewGetPlayer); its stream events
 // (LXEVENT_FILE_CHANGED, LXEVENT_FILE_FAILED, LXEVENT_LOGIN_RESULT, LXEVENT_STREAM_LOST, LXEVENT_PLAY_END) come
 // with that player as sender, on the player's thread (a file skipped while a list is opened: on the caller's).
-// A stream view that drops shows the video-lost picture and is reopened by itself (LXSTATE_RETRY) until it is
-// stopped or closed. A left click on a view raises the top-level window's signal onViewSel(int) and a right
-// click onRightViewSel(int, QPoint) with the screen position. Call everything on the GUI thread. Every call
-// accepts a null or deleted panel and an out-of-range view and returns LXERR_ARG then.
+// A stream view that drops, or does not open, shows the video-lost picture and is opened again by itself
+// (LXSTATE_RETRY) until it is stopped or closed; the events tell why it is away (CLxStreamLogin::reason). A left click
+// on a view raises the top-level window's signal onViewSel(int) and a right click onRightViewSel(int, QPoint) with the
+// screen position. Call everything on the GUI thread. Every call accepts a null or deleted panel and an out-of-range
+// view and returns LXERR_ARG then.
 
 // views: how many views exist (at most 16); cellLimit and flags are kept.
 int LxPanelCreate(LXHANDLE* panel, LXHANDLE window, int views, int cellLimit, int flags);
@@ -35,6 +36,8 @@ int LxPanelViewStart(LXHANDLE panel, int view);
 int LxPanelViewStop(LXHANDLE panel, int view);
 int LxPanelViewClose(LXHANDLE panel, int view);
 int LxPanelViewGetPlayer(LXHANDLE panel, int view, LXHANDLE* player);
+// A line the view shows across the foot of its picture (why its stream is away), UTF-8; null or "" takes it off.
+int LxPanelViewSetNote(LXHANDLE panel, int view, const char* text);
 // Shows 1, 4, 9 or 16 views (other counts: the next square up). When the selected view is no longer shown, the
 // first view becomes the selected one and the window hears onViewSel(0), as after a click on it.
 int LxPanelViewNum(LXHANDLE panel, int count);

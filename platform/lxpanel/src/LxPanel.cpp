@@ -329,6 +329,15 @@ int LxPanelEnableRightClickSelectView(LXHANDLE panel, int view, int on)
     return LXERR_OK;
 }
 
+int LxPanelViewSetNote(LXHANDLE panel, int view, const char* text)
+{
+    auto p = Find(panel);
+    if (!p || !p->widget || view < 0 || view >= p->widget->ViewCount())
+        return LXERR_ARG;
+    p->widget->View(view)->SetNote(QString::fromUtf8(text ? text : ""));
+    return LXERR_OK;
+}
+
 int LxPanelSetColor(LXHANDLE panel, unsigned back, unsigned border, unsigned selection)
 {
     auto p = Find(panel);

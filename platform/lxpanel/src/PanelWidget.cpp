@@ -34,11 +34,38 @@ ViewWidget::ViewWidget(PanelWidget* panel, int index) : QWidget(panel), m_panel(
     m_area = new QWidget(this);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("viewNote"));
+    m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: rgba(0, 0, 0, 160); padding: 4px; }"));
+    m_note->hide();
+}
+
+void ViewWidget::SetNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+    PlaceNote();
+}
+
+// Across the foot of the view, over the picture, as high as its text needs.
+void ViewWidget::PlaceNote()
+{
+    if (m_note->isHidden())
+        return;
+    const QRect inner = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    const int height = qMin(inner.height(), m_note->heightForWidth(inner.width()));
+    m_note->setGeometry(inner.left(), inner.bottom() + 1 - height, inner.width(), height);
+    m_note->raise();
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*)
 {
     m_area->setGeometry(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
+    PlaceNote();
 }
 
 void ViewWidget::paintEvent(QPaintEvent*)

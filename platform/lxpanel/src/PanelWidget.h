@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -13,14 +14,16 @@ namespace lxpanel
 
 class PanelWidget;
 
-// One view of the panel: background, border, the video-lost picture, and an inner area the view's
-// player draws into.
+// One view of the panel: background, border, the video-lost picture, an inner area the view's player draws into,
+// and a line over it that says why its stream is away.
 class ViewWidget : public QWidget
 {
 public:
     ViewWidget(PanelWidget* panel, int index);
     QWidget* Area() const { return m_area; }
     int Index() const { return m_index; }
+    // Empty: no line.
+    void SetNote(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -30,7 +33,10 @@ protected:
 private:
     PanelWidget* m_panel;
     int m_index;
+    void PlaceNote();
+
     QWidget* m_area;
+    QLabel* m_note;
 };
 
 // The panel itself: a child of the host widget that lays its views out in a square grid.

@@ -144,10 +144,6 @@
         <translation>跳转到偏移</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>流拒绝了连接。</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>菜单</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>不是播放器可播放的视频录像（.mp4、.avi、.orv）</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>码流丢失：%1。%2 秒后重新连接（第 %3 次尝试）</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>码流已恢复：%1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>码流丢失：%1（%2）。%3 秒后重新连接（第 %4 次尝试）</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>码流被拒绝：%1（%2）。不再自动重试：请编辑该码流或重新打开。</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>用户名或密码错误</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>此地址没有该码流</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>摄像机正忙</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>此地址无应答</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>该码流没有播放器能显示的画面</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>摄像机结束了码流</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>10 秒无画面</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>无法读取该码流</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — 正在重新连接…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — 不再重试</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

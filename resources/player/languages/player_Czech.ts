@@ -144,10 +144,6 @@
         <translation>Přejít na posun</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Stream odmítl připojení.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Nabídka</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>není videozáznam, který přehrávač přehraje (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Stream ztracen: %1. Nové připojení za %2 s (pokus %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Stream obnoven: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Stream ztracen: %1 (%2). Nové připojení za %3 s (pokus %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Stream odmítnut: %1 (%2). Znovu se nezkouší: upravte stream nebo jej otevřete znovu.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>chybné uživatelské jméno nebo heslo</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>na této adrese takový stream není</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>kamera je zaneprázdněná</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>na této adrese nic neodpovídá</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>stream nemá obraz, který přehrávač umí zobrazit</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>kamera stream ukončila</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>10 s bez obrazu</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>stream nelze číst</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — nové připojení…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — znovu se nezkouší</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

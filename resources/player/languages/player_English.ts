@@ -184,16 +184,56 @@
         <translation>not a video recording the player plays (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Stream lost: %1. Reconnecting in %2 s (attempt %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Stream back: %1</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>The stream refused the connection.</translation>
+        <source>K7520_StreamLost</source>
+        <translation>Stream lost: %1 (%2). Reconnecting in %3 s (attempt %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Stream refused: %1 (%2). Not tried again: edit the stream or open it again.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>wrong user name or password</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>no such stream at this address</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>the camera is busy</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>nothing answers at this address</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>the stream has no picture the player can show</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>the camera ended the stream</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>no picture for 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>the stream cannot be read</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — reconnecting…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — not tried again</translation>
     </message>
     <message>
         <source>main_menu</source>

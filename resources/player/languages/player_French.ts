@@ -144,10 +144,6 @@
         <translation>Aller à une position</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Le flux a refusé la connexion.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menu</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>pas un enregistrement vidéo lisible par le lecteur (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Flux perdu : %1. Reconnexion dans %2 s (tentative %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Flux rétabli : %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Flux perdu : %1 (%2). Reconnexion dans %3 s (tentative %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Flux refusé : %1 (%2). Pas de nouvel essai : modifiez le flux ou ouvrez-le à nouveau.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>nom d’utilisateur ou mot de passe erroné</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>aucun flux de ce nom à cette adresse</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>la caméra est occupée</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>rien ne répond à cette adresse</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>le flux n’a aucune image que le lecteur sache afficher</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>la caméra a mis fin au flux</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>aucune image depuis 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>le flux est illisible</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — reconnexion…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — pas de nouvel essai</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

@@ -144,10 +144,6 @@
         <translation>Μετάβαση σε θέση</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Η ροή απέρριψε τη σύνδεση.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Μενού</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>δεν είναι εγγραφή βίντεο που αναπαράγει το πρόγραμμα (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Η ροή χάθηκε: %1. Επανασύνδεση σε %2 δ (προσπάθεια %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Η ροή επανήλθε: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Η ροή χάθηκε: %1 (%2). Επανασύνδεση σε %3 δ (προσπάθεια %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Η ροή απορρίφθηκε: %1 (%2). Δεν θα γίνει νέα προσπάθεια: επεξεργαστείτε τη ροή ή ανοίξτε την ξανά.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>λάθος όνομα χρήστη ή κωδικός πρόσβασης</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>δεν υπάρχει τέτοια ροή σε αυτή τη διεύθυνση</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>η κάμερα είναι απασχολημένη</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>τίποτα δεν απαντά σε αυτή τη διεύθυνση</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>η ροή δεν έχει εικόνα που μπορεί να δείξει η εφαρμογή</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>η κάμερα τερμάτισε τη ροή</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>καμία εικόνα για 10 δ</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>η ροή δεν μπορεί να διαβαστεί</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — επανασύνδεση…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — χωρίς νέα προσπάθεια</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

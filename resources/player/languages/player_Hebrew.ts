@@ -144,10 +144,6 @@
         <translation>מעבר להיסט</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>הזרם דחה את החיבור.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>תפריט</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>אינו הקלטת וידאו שהנגן מפעיל (‎.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>הזרם אבד: %1. התחברות מחדש בעוד %2 שניות (ניסיון %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>הזרם חזר: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>הזרם אבד: %1 (%2). התחברות מחדש בעוד %3 שניות (ניסיון %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>הזרם נדחה: %1 (%2). לא יהיה ניסיון נוסף: ערכו את הזרם או פתחו אותו שוב.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>שם משתמש או סיסמה שגויים</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>אין זרם כזה בכתובת זו</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>המצלמה תפוסה</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>שום דבר לא עונה בכתובת זו</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>בזרם אין תמונה שהנגן יכול להציג</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>המצלמה סיימה את הזרם</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>אין תמונה במשך 10 שניות</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>לא ניתן לקרוא את הזרם</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — מתחבר מחדש…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — ללא ניסיון נוסף</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

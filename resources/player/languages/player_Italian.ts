@@ -144,10 +144,6 @@
         <translation>Vai a un punto</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Lo stream ha rifiutato la connessione.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menu</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>non è una registrazione video che il lettore riproduce (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Flusso perso: %1. Nuova connessione tra %2 s (tentativo %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Flusso ripristinato: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Flusso perso: %1 (%2). Nuova connessione tra %3 s (tentativo %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Flusso rifiutato: %1 (%2). Nessun nuovo tentativo: modificate il flusso o apritelo di nuovo.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>nome utente o password errati</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>nessun flusso di questo nome a questo indirizzo</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>la telecamera è occupata</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>nessuno risponde a questo indirizzo</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>il flusso non ha immagini che il lettore possa mostrare</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>la telecamera ha chiuso il flusso</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>nessuna immagine da 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>il flusso non è leggibile</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — nuova connessione…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — nessun nuovo tentativo</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

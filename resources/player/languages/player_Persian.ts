@@ -144,10 +144,6 @@
         <translation>رفتن به جابه‌جایی</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>جریان اتصال را رد کرد.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>منو</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>ضبط ویدیویی نیست که پخش‌کننده پخش کند (‎.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>جریان قطع شد: %1. اتصال دوباره تا %2 ثانیه دیگر (تلاش %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>جریان برگشت: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>جریان قطع شد: %1 (%2). اتصال دوباره تا %3 ثانیه دیگر (تلاش %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>جریان رد شد: %1 (%2). دوباره تلاش نمی‌شود: جریان را ویرایش کنید یا دوباره باز کنید.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>نام کاربری یا گذرواژه نادرست است</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>چنین جریانی در این نشانی نیست</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>دوربین مشغول است</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>هیچ چیز در این نشانی پاسخ نمی‌دهد</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>جریان تصویری ندارد که پخش‌کننده بتواند نشان دهد</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>دوربین جریان را پایان داد</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>۱۰ ثانیه بدون تصویر</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>جریان خوانده نمی‌شود</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — اتصال دوباره…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — دوباره تلاش نمی‌شود</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

@@ -144,10 +144,6 @@
         <translation>Przejdź do przesunięcia</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Strumień odrzucił połączenie.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menu</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>to nie jest nagranie wideo, które odtwarzacz odtwarza (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Utracono strumień: %1. Ponowne połączenie za %2 s (próba %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Strumień wrócił: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Utracono strumień: %1 (%2). Ponowne połączenie za %3 s (próba %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Strumień odrzucony: %1 (%2). Bez ponownych prób: popraw strumień lub otwórz go ponownie.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>błędna nazwa użytkownika lub hasło</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>pod tym adresem nie ma takiego strumienia</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>kamera jest zajęta</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>pod tym adresem nic nie odpowiada</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>strumień nie ma obrazu, który odtwarzacz umie pokazać</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>kamera zakończyła strumień</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>brak obrazu od 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>nie można odczytać strumienia</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — ponowne łączenie…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — bez ponownych prób</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

@@ -144,10 +144,6 @@
         <translation>Ir para um deslocamento</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>A transmissão recusou a ligação.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menu</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>não é uma gravação de vídeo que o leitor reproduza (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Transmissão perdida: %1. Nova ligação dentro de %2 s (tentativa %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Transmissão restabelecida: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Transmissão perdida: %1 (%2). Nova ligação dentro de %3 s (tentativa %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Transmissão recusada: %1 (%2). Sem nova tentativa: edite a transmissão ou abra-a de novo.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>nome de utilizador ou palavra-passe errados</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>não há tal transmissão neste endereço</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>a câmara está ocupada</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>nada responde neste endereço</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>a transmissão não tem imagem que o leitor consiga mostrar</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>a câmara terminou a transmissão</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>sem imagem há 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>não é possível ler a transmissão</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — nova ligação…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — sem nova tentativa</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

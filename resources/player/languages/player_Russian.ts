@@ -144,10 +144,6 @@
         <translation>Перейти к смещению</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Поток отклонил подключение.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Меню</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>это не видеозапись, которую воспроизводит проигрыватель (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Поток потерян: %1. Повторное подключение через %2 с (попытка %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Поток восстановлен: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Поток потерян: %1 (%2). Повторное подключение через %3 с (попытка %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Поток отклонён: %1 (%2). Повторных попыток не будет: измените поток или откройте его снова.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>неверное имя пользователя или пароль</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>по этому адресу нет такого потока</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>камера занята</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>по этому адресу никто не отвечает</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>в потоке нет изображения, которое может показать проигрыватель</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>камера завершила поток</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>нет изображения 10 с</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>поток не читается</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — повторное подключение…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — без повторных попыток</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

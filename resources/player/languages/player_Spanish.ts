@@ -144,10 +144,6 @@
         <translation>Ir a un desplazamiento</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>La transmisión rechazó la conexión.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menú</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>no es una grabación de vídeo que el reproductor reproduzca (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Flujo perdido: %1. Reconexión en %2 s (intento %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Flujo recuperado: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Flujo perdido: %1 (%2). Reconexión en %3 s (intento %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Flujo rechazado: %1 (%2). No se reintenta: edite el flujo o ábralo de nuevo.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>nombre de usuario o contraseña incorrectos</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>no hay tal flujo en esta dirección</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>la cámara está ocupada</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>nada responde en esta dirección</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>el flujo no tiene imagen que el reproductor pueda mostrar</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>la cámara terminó el flujo</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>sin imagen desde hace 10 s</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>no se puede leer el flujo</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — reconectando…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — no se reintenta</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

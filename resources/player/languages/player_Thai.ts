@@ -144,10 +144,6 @@
         <translation>ไปยังตำแหน่ง</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>สตรีมปฏิเสธการเชื่อมต่อ</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>เมนู</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>ไม่ใช่การบันทึกวิดีโอที่เครื่องเล่นเล่นได้ (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>สตรีมขาดหาย: %1 เชื่อมต่อใหม่ใน %2 วินาที (ครั้งที่ %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>สตรีมกลับมาแล้ว: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>สตรีมขาดหาย: %1 (%2) เชื่อมต่อใหม่ใน %3 วินาที (ครั้งที่ %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>สตรีมถูกปฏิเสธ: %1 (%2) จะไม่ลองใหม่: แก้ไขสตรีมหรือเปิดใหม่อีกครั้ง</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>ชื่อผู้ใช้หรือรหัสผ่านไม่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>ไม่มีสตรีมนี้ที่ที่อยู่นี้</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>กล้องไม่ว่าง</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>ไม่มีสิ่งใดตอบที่ที่อยู่นี้</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>สตรีมไม่มีภาพที่เครื่องเล่นแสดงได้</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>กล้องปิดสตรีมแล้ว</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>ไม่มีภาพมา 10 วินาที</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>อ่านสตรีมไม่ได้</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — กำลังเชื่อมต่อใหม่…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — จะไม่ลองใหม่</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

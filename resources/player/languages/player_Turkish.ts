@@ -144,10 +144,6 @@
         <translation>Konuma git</translation>
     </message>
     <message>
-        <source>login_failed</source>
-        <translation>Akış bağlantıyı reddetti.</translation>
-    </message>
-    <message>
         <source>main_menu</source>
         <translation>Menü</translation>
     </message>
@@ -368,12 +364,56 @@
         <translation>oynatıcının oynattığı bir video kaydı değil (.mp4, .avi, .orv)</translation>
     </message>
     <message>
-        <source>stream_lost</source>
-        <translation>Yayın kesildi: %1. %2 sn içinde yeniden bağlanılacak (deneme %3)</translation>
-    </message>
-    <message>
         <source>stream_restored</source>
         <translation>Yayın geri geldi: %1</translation>
+    </message>
+    <message>
+        <source>K7520_StreamLost</source>
+        <translation>Yayın kesildi: %1 (%2). %3 sn içinde yeniden bağlanılacak (deneme %4)</translation>
+    </message>
+    <message>
+        <source>K7521_StreamRefused</source>
+        <translation>Yayın reddedildi: %1 (%2). Yeniden denenmeyecek: yayını düzenleyin ya da yeniden açın.</translation>
+    </message>
+    <message>
+        <source>K7522_WrongLogin</source>
+        <translation>kullanıcı adı ya da parola yanlış</translation>
+    </message>
+    <message>
+        <source>K7523_NoSuchStream</source>
+        <translation>bu adreste böyle bir yayın yok</translation>
+    </message>
+    <message>
+        <source>K7524_CameraBusy</source>
+        <translation>kamera meşgul</translation>
+    </message>
+    <message>
+        <source>K7525_NothingAnswers</source>
+        <translation>bu adreste hiçbir şey yanıt vermiyor</translation>
+    </message>
+    <message>
+        <source>K7526_NoPictureToShow</source>
+        <translation>yayında oynatıcının gösterebileceği bir görüntü yok</translation>
+    </message>
+    <message>
+        <source>K7527_CameraEnded</source>
+        <translation>kamera yayını sonlandırdı</translation>
+    </message>
+    <message>
+        <source>K7528_NoPicture10s</source>
+        <translation>10 sn boyunca görüntü yok</translation>
+    </message>
+    <message>
+        <source>K7529_StreamUnreadable</source>
+        <translation>yayın okunamıyor</translation>
+    </message>
+    <message>
+        <source>K7530_ViewLost</source>
+        <translation>%1 — yeniden bağlanılıyor…</translation>
+    </message>
+    <message>
+        <source>K7531_ViewRefused</source>
+        <translation>%1 — yeniden denenmeyecek</translation>
     </message>
     <message>
         <source>play_list_damaged</source>

@@ -36,6 +36,11 @@ public:
             auto* login = static_cast<CLxStreamLogin*>(param1);
             m_logins.push_back(login->GetLoginError());
             m_loginUrls.push_back(login->GetUrl().GetText());
+            m_loginReasons.push_back(login->reason);
+        }
+        if (code == 4102 && param1) {
+            auto* lost = static_cast<CLxStreamLogin*>(param1);
+            m_losses.push_back({lost->retry, lost->retryDelayMs, lost->reason});
         }
         return 0;
     }
@@ -75,6 +80,23 @@ public:
         std::lock_guard<std::mutex> lk(m_lock);
         return m_loginUrls;
     }
+    // Why each open failed (None for a good one), in the order of Logins().
+    std::vector<LxStreamReason> LoginReasons() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_loginReasons;
+    }
+    // A stream away: the try it waits for, that wait, and why.
+    struct Loss {
+        int retry;
+        int delayMs;
+        LxStreamReason reason;
+    };
+    std::vector<Loss> Losses() const
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        return m_losses;
+    }
     // Files reported unplayable: their URI and the reason given.
     std::vector<std::pair<std::string, std::string>> Failures() const
     {
@@ -102,6 +124,8 @@ private:
     std::vector<std::string> m_files;
     std::vector<int> m_logins;
     std::vector<std::string> m_loginUrls;
+    std::vector<LxStreamReason> m_loginReasons;
+    std::vector<Loss> m_losses;
     std::vector<std::pair<std::string, std::string>> m_failures;
     std::vector<int> m_causes;
 };

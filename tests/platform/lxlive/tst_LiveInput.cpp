@@ -6,14 +6,18 @@
 #include "TestClip.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
+#include <signal.h>
 
 using lxlive::LiveInput;
+
+Q_DECLARE_METATYPE(LxStreamReason)
 
 // The player's own live input against GStreamer's RTSP server on loopback.
 class LiveInputTest : public QObject
@@ -23,10 +27,24 @@ class LiveInputTest : public QObject
     QTemporaryDir m_dir;
     QString m_clip;
 
-    std::string Url(int port, const char* credentials = "")
+    std::string Url(int port, const char* credentials = "", const char* path = "live")
     {
-        return std::string("rtsp://") + credentials + "127.0.0.1:" + std::to_string(port) +
-               "/live?mode=real&idc=1&ids=1";
+        return std::string("rtsp://") + credentials + "127.0.0.1:" + std::to_string(port) + "/" + path +
+               "?mode=real&idc=1&ids=1";
+    }
+    // Reads until the stream ends, for at most limitMs; the last result.
+    static int ReadToTheEnd(LiveInput& in, int limitMs)
+    {
+        AVPacket* packet = av_packet_alloc();
+        QElapsedTimer clock;
+        clock.start();
+        int r = 0;
+        while (r == 0 && clock.elapsed() < limitMs) {
+            r = in.Read(packet);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        return r;
     }
 
     // Reads that many pictures, a key frame first, in order, each decoded without a concealed error and shown on time.
@@ -62,6 +80,10 @@ private slots:
     void asksForThePassword_data();
     void asksForThePassword();
     void endsWhenTheServerGoes();
+    void namesWhyItCannotOpen_data();
+    void namesWhyItCannotOpen();
+    void namesWhyAStreamEnded_data();
+    void namesWhyAStreamEnded();
     void passesOverWhatCameDuringAPause();
     void carriesTheSound_data();
     void carriesTheSound();
@@ -152,6 +174,88 @@ void LiveInputTest::endsWhenTheServerGoes()
     QCOMPARE(r, AVERROR_EOF);
     QVERIFY2(clock.elapsed() < 8000, QByteArray::number(clock.elapsed()));
     av_packet_free(&packet);
+}
+
+void LiveInputTest::namesWhyItCannotOpen_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("credentials");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<LxStreamReason>("reason");
+    const QStringList password{"--auth", "digest", "user", "s3cret"};
+    QTest::newRow("wrong password") << password << QByteArray("user:wrong@") << QByteArray("live")
+                                    << LxStreamReason::Credentials;
+    QTest::newRow("no password") << password << QByteArray() << QByteArray("live") << LxStreamReason::Credentials;
+    QTest::newRow("no such stream") << QStringList() << QByteArray() << QByteArray("nothing")
+                                    << LxStreamReason::NoStream;
+    QTest::newRow("busy") << QStringList{"--answer", "503"} << QByteArray() << QByteArray("live")
+                          << LxStreamReason::Busy;
+    QTest::newRow("sound only") << QStringList{"--no-video"} << QByteArray() << QByteArray("live")
+                                << LxStreamReason::NoPicture;
+    QTest::newRow("nothing listening") << QStringList{"nothing"} << QByteArray() << QByteArray("live")
+                                       << LxStreamReason::NoAnswer;
+}
+
+// Why a stream does not open is named for what it is, whatever the text the log keeps.
+void LiveInputTest::namesWhyItCannotOpen()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, credentials);
+    QFETCH(QByteArray, path);
+    QFETCH(LxStreamReason, reason);
+    RtspTestServer server;
+    int port = 0;
+    if (options == QStringList{"nothing"}) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    } else {
+        QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER), QStringList{m_clip} + options));
+        port = server.Port();
+    }
+    LiveInput in;
+    QVERIFY(in.Open(Url(port, credentials.constData(), path.constData())) < 0);
+    QCOMPARE(in.Reason(), reason);
+    QVERIFY(!in.Failure().empty());
+    lxcore::MediaInput media;
+    QVERIFY(media.Open(Url(port, credentials.constData(), path.constData()), true) < 0);
+    QCOMPARE(media.Reason(), reason);
+}
+
+void LiveInputTest::namesWhyAStreamEnded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<LxStreamReason>("reason");
+    QTest::newRow("the clip ends: BYE") << "once" << LxStreamReason::Ended;
+    QTest::newRow("the server goes") << "stop" << LxStreamReason::Ended;
+    QTest::newRow("the server falls silent") << "silent" << LxStreamReason::Silent;
+}
+
+void LiveInputTest::namesWhyAStreamEnded()
+{
+    QFETCH(QString, how);
+    QFETCH(LxStreamReason, reason);
+    RtspTestServer server;
+    QVERIFY(server.Start(QStringLiteral(NELTA_RTSP_SERVER),
+                         how == "once" ? QStringList{m_clip, "--once"} : QStringList{m_clip}));
+    LiveInput in;
+    QCOMPARE(in.Open(Url(server.Port())), 0);
+    QCOMPARE(in.Reason(), LxStreamReason::None);
+    // Playing first: a server that falls silent before its first packet is left for RTP inside the connection.
+    AVPacket* packet = av_packet_alloc();
+    QCOMPARE(in.Read(packet), 0);
+    av_packet_free(&packet);
+    const qint64 pid = server.Process().processId();
+    if (how == "stop")
+        server.Stop();
+    else if (how == "silent")
+        QCOMPARE(kill(pid_t(pid), SIGSTOP), 0);
+    // The clip is 4 s long; silence is given up after 10 s.
+    const int r = ReadToTheEnd(in, 40000);
+    if (how == "silent")
+        QCOMPARE(kill(pid_t(pid), SIGCONT), 0);
+    QVERIFY(r < 0);
+    QVERIFY2(in.Reason() == reason, in.Failure().c_str());
 }
 
 // A view coming back from a pause shows what the camera sees now, starting at a key frame, not what queued up.

@@ -4,10 +4,12 @@
 #include "LxPanel.h"
 #include "PanelHost.h"
 #include "PlayerTestSupport.h"
+#include "ReconnectPolicy.h"
 #include "TestClip.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -37,6 +39,7 @@ private slots:
     void walksFilesInPlayMode();
     void seeksByFileAndTime();
     void reportsStreamLogin();
+    void viewSaysWhyItsStreamIsAway();
     void stopsAStreamStuckInItsOpen();
     void refusesBadCalls();
 
@@ -271,13 +274,39 @@ void LxPanelTest::reportsStreamLogin()
     QCOMPARE(LxPanelViewOpen(m_panel, 2, url.c_str()), 0);
     QCOMPARE(LxPanelAttachStream(m_panel, 2, m_events.get(), &EventLog::OnSignal), 0);
     QCOMPARE(LxPanelViewStart(m_panel, 2), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_events->Count(LXEVENT_LOGIN_RESULT), 1, 10000);
-    QVERIFY(m_events->Logins().at(0) != 0);
-    QCOMPARE(m_events->LoginUrls().at(0), url);
+    // Nothing listens: the view is tried again by itself, and its events say why it is away.
+    QTRY_VERIFY_WITH_TIMEOUT(m_events->Count(LXEVENT_STREAM_LOST) >= 2, 20000);
+    QCOMPARE(m_events->Count(LXEVENT_LOGIN_RESULT), 0);
     QCOMPARE(m_events->Senders().at(0), Player(2));
+    for (const EventLog::Loss& loss : m_events->Losses())
+        QCOMPARE(loss.reason, LxStreamReason::NoAnswer);
     unsigned state = 0;
-    QTRY_VERIFY(LxPanelGetState(m_panel, 2, &state) == 0 && (state & LXSTATE_END));
-    QVERIFY(state & LXSTATE_ERROR);
+    QVERIFY(LxPanelGetState(m_panel, 2, &state) == 0 && (state & LXSTATE_RETRY));
+    QCOMPARE(LxPanelViewStop(m_panel, 2), 0);
+    const int told = m_events->Total();
+    QTest::qWait(lxcore::ReconnectPolicy::kMostWaitMs + 500);
+    QCOMPARE(m_events->Total(), told);
+}
+
+// The line across the foot of a view: over its picture, as wide as the view, gone once cleared.
+void LxPanelTest::viewSaysWhyItsStreamIsAway()
+{
+    QCOMPARE(LxPanelViewNum(m_panel, 4), 0);
+    const QList<QLabel*> notes = m_window->play->findChildren<QLabel*>("viewNote");
+    QCOMPARE(notes.size(), 16);
+    QLabel* note = notes.at(3);
+    QWidget* view = note->parentWidget();
+    QCOMPARE(LxPanelViewSetNote(m_panel, 3, "nothing answers at this address — reconnecting…"), 0);
+    QTRY_VERIFY(note->isVisible());
+    QCOMPARE(note->text(), QString::fromUtf8("nothing answers at this address — reconnecting…"));
+    QVERIFY(note->geometry().bottom() < view->height() && note->geometry().bottom() >= view->height() - 2);
+    QVERIFY(note->width() >= view->width() - 2);
+    for (QLabel* other : notes)
+        QVERIFY(other == note || other->isHidden());
+    QCOMPARE(LxPanelViewSetNote(m_panel, 3, nullptr), 0);
+    QVERIFY(note->isHidden());
+    QCOMPARE(LxPanelViewSetNote(m_panel, 16, "x"), LXERR_ARG);
+    QCOMPARE(LxPanelViewSetNote(nullptr, 0, "x"), LXERR_ARG);
 }
 
 void LxPanelTest::stopsAStreamStuckInItsOpen()
