@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QFile>
 #include <QGridLayout>
 #include <QProcess>
 #include <QStandardPaths>

@@ -276,7 +276,8 @@ private slots:
             QCOMPARE(refused.count(), 1);
             QCOMPARE(refused.first().at(2).toInt(), reason);
             QTRY_VERIFY(!(m_window->PlayingViews() & 1));
-            QCOMPARE(ViewNote(), QCoreApplication::translate("MainWindow", "K7531_ViewRefused").arg(why));
+            // the view may close at its end before the window has read the refusal that is on its way
+            QTRY_COMPARE(ViewNote(), QCoreApplication::translate("MainWindow", "K7531_ViewRefused").arg(why));
         } else {
             // a camera falls silent for 10 s before it is given up
             QTRY_VERIFY_WITH_TIMEOUT(lost.count() >= 1, 30000);
