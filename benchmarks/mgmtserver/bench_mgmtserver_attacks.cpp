@@ -1,7 +1,6 @@
 #include "LxSServer.h"
-#include "LxsAttacker.h"
+#include "LxsAttackProcess.h"
 #include "NeltaDebug.h"
-#include "ServerDispatcher.h"
 #include "ServerEngine.h"
 
 #include <QCoreApplication>
@@ -10,14 +9,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 // The management server as it ships, on loopback, under the floods of the aims table. Each flood comes from a
@@ -51,15 +47,6 @@ int Descriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
-void RaiseDescriptorLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
 void Wait(int ms)
 {
     QElapsedTimer clock;
@@ -84,22 +71,6 @@ qint64 Median(std::vector<qint64> v)
 qint64 Slowest(const std::vector<qint64>& v)
 {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-// The attacker's side: runs the flood for the seconds given, prints what it sent and saw, and exits at once,
-// which closes every connection it holds together.
-int RunAttack(Attack attack, quint16 port, int scale, int seconds, int slice, int slices)
-{
-    RaiseDescriptorLimit();
-    Attacker attacker(attack, port, scale, 1000, slice, slices);
-    attacker.Begin();
-    QTimer::singleShot(seconds * 1000, [&attacker] {
-        std::printf("%d %d %lld %d\n", attacker.Made(), attacker.Answers(), attacker.SlowestAnswerMs(),
-                    attacker.LateAnswers());
-        std::fflush(stdout);
-        ::_exit(0);
-    });
-    return QCoreApplication::exec();
 }
 
 struct Flood {
@@ -172,10 +143,8 @@ void Row(const QString& program, const Flood& flood)
     std::vector<std::unique_ptr<QProcess>> attackers;
     for (int slice = 0; slice < flood.processes; ++slice) {
         attackers.push_back(std::make_unique<QProcess>());
-        attackers.back()->start(program,
-                                {QStringLiteral("--attack"), QString::number(int(flood.attack)), QString::number(port),
-                                 QString::number(flood.scale), QString::number(flood.seconds), QString::number(slice),
-                                 QString::number(flood.processes)});
+        attackers.back()->start(
+            program, LxsAttackArguments(flood.attack, port, flood.scale, flood.seconds, slice, flood.processes));
         if (!attackers.back()->waitForStarted(10000)) {
             std::printf("| %s | the attacker did not start | |\n", flood.name);
             LxSReleaseServer(server);
@@ -217,7 +186,12 @@ void Row(const QString& program, const Flood& flood)
     // What the attackers sent and saw: made, answered, slowest answer, answers later than the promise.
     qint64 made = 0, answered = 0, slowestSeen = 0, late = 0;
     for (const auto& process : attackers) {
-        const QStringList seen = QString::fromLocal8Bit(process->readAllStandardOutput()).split(QLatin1Char(' '));
+        // The last line; "in place" comes before it.
+        const QStringList seen = QString::fromLocal8Bit(process->readAllStandardOutput())
+                                     .trimmed()
+                                     .split(QLatin1Char('\n'))
+                                     .last()
+                                     .split(QLatin1Char(' '));
         if (seen.size() < 4)
             continue;
         made += seen[0].toLongLong();
@@ -312,18 +286,12 @@ void WrongPasswords(int tries)
 
 int main(int argc, char** argv)
 {
-    const bool attacking = argc == 8 && QByteArray(argv[1]) == "--attack";
-    // Thousands of client sockets on one thread: Qt's own loop would hand them all to poll() on every turn, and the
-    // flood would be as slow as its sender instead of the server.
-    if (attacking)
-        QCoreApplication::setEventDispatcher(new lxs::ServerDispatcher);
+    if (LxsIsAttack(argc, argv))
+        return LxsRunAttack(argc, argv);
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    if (attacking)
-        return RunAttack(Attack(atoi(argv[2])), quint16(atoi(argv[3])), atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
-                         atoi(argv[7]));
     const int guessSeconds = argc > 1 ? std::max(10, atoi(argv[1])) : 180;
-    RaiseDescriptorLimit();
+    LxsRaiseDescriptorLimit();
     QTemporaryDir dir;
     NeltaDBG_SetLogFile(QFile::encodeName(dir.filePath(QStringLiteral("server.log"))).constData());
     LxSInitialize();

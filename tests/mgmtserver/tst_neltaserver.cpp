@@ -92,7 +92,12 @@ private:
 
     int LogOn(LxSClient& client, const QString& password = QString::fromLatin1(kPassword))
     {
-        client.PinCertificate(ServerCertificate());
+        return LogOn(client, ServerCertificate(), password);
+    }
+    int LogOn(LxSClient& client, const QSslCertificate& certificate,
+              const QString& password = QString::fromLatin1(kPassword))
+    {
+        client.PinCertificate(certificate);
         const int rc = client.Connect(QStringLiteral("127.0.0.1"), m_port);
         return rc == LxSClient::Ok ? client.Logon(QStringLiteral("admin"), password) : rc;
     }
@@ -313,10 +318,12 @@ private slots:
         m_window = std::make_unique<NeltaServer>();
         QTRY_VERIFY(m_window->ServerStartRan());
         std::vector<std::unique_ptr<LxSClient>> clients;
+        // Exported once: hundreds of log-ons need not write and read it each.
+        const QSslCertificate certificate = ServerCertificate();
         const auto burst = [&](int count) {
             for (int i = 0; i < count; ++i) {
                 clients.push_back(std::make_unique<LxSClient>());
-                if (LogOn(*clients.back()) != 0)
+                if (LogOn(*clients.back(), certificate) != 0)
                     return false;
             }
             return true;

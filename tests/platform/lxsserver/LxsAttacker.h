@@ -70,9 +70,14 @@ public:
     int Answers() const { return m_answers; }
     qint64 SlowestAnswerMs() const { return m_slowest; }
     int LateAnswers() const { return m_late; }
+    // The flood stands: every peer Begin made got as far as its attack takes it (connected, its handshake done, or its
+    // first log-on answered) or was closed before, or, for the attacks that go on making connections, the first hundred
+    // did. Counted in peers, not in time: a slow sender only gets there later.
+    bool InPlace() const { return m_wave > 0 && m_reached >= m_wave; }
 
     void Begin()
     {
+        m_beginning = true;
         switch (m_attack) {
         case Attack::HalfHandshakes:
         case Attack::HalfHandshakesOneNetwork:
@@ -150,6 +155,9 @@ public:
                     QString::fromLatin1(kLxsAttackPassword), true);
             break;
         }
+        m_beginning = false;
+        if (m_tick.isActive())
+            m_wave = 100;
     }
     void End()
     {
@@ -161,6 +169,19 @@ public:
     }
 
 private:
+    void Track(QAbstractSocket* socket)
+    {
+        if (m_beginning)
+            ++m_wave;
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { Reached(socket); });
+    }
+    void Reached(QAbstractSocket* socket)
+    {
+        if (socket->property("reached").toBool())
+            return;
+        socket->setProperty("reached", true);
+        ++m_reached;
+    }
     void Half()
     {
         if (m_stopped || m_made >= m_scale / m_slices)
@@ -175,9 +196,13 @@ private:
             from = QStringLiteral("::1");
         if (!raw->bind(QHostAddress(from)))
             qFatal("cannot bind %s", qPrintable(from));
+        Track(raw);
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
-        connect(raw, &QTcpSocket::connected, this, [raw] { raw->write(QByteArray("\x16\x03\x01\x02\x00", 5)); });
+        connect(raw, &QTcpSocket::connected, this, [this, raw] {
+            raw->write(QByteArray("\x16\x03\x01\x02\x00", 5));
+            Reached(raw);
+        });
         connect(raw, &QTcpSocket::disconnected, this, [this, raw, since] {
             qint64 ms = since->elapsed();
             qint64 was = m_longest.load();
@@ -196,7 +221,11 @@ private:
         tls->setPeerVerifyMode(QSslSocket::VerifyNone);
         if (!tls->bind(QHostAddress(from)))
             qFatal("cannot bind %s", qPrintable(from));
-        connect(tls, &QSslSocket::encrypted, tls, [tls] { tls->abort(); });
+        Track(tls);
+        connect(tls, &QSslSocket::encrypted, tls, [this, tls] {
+            Reached(tls);
+            tls->abort();
+        });
         connect(tls, &QSslSocket::disconnected, tls, &QObject::deleteLater);
         connect(tls, &QAbstractSocket::errorOccurred, tls, &QObject::deleteLater);
         tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
@@ -207,7 +236,9 @@ private:
         QTcpSocket* raw = socket.get();
         if (!raw->bind(QHostAddress(from)))
             qFatal("cannot bind %s", qPrintable(from));
-        connect(raw, &QTcpSocket::connected, this, [raw, first, closeAtOnce] {
+        Track(raw);
+        connect(raw, &QTcpSocket::connected, this, [this, raw, first, closeAtOnce] {
+            Reached(raw);
             if (closeAtOnce)
                 raw->abort();
             else if (!first.isEmpty())
@@ -229,6 +260,7 @@ private:
         // Never from the operator's address by mistake.
         if (!tls->bind(QHostAddress(from)))
             qFatal("cannot bind %s", qPrintable(from));
+        Track(tls);
         auto sent = std::make_shared<QElapsedTimer>();
         const auto logon = [this, tls, account, password, sent] {
             const QString name =
@@ -239,7 +271,9 @@ private:
             tls->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
             sent->start();
         };
-        if (!account.isEmpty()) {
+        if (account.isEmpty()) {
+            connect(tls, &QSslSocket::encrypted, this, [this, tls] { Reached(tls); });
+        } else {
             connect(tls, &QSslSocket::encrypted, this, logon);
             connect(tls, &QSslSocket::readyRead, this, [this, tls, logon, busy, sent] {
                 bool loggedOn = false;
@@ -253,6 +287,7 @@ private:
                         m_slowest = std::max(m_slowest, ms);
                         m_late += ms > kLxSAnswerMs;
                         sent->invalidate();
+                        Reached(tls);
                     }
                 }
                 if (busy && loggedOn)
@@ -283,5 +318,8 @@ private:
     qint64 m_slowest = 0;
     int m_late = 0;
     bool m_stopped = false;
+    bool m_beginning = false;
+    int m_wave = 0;
+    int m_reached = 0;
     std::vector<std::unique_ptr<QAbstractSocket>> m_sockets;
 };

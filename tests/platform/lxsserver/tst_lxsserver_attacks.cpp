@@ -1,8 +1,8 @@
+#include "LogonGate.h"
 #include "LxSServer.h"
-#include "LxsAttacker.h"
+#include "LxsAttackProcess.h"
 #include "LxsTestPeer.h"
 #include "NeltaDebug.h"
-#include "ServerDispatcher.h"
 #include "ServerEngine.h"
 
 #include <QDir>
@@ -10,17 +10,17 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
-#include <vector>
 
 namespace
 {
 
 const char* const kPassword = kLxsAttackPassword;
+// What the attacker may take to start and set its flood up on a loaded machine, and how long it lasts at most should
+// the test not end it.
+constexpr int kInPlaceMs = 240000;
+constexpr int kAttackSeconds = 900;
 
 int OpenDescriptors()
 {
@@ -29,9 +29,11 @@ int OpenDescriptors()
 
 } // namespace
 
-// The server as it ships (its own policy and limits, the real clock) under each attack the issue lists, scaled
-// to stay quick: the project's own client logs on with the right password from an address an account
-// logged on from before and from one that never did, and gets its answer within the time the server promises.
+// The server as it ships (its own policy and limits, the real clock) under each attack, scaled to stay quick: once
+// the flood stands, the project's own client logs on with the right password from an address an account logged on
+// from before and from one that never did, and gets its answer within the time the server promises. The attacker is
+// a process of its own, at the lowest priority from then on: attackers on other machines take nothing from the
+// server's cores.
 class TestLxSServerAttacks : public QObject
 {
     Q_OBJECT
@@ -47,7 +49,6 @@ private:
         return 600;
 #endif
     }
-    // The operator's log-on through LxSClient: its result, and how long it took.
 private slots:
     void initTestCase()
     {
@@ -90,14 +91,16 @@ private slots:
         const qint64 checkedBefore = engine->Checked();
         const qint64 residentBefore = LxsResidentBytes();
 
-        QThread thread;
-        // Hundreds of client sockets on one thread: on Qt's own loop the attack would be as slow as its sender.
-        thread.setEventDispatcher(new lxs::ServerDispatcher);
-        thread.start();
-        auto* attacker = new Attacker(Attack(attack), port, Scale());
-        attacker->moveToThread(&thread);
-        QMetaObject::invokeMethod(attacker, [attacker] { attacker->Begin(); });
-        QTest::qWait(1500);
+        QElapsedTimer attackClock;
+        attackClock.start();
+        LxsAttackerProcess attacker;
+        attacker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        attacker.start(QCoreApplication::applicationFilePath(),
+                       LxsAttackArguments(Attack(attack), port, Scale(), kAttackSeconds));
+        QVERIFY(attacker.waitForStarted(kInPlaceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(attacker.canReadLine() || attacker.state() == QProcess::NotRunning, kInPlaceMs);
+        QCOMPARE(attacker.readLine(), QByteArray("in place\n"));
+        QVERIFY(attacker.Idle());
 
         qint64 knownMs = 0, newMs = 0;
         const int known = OperatorLogon(QStringLiteral("127.0.0.1"), port, &knownMs);
@@ -106,32 +109,42 @@ private slots:
         const int half = engine->HalfHandshakes();
         const int connections = engine->Connections();
         const qint64 checked = engine->Checked() - checkedBefore;
+        const qint64 seconds = attackClock.elapsed() / 1000 + 1;
         const qint64 resident = LxsResidentBytes() - residentBefore;
         const int descriptors = OpenDescriptors();
         qInfo("%s: operator %d in %lld ms from a known address, %d in %lld ms from a new one; %lld passwords "
-              "checked, %d connections (%d without a finished handshake), %d descriptors in the process, "
-              "resident +%lld KiB",
-              QTest::currentDataTag(), known, knownMs, fresh, newMs, checked, connections, half, descriptors,
+              "checked in %lld s, %d connections (%d without a finished handshake), %d descriptors in the "
+              "process, resident +%lld KiB",
+              QTest::currentDataTag(), known, knownMs, fresh, newMs, checked, seconds, connections, half, descriptors,
               resident / 1024);
 
-        QMetaObject::invokeMethod(
-            attacker, [attacker] { attacker->End(); }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-        delete attacker;
+        attacker.Usual();
+        attacker.kill();
+        QVERIFY(attacker.waitForFinished(kInPlaceMs));
 
         QCOMPARE(known, int(LxSClient::Ok));
         QCOMPARE(fresh, int(LxSClient::Ok));
         QVERIFY2(knownMs < kLxSAnswerMs, qPrintable(QString::number(knownMs)));
         QVERIFY2(newMs < kLxSAnswerMs, qPrintable(QString::number(newMs)));
-        // Guesses at a real account are checked at a steady rate: the free failures, the bursts, and one a
-        // second after them, over the few seconds of the attack.
+        // Guesses at a real account are checked at a steady rate: the free failures, the bursts from known addresses
+        // and from the rest, and one a second after them for each, over however long the attack took to stand; and
+        // the operator's two.
+        const qint64 allowed =
+            LxSDefaultLogonPolicy().freeFailures + 1 +
+            2 * qint64(lxs::LogonGate::kAccountBurst + lxs::LogonGate::kAccountChecksPerSecond * double(seconds)) + 2;
         if (Attack(attack) == Attack::GuessOneAddress || Attack(attack) == Attack::GuessManyAddresses ||
             Attack(attack) == Attack::SharedAddress)
-            QVERIFY2(checked < 40, qPrintable(QString::number(checked)));
+            QVERIFY2(checked <= allowed, qPrintable(QStringLiteral("%1 of %2").arg(checked).arg(allowed)));
         QCOMPARE(LxSReleaseServer(server), 0);
     }
 };
 
-QTEST_GUILESS_MAIN(TestLxSServerAttacks)
+int main(int argc, char** argv)
+{
+    if (LxsIsAttack(argc, argv))
+        return LxsRunAttack(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestLxSServerAttacks test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_lxsserver_attacks.moc"

@@ -1,5 +1,6 @@
 #include "LxSServer.h"
 #include "NeltaDebug.h"
+#include "ServerEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <atomic>
 #include <fstream>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +30,7 @@ namespace
 {
 
 const char kPassword[] = "s3cret-Pass";
+std::atomic<qint64> g_now{1000000};
 
 qint64 ResidentBytes()
 {
@@ -85,12 +88,15 @@ private:
     void* m_server = nullptr;
     quint16 m_port = 0;
 
+    // testClock: the server reads the time from g_now.
     void StartServer(const NeltaLogonPolicy& policy = LxSDefaultLogonPolicy(),
-                     const LxSConnectionLimits& limits = LxSConnectionLimits())
+                     const LxSConnectionLimits& limits = LxSConnectionLimits(), bool testClock = false)
     {
         m_server = LxSCreateServer(0);
         QCOMPARE(LxSSetLogonPolicy(m_server, policy), 0);
         QCOMPARE(LxSSetConnectionLimits(m_server, limits), 0);
+        if (testClock)
+            QCOMPARE(static_cast<lxs::ServerEngine*>(m_server)->SetClock([] { return g_now.load(); }), 0);
         QCOMPARE(LxSStartServer(m_server), 0);
         m_port = LxSServerPort(m_server);
     }
@@ -201,8 +207,9 @@ private slots:
         QVERIFY(log.readAll().contains("dropped: malformed message"));
     }
 
-    // A client guessing for 20 s: the refusals are written first one by one, then summarised once a
-    // period, and the log stays within its rotation bound.
+    // A client guessing for 50 s of the server's clock: the refusals are written first one by one, then summarised
+    // once a period, and the log stays within its rotation bound. On the real clock a loaded machine's pause between
+    // two guesses was a quiet period, after which the first refusals are written one by one again.
     void guessingKeepsLogBounded()
     {
         const QString logFile = m_dir.filePath(QStringLiteral("guess/server.log"));
@@ -218,21 +225,21 @@ private slots:
         policy.freeFailures = 1 << 30;
         LxSConnectionLimits limits;
         limits.maxRequestsBeforeLogon = 1 << 30;
-        StartServer(policy, limits);
+        StartServer(policy, limits, true);
 
         LxSClient client;
         client.TrustAnyCertificate(true);
         QCOMPARE(client.Connect(QStringLiteral("127.0.0.1"), m_port), int(LxSClient::Ok));
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = g_now;
         int guesses = 0;
-        // Enough refusals to roll the log over several times, however slow the machine.
-        while (clock.elapsed() < 20000 || guesses < 1000) {
+        // Enough refusals to roll the log over several times.
+        for (; guesses < 1000; ++guesses) {
             const int rc = client.Logon(QStringLiteral("admin"), QStringLiteral("guess-%1").arg(guesses));
             QCOMPARE(rc, int(LxSClient::Refused));
-            ++guesses;
+            g_now += 50;
         }
-        const qint64 guessingMs = clock.elapsed();
+        const qint64 guessingMs = g_now - start;
+        g_now += policy.logPeriodMs;
 
         // Every refusal is a line of its own or counted in a summary; the summary of the last period comes
         // without a further refusal, at the listener's next sweep.
@@ -263,7 +270,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(read(), 30000);
         NeltaDBG_SetLevelMask(NELTA_DBG_MASK_ALL, NELTA_DBG_WARNING);
         NeltaDBG_SetLogFile(nullptr);
-        const qint64 loggingMs = clock.elapsed();
+        const qint64 loggingMs = g_now - start;
 
         QVERIFY2(total <= kFileBytes * (kFiles + 1), qPrintable(QString::number(total)));
         QCOMPARE(text.count("log-on refused for account"), 5);
