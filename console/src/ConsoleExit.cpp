@@ -12,7 +12,6 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -35,6 +34,8 @@ struct WorkerState {
     std::mutex mutex;
     std::condition_variable done;
     Worker worker = Worker::None;
+    // How many exit sequences this process has run (a test runs several, the program one).
+    unsigned started = 0;
 };
 
 WorkerState& ExitWorker()
@@ -49,21 +50,34 @@ bool WorkerStarted()
     return ExitWorker().worker != Worker::None;
 }
 
+bool WorkerRunning()
+{
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().worker == Worker::Running;
+}
+
+unsigned WorkersStarted()
+{
+    const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
+    return ExitWorker().started;
+}
+
 } // namespace
 
 bool AskExit(QWidget* window, bool& exiting, const QString& title, const QString& text, ExitConfirm rule)
 {
-    if (WorkerStarted())
+    if (WorkerRunning())
         return false;
     if (g_sessionEnding)
         return true;
     if (exiting)
         return false;
     exiting = true;
+    const unsigned before = WorkersStarted();
     const int answer = INFRA::MessageBox::Warning(window, title, text, kYesNo);
     exiting = false;
     // the session ended while the question was open, and the exit went on without it
-    if (WorkerStarted())
+    if (WorkersStarted() != before)
         return false;
     if (rule == ExitConfirm::OnlyYes)
         return answer == INFRA::MessageBox::Yes;
@@ -86,6 +100,7 @@ void StartExitWorker(std::function<void()> worker)
     {
         const std::lock_guard<std::mutex> lock(ExitWorker().mutex);
         ExitWorker().worker = Worker::Running;
+        ++ExitWorker().started;
     }
     std::thread([worker = std::move(worker)] {
         if (worker)
@@ -131,15 +146,9 @@ void ExitOnSessionEnd(QWidget* window, const char* exitSlot)
         g_sessionEnding = true;
         QMetaObject::invokeMethod(window, exitSlot, Qt::DirectConnection);
     };
-    QObject::connect(session, &LxSys::SessionEnd::EndRequested, window,
-                     [exit](int signo) { exit(signo == SIGHUP ? "SIGHUP" : "SIGTERM"); });
-    // The session manager asks to save before it makes the application quit; a quit of the console's own (a
-    // restart) keeps its own path.
-    auto asked = std::make_shared<bool>(false);
-    QObject::connect(session, &LxSys::SessionEnd::SaveRequested, window, [asked] { *asked = true; });
-    QObject::connect(session, &LxSys::SessionEnd::Quitting, window, [exit, asked] {
-        if (*asked)
-            exit("the session manager ends the application");
+    // A save request alone changes nothing: the console keeps nothing unsaved, and the log-out may be cancelled.
+    QObject::connect(session, &LxSys::SessionEnd::EndRequested, window, [exit](int signo) {
+        exit(signo == SIGHUP ? "SIGHUP" : signo == SIGTERM ? "SIGTERM" : "the session manager ends the application");
     });
 }
 
