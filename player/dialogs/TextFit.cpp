@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <QVariant>
-#include <QtMath>
 #include <QWidget>
+#include <QtMath>
 
 namespace PlayerDialog
 {

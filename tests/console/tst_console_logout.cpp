@@ -48,8 +48,8 @@ QStringList XdoTool(const QStringList& args)
 QMap<QString, QSize> VisibleWindows(qint64 pid)
 {
     QMap<QString, QSize> windows;
-    for (const QString& id : XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                      QString::number(pid)})) {
+    for (const QString& id : XdoTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--pid"), QString::number(pid)})) {
         QSize size;
         for (const QString& line : XdoTool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})) {
             if (line.startsWith(QLatin1String("WIDTH=")))

@@ -14,11 +14,11 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTextLayout>
 #include <QTranslator>
 #include <QtTest>
