@@ -113,12 +113,7 @@ private slots:
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // each program says "painted" on its standard output once its window is up
         m_env.insert(QStringLiteral("NELTA_STARTUP_MARK"), QStringLiteral("1"));
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "NELTA_LOG_DIR",
-                                 "NELTA_TOVANI_STATE_DIR", "LXSEVENT_SECURITY_DIR"}) {
-            const QString folder = m_dir.filePath(QString::fromLatin1(name).toLower());
-            QVERIFY(QDir().mkpath(folder));
-            m_env.insert(QString::fromLatin1(name), folder);
-        }
+        QVERIFY(OwnFolders(m_env, m_dir.path()));
         QVERIFY(StageProgram(m_dir.filePath(QStringLiteral("NeltaPlayer")), QStringLiteral("NeltaPlayer"),
                              QStringLiteral(NELTA_PLAYER_PROGRAM), QStringLiteral(NELTA_RESOURCE_STAGE),
                              QStringLiteral(NELTA_SOURCE_DIR "/player/stage"), 0));
