@@ -15,6 +15,30 @@ struct XsmpSessionManager::Private {
     int listenerCount = 0;
     std::vector<QSocketNotifier*> notifiers;
     std::vector<SmsConn> clients;
+    std::vector<IceConn> connections;
+
+    // Ends a connection whose client went without saying so (it died), and the client on it.
+    void Drop(IceConn ice)
+    {
+        for (auto it = clients.begin(); it != clients.end();)
+            if (SmsGetIceConnection(*it) == ice) {
+                SmsCleanUp(*it);
+                it = clients.erase(it);
+            } else {
+                ++it;
+            }
+        Forget(ice);
+        IceSetShutdownNegotiation(ice, False);
+        IceCloseConnection(ice);
+    }
+    void Forget(IceConn ice)
+    {
+        for (auto it = connections.begin(); it != connections.end(); ++it)
+            if (*it == ice) {
+                connections.erase(it);
+                break;
+            }
+    }
 };
 
 namespace
@@ -33,7 +57,11 @@ XsmpSessionManager::Private* Of(SmPointer data)
 Status OnRegister(SmsConn conn, SmPointer data, char*)
 {
     Of(data)->clients.push_back(conn);
-    return SmsRegisterClientReply(conn, SmsGenerateClientID(conn));
+    // the reply keeps a copy of the id
+    char* id = SmsGenerateClientID(conn);
+    const Status status = SmsRegisterClientReply(conn, id);
+    free(id);
+    return status;
 }
 
 void OnInteractRequest(SmsConn conn, SmPointer data, int)
@@ -71,6 +99,7 @@ void OnClose(SmsConn conn, SmPointer data, int count, char** reasons)
             break;
         }
     IceConn ice = SmsGetIceConnection(conn);
+    Of(data)->Forget(ice);
     SmFreeReasons(count, reasons);
     SmsCleanUp(conn);
     IceSetShutdownNegotiation(ice, False);
@@ -147,12 +176,16 @@ XsmpSessionManager::XsmpSessionManager() : d(std::make_unique<Private>())
             IceConn ice = IceAcceptConnection(listener, &status);
             if (!ice)
                 return;
+            d->connections.push_back(ice);
             auto* reader = new QSocketNotifier(IceConnectionNumber(ice), QSocketNotifier::Read, this);
-            connect(reader, &QSocketNotifier::activated, reader, [ice, reader] {
-                if (IceProcessMessages(ice, nullptr, nullptr) != IceProcessMessagesSuccess) {
-                    reader->setEnabled(false);
-                    reader->deleteLater();
-                }
+            connect(reader, &QSocketNotifier::activated, reader, [this, ice, reader] {
+                const IceProcessMessagesStatus status = IceProcessMessages(ice, nullptr, nullptr);
+                if (status == IceProcessMessagesSuccess)
+                    return;
+                reader->setEnabled(false);
+                reader->deleteLater();
+                if (status == IceProcessMessagesIOError)
+                    d->Drop(ice);
             });
         });
     }
@@ -164,6 +197,8 @@ XsmpSessionManager::~XsmpSessionManager()
 {
     for (QSocketNotifier* notifier : d->notifiers)
         notifier->setEnabled(false);
+    while (!d->connections.empty())
+        d->Drop(d->connections.back());
     if (d->listeners)
         IceFreeListenObjs(d->listenerCount, d->listeners);
 }
