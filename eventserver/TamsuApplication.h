@@ -100,6 +100,8 @@ private:
     void RetranslateTexts();
     QString SelectFolder();
     QString SettingsPath() const;
+    // The settings file could not be written: told with the reason, where the tray or the screen shows notices.
+    void ShowSaveFailure();
     void ShowTrayMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
     void InitRefusalNotes();
     // The settings texts stored, which the running server was started with.

@@ -2,9 +2,11 @@
 
 #include "ConsoleShell.h"
 #include "FileDialog.h"
+#include "LxSysWriteFailure.h"
 #include "MessageBox.h"
 #include "NeltaCore.h"
 #include "NeltaUtility.h"
+#include "SettingsWrite.h"
 #include "TamsuSettings.h"
 
 #include <QCoreApplication>
@@ -49,11 +51,7 @@ void TamsuApplication::InitRefusalNotes()
         });
     m_maxPicNote = new RefusedValueNote(form.m_editmaxpicday, form.m_lbl_maxpicday_refused,
                                         [](const QString& text) { return CheckUInt16(text, "K5032_MaxPicDay"); });
-    m_portNote = new RefusedValueNote(form.m_edit_port, form.m_lbl_port_refused, [](const QString& text) {
-        bool ok = false;
-        const uint value = text.trimmed().toUInt(&ok);
-        return ok && value >= 1 && value <= 65535 ? RefusedValueNote::Reason() : OutOfRange("K3772_LbPortNum");
-    });
+    m_portNote = new RefusedValueNote(form.m_edit_port, form.m_lbl_port_refused, &RefusedValueNote::PortRefused);
 }
 
 TamsuEventHost TamsuApplication::StoredTexts() const
@@ -121,16 +119,22 @@ void TamsuApplication::SaveConfig()
     }
     {
         QSettings settings(SettingsPath(), QSettings::IniFormat);
+        SettingsWrite write(settings);
         TamsuSettings::WriteTexts(settings, t);
-        settings.sync();
-        if (settings.status() != QSettings::NoError) {
-            NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", SettingsFile);
-            ShowTrayMessage(QObject::tr("K3745_Error"), QObject::tr("K2356_Fail"), QSystemTrayIcon::Critical, ErrorMs);
+        if (!write.Commit()) {
+            ShowSaveFailure();
             return;
         }
     }
     // main starts the console again for this code, so the new settings take effect.
     QCoreApplication::exit(RestartCode);
+}
+
+void TamsuApplication::ShowSaveFailure()
+{
+    NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", SettingsFile);
+    ShowTrayMessage(QObject::tr("K3745_Error"), LxSys::WithWriteFailureAt(QObject::tr("K2356_Fail"), SettingsPath()),
+                    QSystemTrayIcon::Critical, ErrorMs);
 }
 
 QString TamsuApplication::SelectFolder()
@@ -160,20 +164,25 @@ void TamsuApplication::OnEditPort()
 {
     if (!m_portNote->Take(QString::number(m_port)))
         return;
-    const uint value = form.m_edit_port->text().trimmed().toUInt();
+    const quint16 value = RefusedValueNote::Port(form.m_edit_port->text());
     if (value == m_port)
         return;
+    // The server moves only once the file holds the new port, or the next start would use the old one.
+    {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        SettingsWrite write(settings);
+        TamsuSettings::WritePort(settings, value);
+        if (!write.Commit()) {
+            ShowSaveFailure();
+            return;
+        }
+    }
     if (m_server && m_callback && m_attached)
         LxSDetachEventServer(m_server, m_callback, &ILxCallback::OnSignal);
     m_attached = false;
     LxSEStop(m_port);
-    m_port = uint16_t(value);
-    {
-        QSettings settings(SettingsPath(), QSettings::IniFormat);
-        settings.setIniCodec("UTF-8");
-        TamsuSettings::WritePort(settings, m_port);
-        settings.sync();
-    }
+    m_port = value;
     form.m_lbl_portvalue->setText(QString::number(m_port));
     StartServer();
     // The new server needs the callback too, or the device table would never refresh again.

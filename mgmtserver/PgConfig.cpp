@@ -1,8 +1,10 @@
 #include "PgConfig.h"
 
+#include "ConsoleShell.h"
 #include "LxBase.h"
 #include "LxSServer.h"
 #include "LxSysFiles.h"
+#include "LxSysWriteFailure.h"
 #include "NeltaCore.h"
 #include "NeltaInfraAPI.h"
 #include "NeltaServer.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -58,6 +61,7 @@ PgConfig::PgConfig(int index, NeltaServer* owner) : NeltaServerPages(index, owne
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &PgConfig::OnTimerTimeout);
     ui->EdtPort->setText(QString::number(m_config.port));
+    m_portNote = new RefusedValueNote(ui->EdtPort, ui->LbPortRefused, &RefusedValueNote::PortRefused);
     ui->CbAutostart->setChecked(ServerUtility::Instance()->IsRunAtStartup());
     ui->BtnExportClient->setVisible(false);
 }
@@ -207,13 +211,17 @@ void PgConfig::OnBtnEditPortClicked()
 void PgConfig::OnBtnSavePortClicked()
 {
     Ui::NeltaServer* ui = m_owner->Form();
+    // A refused port is told beside the field, which shows the port in force; the entry stays open.
+    if (!m_portNote->Take(QString::number(m_config.port)))
+        return;
     const uint16_t previous = m_config.port;
-    m_config.port = SanitizePort(ui->EdtPort->text());
+    m_config.port = RefusedValueNote::Port(ui->EdtPort->text());
     ui->EdtPort->setText(QString::number(m_config.port));
     if (!m_config.Save()) {
         // The file still holds the old port; the entry stays open for another try.
         m_config.port = previous;
-        ShowWriteFailure(QObject::tr("settings_not_saved"));
+        ShowWriteFailure(LxSys::WithWriteFailureAt(QObject::tr("settings_not_saved"),
+                                                   QFileInfo(QLatin1String(kServerSettingsFile)).absoluteFilePath()));
         return;
     }
     SetPortViewMode();
@@ -221,6 +229,7 @@ void PgConfig::OnBtnSavePortClicked()
 
 void PgConfig::OnBtnCanclePortClicked()
 {
+    m_portNote->Clear();
     m_owner->Form()->EdtPort->setText(QString::number(m_config.port));
     SetPortViewMode();
 }

@@ -4,6 +4,7 @@
 #include "ServerData.h"
 
 class ILxCallback;
+class RefusedValueNote;
 class QTimer;
 
 // The configuration page: owns the server's life (start, stop, port), the status bar's uptime,
@@ -46,6 +47,7 @@ private:
 
     PgConfigData m_config;
     bool m_editing = false;
+    RefusedValueNote* m_portNote = nullptr;
     QTimer* m_timer = nullptr;
     quint64 m_uptimeSeconds = 0;
     ILxCallback* m_callback = nullptr;

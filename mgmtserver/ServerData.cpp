@@ -1,6 +1,7 @@
 #include "ServerData.h"
 
 #include "LxSysFiles.h"
+#include "SettingsWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +70,12 @@ bool PgConfigData::Load(bool defaults)
 bool PgConfigData::Save()
 {
     QSettings settings(LxSys::ClearOwnFileName(QLatin1String(kServerSettingsFile)), QSettings::IniFormat);
+    SettingsWrite write(settings);
     settings.beginGroup(QStringLiteral("PgConfigData"));
     settings.setValue(QStringLiteral("port"), int(port));
     settings.setValue(QStringLiteral("runstartup"), runstartup);
     settings.endGroup();
-    return SyncOwnerOnly(settings);
+    return write.Commit([&settings] { return SyncOwnerOnly(settings); });
 }
 
 PgConfigData& PgConfigData::operator=(const PgConfigData& other)

@@ -70,6 +70,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_missingFiles = std::make_unique<MissingFiles>(this, [this](const QStringList& gone) { MarkGoneFiles(gone); });
     RestorePlayList();
     NoticeDamagedFiles();
+    NoticeKeptFiles();
 
     connect(this, &MainWindow::onViewSel, this, &MainWindow::OnViewWindowSel);
     connect(this, &MainWindow::onRightViewSel, this, &MainWindow::OnViewRightSel);

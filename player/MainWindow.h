@@ -220,6 +220,8 @@ private:
     void ShowPendingNotices();
     // Tells once of the files the settings' load could not read whole, and where their originals are.
     void NoticeDamagedFiles();
+    // Tells once of the empty files an interrupted save left and the start kept, naming each.
+    void NoticeKeptFiles();
     QString ViewName(int view) const;
     // What the information line says of a stream that is away, refused or just back; empty otherwise.
     QString StreamText(int view) const;

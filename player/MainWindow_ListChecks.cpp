@@ -126,6 +126,17 @@ void MainWindow::ShowRefusals(const QList<QPair<QString, QString>>& refused)
     QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
 }
 
+void MainWindow::NoticeKeptFiles()
+{
+    CPlayerConfig* config = CPlayerConfig::GetInstance();
+    if (config->m_keptFiles.isEmpty())
+        return;
+    for (const QString& path : config->m_keptFiles)
+        m_pendingNotices << tr("K7106_KeptEmptyFile").arg(INFRA::LtrIsolated(path));
+    config->m_keptFiles.clear();
+    QMetaObject::invokeMethod(this, &MainWindow::ShowPendingNotices, Qt::QueuedConnection);
+}
+
 void MainWindow::AddLocalFiles()
 {
     QFileDialog dialog(this, QString(), QString(),

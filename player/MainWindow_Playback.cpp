@@ -12,6 +12,7 @@
 #include "PlayerConfig.h"
 #include "PlayerRules.h"
 #include "PlayerText.h"
+#include "TextFit.h"
 
 namespace
 {
@@ -276,6 +277,7 @@ void MainWindow::UpdateInfoLine(int view)
     else
         text = QStringLiteral("%1  %2").arg(status, name);
     CPlayerConfig::ElideText(text, unsigned(ui->labelFileInfo->width()), 5, 5);
+    PlayerDialog::FitLineHeight(ui->widgetPlayInfo, ui->labelFileInfo, text);
     ui->labelFileInfo->setText(text);
 }
 

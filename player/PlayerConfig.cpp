@@ -1,6 +1,7 @@
 #include "PlayerConfig.h"
 #include "NeltaDebug.h"
 
+#include "LxSysFiles.h"
 #include "LxSysShell.h"
 #include "QtTranslation.h"
 
@@ -315,6 +316,18 @@ int CPlayerConfig::FromLocal8Bit(const char* text, QString& out)
         return -1;
     out = codec->toUnicode(text);
     return 0;
+}
+
+void CPlayerConfig::RecoverPlacings()
+{
+    for (const QString& folder : {m_capPicFolder, m_cutRecordFolder, m_backupFolder}) {
+        const LxSys::PlaceRecovery recovery =
+            LxSys::RecoverPlacing(QFile::encodeName(QDir::fromNativeSeparators(folder)).toStdString());
+        for (const std::string& line : recovery.Report())
+            NELTA_LOG(NELTA_DBG_WARNING, "%s", line.c_str());
+        for (const std::string& path : recovery.doubtful)
+            m_keptFiles << QDir::toNativeSeparators(QFile::decodeName(path.c_str()));
+    }
 }
 
 CLxString CPlayerConfig::FormatTimeRange(const CLxTime& start, const CLxTime& end)

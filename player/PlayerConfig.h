@@ -44,6 +44,9 @@ public:
     // (what was on disk stays), SaveError() then the errno of the first write that failed (0 when not known).
     bool Save();
     int SaveError() const { return m_saveError; }
+    // At the start: finishes in the snapshot, clip and download folders what placings of a player that was killed
+    // left half-way; what cannot be proved ours stays, noted in m_keptFiles.
+    void RecoverPlacings();
     // Reads the current play list's file into m_currentList; the number of entries read. A file that cannot be read
     // whole is moved aside (see KeepAside) after what can be read of it is taken.
     int LoadPlayList();
@@ -102,6 +105,9 @@ public:
     QStringList m_playListNames;
     // What the last Load met that could not be read whole; the window tells it once and clears it.
     QList<DamagedFile> m_damagedFiles;
+    // Empty files an interrupted save left that RecoverPlacings kept (native paths); the window tells them once and
+    // clears them.
+    QStringList m_keptFiles;
 
     // Where the XML files live; the per-user configuration folder unless a test moves it.
     QString XmlDir() const;

@@ -360,6 +360,8 @@ int CPlayerConfig::ReadSettings(const CLxXmlNode* root)
                 m_currentListName = QStringLiteral("Playlist");
         } else if (!urls && !strcmp(c->GetName(), "UrlRecords")) {
             urls = true;
+            // the file's history replaces the one in memory, as every other setting does
+            m_urlRecords.clear();
             for (const CLxXmlNode* n = c->GetFirstChild(); n; n = c->GetNextChild(n))
                 if (!strcmp(n->GetName(), "Url") && HasText(n))
                     m_urlRecords << Decode(n);

@@ -1,5 +1,4 @@
 #include "ConsoleFirstPaint.h"
-#include "LxSysFiles.h"
 #include "LxSysSessionEnd.h"
 #include "MainWindow.h"
 #include "NeltaDebug.h"
@@ -52,10 +51,7 @@ int main(int argc, char** argv)
     CPlayerConfig* config = CPlayerConfig::GetInstance();
     config->Load();
     // Snapshots, clips and downloads a player that was killed left half-placed go to their names now.
-    for (const QString& folder : {config->m_capPicFolder, config->m_cutRecordFolder, config->m_backupFolder})
-        for (const std::string& line :
-             LxSys::RecoverPlacing(QFile::encodeName(QDir::fromNativeSeparators(folder)).toStdString()).Report())
-            NELTA_LOG(NELTA_DBG_WARNING, "%s", line.c_str());
+    config->RecoverPlacings();
     // What the close button saves is saved when the desktop session ends as well: when the session manager asks,
     // and when the application quits for any reason (a SIGTERM or SIGHUP makes it quit).
     const auto save = [config](const char* why) {

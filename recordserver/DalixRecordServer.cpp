@@ -17,6 +17,7 @@
 #include "DalixSettings.h"
 #include "LxFS.h"
 #include "LxSRecord.h"
+#include "LxSysWriteFailure.h"
 #include "NeltaCore.h"
 #include "NeltaInfraAPI.h"
 #include "TableHeaderView.h"
@@ -147,6 +148,7 @@ void DalixRecordServer::InitWindow()
     ui->m_lbl_ipvalue->setText(ip);
     ui->m_lab_ipvalue1->setText(ip);
     ui->m_edit_port->setText(QString::number(m_port));
+    m_portNote = new RefusedValueNote(ui->m_edit_port, ui->m_lbl_port_refused, &RefusedValueNote::PortRefused);
 
     connect(ui->m_cbHDDFull, SIGNAL(currentIndexChanged(int)), this, SLOT(OnCbHDDFullChanged(int)));
     connect(ui->m_button_import, SIGNAL(clicked()), this, SLOT(OnSecurityFileImport()));
@@ -359,8 +361,19 @@ void DalixRecordServer::OnCbHDDFullChanged(int nType)
         return;
     bool overwrite = nType != 0;
     fs->SetDiskFullPolicy(&overwrite);
-    DalixSettings().WriteHDDFull(overwrite);
     fs->Release();
+    // The policy holds until the console ends; the operator learns that the next start will not keep it.
+    if (!DalixSettings().WriteHDDFull(overwrite))
+        ShowSaveFailure();
+}
+
+void DalixRecordServer::ShowSaveFailure()
+{
+    const DalixSettings settings;
+    NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(settings.Path()));
+    ShowTrayMessage(QT_TRANSLATE_NOOP("QObject", "K3745_Error"),
+                    LxSys::WithWriteFailureAt(QObject::tr("K2357_SaveFailed"), settings.Path()),
+                    QSystemTrayIcon::Critical, kErrorMessageMs);
 }
 
 void DalixRecordServer::InitStreamList()
@@ -374,16 +387,18 @@ void DalixRecordServer::InitStreamList()
 
 void DalixRecordServer::OnChangeDalixPort()
 {
-    bool ok = false;
-    const uint value = ui->m_edit_port->text().toUInt(&ok);
-    if (!ok || value < 1 || value > 65535)
+    if (!m_portNote->Take(QString::number(m_port)))
         return;
-    const quint16 port = quint16(value);
+    const quint16 port = RefusedValueNote::Port(ui->m_edit_port->text());
     if (port == m_port)
         return;
+    // The server moves only once the file holds the new port, or the next start would use the old one.
+    if (!DalixSettings().WritePort(port)) {
+        ShowSaveFailure();
+        return;
+    }
     m_port = port;
     LxSRStop();
-    DalixSettings().WritePort(port);
     m_startResult = LxSRStart(m_port);
     ShowPort();
 }

@@ -17,6 +17,7 @@ class QTimer;
 class INeltaList;
 class INeltaData;
 class ConsoleFrame;
+class RefusedValueNote;
 
 namespace INFRA
 {
@@ -108,6 +109,8 @@ private:
     void InitStreamList();
     void ShowPort();
     void ShowTrayMessage(const char* titleKey, const QString& text, QSystemTrayIcon::MessageIcon icon, int ms);
+    // dalixconfig.ini could not be written: told with the reason.
+    void ShowSaveFailure();
     void ShowOrHideToTray();
 
     void InitDiskTable();
@@ -188,6 +191,7 @@ private:
     QAction* m_actConfig = nullptr;
     QAction* m_actExit = nullptr;
     ConsoleFrame* m_frame = nullptr;
+    RefusedValueNote* m_portNote = nullptr;
     Tovani m_watcher;
     bool m_exiting = false;
 

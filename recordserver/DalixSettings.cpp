@@ -1,5 +1,7 @@
 #include "DalixSettings.h"
 
+#include "SettingsWrite.h"
+
 #include <QSettings>
 
 namespace
@@ -28,12 +30,13 @@ quint16 DalixSettings::ReadPort() const
     return kDefaultPort;
 }
 
-void DalixSettings::WritePort(quint16 port) const
+bool DalixSettings::WritePort(quint16 port) const
 {
     QSettings settings(m_path, QSettings::IniFormat);
     OpenUtf8(settings);
+    SettingsWrite write(settings);
     settings.setValue(kPortKey, int(port));
-    settings.sync();
+    return write.Commit();
 }
 
 bool DalixSettings::ReadHDDFull() const
@@ -43,10 +46,11 @@ bool DalixSettings::ReadHDDFull() const
     return settings.value(kHDDFullKey, 0).toInt() != 0;
 }
 
-void DalixSettings::WriteHDDFull(bool overwrite) const
+bool DalixSettings::WriteHDDFull(bool overwrite) const
 {
     QSettings settings(m_path, QSettings::IniFormat);
     OpenUtf8(settings);
+    SettingsWrite write(settings);
     settings.setValue(kHDDFullKey, overwrite ? 1u : 0u);
-    settings.sync();
+    return write.Commit();
 }

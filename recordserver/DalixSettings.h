@@ -14,11 +14,12 @@ public:
     // Any port from 1 to 65535 is kept as stored; a missing, zero, negative, out-of-range or
     // non-numeric value becomes the default, which is written back.
     quint16 ReadPort() const;
-    void WritePort(quint16 port) const;
+    // The writes are false when the file could not be written; it then stays as it was.
+    bool WritePort(quint16 port) const;
 
     // Disk-full policy: false stops recording, true overwrites.
     bool ReadHDDFull() const;
-    void WriteHDDFull(bool overwrite) const;
+    bool WriteHDDFull(bool overwrite) const;
 
     const QString& Path() const { return m_path; }
 

@@ -20,7 +20,8 @@ enum class ExitConfirm {
 
 // The exit question (buttons Yes and No) on window. While it is open, exiting is set and a second call
 // returns false at once. True when the answer lets the exit go on. When the desktop session ends (see
-// ExitOnSessionEnd) it is true without asking; once the exit worker has started it is false.
+// ExitOnSessionEnd) it is true without asking; while the exit worker runs, or when one started while the question was
+// open, it is false.
 bool AskExit(QWidget* window, bool& exiting, const QString& title, const QString& text,
              ExitConfirm rule = ExitConfirm::AnyButNo);
 

@@ -23,6 +23,11 @@ public:
     // note (the label beside field) is hidden until a value is refused. Both belong to the same window.
     RefusedValueNote(QLineEdit* field, QLabel* note, Check check);
 
+    // The check of a console's service port: a whole number from 1 to 65535, blanks around it allowed.
+    static Reason PortRefused(const QString& text);
+    // The port such a text names; 0 when PortRefused refuses it.
+    static quint16 Port(const QString& text);
+
     // Checks the field's text. Taken: the note goes, true. Refused: the note tells why, the field shows inForce,
     // false.
     bool Take(const QString& inForce);

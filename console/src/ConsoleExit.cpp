@@ -12,7 +12,6 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -35,6 +34,7 @@ struct WorkerState {
     std::mutex mutex;
     std::condition_variable done;
     Worker worker = Worker::None;
+    // How many exit sequences this process has run (a test runs several, the program one).
     unsigned started = 0;
 };
 
@@ -146,15 +146,9 @@ void ExitOnSessionEnd(QWidget* window, const char* exitSlot)
         g_sessionEnding = true;
         QMetaObject::invokeMethod(window, exitSlot, Qt::DirectConnection);
     };
-    QObject::connect(session, &LxSys::SessionEnd::EndRequested, window,
-                     [exit](int signo) { exit(signo == SIGHUP ? "SIGHUP" : "SIGTERM"); });
-    // The session manager asks to save before it makes the application quit; a quit of the console's own (a
-    // restart) keeps its own path.
-    auto asked = std::make_shared<bool>(false);
-    QObject::connect(session, &LxSys::SessionEnd::SaveRequested, window, [asked] { *asked = true; });
-    QObject::connect(session, &LxSys::SessionEnd::Quitting, window, [exit, asked] {
-        if (*asked)
-            exit("the session manager ends the application");
+    // A save request alone changes nothing: the console keeps nothing unsaved, and the log-out may be cancelled.
+    QObject::connect(session, &LxSys::SessionEnd::EndRequested, window, [exit](int signo) {
+        exit(signo == SIGHUP ? "SIGHUP" : signo == SIGTERM ? "SIGTERM" : "the session manager ends the application");
     });
 }
 

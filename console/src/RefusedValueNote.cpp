@@ -15,6 +15,20 @@ RefusedValueNote::RefusedValueNote(QLineEdit* field, QLabel* note, Check check)
     connect(m_field, &QLineEdit::textEdited, this, &RefusedValueNote::OnEdited);
 }
 
+quint16 RefusedValueNote::Port(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.trimmed().toUInt(&ok);
+    return ok && value >= 1 && value <= 65535 ? quint16(value) : 0;
+}
+
+RefusedValueNote::Reason RefusedValueNote::PortRefused(const QString& text)
+{
+    if (Port(text))
+        return Reason();
+    return [] { return QObject::tr("K7105_PortOutOfRange"); };
+}
+
 bool RefusedValueNote::Take(const QString& inForce)
 {
     Reason reason = m_check ? m_check(m_field->text()) : Reason();

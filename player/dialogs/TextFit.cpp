@@ -1,9 +1,12 @@
 #include "TextFit.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVariant>
 #include <QWidget>
+#include <QtMath>
 
 namespace PlayerDialog
 {
@@ -36,6 +39,25 @@ void FitToTexts(QWidget* dialog)
         size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
     dialog->resize(size.expandedTo(dialog->minimumSizeHint()));
     dialog->setProperty(kFitted, dialog->size());
+}
+
+void FitLineHeight(QWidget* bar, const QLabel* label, const QString& text)
+{
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setTextDirection(label->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(label->width());
+    layout.endLayout();
+    // What the fallback fonts add to a line of the label's own font, for which the strip was made.
+    static const char* const kGiven = "givenHeight";
+    if (!bar->property(kGiven).isValid())
+        bar->setProperty(kGiven, bar->maximumHeight());
+    const int needed = bar->property(kGiven).toInt() + qCeil(line.height()) - label->fontMetrics().height();
+    if (needed > bar->maximumHeight())
+        bar->setFixedHeight(needed);
 }
 
 } // namespace PlayerDialog

@@ -11,6 +11,7 @@
 
 #include "AutoPushButton.h"
 #include "LxCConfiguration.h"
+#include "LxSysWriteFailure.h"
 #include "NotifierManager.h"
 
 #include <QCheckBox>
@@ -121,8 +122,10 @@ void SysConfig::OnSave()
         INFRA::NotifierManager::instance()->notify(QObject::tr("K2354_Success"), QObject::tr("K2355_SaveSuccessfully"),
                                                    INFRA::NotifierManager::Success, QStringLiteral("#"));
     else if (result == -1)
-        INFRA::NotifierManager::instance()->notify(QObject::tr("K2356_Fail"), QObject::tr("K2357_SaveFailed"),
-                                                   INFRA::NotifierManager::Failure, QStringLiteral("#"));
+        INFRA::NotifierManager::instance()->notify(
+            QObject::tr("K2356_Fail"),
+            LxSys::WithWriteFailure(QObject::tr("K2357_SaveFailed"), LxCConfiguration::GetLxCConfig()->SaveError()),
+            INFRA::NotifierManager::Failure, QStringLiteral("#"));
 }
 
 void SysConfig::OnRestore()

@@ -20,6 +20,10 @@
         <translation>Der Name ist für diesen Datenträger zu lang.</translation>
     </message>
     <message>
+        <source>K7105_PortOutOfRange</source>
+        <translation>Der Port muss eine ganze Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
         <source>K6859_Runnig</source>
         <translation>läuft bereits.</translation>
     </message>

@@ -20,6 +20,10 @@
         <translation>The name is too long for that disk.</translation>
     </message>
     <message>
+        <source>K7105_PortOutOfRange</source>
+        <translation>The port must be a whole number from 1 to 65535.</translation>
+    </message>
+    <message>
         <source>K6859_Runnig</source>
         <translation>is already running.</translation>
     </message>

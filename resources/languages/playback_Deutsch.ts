@@ -163,6 +163,10 @@
         <source>K3594_DownloadNoReplace</source>
         <translation>Nichts wurde geschrieben: Das Dateisystem des Download-Ordners kann keine Datei hinzufügen, ohne eine andere zu ersetzen.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Ein unterbrochenes Speichern hat diese leere Datei hinterlassen; sie wurde behalten: %1. Löschen Sie sie, wenn Sie sie nicht brauchen.</translation>
+    </message>
 </context>
 <context>
     <name>lxcplayer</name>

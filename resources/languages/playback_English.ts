@@ -163,6 +163,10 @@
         <source>K3594_DownloadNoReplace</source>
         <translation>Nothing was written: the download folder's file system cannot add a file without replacing one.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>An interrupted save left this empty file; it was kept: %1. Delete it if you do not need it.</translation>
+    </message>
 </context>
 <context>
     <name>PageRecordServerConfig</name>

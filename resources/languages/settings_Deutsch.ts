@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>K2357_SaveFailed</source>
-        <translation>Die Einstellungen konnten nicht gespeichert werden</translation>
+        <translation>Die Einstellungen konnten nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>K2359_SendErr</source>

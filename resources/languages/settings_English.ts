@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>K2357_SaveFailed</source>
-        <translation>The settings could not be saved</translation>
+        <translation>The settings could not be saved.</translation>
     </message>
     <message>
         <source>K2359_SendErr</source>

@@ -4,6 +4,7 @@
 #include "ConsolePort.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QSettings>
 
 // A program folder as the build stages it: the shared resources, the program's own stage folder and the program
@@ -18,4 +19,18 @@ inline bool StageProgram(const QString& folder, const QString& name, const QStri
         QSettings(folder + QStringLiteral("/dalixengine.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("engine/listen"), QStringLiteral("127.0.0.1"));
     return name == QLatin1String("NeltaPlayer") || SetServicePort(folder, name, port);
+}
+
+// The home, configuration, data, cache, log and state folders of the programs env starts, each a folder of its own
+// below root, so that no program touches the real ones. False when one could not be made.
+inline bool OwnFolders(QProcessEnvironment& env, const QString& root)
+{
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "NELTA_LOG_DIR",
+                             "NELTA_TOVANI_STATE_DIR", "LXSEVENT_SECURITY_DIR"}) {
+        const QString folder = root + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+        if (!QDir().mkpath(folder))
+            return false;
+        env.insert(QString::fromLatin1(name), folder);
+    }
+    return true;
 }

@@ -99,12 +99,7 @@ private slots:
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_env.remove(QStringLiteral("NELTA_STARTUP_MARK"));
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "NELTA_LOG_DIR",
-                                 "NELTA_TOVANI_STATE_DIR", "LXSEVENT_SECURITY_DIR"}) {
-            const QString folder = m_dir.filePath(QString::fromLatin1(name).toLower());
-            QVERIFY(QDir().mkpath(folder));
-            m_env.insert(QString::fromLatin1(name), folder);
-        }
+        QVERIFY(OwnFolders(m_env, m_dir.path()));
 
         const auto bare = Start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kBareWindow)}, 1);
         QVERIFY2(bare, "a bare Qt window did not show");

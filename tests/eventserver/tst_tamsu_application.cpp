@@ -6,6 +6,7 @@
 #include "NeltaUtility.h"
 #include "NotifierManager.h"
 #include "OneTextTranslator.h"
+#include "RestrictedFolder.h"
 #include "ServerPort.h"
 #include "TableKeys.h"
 #include "TamsuApplication.h"
@@ -55,6 +56,8 @@ private slots:
     void maxEventRowsClamped_data();
     void maxEventRowsClamped();
     void saveRestarts();
+    void saveFailureSaysWhy_data();
+    void saveFailureSaysWhy();
     void declineRestoresStoredTexts();
     void securityImport();
     void folderPicker();
@@ -68,9 +71,10 @@ private slots:
     void pagesFitTheirTexts_data();
     void pagesFitTheirTexts();
     void tableKeysKeepANamedPage();
-    void exitSequence();
     void closeAsksAsExit_data();
     void closeAsksAsExit();
+    // Last: the exit worker runs once in a process, and no question is asked after it.
+    void exitSequence();
 
 private:
     void WriteSettings(const QString& maxDev = QStringLiteral("3"));
@@ -395,8 +399,8 @@ void TestTamsuApplication::refusedPortStaysBesideItsField()
     m_window->OnEditPort();
     QVERIFY(INFRA::NotifierManager::instance()->History().isEmpty());
     QCOMPARE(m_window->Form().m_edit_port->text(), QString::number(m_port));
-    QCOMPARE(m_window->Form().m_lbl_port_refused->text(),
-             QObject::tr("K5345_NumberOutOfRange").arg(QObject::tr("K3772_LbPortNum")));
+    // Regression: the reason said a port could be 0, which the console refuses.
+    QCOMPARE(m_window->Form().m_lbl_port_refused->text(), QObject::tr("K7105_PortOutOfRange"));
     QVERIFY(m_window->Form().m_lbl_port_refused->isVisible());
     QCOMPARE(m_window->Port(), m_port);
 }
@@ -441,6 +445,47 @@ void TestTamsuApplication::saveRestarts()
     QCOMPARE(s->value(QStringLiteral("EventHost/MaxPicDays")).toString(), QStringLiteral("30"));
     QCOMPARE(s->value(QStringLiteral("EventHost/MaxEventRows")).toString(), QStringLiteral("100000"));
     QCOMPARE(s->value(QStringLiteral("port")).toInt(), int(m_port));
+}
+
+void TestTamsuApplication::saveFailureSaysWhy_data()
+{
+    QTest::addColumn<bool>("port");
+    QTest::newRow("settings") << false;
+    QTest::newRow("port") << true;
+}
+
+// Regression: a settings file that could not be written said only that it failed (and a port not written said
+// nothing, and the server moved to it all the same).
+void TestTamsuApplication::saveFailureSaysWhy()
+{
+    QFETCH(bool, port);
+    Open();
+    INFRA::NotifierManager::instance()->ClearHistory();
+    const QByteArray before = [this] {
+        QFile file(m_dir.filePath(QStringLiteral("TamsuServer.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        RestrictedFolder readOnly(m_dir.path(), RestrictedFolder::ReadOnly);
+        if (!readOnly.Problem().isEmpty())
+            QSKIP(qPrintable(readOnly.Problem()));
+        if (port) {
+            m_window->Form().m_edit_port->setText(QString::number(FreeServerPort()));
+            m_window->OnEditPort();
+        } else {
+            m_window->Form().m_editmaxdevnum->setText(QStringLiteral("40"));
+            INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Yes);
+            QTest::mouseClick(m_window->Form().m_btnsave, Qt::LeftButton);
+        }
+    }
+    const auto notes = INFRA::NotifierManager::instance()->History();
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE(notes[0].title, QObject::tr("K3745_Error"));
+    QCOMPARE(notes[0].text, QObject::tr("K2356_Fail") + QLatin1Char(' ') + QObject::tr("K7101_WriteReadOnly"));
+    QFile file(m_dir.filePath(QStringLiteral("TamsuServer.ini")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(m_window->Port(), m_port);
 }
 
 void TestTamsuApplication::declineRestoresStoredTexts()

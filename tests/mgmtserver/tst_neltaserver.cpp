@@ -9,6 +9,7 @@
 #include "NeltaServer.h"
 #include "PgConfig.h"
 #include "PgMaintain.h"
+#include "RestrictedFolder.h"
 #include "ServerData.h"
 #include "ServerLimits.h"
 #include "ServerUtility.h"
@@ -414,17 +415,17 @@ private slots:
     void portEdit_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("saved");
-        QTest::newRow("short port") << QStringLiteral("8") << 8;
-        QTest::newRow("highest") << QStringLiteral("65535") << 65535;
-        QTest::newRow("empty") << QString() << 8088;
-        QTest::newRow("too high") << QStringLiteral("70000") << 8088;
-        QTest::newRow("zero") << QStringLiteral("0") << 8088;
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("short port") << QStringLiteral("8") << true;
+        QTest::newRow("highest") << QStringLiteral("65535") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("too high") << QStringLiteral("70000") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
     }
     void portEdit()
     {
         QFETCH(QString, typed);
-        QFETCH(int, saved);
+        QFETCH(bool, taken);
         QTcpServer blocker;
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
@@ -443,37 +444,71 @@ private slots:
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         ui()->EdtPort->setText(typed);
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
-        QCOMPARE(ui()->EdtPort->text(), QString::number(saved));
+        const int inForce = taken ? typed.toInt() : m_port;
+        QCOMPARE(ui()->EdtPort->text(), QString::number(inForce));
+        QCOMPARE(File().value(QStringLiteral("PgConfigData/port")).toInt(), inForce);
+        QCOMPARE(ui()->LbPortRefused->isVisible(), !taken);
+        if (!taken) {
+            // Regression: a refused port became 8088 without a word. Now the reason stays beside the field, which
+            // shows the port in force, and the entry stays open until a port is taken.
+            QCOMPARE(ui()->LbPortRefused->text(), Tr("K7105_PortOutOfRange"));
+            QVERIFY(ui()->EdtPort->isEnabled());
+            QCOMPARE(ui()->BtnEditPort->text(), Tr("K4529_BtnSavePort"));
+            ui()->EdtPort->selectAll();
+            QTest::keyClicks(ui()->EdtPort, QStringLiteral("4321"));
+            QVERIFY(!ui()->LbPortRefused->isVisible());
+            QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+            QCOMPARE(File().value(QStringLiteral("PgConfigData/port")).toInt(), 4321);
+        }
         QVERIFY(ui()->BtnStopStartServer->isEnabled());
         QCOMPARE(ui()->BtnEditPort->text(), Tr("K4528_BtnEditPort"));
-        QCOMPARE(File().value(QStringLiteral("PgConfigData/port")).toInt(), saved);
     }
 
-    // A port that could not be saved is said so; the entry stays open and the file keeps the old port.
+    // A port that could not be saved is said so, with the reason when the folder tells one; the entry stays open and
+    // the file keeps the old port.
+    void portSaveFails_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("nothing can be written") << false;
+        QTest::newRow("read-only folder") << true;
+    }
     void portSaveFails()
     {
+        QFETCH(bool, readOnly);
         QTcpServer blocker; // the port is edited while the server is stopped
         QVERIFY(blocker.listen(QHostAddress::Any, 0));
         OpenWindow(blocker.serverPort());
         const QString file = File().fileName();
-        // A full disk: nothing can be written.
+        // No byte may be written (a size limit of 0), while the folder shows nothing an operator could mend.
         signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit full = old;
-        full.rlim_cur = 0;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
         auto restore = qScopeGuard([old] { setrlimit(RLIMIT_FSIZE, &old); });
+        if (!readOnly) {
+            rlimit full = old;
+            full.rlim_cur = 0;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        }
         INFRA::MessageBox::ClearTestHistory();
         INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         ui()->EdtPort->setText(QStringLiteral("4321"));
-        QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
-        restore.dismiss();
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        if (readOnly) {
+            RestrictedFolder folder(QFileInfo(file).absolutePath(), RestrictedFolder::ReadOnly);
+            if (!folder.Problem().isEmpty())
+                QSKIP(qPrintable(folder.Problem()));
+            QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
+            restore.dismiss();
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        }
 
         QCOMPARE(INFRA::MessageBox::TestHistory().size(), 1);
-        QCOMPARE(INFRA::MessageBox::TestHistory().last().text, Tr("settings_not_saved"));
+        // a reason the operator can act on follows the message
+        QCOMPARE(INFRA::MessageBox::TestHistory().last().text,
+                 readOnly ? Tr("settings_not_saved") + QLatin1Char(' ') + Tr("K7101_WriteReadOnly")
+                          : Tr("settings_not_saved"));
         QVERIFY(ui()->EdtPort->isEnabled());
         QCOMPARE(ui()->EdtPort->text(), QStringLiteral("4321"));
         QCOMPARE(ui()->BtnEditPort->text(), Tr("K4529_BtnSavePort"));
@@ -482,7 +517,7 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QVERIFY(kept.readAll().contains("port=" + QByteArray::number(m_port)));
 
-        // the next try, with the file back, saves
+        // the next try saves
         QTest::mouseClick(ui()->BtnEditPort, Qt::LeftButton);
         QVERIFY(!ui()->EdtPort->isEnabled());
         QFile saved(file);

@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A list or settings file the player cannot read whole, met at a start: what can be read is shown, the original
@@ -69,12 +70,14 @@ class TstDamagedList : public QObject
     }
 
     // Starts the player's window on what the folder holds, then leaves it with its close button; the rows it showed.
-    void StartAndClose(int* rows, bool told = true)
+    void StartAndClose(int* rows, bool told = true, const std::function<void()>& afterLoad = {})
     {
         CPlayerConfig* config = CPlayerConfig::GetInstance();
         config->m_currentList.RemoveAll();
         config->m_currentListName = QStringLiteral("Playlist");
         config->Load();
+        if (afterLoad)
+            afterLoad();
         m_notices.clear();
         auto* window = new MainWindow();
         window->show();
@@ -209,6 +212,31 @@ private slots:
         QVERIFY(KeptAside("Playlist.xml").isEmpty());
         QCOMPARE(Read(XmlDir() + "/Playlist.xml").count("<FileItem>"), 2);
         QVERIFY(Read(settings).startsWith("<?xml"));
+    }
+
+    // Regression: the empty file a player killed while claiming a snapshot's name left was only logged. The next
+    // start keeps it and names it in a notice, with what to do.
+    void keptEmptyFileIsToldAtTheNextStart()
+    {
+        CPlayerConfig* config = CPlayerConfig::GetInstance();
+        const QString folder = m_dir.filePath(QStringLiteral("snapshots"));
+        Write(folder + "/c.jpg.part", "finished");
+        Write(folder + "/c.jpg", QByteArray());
+        Write(folder + "/c.jpg.part.placing", QByteArray("nelta-place 1\0c.jpg\0c.jpg\0claim\0\0", 33));
+        const QString snapshots = config->m_capPicFolder;
+        int rows = -1;
+        StartAndClose(&rows, true, [config, folder] {
+            config->m_capPicFolder = QDir::toNativeSeparators(folder);
+            config->RecoverPlacings();
+        });
+        config->m_capPicFolder = snapshots;
+        QCOMPARE(m_notices.size(), 1);
+        const QString told = QCoreApplication::translate("MainWindow", "K7106_KeptEmptyFile")
+                                 .arg(QChar(0x2066) + QDir::toNativeSeparators(folder + "/c.jpg") + QChar(0x2069));
+        QVERIFY2(m_notices[0].contains(told), qPrintable(m_notices[0]));
+        QCOMPARE(Read(folder + "/c.jpg"), QByteArray());
+        QCOMPARE(Read(folder + "/c (2).jpg"), QByteArray("finished"));
+        QVERIFY(config->m_keptFiles.isEmpty());
     }
 
     void cutSettingsKeepWhatReads_data()

@@ -14,10 +14,12 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QtTest>
 
@@ -384,11 +386,19 @@ private slots:
         QTRY_VERIFY(list->mapTo(m_window, QPoint()).x() < play->mapTo(m_window, QPoint()).x());
     }
 
+    void infoLineKeepsItsRuns_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Hebrew") << QString::fromUtf8("עברית");
+        QTest::newRow("Persian") << QString::fromUtf8("فارسی");
+    }
+
     // Right to left, the information line of a playing file shows its name (a leading "-" stays in front) and its
     // time range as written, not end first.
-    void hebrewInfoLineKeepsItsRuns()
+    void infoLineKeepsItsRuns()
     {
-        QCOMPARE(Pick(QString::fromUtf8("עברית")), QString::fromUtf8("עברית"));
+        QFETCH(QString, language);
+        QCOMPARE(Pick(language), language);
         auto restore = qScopeGuard([this] {
             m_window->StopView(0);
             Pick(QStringLiteral("English"));
@@ -404,6 +414,23 @@ private slots:
         QCOMPARE(info->layoutDirection(), Qt::RightToLeft);
         for (const QString& run : {name, range})
             QVERIFY2(RunInReadingOrder(info->text(), run, info->font(), info->layoutDirection()), qPrintable(run));
+        // Regression: the line stood taller than its strip (the marks that keep the range left to right come from a
+        // taller fallback font) and lost the "_" between the two times at the bottom.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d  \\d\\d:\\d\\d:\\d\\d_\\d\\d:\\d\\d:\\d\\d$"))
+                     .match(range)
+                     .hasMatch(),
+                 qPrintable(range));
+        QTextLayout layout(info->text(), info->font());
+        QTextOption option;
+        option.setTextDirection(info->layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(info->width());
+        layout.endLayout();
+        constexpr int kStrip = 20; // the strip's height in the form, made for a line of the label's font
+        QTRY_VERIFY2(line.height() - info->fontMetrics().height() <= info->height() - kStrip,
+                     qPrintable(QStringLiteral("line %1, strip %2").arg(line.height()).arg(info->height())));
     }
 };
 

@@ -222,6 +222,19 @@ private slots:
         QVERIFY(pc->ClearList(list.toLocal8Bit().constData()) == 0);
     }
 
+    // Regression: a second load of the settings appended the address history to the one in memory.
+    void secondLoadKeepsOneHistory()
+    {
+        CPlayerConfig* c = CPlayerConfig::GetInstance();
+        c->m_urlRecords = QStringList{"rtsp://127.0.0.1/a", "rtsp://127.0.0.1/b"};
+        QVERIFY(c->Save());
+        QCOMPARE(c->Load(), 1);
+        QCOMPARE(c->Load(), 1);
+        QCOMPARE(c->m_urlRecords, (QStringList{"rtsp://127.0.0.1/a", "rtsp://127.0.0.1/b"}));
+        c->m_urlRecords.clear();
+        QVERIFY(c->Save());
+    }
+
     // A save killed half-way left its temporary file: the next start removes it and keeps the real files. A save
     // under way (a fresh temporary file) and every file of the user's, whatever its name, are left alone.
     void startRemovesOnlyItsOwnLeftovers()

@@ -5,6 +5,8 @@
 #include "DalixTestFolder.h"
 #include "LxCPlayer.h"
 #include "PageRecordServerDiskStatus.h"
+#include "RestrictedFolder.h"
+#include "ServerPort.h"
 #include "TableKeys.h"
 #include "TextFits.h"
 
@@ -15,8 +17,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -103,6 +108,103 @@ private slots:
         // offscreen there is no tray: the window shows, and the start notice goes to the notifier
         QVERIFY(m_window->isVisible());
         QCOMPARE(INFRA::NotifierManager::instance()->History().last().text, QObject::tr("K3744_DalixStart"));
+    }
+
+    void refusedPortStaysBesideItsField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("too high") << QStringLiteral("70000");
+        QTest::newRow("no number") << QStringLiteral("80a");
+    }
+
+    // Regression: a refused port was ignored without a word and stayed in the field.
+    void refusedPortStaysBesideItsField()
+    {
+        QFETCH(QString, typed);
+        QLineEdit* field = Child<QLineEdit>("m_edit_port");
+        QLabel* note = Child<QLabel>("m_lbl_port_refused");
+        const QString inForce = QString::number(m_folder.StoredPort());
+        // The configuration page, as the operator opens it.
+        Child<QListWidget>("m_listWidget")->setCurrentRow(4);
+        QVERIFY(field->isVisible());
+        QVERIFY(!note->isVisible());
+        // The window keeps the field closed; the test opens it to reach the apply path.
+        field->setEnabled(true);
+        const auto closeAgain = qScopeGuard([this, field] {
+            field->setEnabled(false);
+            Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+        });
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        Child<QPushButton>("m_button_edit")->click();
+        QCOMPARE(field->text(), inForce);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QObject::tr("K7105_PortOutOfRange"));
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
+        const QRect fieldRect(field->mapTo(m_window.get(), QPoint()), field->size());
+        const QRect noteRect(note->mapTo(m_window.get(), QPoint()), note->size());
+        QVERIFY2(noteRect.top() < fieldRect.bottom() && noteRect.bottom() > fieldRect.top(), "not on the field's row");
+        QVERIFY(noteRect.left() > fieldRect.right());
+        // the port in force again, as typed, is taken: the reason goes and nothing restarts
+        field->selectAll();
+        QTest::keyClicks(field, inForce);
+        QVERIFY(!note->isVisible());
+        Child<QPushButton>("m_button_edit")->click();
+        QVERIFY(!note->isVisible());
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
+    }
+
+    void settingsSaveFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("port");
+        QTest::newRow("port") << true;
+        QTest::newRow("disk-full policy") << false;
+    }
+
+    // Regression: dalixconfig.ini that could not be written was not told at all, and a port not written moved the
+    // server all the same. Now the reason is told, the file stays as it was and the server keeps its port.
+    void settingsSaveFailureSaysWhy()
+    {
+        QFETCH(bool, port);
+        QFile config(m_folder.ConfigPath());
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const QByteArray before = config.readAll();
+        config.close();
+        QLineEdit* field = Child<QLineEdit>("m_edit_port");
+        QComboBox* policy = Child<QComboBox>("m_cbHDDFull");
+        const int policyBefore = policy->currentIndex();
+        Child<QListWidget>("m_listWidget")->setCurrentRow(4);
+        field->setEnabled(true);
+        const auto restore = qScopeGuard([this, field, policy, policyBefore] {
+            field->setText(QString::number(m_folder.StoredPort()));
+            field->setEnabled(false);
+            const QSignalBlocker quiet(policy);
+            policy->setCurrentIndex(policyBefore);
+            Child<QListWidget>("m_listWidget")->setCurrentRow(0);
+        });
+        INFRA::NotifierManager::instance()->ClearHistory();
+        {
+            RestrictedFolder readOnly(QFileInfo(m_folder.ConfigPath()).absolutePath(), RestrictedFolder::ReadOnly);
+            if (!readOnly.Problem().isEmpty())
+                QSKIP(qPrintable(readOnly.Problem()));
+            if (port) {
+                field->selectAll();
+                QTest::keyClicks(field, QString::number(FreeServerPort()));
+                Child<QPushButton>("m_button_edit")->click();
+            } else {
+                policy->setCurrentIndex(1 - policyBefore);
+            }
+        }
+        const auto notes = INFRA::NotifierManager::instance()->History();
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes[0].title, QObject::tr("K3745_Error"));
+        QCOMPARE(notes[0].text,
+                 QObject::tr("K2357_SaveFailed") + QLatin1Char(' ') + QObject::tr("K7101_WriteReadOnly"));
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QCOMPARE(config.readAll(), before);
+        // what was not written is not read back in the process either, nor written by the next save
+        QCOMPARE(int(LxSRGetPort()), m_folder.StoredPort());
     }
 
     void showsTheEngineDisksAndChannels()

@@ -53,6 +53,8 @@ public:
 
     // Writes one group and keeps the others as saved: 0, or -1 when the file cannot be written.
     int SaveGroup(const QString& group, const LxC::OptionValues& values);
+    // The errno the last save that failed met, for LxSys::WithWriteFailure; 0 when it is not known.
+    int SaveError() const { return m_saveError; }
     // What the file held of a group when it was last read or written.
     LxC::OptionValues SavedGroup(const QString& group) const;
 
@@ -66,6 +68,7 @@ private:
     void Read();
 
     QString m_path;
+    int m_saveError = 0;
     QMap<QString, LxC::OptionValues> m_saved;
     ILxSignal m_events;
     LxC::CommonOption m_common;

@@ -3,6 +3,7 @@
 #include "IniText.h"
 
 #include <LxPlayer.h>
+#include <LxSysWriteFailure.h>
 #include <NeltaCore.h>
 #include <NeltaUtility.h>
 
@@ -96,7 +97,8 @@ int LxCConfiguration::SaveGroup(const QString& group, const LxC::OptionValues& v
                          file.write(IniText::Write(document)) >= 0 && file.commit();
     if (!written) {
         file.cancelWriting();
-        NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s", qUtf8Printable(native));
+        m_saveError = LxSys::WriteFailureErrno(m_path);
+        NELTA_LOG(NELTA_DBG_ERROR, "cannot write %s (%d)", qUtf8Printable(native), m_saveError);
         return -1;
     }
     m_saved = document;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CLxFileDescList;
 
@@ -52,8 +53,10 @@ int LxDownloadStop(LXHANDLE download);
 int LxDownloadDiscard(LXHANDLE download);
 // Removes the unfinished work files ("<name>.part") in folder that no download writes any more (its writer ended
 // without finishing, such as a killed process), of those whose final name `ours` accepts. Other files stay.
-// Returns how many were removed.
-int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours);
+// Returns how many were removed. kept (if given) gets the empty files a placing that ended half-way left there that
+// nothing proves ours: they stay, for the operator to look at.
+int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours,
+                               std::vector<std::string>* kept = nullptr);
 int LxDownloadClose(LXHANDLE download);
 // Full path of the file being written, and once the cut has ended written, of the file it took; "" for a closed
 // handle.

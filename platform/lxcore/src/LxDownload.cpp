@@ -235,15 +235,19 @@ int LxDownloadDiscard(LXHANDLE download)
     return LXERR_OK;
 }
 
-int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours)
+int LxDownloadRemoveUnfinished(const char* folder, const std::function<bool(const std::string& name)>& ours,
+                               std::vector<std::string>* kept)
 {
     if (!folder || !*folder || !ours)
         return 0;
     const QString dir = QString::fromLocal8Bit(lxcore::NativePath(folder).c_str());
     // Finished files whose placing a killed process left half-way are put in place first: they are no unfinished
     // work.
-    for (const std::string& line : LxSys::RecoverPlacing(lxcore::NativePath(folder)).Report())
+    const LxSys::PlaceRecovery recovery = LxSys::RecoverPlacing(lxcore::NativePath(folder));
+    for (const std::string& line : recovery.Report())
         NELTA_LOG(NELTA_DBG_WARNING, "%s", line.c_str());
+    if (kept)
+        kept->insert(kept->end(), recovery.doubtful.begin(), recovery.doubtful.end());
     int removed = 0;
     for (const QString& entry : QDir(dir).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
         const std::string finalName = entry.chopped(5).toLocal8Bit().toStdString();

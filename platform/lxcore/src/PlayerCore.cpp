@@ -4,6 +4,7 @@
 #include "FrameRender.h"
 #include "LxCoreDefs.h"
 #include "LxSysFiles.h"
+#include "LxSysWriteFailure.h"
 #include "LxToldFailures.h"
 #include "MediaInput.h"
 #include "PlayerShared.h"
@@ -419,8 +420,10 @@ int PlayerCore::Snapshot(const std::string& path, bool bmp, std::string* written
     file.close();
     saved = saved && file.error() == QFileDevice::NoError;
     if (!saved) {
+        // QFile keeps no errno: the folder tells why, while the cut piece still takes its room.
+        const int error = LxSys::WriteFailureErrno(QString::fromLocal8Bit(work.c_str()));
         unlink(work.c_str());
-        return LXERR_FAIL;
+        return LxCoreWriteError(error);
     }
     if (LxSys::PlaceNoReplace(work, path, written) != 0) {
         const int error = errno;

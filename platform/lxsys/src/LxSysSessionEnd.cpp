@@ -1,6 +1,7 @@
 #include "LxSysSessionEnd.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QSessionManager>
@@ -60,10 +61,19 @@ SessionEnd::SessionEnd(QObject* parent) : QObject(parent)
         for (int signo : kSignals)
             sigaction(signo, &action, nullptr);
     }
+    QGuiApplication::setFallbackSessionManagementEnabled(false);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, &SessionEnd::SaveRequested, Qt::DirectConnection);
-    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(
+            app, &QGuiApplication::commitDataRequest, this,
+            [this] {
+                m_saveAsked = true;
+                emit SaveRequested();
+            },
+            Qt::DirectConnection);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, &SessionEnd::Quitting, Qt::DirectConnection);
+        app->installEventFilter(this);
+    }
 }
 
 SessionEnd::~SessionEnd()
@@ -73,17 +83,34 @@ SessionEnd::~SessionEnd()
             signal(signo, SIG_DFL);
 }
 
+bool SessionEnd::eventFilter(QObject* watched, QEvent* event)
+{
+    // The session manager ends the application with a Quit event, on which Qt closes every window first: a window
+    // that refuses would keep the application running, or ask a question nobody is there to answer.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && m_saveAsked) {
+        End(0);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SessionEnd::OnSignalByte()
 {
     unsigned char byte = 0;
     int signo = 0;
     while (read(g_pipe[0], &byte, 1) == 1)
         signo = byte;
-    if (!signo || m_ending)
+    if (signo)
+        End(signo);
+}
+
+void SessionEnd::End(int signal)
+{
+    if (m_ending)
         return;
     m_ending = true;
     if (isSignalConnected(QMetaMethod::fromSignal(&SessionEnd::EndRequested)))
-        emit EndRequested(signo);
+        emit EndRequested(signal);
     else
         QCoreApplication::exit(0);
 }

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>无法读取设置文件，将使用默认设置。原文件保存为 %1。</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>一次中断的保存留下了这个空文件，已保留：%1。如果不需要，请将其删除。</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Soubor nastavení nelze přečíst; použije se výchozí nastavení. Původní soubor je uložen jako %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Přerušené ukládání zanechalo tento prázdný soubor; byl ponechán: %1. Pokud jej nepotřebujete, smažte jej.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>The settings file could not be read; the defaults are used. The original file is kept as %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>An interrupted save left this empty file; it was kept: %1. Delete it if you do not need it.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

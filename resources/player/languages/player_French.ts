@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Le fichier des réglages n’a pas pu être lu ; les réglages par défaut sont utilisés. Le fichier d’origine est conservé sous %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Un enregistrement interrompu a laissé ce fichier vide ; il a été conservé : %1. Supprimez-le si vous n’en avez pas besoin.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Δεν ήταν δυνατή η ανάγνωση του αρχείου ρυθμίσεων· χρησιμοποιούνται οι προεπιλογές. Το αρχικό αρχείο διατηρείται ως %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Μια αποθήκευση που διακόπηκε άφησε αυτό το κενό αρχείο· διατηρήθηκε: %1. Διαγράψτε το αν δεν το χρειάζεστε.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

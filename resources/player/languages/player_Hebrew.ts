@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>לא ניתן היה לקרוא את קובץ ההגדרות; נעשה שימוש בברירות המחדל. הקובץ המקורי נשמר בשם %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>שמירה שנקטעה השאירה את הקובץ הריק הזה; הוא נשמר: %1. מחקו אותו אם אינכם צריכים אותו.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

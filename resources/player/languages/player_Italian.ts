@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Impossibile leggere il file delle impostazioni; si usano quelle predefinite. Il file originale è conservato come %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Un salvataggio interrotto ha lasciato questo file vuoto; è stato conservato: %1. Eliminalo se non ti serve.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

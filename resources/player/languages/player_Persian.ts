@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>فایل تنظیمات خوانده نشد؛ تنظیمات پیش‌فرض به کار می‌رود. فایل اصلی با نام %1 نگه داشته شده است.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>یک ذخیره‌سازی ناتمام این فایل خالی را به جا گذاشت؛ نگه داشته شد: %1. اگر به آن نیازی ندارید، آن را حذف کنید.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

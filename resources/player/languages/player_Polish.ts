@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Nie można odczytać pliku ustawień; użyto ustawień domyślnych. Oryginalny plik zachowano jako %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Przerwany zapis pozostawił ten pusty plik; został zachowany: %1. Usuń go, jeśli nie jest potrzebny.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Não foi possível ler o ficheiro de definições; são usadas as predefinições. O ficheiro original foi guardado como %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Uma gravação interrompida deixou este ficheiro vazio; foi mantido: %1. Elimine-o se não precisar dele.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Не удалось прочитать файл настроек; используются настройки по умолчанию. Исходный файл сохранён как %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Прерванное сохранение оставило этот пустой файл; он сохранён: %1. Удалите его, если он не нужен.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>No se pudo leer el archivo de configuración; se usa la configuración predeterminada. El archivo original se conserva como %1.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Un guardado interrumpido dejó este archivo vacío; se ha conservado: %1. Elimínelo si no lo necesita.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

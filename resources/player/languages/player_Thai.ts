@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>ไม่สามารถอ่านไฟล์การตั้งค่าได้ จะใช้ค่าเริ่มต้น ไฟล์ต้นฉบับถูกเก็บไว้เป็น %1</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>การบันทึกที่ถูกขัดจังหวะได้ทิ้งไฟล์ว่างนี้ไว้ และได้เก็บไว้แล้ว: %1 ลบไฟล์นี้หากคุณไม่ต้องการ</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

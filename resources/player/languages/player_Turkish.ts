@@ -423,6 +423,10 @@
         <source>settings_damaged</source>
         <translation>Ayarlar dosyası okunamadı; varsayılan ayarlar kullanılıyor. Özgün dosya %1 olarak saklandı.</translation>
     </message>
+    <message>
+        <source>K7106_KeptEmptyFile</source>
+        <translation>Yarıda kalan bir kaydetme bu boş dosyayı bıraktı; dosya korundu: %1. Gerekmiyorsa silin.</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>

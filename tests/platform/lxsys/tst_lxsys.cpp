@@ -1,5 +1,6 @@
 #include "LxSys.h"
 #include "PlainFileSystem.h"
+#include "RestrictedFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +55,8 @@ private slots:
     void ownFileSetsAsideWhatIsNoFile_data();
     void ownFileSetsAsideWhatIsNoFile();
     void ownFileReadsAndWritesFiles();
+    void writeFailureLearnedAfterward_data();
+    void writeFailureLearnedAfterward();
 
 private:
     QTemporaryDir m_dir;
@@ -422,6 +426,47 @@ void TestLxSys::ownFileReadsAndWritesFiles()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"link.txt", "list.txt"}));
     QCOMPARE(LxSys::ClearOwnFileName(path), path);
+void TestLxSys::writeFailureLearnedAfterward_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+    QTest::newRow("writable") << "settings.ini" << 0;
+    QTest::newRow("read-only folder") << "ro/settings.ini" << int(EROFS);
+    QTest::newRow("full disk") << "ro/settings.ini" << int(ENOSPC);
+    QTest::newRow("file name too long") << QString(250, QLatin1Char('n')) + ".ini" << int(ENAMETOOLONG);
+    QTest::newRow("folder name too long") << QString(300, QLatin1Char('f')) + "/settings.ini" << int(ENAMETOOLONG);
+    QTest::newRow("path too long") << (QString(200, QLatin1Char('p')) + '/').repeated(21) + "settings.ini"
+                                   << int(ENAMETOOLONG);
+    QTest::newRow("a file where the folder should be") << "file/settings.ini" << int(ENOTDIR);
+    QTest::newRow("no folder") << "none/settings.ini" << int(ENOENT);
+}
+
+// A writer that hides its errno (QSettings, QSaveFile) still gets the reason, learned from the folder; the folder
+// keeps no file of the look.
+void TestLxSys::writeFailureLearnedAfterward()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    std::unique_ptr<RestrictedFolder> restricted;
+    if (error == EROFS || error == ENOSPC) {
+        restricted = std::make_unique<RestrictedFolder>(
+            dir.filePath(QStringLiteral("ro")), error == EROFS ? RestrictedFolder::ReadOnly : RestrictedFolder::Full);
+        if (!restricted->Problem().isEmpty())
+            QSKIP(qPrintable(restricted->Problem()));
+    }
+    const QStringList inFolder =
+        QDir(dir.filePath(QStringLiteral("ro"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(LxSys::WriteFailureErrno(dir.filePath(name)), error);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("ro"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             inFolder);
 }
 
 QTEST_MAIN(TestLxSys)

@@ -3,6 +3,7 @@
 #include "AutoPushButton.h"
 #include "PlaybackConfig.h"
 #include "PreviewPageConfigure.h"
+#include "RestrictedFolder.h"
 #include "SysConfigPage.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ private slots:
     void saveNotifiesAndBroadcasts_data();
     void saveNotifiesAndBroadcasts();
     void failedSaveStillSyncsAndBroadcasts();
+    void failedSaveSaysWhy();
     void switchingPagesDropsEditsQuietly();
     void hidingWithEditsNotifiesOnce();
     void hidingUnchangedPagesSaysNothing_data();
@@ -133,6 +135,30 @@ void TestSysConfig::failedSaveStillSyncsAndBroadcasts()
     QCOMPARE(SettingsFixture::Notices(), QStringList("K2356_Fail|K2357_SaveFailed"));
     QCOMPARE(m_fx.broadcasts, QList<unsigned>({3}));
     QCOMPARE(second.Form()->videoratio->currentIndex(), 2);
+}
+
+// Regression: a settings file that could not be written said only that; the file there stays as it was.
+void TestSysConfig::failedSaveSaysWhy()
+{
+    SysConfig dialog;
+    ShowRow(dialog, 3);
+    QVERIFY(QDir().mkpath(m_fx.dir.filePath("ro")));
+    const QString path = m_fx.dir.filePath("ro/LxCConfig.ini");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("[Video]\n") > 0);
+    old.close();
+    m_fx.Store()->SetFilePath(path);
+    dialog.Form()->videoratio->setCurrentIndex(2);
+    {
+        RestrictedFolder readOnly(m_fx.dir.filePath("ro"), RestrictedFolder::ReadOnly);
+        if (!readOnly.Problem().isEmpty())
+            QSKIP(qPrintable(readOnly.Problem()));
+        QTest::mouseClick(dialog.Form()->btnSave, Qt::LeftButton);
+    }
+    QCOMPARE(SettingsFixture::Notices(), QStringList("K2356_Fail|K2357_SaveFailed K7101_WriteReadOnly"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("[Video]\n"));
+    QCOMPARE(QDir(m_fx.dir.filePath("ro")).entryList(QDir::Files | QDir::Hidden), QStringList("LxCConfig.ini"));
 }
 
 void TestSysConfig::switchingPagesDropsEditsQuietly()

@@ -8,6 +8,7 @@
 #include "LxCore.h"
 #include "LxSRecord.h"
 #include "LxSysShell.h"
+#include "LxSysWriteFailure.h"
 #include "MessageBox.h"
 #include "NeltaDebug.h"
 #include "NeltaUtility.h"
@@ -459,7 +460,8 @@ void PlayerWidget::OnSnap()
     const int r = fits ? LxPlayerSnapshot(m_player, 0, url.constData(), &written, number) : -1;
     if (r != 0) {
         NELTA_LOG(NELTA_DBG_ERROR, "snapshot failed (%d)", r);
-        INFRA::MessageBox::Warning(this, QString(), QObject::tr("K0805_CaptureFailed"));
+        INFRA::MessageBox::Warning(this, QString(),
+                                   LxSys::WithWriteFailure(QObject::tr("K0805_CaptureFailed"), LxCoreWriteErrno(r)));
         return;
     }
     LxSys::OpenWithDefaultApplication(QString::fromLocal8Bit(written.GetBuffer()));

@@ -9,6 +9,7 @@
 #include "LxcPlayback.h"
 #include "MessageBox.h"
 #include "NeltaUtility.h"
+#include "RestrictedFolder.h"
 #include "VideoDisplayPanel.h"
 
 #include <QDesktopServices>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
 #include <thread>
 
 extern "C" {
@@ -97,6 +99,7 @@ private slots:
     void sliderSeeksOnlyOnTheOperatorsAction();
     void snapshotWritesADecodablePicture_data();
     void snapshotWritesADecodablePicture();
+    void failedSnapshotWarns_data();
     void failedSnapshotWarns();
     void appliesTheDisplayScaleAfterVideoSettings();
     void picksUpASavedDisplayScale();
@@ -569,25 +572,49 @@ void TestLxCPlayer::snapshotWritesADecodablePicture()
     QCOMPARE(image.size(), QSize(320, 240));
 }
 
+void TestLxCPlayer::failedSnapshotWarns_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the folder should be") << false << QString();
+    // Regression: a picture the disk had no room for said only that it could not be taken.
+    QTest::newRow("full disk") << true << QStringLiteral(" K7103_WriteDiskFull");
+}
+
 void TestLxCPlayer::failedSnapshotWarns()
 {
-    QFile blocker(m_dir.filePath("not-a-folder"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = blocker.fileName() + "/pictures";
+    QFETCH(bool, full);
+    QFETCH(QString, reason);
+    std::unique_ptr<RestrictedFolder> restricted;
+    if (full) {
+        QVERIFY(QDir().mkpath(m_dir.filePath("full")));
+        LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = m_dir.filePath("full");
+    } else {
+        QFile blocker(m_dir.filePath("not-a-folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LxCConfiguration::GetLxCConfig()->GetFileOption().pictureFolder = blocker.fileName() + "/pictures";
+    }
     PlayerWidget* w = ShowPlayer(m_long, 20);
     QVERIFY(w);
     QCOMPARE(w->Play(), 0);
     QTRY_VERIFY(PlaybackMs(w) > 300);
     m_catcher.opened.clear();
     INFRA::MessageBox::PushTestAnswer(INFRA::MessageBox::Ok);
+    if (full) {
+        restricted = std::make_unique<RestrictedFolder>(m_dir.filePath("full"), RestrictedFolder::Full);
+        if (!restricted->Problem().isEmpty())
+            QSKIP(qPrintable(restricted->Problem()));
+    }
     QTest::mouseClick(Button(w, "playerbtnsnap"), Qt::LeftButton);
     const auto history = INFRA::MessageBox::TestHistory();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.first().kind, int(INFRA::MessageBox::KindWarning));
     QVERIFY(history.first().title.isEmpty());
-    QCOMPARE(history.first().text, QString("K0805_CaptureFailed"));
+    QCOMPARE(history.first().text, QString("K0805_CaptureFailed") + reason);
     QVERIFY(m_catcher.opened.isEmpty());
+    if (full)
+        QCOMPARE(QDir(m_dir.filePath("full")).entryList(QDir::Files | QDir::Hidden), QStringList("filler"));
 }
 
 void TestLxCPlayer::appliesTheDisplayScaleAfterVideoSettings()

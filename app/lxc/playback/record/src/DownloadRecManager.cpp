@@ -5,9 +5,11 @@
 #include "DownloadRecNaming.h"
 #include "INeltaDataCHN.h"
 #include "INeltaDataDEV.h"
+#include "LtrRun.h"
 #include "LxCClient.h"
 #include "LxDownload.h"
 #include "NeltaDebug.h"
+#include "NotifierManager.h"
 #include "RecordFileSaveOptions.h"
 
 #include <QDir>
@@ -195,9 +197,20 @@ void DownloadRecManager::FixTargetLocked(DownloadRecTask* task, const char* targ
     const QString folder = DownloadRecNaming::TargetFolder(QByteArray(target), QByteArray());
     if (folder.isEmpty() || !m_sweptFolders.insert(QDir::cleanPath(QDir(folder).absolutePath())).second)
         return;
-    LxDownloadRemoveUnfinished(folder.toLocal8Bit().constData(), [](const std::string& name) {
-        return DownloadRecNaming::IsQueueFileName(QString::fromLocal8Bit(name.c_str()));
-    });
+    std::vector<std::string> kept;
+    LxDownloadRemoveUnfinished(
+        folder.toLocal8Bit().constData(),
+        [](const std::string& name) {
+            return DownloadRecNaming::IsQueueFileName(QString::fromLocal8Bit(name.c_str()));
+        },
+        &kept);
+    // The notifier takes a notice from any thread.
+    for (const std::string& path : kept)
+        INFRA::NotifierManager::instance()->notify(
+            QObject::tr("K3741_Msg"),
+            QObject::tr("K7106_KeptEmptyFile")
+                .arg(INFRA::LtrIsolated(QDir::toNativeSeparators(QString::fromLocal8Bit(path.c_str())))),
+            INFRA::NotifierManager::Failure, QStringLiteral("#"));
 }
 
 LXHANDLE DownloadRecManager::OpenLocked(const DownloadRecTask* task, int* result)

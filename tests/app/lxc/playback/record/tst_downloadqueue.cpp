@@ -157,6 +157,7 @@ private slots:
     void deleteAsThePreviousEndsLeavesNoFile_data();
     void deleteAsThePreviousEndsLeavesNoFile();
     void leftoverPartsGoAtTheNextStart();
+    void keptEmptyFileIsToldAtTheNextStart();
     void refusedTaskIsSkipped();
     void deletingAWaitingRowHandsOnItsOrderButtons();
     void doneRowPlaysAndShowsItsFolder();
@@ -634,6 +635,33 @@ void TestDownloadQueue::leftoverPartsGoAtTheNextStart()
     dialog.slotDownloadStar(0, 0, target.constData(), "");
     QTRY_COMPARE_WITH_TIMEOUT(Row(dialog, 0)->GetState(), 2, 30000);
     QCOMPARE(QDir(out).entryList(QDir::Files).size(), others.size() + 2);
+}
+
+// Regression: the empty file a queue killed while claiming a name left was only logged. It stays, and the operator is
+// told which file it is and what to do.
+void TestDownloadQueue::keptEmptyFileIsToldAtTheNextStart()
+{
+    const QString out = m_disks.Path("kept");
+    QVERIFY(QDir().mkpath(out));
+    const auto write = [&out](const QString& name, const QByteArray& bytes) {
+        QFile file(out + "/" + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write("c.mp4.part", "finished"));
+    QVERIFY(write("c.mp4", ""));
+    QVERIFY(write("c.mp4.part.placing", QByteArray("nelta-place 1\0c.mp4\0c.mp4\0claim\0\0", 33)));
+    INFRA::NotifierManager::instance()->ClearHistory();
+
+    const QByteArray target = DownloadRecNaming::DownloadTarget(3, out);
+    CLxFileDescList* one = RecordTestDisks::One(m_disks.Found(), 0);
+    QCOMPARE(DownloadRecManager::GetInstance()->AddTask(one, kDevice, 0, 3, 0, target.constData(), ""), 0);
+    delete one;
+    const QString told = QObject::tr("K7106_KeptEmptyFile")
+                             .arg(QChar(0x2066) + QDir::toNativeSeparators(out + "/c.mp4") + QChar(0x2069));
+    QTRY_VERIFY_WITH_TIMEOUT(!INFRA::NotifierManager::instance()->History().isEmpty(), 10000);
+    QCOMPARE(INFRA::NotifierManager::instance()->History().first().text, told);
+    QCOMPARE(QFileInfo(out + "/c.mp4").size(), 0);
+    QVERIFY(QFile::exists(out + "/c (2).mp4"));
 }
 
 void TestDownloadQueue::refusedTaskIsSkipped()
