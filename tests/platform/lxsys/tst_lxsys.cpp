@@ -14,12 +14,12 @@
 #include <cstddef>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
-#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -426,6 +426,8 @@ void TestLxSys::ownFileReadsAndWritesFiles()
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"link.txt", "list.txt"}));
     QCOMPARE(LxSys::ClearOwnFileName(path), path);
+}
+
 void TestLxSys::writeFailureLearnedAfterward_data()
 {
     QTest::addColumn<QString>("name");
