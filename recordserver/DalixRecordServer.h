@@ -135,7 +135,13 @@ private:
     void ShowDiskStatus(QAbstractItemView* view, int row);
     void RunBusy(int (DalixRecordServer::*operation)(void*), void* argument, void (DalixRecordServer::*done)(int));
     void OnFormatReturn(int code);
+    // Queries the blocks of the disk whose number a heap unsigned holds, which it deletes. The disk, not its row, is
+    // handed over: a disk refresh between the click and the query may show the disks in another order.
     int QueryBlockInfo(void* argument);
+    // The disk-status row that shows this disk, or -1.
+    int DiskStatusRow(unsigned diskId) const;
+    // The disk number a disk-status row shows, or 0.
+    unsigned DiskStatusId(int row) const;
     // The blocks of the last block query read again at once, without the busy overlay.
     void RefreshShownBlocks();
     int SearchRecordFiles(void* argument);

@@ -67,14 +67,14 @@ void DalixRecordServer::OnChnRefresh()
 void DalixRecordServer::OnBlockRefresh()
 {
     // Before any block query, the disk the operator picked in the disk-status table, else the first.
-    int row = m_blockRow;
-    if (row < 0 && m_diskStatusModel && m_diskStatusModel->GetRowCount() > 0) {
+    unsigned id = m_blockRow >= 0 ? m_blockDiskId : 0;
+    if (id == 0 && m_diskStatusModel && m_diskStatusModel->GetRowCount() > 0) {
         const QModelIndex current = ui->m_table_disk_status->currentIndex();
-        row = current.isValid() ? current.row() : 0;
+        id = DiskStatusId(current.isValid() ? current.row() : 0);
     }
-    if (row < 0)
+    if (id == 0)
         return;
-    RunBusy(&DalixRecordServer::QueryBlockInfo, new int(row), &DalixRecordServer::OnGetBlockInfoReturn);
+    RunBusy(&DalixRecordServer::QueryBlockInfo, new unsigned(id), &DalixRecordServer::OnGetBlockInfoReturn);
 }
 
 void DalixRecordServer::OnChnExport() {}
@@ -86,15 +86,8 @@ void DalixRecordServer::RefreshDiskInfo()
     if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel) {
         OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
         NoticeDiskStates();
-        if (m_blockRow >= 0) {
-            int row = m_diskStatusModel->GetRowCount() - 1;
-            for (; row >= 0; --row) {
-                INeltaData* disk = m_diskStatusModel->GetRowData(row);
-                if (disk && disk->GetID() == m_blockDiskId)
-                    break;
-            }
-            m_blockRow = row;
-        }
+        if (m_blockRow >= 0)
+            m_blockRow = DiskStatusRow(m_blockDiskId);
     }
 }
 
@@ -164,21 +157,21 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
 {
     if (!argument)
         return -1;
-    int* rowHolder = static_cast<int*>(argument);
-    const int row = *rowHolder;
-    delete rowHolder;
+    unsigned* idHolder = static_cast<unsigned*>(argument);
+    const unsigned id = *idHolder;
+    delete idHolder;
 
     m_blockError = 0;
     if (!m_blockModel || !m_diskStatusModel)
         return -1;
-    IDalixDiskInfo* disk = dynamic_cast<IDalixDiskInfo*>(m_diskStatusModel->GetRowData(row));
-    if (!disk)
+    const int row = DiskStatusRow(id);
+    if (row < 0)
         return -1;
     // A fresh list: the block table keeps showing its rows until the new ones are in.
     INeltaList* blocks = nullptr;
-    const int result = LxSRGetBlockInfo(nullptr, disk->GetID(), 0, &blocks, kWaitMs);
+    const int result = LxSRGetBlockInfo(nullptr, id, 0, &blocks, kWaitMs);
     if (result != 0 || !blocks) {
-        NELTA_LOG(NELTA_DBG_ERROR, "LxSRGetBlockInfo(disk %u) failed: %d", disk->GetID(), result);
+        NELTA_LOG(NELTA_DBG_ERROR, "LxSRGetBlockInfo(disk %u) failed: %d", id, result);
         if (blocks)
             blocks->Release();
         m_blockError = result != 0 ? result : -1;
@@ -186,16 +179,31 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     }
     m_blockRows->Release();
     m_blockRows = blocks;
-    ui->m_lbl_block_status->setText(QObject::tr("K3711_DiskNo") + QStringLiteral(" : %1").arg(disk->GetID()));
+    ui->m_lbl_block_status->setText(QObject::tr("K3711_DiskNo") + QStringLiteral(" : %1").arg(id));
     m_blockRow = row;
-    m_blockDiskId = disk->GetID();
+    m_blockDiskId = id;
     return 0;
+}
+
+int DalixRecordServer::DiskStatusRow(unsigned diskId) const
+{
+    for (int row = 0; m_diskStatusModel && row < m_diskStatusModel->GetRowCount(); ++row) {
+        if (DiskStatusId(row) == diskId)
+            return row;
+    }
+    return -1;
+}
+
+unsigned DalixRecordServer::DiskStatusId(int row) const
+{
+    INeltaData* disk = m_diskStatusModel ? m_diskStatusModel->GetRowData(row) : nullptr;
+    return disk ? disk->GetID() : 0;
 }
 
 void DalixRecordServer::RefreshShownBlocks()
 {
     if (m_blockRow >= 0)
-        OnGetBlockInfoReturn(QueryBlockInfo(new int(m_blockRow)));
+        OnGetBlockInfoReturn(QueryBlockInfo(new unsigned(m_blockDiskId)));
 }
 
 void DalixRecordServer::OnGetBlockInfoReturn(int code)
@@ -363,9 +371,10 @@ void DalixRecordServer::OnActionTriggered(QAbstractItemView* view, QModelIndex i
             ShowDiskStatus(view, row);
         }
     } else if (view == ui->m_table_disk_status) {
-        if (action == 0)
-            RunBusy(&DalixRecordServer::QueryBlockInfo, new int(row), &DalixRecordServer::OnGetBlockInfoReturn);
-        else if (action == 1)
+        if (action == 0) {
+            if (const unsigned id = DiskStatusId(row))
+                RunBusy(&DalixRecordServer::QueryBlockInfo, new unsigned(id), &DalixRecordServer::OnGetBlockInfoReturn);
+        } else if (action == 1)
             ShowDiskStatus(view, row);
     } else if (view == ui->m_table_channel) {
         if (action == 0)
