@@ -36,12 +36,8 @@ endif()
 # after every case has passed. Without the guess those blocks are scanned as the heap chunks they are.
 set(NELTA_LEAK_ASAN_OPTIONS "detect_leaks=1:intercept_tls_get_addr=0")
 
-# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …]
-#                [FAST_UNWIND])
+# nelta_add_test(NAME SOURCES src… [LIBS lib…] [LABELS label…] [TIMEOUT s] [TSAN case…] [PARTS part "cases" …])
 # One QtTest executable run by CTest offscreen, with a home of its own in the build folder.
-# FAST_UNWIND: under AddressSanitizer the stack of each allocation is walked by frame pointers only. For tests whose
-# time goes mostly to allocations inside Debian's libraries (TLS): the whole walk through them was most of their run,
-# while the leaks those tests can meet are ours, whose frames the walk still sees.
 # TSAN names the cases that the ThreadSanitizer build (NELTA_TSAN) runs, labelled "tsan"; only the tests
 # that name some are built by its target tsan_tests.
 # PARTS runs the executable as several CTest tests, NAME_part, each with its own cases (a quoted, blank-separated
@@ -95,20 +91,18 @@ function(nelta_add_test name)
   if(NOT NELTA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "FAST_UNWIND" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN;PARTS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;TSAN;PARTS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set(env "QT_QPA_PLATFORM=offscreen;NELTA_TEST=1")
   set(cases)
   if(NELTA_SANITIZE)
-    # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed. Those libraries
-    # have no frame pointers: whole stacks (the slow unwinder) let a suppression name the library call.
-    set(fast_unwind 0)
-    if(T_FAST_UNWIND)
-      set(fast_unwind 1)
-    endif()
-    list(APPEND env "ASAN_OPTIONS=${NELTA_LEAK_ASAN_OPTIONS}:abort_on_error=1:fast_unwind_on_malloc=${fast_unwind}"
+    # Leaks are reported; only what Debian's uninstrumented libraries keep is suppressed. Allocation stacks are
+    # walked by frame pointers (AddressSanitizer's own default): the whole walk through Debian's libraries, which
+    # keep none, took over half of a test's time, and the frames of our code, where a leak of ours shows, are seen
+    # either way; the suppressions match the library frame that made the allocation.
+    list(APPEND env "ASAN_OPTIONS=${NELTA_LEAK_ASAN_OPTIONS}:abort_on_error=1"
                     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
   if(NELTA_TSAN AND T_TSAN)
