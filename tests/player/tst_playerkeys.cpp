@@ -155,13 +155,15 @@ private slots:
         PlayFirstRow();
         m_window->SeekToSecond(2);
         QTRY_VERIFY_WITH_TIMEOUT(PlayedMs() >= 2000 && PlayedMs() < 6000, 10000);
+        // each press seeks 5 s from where the bar stands (the bar follows the picture once a second)
         const int from = Progress()->value();
         Type(forward);
         QCOMPARE(Progress()->value(), from + 5);
         QTRY_VERIFY_WITH_TIMEOUT(PlayedMs() >= (from + 5) * 1000, 10000);
+        const int next = Progress()->value();
         Type(forward);
-        QCOMPARE(Progress()->value(), from + 10);
-        QTRY_VERIFY_WITH_TIMEOUT(PlayedMs() >= (from + 10) * 1000, 10000);
+        QCOMPARE(Progress()->value(), next + 5);
+        QTRY_VERIFY_WITH_TIMEOUT(PlayedMs() >= (next + 5) * 1000, 10000);
         const int there = Progress()->value();
         Type(back);
         QCOMPARE(Progress()->value(), there - 5);

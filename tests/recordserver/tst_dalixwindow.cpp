@@ -284,6 +284,9 @@ private slots:
         ClickAction(status, 0, 5, 1);
         QCOMPARE(shownFormat, QString::number((shownState >> 1) & 1));
 
+        // the disk refresh that may have come while the dialog was open fills the table in the engine's order
+        status->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(status->model()->index(0, 2).data().toString(), QString("many"));
         ClickAction(status, 0, 5, 0);
         WaitIdle();
         QAbstractItemModel* blocks = Table("m_table_block_status")->model();
