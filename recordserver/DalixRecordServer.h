@@ -176,8 +176,7 @@ private:
     BraskRecordFileModel* m_fileModel = nullptr;
     BraskRecordFileDelegate* m_fileDelegate = nullptr;
 
-    int m_blockRow = -1;
-    // The disk of the last block query: a disk refresh may show it on another row, which m_blockRow then follows.
+    // The disk of the last block query (0: none yet); a disk refresh may show it on another row.
     unsigned m_blockDiskId = 0;
     int m_chnRow = -1;
     QTimer* m_runTimer = nullptr;

@@ -67,7 +67,7 @@ void DalixRecordServer::OnChnRefresh()
 void DalixRecordServer::OnBlockRefresh()
 {
     // Before any block query, the disk the operator picked in the disk-status table, else the first.
-    unsigned id = m_blockRow >= 0 ? m_blockDiskId : 0;
+    unsigned id = m_blockDiskId;
     if (id == 0 && m_diskStatusModel && m_diskStatusModel->GetRowCount() > 0) {
         const QModelIndex current = ui->m_table_disk_status->currentIndex();
         id = DiskStatusId(current.isValid() ? current.row() : 0);
@@ -86,8 +86,9 @@ void DalixRecordServer::RefreshDiskInfo()
     if (BraskTables::RefreshDisks(nullptr, m_diskModel, m_diskStatusModel) && m_diskModel) {
         OnItemCheckStateChange(ui->m_table_brask_disk, QModelIndex());
         NoticeDiskStates();
-        if (m_blockRow >= 0)
-            m_blockRow = DiskStatusRow(m_blockDiskId);
+        // a disk no longer listed has no blocks to show again
+        if (m_blockDiskId != 0 && DiskStatusRow(m_blockDiskId) < 0)
+            m_blockDiskId = 0;
     }
 }
 
@@ -164,8 +165,7 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     m_blockError = 0;
     if (!m_blockModel || !m_diskStatusModel)
         return -1;
-    const int row = DiskStatusRow(id);
-    if (row < 0)
+    if (DiskStatusRow(id) < 0)
         return -1;
     // A fresh list: the block table keeps showing its rows until the new ones are in.
     INeltaList* blocks = nullptr;
@@ -180,7 +180,6 @@ int DalixRecordServer::QueryBlockInfo(void* argument)
     m_blockRows->Release();
     m_blockRows = blocks;
     ui->m_lbl_block_status->setText(QObject::tr("K3711_DiskNo") + QStringLiteral(" : %1").arg(id));
-    m_blockRow = row;
     m_blockDiskId = id;
     return 0;
 }
@@ -202,7 +201,7 @@ unsigned DalixRecordServer::DiskStatusId(int row) const
 
 void DalixRecordServer::RefreshShownBlocks()
 {
-    if (m_blockRow >= 0)
+    if (m_blockDiskId != 0)
         OnGetBlockInfoReturn(QueryBlockInfo(new unsigned(m_blockDiskId)));
 }
 
